@@ -1,0 +1,132 @@
+#include "platform/headless/headless_backend.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/error_log.h"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() = default;
+
+bool HeadlessBackend::CreateWindow(const std::string& t, bool fullScreen, int, int) {
+    if (failWindow) {
+        return false;
+    }
+    title = t;
+    m_window = true;
+    m_visible = true;
+    m_fullScreen = fullScreen;
+    return true;
+}
+
+void HeadlessBackend::DestroyWindow() {
+    m_window = false;
+    m_visible = false;
+}
+
+bool HeadlessBackend::SetWindowTitle(const std::string& t) {
+    if (!m_window) {
+        return false;
+    }
+    title = t;
+    return true;
+}
+
+bool HeadlessBackend::PollEvent(WindowEvent& event) {
+    if (m_events.empty()) {
+        return false;
+    }
+    event = m_events.front();
+    m_events.pop_front();
+    return true;
+}
+
+bool HeadlessBackend::WaitEvent(WindowEvent& event) {
+    if (m_events.empty() && onIdleWait) {
+        onIdleWait();
+    }
+    return PollEvent(event);
+}
+
+bool HeadlessBackend::OpenDisplay(int, int) {
+    if (failDisplay) {
+        return false;
+    }
+    m_displayOpen = true;
+    return true;
+}
+
+void HeadlessBackend::Present(const uint8_t* pixels, int pitch, int width, int height, const Rgb palette[256]) {
+    ++presentCount;
+    presentedWidth = width;
+    presentedHeight = height;
+    presentedPixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(presentedPixels.data() + static_cast<size_t>(y) * width,
+                    pixels + static_cast<size_t>(y) * pitch, static_cast<size_t>(width));
+    }
+    std::memcpy(presentedPalette, palette, sizeof presentedPalette);
+}
+
+void HeadlessBackend::MessageBox(const std::string& caption, const std::string& text) {
+    boxes.push_back({caption, text});
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+}
+
+bool HeadlessBackend::OpenKeyboard() {
+    if (failKeyboard) {
+        return false;
+    }
+    m_keyboardOpen = true;
+    return true;
+}
+
+void HeadlessBackend::ReadKeyboard(uint8_t state[256]) {
+    if (m_keyboardOpen) {
+        std::memcpy(state, m_keys, 256);
+    } else {
+        std::memset(state, 0, 256);
+    }
+}
+
+void HeadlessBackend::ClearKeys() { std::memset(m_keys, 0, sizeof m_keys); }
+
+bool HeadlessBackend::OpenJoystick() {
+    if (failJoystick) {
+        return false;
+    }
+    m_joystickOpen = true;
+    return true;
+}
+
+void HeadlessBackend::ReadJoystick(JoystickState& state) {
+    state = m_joystickOpen ? joystick : JoystickState{};
+}
+
+bool HeadlessBackend::OpenAudio(int rate, AudioCallback callback) {
+    if (failAudio) {
+        return false;
+    }
+    m_audio = std::move(callback);
+    m_audioRate = rate;
+    return true;
+}
+
+void HeadlessBackend::CloseAudio() {
+    m_audio = nullptr;
+    m_audioRate = 0;
+}
+
+std::unique_ptr<MidiSynth> HeadlessBackend::CreateMidiSynth(int) { return nullptr; }
+
+std::vector<int16_t> HeadlessBackend::RenderAudio(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
+    if (m_audio && frames > 0) {
+        m_audio(out.data(), frames);
+    }
+    return out;
+}
+
+} // namespace platform

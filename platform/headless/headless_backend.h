@@ -1,0 +1,107 @@
+// The in-memory backend: a virtual clock that sleeping advances, scripted window events and input,
+// a readable copy of every presented picture, and audio mixed synchronously on request.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    // --- Backend ---
+    uint64_t NowMicros() override { return m_now; }
+    void SleepMicros(uint64_t micros) override { m_now += micros; }
+
+    bool CreateWindow(const std::string& title, bool fullScreen, int width, int height) override;
+    void DestroyWindow() override;
+    bool HasWindow() const override { return m_window; }
+    void ShowWindow(bool visible) override { m_visible = visible; }
+    bool SetWindowTitle(const std::string& title) override;
+    void SetFullScreen(bool fullScreen) override { m_fullScreen = fullScreen; }
+    void ShowCursor(bool visible) override { m_cursor = visible; }
+
+    bool PollEvent(WindowEvent& event) override;
+    bool WaitEvent(WindowEvent& event) override;
+
+    bool OpenDisplay(int width, int height) override;
+    void CloseDisplay() override { m_displayOpen = false; }
+    void Present(const uint8_t* pixels, int pitch, int width, int height, const Rgb palette[256]) override;
+
+    void MessageBox(const std::string& caption, const std::string& text) override;
+
+    bool OpenKeyboard() override;
+    void CloseKeyboard() override { m_keyboardOpen = false; }
+    void ReadKeyboard(uint8_t state[256]) override;
+
+    bool OpenJoystick() override;
+    void CloseJoystick() override { m_joystickOpen = false; }
+    void ReadJoystick(JoystickState& state) override;
+
+    bool OpenAudio(int rate, AudioCallback callback) override;
+    void CloseAudio() override;
+    void LockAudio() override {}
+    void UnlockAudio() override {}
+    std::unique_ptr<MidiSynth> CreateMidiSynth(int rate) override;
+
+    bool AcquireInstanceLock() override { return !instanceTaken; }
+
+    // --- Scripting for tests and tools/sim ---
+    void PushEvent(WindowEventKind kind) { m_events.push_back({kind}); }
+    // Called when WaitEvent finds the queue empty (e.g. to inject the reactivation); may push events.
+    std::function<void()> onIdleWait;
+    void SetKey(int code, bool down) { m_keys[code & 255] = down ? 0x80 : 0; }
+    void ClearKeys();
+    JoystickState joystick;
+    // Advances the clock without a frame (tests of timers).
+    void Advance(uint64_t micros) { m_now += micros; }
+    // Mixes `frames` stereo frames through the audio callback (nothing when no device is open).
+    std::vector<int16_t> RenderAudio(int frames);
+
+    // Failure injection.
+    bool failWindow = false;
+    bool failDisplay = false;
+    bool failKeyboard = false;
+    bool failJoystick = true; // no joystick unless a test asks for one
+    bool failAudio = false;
+    bool instanceTaken = false;
+
+    // What happened.
+    struct Box {
+        std::string caption, text;
+    };
+    std::vector<Box> boxes;
+    uint64_t presentCount = 0;
+    int presentedWidth = 0, presentedHeight = 0;
+    std::vector<uint8_t> presentedPixels; // width x height palette indices of the last present
+    Rgb presentedPalette[256]{};
+    std::string title;
+    bool visible() const { return m_visible; }
+    bool fullScreen() const { return m_fullScreen; }
+    bool cursorVisible() const { return m_cursor; }
+    bool audioOpen() const { return static_cast<bool>(m_audio); }
+    int audioRate() const { return m_audioRate; }
+
+private:
+    uint64_t m_now = 1000000; // one second in, so a zero reading never looks like "unset"
+    bool m_window = false;
+    bool m_visible = false;
+    bool m_fullScreen = true;
+    bool m_cursor = true;
+    bool m_displayOpen = false;
+    bool m_keyboardOpen = false;
+    bool m_joystickOpen = false;
+    std::deque<WindowEvent> m_events;
+    uint8_t m_keys[256]{};
+    AudioCallback m_audio;
+    int m_audioRate = 0;
+};
+
+} // namespace platform
