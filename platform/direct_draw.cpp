@@ -32,7 +32,11 @@ void CDirectDraw::SetDisplayMode(bool fullScreen, int width, int height, int bit
 
 bool CDirectDraw::OpenWindow(const std::string& title) {
     platform::Backend* b = platform::GetBackend();
-    return b && b->CreateWindow(title, m_fullScreen, m_width, m_height);
+    if (!b || !b->CreateWindow(title, m_fullScreen, m_width, m_height)) {
+        CErrorLog::Out("CGameWindowでCreateWindowに失敗。");
+        return false;
+    }
+    return true;
 }
 
 int CDirectDraw::Initialize() {

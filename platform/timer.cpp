@@ -2,6 +2,8 @@
 
 #include "platform/backend.h"
 
+CFPSTimer* m_lpFPSTimer = nullptr;
+
 namespace {
 uint64_t Now() {
     platform::Backend* b = platform::GetBackend();

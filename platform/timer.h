@@ -62,6 +62,9 @@ private:
     int m_idlePercent = 0;
 };
 
+// The frame pacer the frame publishes.
+extern CFPSTimer* m_lpFPSTimer;
+
 // The kit raised the system timer resolution for the frame's lifetime; nothing to do on this platform.
 struct CTimeResolution {
     static void BeginPeriod() {}
