@@ -135,7 +135,9 @@ void CDirectDraw::EnableScreenCapture(bool enable) {
     }
 }
 
-void CDirectDraw::RequestScreenCapture() { m_captureRequested = true; }
+void CDirectDraw::RequestScreenCapture() {
+    m_captureRequested = true;
+}
 
 void CDirectDraw::DrawScreenCapture() {
     if (m_secondary && m_capture) {
@@ -144,4 +146,6 @@ void CDirectDraw::DrawScreenCapture() {
     }
 }
 
-void CDirectDraw::SetPauseTextDrawer(TextDrawer drawer) { gPauseTextDrawer = std::move(drawer); }
+void CDirectDraw::SetPauseTextDrawer(TextDrawer drawer) {
+    gPauseTextDrawer = std::move(drawer);
+}

@@ -27,8 +27,8 @@ public:
 
 private:
     uint64_t NowMicros() const;
-    uint64_t m_start = 0;       // clock reading at Reset, moved on by the pauses
-    uint64_t m_pausedAt = 0;    // clock reading when paused
+    uint64_t m_start = 0;    // clock reading at Reset, moved on by the pauses
+    uint64_t m_pausedAt = 0; // clock reading when paused
     bool m_paused = false;
     bool m_pausedByAll = false; // paused by PauseAll (and so resumed by RestartAll)
     CTimer* m_prev = nullptr;
