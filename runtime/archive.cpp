@@ -123,19 +123,21 @@ uint8_t* DecodeLzss(const uint8_t* packed, uint8_t* dest, uint32_t size, int row
             return nullptr;
         }
         uint8_t ring[Lzss::RING_SIZE];
-        uint32_t count = 0;
+        uint32_t left = size;
         uint8_t* w = out;
+        // Bytes to the end of the row; contiguous output has a single row of everything.
+        const uint32_t row = rowWidth > 0 ? static_cast<uint32_t>(rowWidth) : size;
         const size_t skip = rowWidth > 0 ? static_cast<size_t>(pitch - rowWidth) : 0;
-        const uint32_t row = rowWidth > 0 ? static_cast<uint32_t>(rowWidth) : 0;
+        uint32_t rowLeft = row;
         bool complete = Lzss::Unpack(ring, packed + PACKED_LEADING_BYTES, packedSize - PACKED_LEADING_BYTES,
                                      [&](uint8_t c) {
                                          *w++ = c;
-                                         ++count;
-                                         if (count == size) {
+                                         if (--left == 0) {
                                              return false;
                                          }
-                                         if (row > 0 && count % row == 0) {
+                                         if (--rowLeft == 0) {
                                              w += skip;
+                                             rowLeft = row;
                                          }
                                          return true;
                                      });
