@@ -17,9 +17,9 @@ TEST(SurfaceTest, BltFastClipsToBothSurfacesAndHonoursTheKey) {
     src.ColorFill(nullptr, 3);
     src.Row(0)[1] = COLOR_KEY;
     const BltCase cases[] = {
-        {"inside keyed", 2, 2, true, 7},       {"inside opaque", 2, 2, false, 8},
-        {"half off left", -2, 0, true, 4},     {"half off bottom", 0, 7, true, 3},
-        {"wholly outside", 9, 9, true, 0},     {"off the right edge", 6, 0, false, 4},
+        {"inside keyed", 2, 2, true, 7},     {"inside opaque", 2, 2, false, 8},
+        {"half off left", -2, 0, true, 4},   {"half off bottom", 0, 7, true, 3},
+        {"wholly outside", 9, 9, true, 0},   {"off the right edge", 6, 0, false, 4},
         {"far negative", -100, -100, true, 0},
     };
     for (const auto& c : cases) {
