@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/direct_draw.h"
@@ -75,6 +76,18 @@ public:
 private:
     static inline int s_users = 0;
 };
+
+// SDL's video drivers that show something, as a list for SDL_HINT_VIDEODRIVER.
+std::string DisplayDrivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name != "offscreen" && name != "dummy") {
+            list += (list.empty() ? "" : ",") + name;
+        }
+    }
+    return list.empty() ? std::string("none") : list;
+}
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -161,6 +174,9 @@ public:
         m_fullScreen = fullScreen;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        // SDL would fall back on a driver without any display; the game must not run unseen. A driver
+        // named in SDL_VIDEODRIVER still wins over this hint.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
         m_video = SdlSubsystem(SDL_INIT_VIDEO);
         if (!m_video) {
             CErrorLog::OutF("画面を開けない: %s", SDL_GetError());

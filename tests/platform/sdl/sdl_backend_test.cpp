@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,20 @@ TEST(SdlBackend, CreateWindowFailsAndSaysWhyWithoutADisplay) {
     CErrorLog::SetListener(nullptr);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.front().find("no-such-driver"), std::string::npos) << log.front();
+}
+
+TEST(SdlBackend, NoDisplayMeansNoWindowEvenThoughSdlHasOffscreenDrivers) {
+    if (std::filesystem::exists("/dev/dri")) {
+        GTEST_SKIP() << "a console display may be there";
+    }
+    ScopedEnv video("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv x11("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    CErrorLog::SetEcho(false);
+    auto backend = platform::CreateSdlBackend();
+    ASSERT_TRUE(backend);
+    EXPECT_FALSE(backend->CreateWindow("Tessera Rush", true, 640, 480));
+    CErrorLog::SetEcho(true);
 }
 
 TEST(SdlBackend, SleepWaitsAtLeastTheTimeAsked) {
