@@ -258,6 +258,14 @@ private:
 
 } // namespace
 
+} // namespace platform
+
+// Fontconfig loses a few bytes while it parses its configuration, once per run; the leak checker of
+// sanitised builds is told so (the hook does nothing in other builds).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace platform {
+
 std::unique_ptr<TextRaster> CreateTextRaster() {
     return std::make_unique<TtfTextRaster>();
 }
