@@ -17,8 +17,8 @@ constexpr RECT kNoHit{640, 480, 0, 0};
 // Palette index of the hit masks painted into the plane.
 constexpr uint8_t kHitDisplayIndex = 191;
 
-// Whether the HIT DISP setting (bit 26 of the system data's settings word) asks for the hit masks to be
-// painted into the planes. Off until the system data is wired in here.
+// Reads the HIT DISP setting (bit 26 of vlt::mSystemData.mSettings): whether the hit masks are painted
+// into the planes. Off until the system data is wired in here.
 bool HitDisplayEnabled() {
     return false;
 }
