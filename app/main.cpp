@@ -1,2 +1,23 @@
-// The program's entry. Until the application frame lands this only checks that the build links.
-int main() { return 0; }
+// The program's entry: the SDL backend, then the application frame. The program takes no options.
+#include <cstdio>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "runtime/game_frame.h"
+
+int main() {
+    std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
+    if (!backend) {
+        std::fprintf(stderr, "tessera-rush: the SDL backend could not start\n");
+        return 1;
+    }
+    platform::SetBackend(backend.get());
+    int code = 0;
+    {
+        CGameFrame frame;
+        code = frame.Run();
+    }
+    platform::SetBackend(nullptr);
+    return code;
+}

@@ -5,7 +5,11 @@ namespace {
 Backend* gBackend = nullptr;
 }
 
-Backend* GetBackend() { return gBackend; }
-void SetBackend(Backend* backend) { gBackend = backend; }
+Backend* GetBackend() {
+    return gBackend;
+}
+void SetBackend(Backend* backend) {
+    gBackend = backend;
+}
 
 } // namespace platform

@@ -32,7 +32,11 @@ void CDirectDraw::SetDisplayMode(bool fullScreen, int width, int height, int bit
 
 bool CDirectDraw::OpenWindow(const std::string& title) {
     platform::Backend* b = platform::GetBackend();
-    return b && b->CreateWindow(title, m_fullScreen, m_width, m_height);
+    if (!b || !b->CreateWindow(title, m_fullScreen, m_width, m_height)) {
+        CErrorLog::Out("CGameWindowでCreateWindowに失敗。");
+        return false;
+    }
+    return true;
 }
 
 int CDirectDraw::Initialize() {
@@ -131,7 +135,9 @@ void CDirectDraw::EnableScreenCapture(bool enable) {
     }
 }
 
-void CDirectDraw::RequestScreenCapture() { m_captureRequested = true; }
+void CDirectDraw::RequestScreenCapture() {
+    m_captureRequested = true;
+}
 
 void CDirectDraw::DrawScreenCapture() {
     if (m_secondary && m_capture) {
@@ -140,4 +146,6 @@ void CDirectDraw::DrawScreenCapture() {
     }
 }
 
-void CDirectDraw::SetPauseTextDrawer(TextDrawer drawer) { gPauseTextDrawer = std::move(drawer); }
+void CDirectDraw::SetPauseTextDrawer(TextDrawer drawer) {
+    gPauseTextDrawer = std::move(drawer);
+}

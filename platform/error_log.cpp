@@ -38,6 +38,10 @@ void CErrorLog::OutF(const char* format, ...) {
     Out(text);
 }
 
-void CErrorLog::SetListener(Listener listener) { gListener = std::move(listener); }
+void CErrorLog::SetListener(Listener listener) {
+    gListener = std::move(listener);
+}
 
-void CErrorLog::SetEcho(bool echo) { gEcho = echo; }
+void CErrorLog::SetEcho(bool echo) {
+    gEcho = echo;
+}

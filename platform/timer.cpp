@@ -2,6 +2,8 @@
 
 #include "platform/backend.h"
 
+CFPSTimer* m_lpFPSTimer = nullptr;
+
 namespace {
 uint64_t Now() {
     platform::Backend* b = platform::GetBackend();
@@ -10,7 +12,9 @@ uint64_t Now() {
 CTimer* gTimers = nullptr;
 } // namespace
 
-uint32_t timeGetTime() { return static_cast<uint32_t>(Now() / 1000); }
+uint32_t timeGetTime() {
+    return static_cast<uint32_t>(Now() / 1000);
+}
 
 CTimer::CTimer() : m_start(Now()) {
     m_next = gTimers;
@@ -31,7 +35,9 @@ CTimer::~CTimer() {
     }
 }
 
-uint64_t CTimer::NowMicros() const { return Now(); }
+uint64_t CTimer::NowMicros() const {
+    return Now();
+}
 
 void CTimer::Reset() {
     m_start = NowMicros();
@@ -77,7 +83,9 @@ void CTimer::RestartAll() {
     }
 }
 
-void CFPSTimer::SetFPS(int fps) { m_fps = fps > 0 ? fps : 60; }
+void CFPSTimer::SetFPS(int fps) {
+    m_fps = fps > 0 ? fps : 60;
+}
 
 void CFPSTimer::WaitFrame() {
     platform::Backend* b = platform::GetBackend();

@@ -27,8 +27,8 @@ public:
 
 private:
     uint64_t NowMicros() const;
-    uint64_t m_start = 0;       // clock reading at Reset, moved on by the pauses
-    uint64_t m_pausedAt = 0;    // clock reading when paused
+    uint64_t m_start = 0;    // clock reading at Reset, moved on by the pauses
+    uint64_t m_pausedAt = 0; // clock reading when paused
     bool m_paused = false;
     bool m_pausedByAll = false; // paused by PauseAll (and so resumed by RestartAll)
     CTimer* m_prev = nullptr;
@@ -61,6 +61,9 @@ private:
     int m_measuredFps = 0;
     int m_idlePercent = 0;
 };
+
+// The frame pacer the frame publishes.
+extern CFPSTimer* m_lpFPSTimer;
 
 // The kit raised the system timer resolution for the frame's lifetime; nothing to do on this platform.
 struct CTimeResolution {

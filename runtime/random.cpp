@@ -18,7 +18,15 @@ uint32_t Draw(uint32_t& state, uint32_t n, const char* who) {
 }
 } // namespace
 
-void SeedRandom1(uint32_t seed) { vlt::mRandomSeed1 = seed; }
-void SeedRandom2(uint32_t seed) { vlt::mRandomSeed2 = seed; }
-uint32_t Random1(uint32_t n) { return Draw(vlt::mRandomSeed1, n, "Random1"); }
-uint32_t Random2(uint32_t n) { return Draw(vlt::mRandomSeed2, n, "Random2"); }
+void SeedRandom1(uint32_t seed) {
+    vlt::mRandomSeed1 = seed;
+}
+void SeedRandom2(uint32_t seed) {
+    vlt::mRandomSeed2 = seed;
+}
+uint32_t Random1(uint32_t n) {
+    return Draw(vlt::mRandomSeed1, n, "Random1");
+}
+uint32_t Random2(uint32_t n) {
+    return Draw(vlt::mRandomSeed2, n, "Random2");
+}

@@ -1,6 +1,7 @@
 #include "runtime/trig.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/timer.h"
 #include "runtime/random.h"
@@ -9,33 +10,31 @@ int32_t gaSinTable[5120];
 int32_t gaTanTable[1025];
 
 void BuildTrigTables() {
-    const double step = 2.0 * M_PI / 4096.0;
+    // Entry i holds the value at i steps of 2pi/4096, scaled by 65536 and truncated toward zero.
+    const double step = 2.0 * std::numbers::pi / 4096.0;
     for (int i = 0; i < 5120; ++i) {
         gaSinTable[i] = static_cast<int32_t>(std::sin(i * step) * 65536.0);
     }
-    // Exact landmarks, so rounding of sin() can never make a quarter turn miss 1.0.
-    gaSinTable[0] = 0;
-    gaSinTable[1024] = 65536;
-    gaSinTable[2048] = 0;
-    gaSinTable[3072] = -65536;
-    gaSinTable[4096] = 0;
-    gaSinTable[5120 - 1] = static_cast<int32_t>(std::sin(5119 * step) * 65536.0);
     for (int i = 0; i < 1024; ++i) {
         gaTanTable[i] = static_cast<int32_t>(std::tan(i * step) * 65536.0);
     }
-    gaTanTable[1024] = 0;
+    gaTanTable[1024] = 0; // a quarter turn has no finite tangent
 }
 
 void InitTrigTables() {
     BuildTrigTables();
-    SeedRandom1(timeGetTime());
-    SeedRandom2(timeGetTime());
+    const uint32_t seed1 = timeGetTime();
+    SeedRandom1(seed1);
+    const uint32_t seed2 = timeGetTime();
+    SeedRandom2(seed2);
 }
 
 int AngleOf(int32_t dx, int32_t dy) {
     if (dx == 0) {
         return dy >= 0 ? 1024 : 3072;
     }
+    // The quadrant's offset and the components toward its near and far axes, both non-negative (64-bit, so
+    // that negating the most negative int32 is safe).
     int offset;
     int64_t nearV, farV;
     if (dx > 0 && dy >= 0) {
@@ -47,12 +46,13 @@ int AngleOf(int32_t dx, int32_t dy) {
     } else {
         offset = 3072, nearV = -static_cast<int64_t>(dy), farV = dx;
     }
+    // far < 2^31 + 1 and near >= 1, so the ratio fits easily in 64 bits and never wraps.
     const uint64_t ratio = static_cast<uint64_t>(farV) * 65536u / static_cast<uint64_t>(nearV);
-    int count = 0;
-    if (ratio >= static_cast<uint32_t>(gaTanTable[1023])) {
-        count = 1025;
-    } else {
-        while (count < 1025 && static_cast<uint32_t>(gaTanTable[count]) <= ratio) {
+    // Count the entries not greater than the ratio; past entry 1023 the count takes in entry 1024 as well.
+    int count = 1025;
+    if (ratio < static_cast<uint32_t>(gaTanTable[1023])) {
+        count = 0;
+        while (static_cast<uint32_t>(gaTanTable[count]) <= ratio) {
             ++count;
         }
     }

@@ -11,9 +11,15 @@ void InitTrigTables();
 // Fills the tables only (tests and tools that must not touch the random streams).
 void BuildTrigTables();
 
-inline int32_t SinFx(int angle) { return gaSinTable[angle & 0xFFF]; }
-inline int32_t CosFx(int angle) { return gaSinTable[(angle & 0xFFF) + 1024]; }
-inline int WrapAngle(int a) { return a & 0xFFF; }
+inline int32_t SinFx(int angle) {
+    return gaSinTable[angle & 0xFFF];
+}
+inline int32_t CosFx(int angle) {
+    return gaSinTable[(angle & 0xFFF) + 1024];
+}
+inline int WrapAngle(int a) {
+    return a & 0xFFF;
+}
 
 // The angle 0..4095 of the vector (dx, dy) by a search of the tangent table.
 int AngleOf(int32_t dx, int32_t dy);

@@ -1,0 +1,102 @@
+// Drawing hot paths: a frame of keyed sprite blits and a rotated sprite rendered into a work cell.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/direct_draw.h"
+#include "platform/headless/headless_backend.h"
+#include "runtime/renderer.h"
+#include "runtime/sprite_set.h"
+#include "runtime/trig.h"
+
+namespace {
+
+// A headless display with a renderer, published as the game publishes them.
+struct Display {
+    platform::HeadlessBackend backend;
+    CDirectDraw draw;
+    Renderer renderer;
+    Display() {
+        BuildTrigTables();
+        platform::SetBackend(&backend);
+        draw.Initialize();
+        m_lpDraw = &draw;
+        vlt::mRenderer = &renderer;
+    }
+    ~Display() {
+        vlt::mRenderer = nullptr;
+        m_lpDraw = nullptr;
+        draw.Terminate();
+        platform::SetBackend(nullptr);
+    }
+};
+
+// A plane whose cells hold round sprites: solid inside a circle of the cell, keyed outside.
+void DrawRoundCells(CPlane& plane, int size, int count) {
+    plane.CreatePlane(640, 480);
+    CSurface& s = *plane.GetSurface();
+    s.ColorFill(nullptr, COLOR_KEY);
+    const int r = size / 2;
+    for (int k = 0; k < count; ++k) {
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int dx = x - r, dy = y - r;
+                if (dx * dx + dy * dy < r * r) {
+                    s.Row(y)[size * k + x] = static_cast<uint8_t>(1 + (k * 7 + x + y) % 60);
+                }
+            }
+        }
+    }
+}
+
+void BM_KeyedSpriteFrame(benchmark::State& state) {
+    Display display;
+    CPlane plane;
+    DrawRoundCells(plane, 16, 16);
+    SpriteSet set(&plane, 16, 0);
+    for (int k = 0; k < 16; ++k) {
+        set.SetCell(k, 16 * k, 0, 16, 16);
+    }
+    set.SetHotSpot(8, 8);
+    // Positions spread over the screen and a margin around it, so some blits are trimmed or dropped.
+    const int count = static_cast<int>(state.range(0));
+    std::vector<int32_t> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
+    uint32_t seed = 12345;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 12869 + 6925;
+        xs[static_cast<size_t>(i)] = static_cast<int32_t>(seed % (672u << 16)) - (16 << 16);
+        seed = seed * 12869 + 6925;
+        ys[static_cast<size_t>(i)] = static_cast<int32_t>(seed % (512u << 16)) - (16 << 16);
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            set.Draw(i & 15, xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)]);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_KeyedSpriteFrame)->Arg(3000);
+
+void BM_RotateCell128(benchmark::State& state) {
+    Display display;
+    CPlane picture, work;
+    DrawRoundCells(picture, 128, 1);
+    work.CreatePlane(640, 480);
+    SpriteSet source(&picture, 1, 0);
+    source.SetCell(0, 0, 0, 128, 128);
+    source.SetHotSpot(64, 64);
+    SpriteSet turned(&work, 1, 0);
+    turned.SetCell(0, 0, 0, 8, 8);
+    int angle = 0;
+    for (auto _ : state) {
+        angle = (angle + 37) & 4095;
+        source.FitRotated(turned, angle, 192, 192);
+        source.RotateCell(0, turned, 0, angle);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RotateCell128);
+
+} // namespace

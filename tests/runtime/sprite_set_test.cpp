@@ -1,0 +1,492 @@
+#include "runtime/sprite_set.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "runtime/renderer.h"
+#include "runtime/trig.h"
+#include "tests/runtime/display_fixture.h"
+
+namespace {
+
+constexpr int32_t Fx(int pixels) {
+    return pixels * 0x10000;
+}
+
+// A picture of exactly width x height bytes (no padding), so AddressSanitizer sees any read past it.
+struct Picture {
+    int width, height;
+    std::vector<uint8_t> bytes;
+    Picture(int w, int h) : width(w), height(h), bytes(static_cast<size_t>(w) * h, 0) {}
+    void Set(int x, int y, uint8_t v) { bytes[static_cast<size_t>(y) * width + x] = v; }
+    void Fill(const RECT& r, uint8_t v) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                Set(x, y, v);
+            }
+        }
+    }
+    PictureView View() const { return PictureView{bytes.data(), width, height, width}; }
+};
+
+class SpriteSetTest : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        vlt::mRenderer = &renderer;
+        plane.CreatePlane(640, 480);
+    }
+    void TearDown() override {
+        vlt::mRenderer = nullptr;
+        DisplayFixture::TearDown();
+    }
+
+    Renderer renderer;
+    CPlane plane;
+};
+
+using Rows = std::map<int, uint32_t>; // the non-zero rows of a mask block
+
+Rows NonZeroRows(const SpriteSet::MaskBlock& m) {
+    Rows rows;
+    for (int r = 0; r < 32; ++r) {
+        if (m[static_cast<size_t>(r)]) {
+            rows[r] = m[static_cast<size_t>(r)];
+        }
+    }
+    return rows;
+}
+
+TEST_F(SpriteSetTest, MaskBitLayout) {
+    Picture pic(64, 32);
+    pic.Set(0, 0, 1);
+    pic.Set(7, 0, 2); // solid for a 32-wide cell only
+    pic.Set(31, 0, 3);
+    pic.Set(5, 3, 1);
+    pic.Set(15, 15, 1);
+    pic.Set(3, 20, 1);
+    pic.Set(63, 31, 1);
+    struct Case {
+        const char* name;
+        int width, x, y;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"32 wide: every non-zero pixel, leftmost column in bit 31",
+         32,
+         0,
+         0,
+         {{0, 0x81000001u}, {3, 1u << 26}, {15, 1u << 16}, {20, 1u << 28}}},
+        {"16 wide: only pixels of 1, in bits 31..16 of rows 0..15",
+         16,
+         0,
+         0,
+         {{0, 0x80000000u}, {3, 1u << 26}, {15, 1u << 16}}},
+        {"32 wide window off the bottom-right reads 0 outside", 32, 48, 16, {{15, 1u << 16}}},
+        {"16 wide window off the top-left reads 0 outside", 16, -10, -5, {{5, 1u << 21}, {8, 1u << 16}}},
+        {"window wholly outside", 32, 100, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteSet set(&plane, 2, 1);
+        set.SetCell(1, 0, 0, c.width, c.width);
+        set.BuildMask(1, pic.View(), c.x, c.y);
+        ASSERT_NE(set.Mask(1), nullptr);
+        EXPECT_EQ(NonZeroRows(*set.Mask(1)), c.expected);
+    }
+}
+
+TEST_F(SpriteSetTest, MaskOfAnotherWidthIsLeftAsItIs) {
+    Picture pic(32, 32);
+    pic.Set(0, 0, 1);
+    SpriteSet set(&plane, 1, 1);
+    set.SetCell(0, 0, 0, 32, 32);
+    set.BuildMask(0, pic.View(), 0, 0);
+    set.SetCell(0, 0, 0, 24, 24);
+    set.BuildMask(0, Picture(32, 32).View(), 0, 0);
+    EXPECT_EQ(NonZeroRows(*set.Mask(0)), (Rows{{0, 0x80000000u}}));
+}
+
+TEST_F(SpriteSetTest, MaskGuardsLogAndDoNothing) {
+    Picture pic(32, 32);
+    SpriteSet plain(&plane, 1, 0);
+    plain.SetCell(0, 0, 0, 32, 32);
+    plain.BuildMask(0, pic.View(), 0, 0);
+    EXPECT_TRUE(Logged("SpriteSet::BuildMask"));
+    EXPECT_EQ(plain.Mask(0), nullptr);
+
+    SpriteSet masked(&plane, 1, 1);
+    log.clear();
+    masked.BuildMask(1, pic.View(), 0, 0);
+    masked.BuildMask(-1, pic.View(), 0, 0);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(masked.Mask(1), nullptr);
+}
+
+TEST_F(SpriteSetTest, HitRectangleFits) {
+    Picture pic(64, 40);
+    pic.Fill(RECT{4, 6, 20, 30}, 9);
+    constexpr RECT kNoHit{640, 480, 0, 0};
+    enum Fit { kPlain, kSymmetric, kSquare };
+    struct Case {
+        const char* name;
+        int w, h, x, y;
+        RECT plain, symmetric, square;
+    };
+    const Case cases[] = {
+        {"a shape left of the centre", 32, 32, 0, 0, {4, 6, 20, 30}, {12, 6, 20, 30}, {12, 12, 20, 20}},
+        {"a window of zeros", 32, 32, 32, 0, kNoHit, kNoHit, kNoHit},
+        {"a window partly off the picture",
+         32,
+         32,
+         -8,
+         -8,
+         {12, 14, 28, 32},
+         {12, 14, 20, 32},
+         {14, 14, 18, 18}},
+        {"a window wholly off the picture", 32, 32, 1000, 1000, kNoHit, kNoHit, kNoHit},
+        {"a cell without height", 32, 0, 0, 0, kNoHit, kNoHit, kNoHit},
+    };
+    auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Fit fit : {kPlain, kSymmetric, kSquare}) {
+            SpriteSet set(&plane, 1, 0);
+            set.SetCell(0, 0, 0, c.w, c.h);
+            const RECT* want = &c.plain;
+            if (fit == kPlain) {
+                set.FitHitRect(pic.View(), c.x, c.y);
+            } else if (fit == kSymmetric) {
+                set.FitHitRectSymmetric(pic.View(), c.x, c.y);
+                want = &c.symmetric;
+            } else {
+                set.FitHitRectSquare(pic.View(), c.x, c.y);
+                want = &c.square;
+            }
+            const RECT& got = set.HitRect();
+            EXPECT_TRUE(same(got, *want)) << "fit " << fit << ": (" << got.left << ", " << got.top << ", "
+                                          << got.right << ", " << got.bottom << ")";
+        }
+    }
+}
+
+class SpriteDrawTest : public SpriteSetTest {
+protected:
+    void SetUp() override {
+        SpriteSetTest::SetUp();
+        // Cell 0: 32x32 at (0, 0) in colour 5 with one keyed pixel at (3, 4).
+        const RECT cell{0, 0, 32, 32};
+        plane.GetSurface()->ColorFill(&cell, 5);
+        plane.GetSurface()->Row(4)[3] = COLOR_KEY;
+        set.SetCell(0, 0, 0, 32, 32);
+        set.SetHitRect(2, 2, 28, 28);
+        set.SetHotSpot(16, 16);
+    }
+    // The bounding box of every changed pixel of the back surface.
+    RECT Painted() {
+        RECT box{640, 480, 0, 0};
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                if (Back().Row(y)[x]) {
+                    box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                               std::max(box.bottom, y + 1)};
+                }
+            }
+        }
+        return box;
+    }
+    SpriteSet set{&plane, 1, 0};
+};
+
+TEST_F(SpriteDrawTest, HotSpotPlacesPlainAndScaledDraws) {
+    EXPECT_EQ(set.DrawRect().left, -16);
+    EXPECT_EQ(set.DrawRect().bottom, 16);
+    EXPECT_EQ(set.HitRect().left, -14);
+    EXPECT_EQ(set.HitRect().right, 14);
+
+    set.Draw(0, Fx(100), Fx(100));
+    RECT p = Painted();
+    EXPECT_EQ(p.left, 84);
+    EXPECT_EQ(p.top, 84);
+    EXPECT_EQ(p.right, 116);
+    EXPECT_EQ(p.bottom, 116);
+    EXPECT_EQ(Back().Row(88)[87], 0) << "keyed pixel drawn";
+
+    Back().ColorFill(nullptr, 0);
+    set.DrawScaled(0, Fx(100), Fx(100), Fx(2));
+    p = Painted();
+    EXPECT_EQ(p.left, 68);
+    EXPECT_EQ(p.top, 68);
+    EXPECT_EQ(p.right, 132);
+    EXPECT_EQ(p.bottom, 132);
+
+    Back().ColorFill(nullptr, 0);
+    set.DrawOpaque(0, Fx(100), Fx(100));
+    EXPECT_EQ(Back().Row(88)[87], COLOR_KEY);
+}
+
+TEST_F(SpriteDrawTest, CellIndexOutOfRangeDrawsNothingAndLogs) {
+    set.Draw(1, Fx(100), Fx(100));
+    set.DrawOpaque(-1, Fx(100), Fx(100));
+    set.DrawScaled(7, Fx(100), Fx(100), Fx(1));
+    set.CopyCell(0, 3);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_TRUE(Logged("セル番号"));
+    EXPECT_EQ(Painted().right, 0);
+    vlt::mRenderer = nullptr;
+    set.Draw(0, Fx(100), Fx(100));
+    EXPECT_EQ(Painted().right, 0);
+}
+
+TEST_F(SpriteDrawTest, CopyCellCopiesPixelsIncludingTheKey) {
+    SpriteSet two(&plane, 2, 0);
+    two.SetCell(0, 0, 0, 32, 32);
+    two.SetCell(1, 100, 200, 32, 32);
+    two.CopyCell(0, 1);
+    EXPECT_EQ(plane.GetSurface()->Row(200)[100], 5);
+    EXPECT_EQ(plane.GetSurface()->Row(204)[103], COLOR_KEY);
+    EXPECT_EQ(plane.GetSurface()->Row(231)[131], 5);
+    EXPECT_EQ(plane.GetSurface()->Row(232)[132], 0);
+}
+
+// --- Rotation ---------------------------------------------------------------------------------------
+
+uint8_t Pattern(int x, int y) {
+    return static_cast<uint8_t>((x * 11 + y * 17) % 250 + 1);
+}
+
+struct Buffer {
+    int width, height;
+    std::vector<uint8_t> bytes;
+    Buffer(int w, int h, uint8_t fill) : width(w), height(h), bytes(static_cast<size_t>(w) * h, fill) {}
+    PixelBuffer View() { return PixelBuffer{bytes.data(), width, width, height}; }
+    uint8_t At(int x, int y) const { return bytes[static_cast<size_t>(y) * width + x]; }
+};
+
+// The nearest source pixel of destination pixel (x, y), or 255 when it lies outside the source rectangle
+// (itself limited to the buffer).
+uint8_t Reference(const Buffer& src, RECT srcRect, POINT sc, POINT dc, int x, int y, int angle) {
+    ClipRectTo(srcRect, src.width, std::min(src.height, 480));
+    const int a = (-angle) & 4095;
+    const int64_t c = CosFx(a), s = SinFx(a);
+    const int64_t dx = x - dc.x, dy = y - dc.y;
+    const int64_t sx = (static_cast<int64_t>(sc.x) << 16) + dx * c - dy * s + 0x8000;
+    const int64_t sy = (static_cast<int64_t>(sc.y) << 16) + dx * s + dy * c + 0x8000;
+    const int64_t col = sx >> 16, row = sy >> 16;
+    if (col < srcRect.left || col >= srcRect.right || row < srcRect.top || row >= srcRect.bottom) {
+        return COLOR_KEY;
+    }
+    return src.At(static_cast<int>(col), static_cast<int>(row));
+}
+
+TEST(RotateBltTest, MatchesTheNearestPixelAndStaysInsideTheBuffers) {
+    BuildTrigTables();
+    constexpr uint8_t kUntouched = 77;
+    struct Case {
+        const char* name;
+        RECT srcRect;
+        RECT dstRect;
+        RECT mirrorRect;
+    };
+    const Case cases[] = {
+        {"inside, width not a multiple of 4", {4, 4, 26, 22}, {2, 3, 32, 33}, {40, 3, 70, 33}},
+        {"destination off the left and top", {4, 4, 26, 22}, {-9, -7, 21, 23}, {40, 0, 70, 30}},
+        {"destination off the right and bottom", {4, 4, 26, 22}, {58, 30, 87, 59}, {-5, 30, 24, 59}},
+        {"mirror off the right, picture inside", {4, 4, 26, 22}, {10, 10, 38, 38}, {60, 10, 88, 38}},
+        {"source hanging off its buffer", {20, 14, 44, 36}, {10, 10, 42, 42}, {44, 10, 76, 42}},
+        {"tiny source", {10, 10, 11, 12}, {20, 20, 27, 27}, {40, 20, 47, 27}},
+    };
+    for (const Case& c : cases) {
+        for (int angle : {0, 1, 300, 1024, 1500, 2048, 2500, 3072, 3500, 4095}) {
+            for (bool mirrored : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", angle " << angle << (mirrored ? ", mirrored" : ""));
+                Buffer src(30, 24, 0);
+                for (int y = 0; y < src.height; ++y) {
+                    for (int x = 0; x < src.width; ++x) {
+                        src.bytes[static_cast<size_t>(y) * src.width + x] = Pattern(x, y);
+                    }
+                }
+                Buffer dst(80, 60, kUntouched);
+                const POINT sc{(c.srcRect.left + c.srcRect.right) / 2,
+                               (c.srcRect.top + c.srcRect.bottom) / 2};
+                const POINT dc{(c.dstRect.left + c.dstRect.right) / 2,
+                               (c.dstRect.top + c.dstRect.bottom) / 2};
+                const PixelBuffer from = src.View(), to = dst.View();
+                if (mirrored) {
+                    Renderer::RotateBltMirrored(c.srcRect, sc, c.dstRect, c.mirrorRect, dc, from, to, angle);
+                } else {
+                    Renderer::RotateBlt(c.srcRect, sc, c.dstRect, dc, from, to, angle);
+                }
+                // Expected: the picture in dstRect, its mirror in mirrorRect, everything else untouched.
+                Buffer want(80, 60, kUntouched);
+                const int w = c.dstRect.right - c.dstRect.left, h = c.dstRect.bottom - c.dstRect.top;
+                auto put = [&](int x, int y, uint8_t v) {
+                    if (x >= 0 && y >= 0 && x < want.width && y < want.height) {
+                        want.bytes[static_cast<size_t>(y) * want.width + x] = v;
+                    }
+                };
+                for (int j = 0; j < h; ++j) {
+                    for (int i = 0; i < w; ++i) {
+                        const uint8_t v =
+                            Reference(src, c.srcRect, sc, dc, c.dstRect.left + i, c.dstRect.top + j, angle);
+                        if (mirrored) {
+                            put(c.mirrorRect.right - 1 - i, c.mirrorRect.top + j, v);
+                        }
+                        put(c.dstRect.left + i, c.dstRect.top + j, v);
+                    }
+                }
+                int bad = 0;
+                for (int y = 0; y < dst.height && bad < 3; ++y) {
+                    for (int x = 0; x < dst.width && bad < 3; ++x) {
+                        if (dst.At(x, y) != want.At(x, y)) {
+                            ++bad;
+                            ADD_FAILURE() << "(" << x << ", " << y << ") is " << int(dst.At(x, y))
+                                          << ", expected " << int(want.At(x, y));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(RotateBltTest, ADestinationLargerThanItsBufferIsRefused) {
+    BuildTrigTables();
+    Buffer src(16, 16, 1), dst(16, 16, 77);
+    Renderer::RotateBlt(RECT{0, 0, 16, 16}, POINT{8, 8}, RECT{-4, 0, 16, 8}, POINT{6, 4}, src.View(),
+                        dst.View(), 0);
+    for (uint8_t v : dst.bytes) {
+        ASSERT_EQ(v, 77);
+    }
+}
+
+class RotateCellTest : public SpriteSetTest {
+protected:
+    void SetUp() override {
+        SpriteSetTest::SetUp();
+        CSurface& s = *plane.GetSurface();
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                s.Row(y)[x] = Pattern(x, y);
+            }
+        }
+        work.CreatePlane(640, 480);
+        source.SetCell(0, 0, 0, 16, 16);
+        source.SetHotSpot(8, 8);
+        target.SetCell(0, 32, 0, 16, 16);
+        target.SetCell(1, 64, 0, 16, 16);
+        target.SetHotSpot(8, 8);
+    }
+    uint8_t Work(int cell, int i, int j) { return work.GetSurface()->Row(j)[32 * (cell + 1) + i]; }
+
+    CPlane work;
+    SpriteSet source{&plane, 1, 0};
+    SpriteSet target{&work, 2, 0};
+};
+
+TEST_F(RotateCellTest, AngleZeroReproducesTheCell) {
+    source.RotateCell(0, target, 0, 0);
+    for (int j = 0; j < 16; ++j) {
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_EQ(Work(0, i, j), Pattern(i, j)) << i << ", " << j;
+        }
+    }
+}
+
+TEST_F(RotateCellTest, AQuarterTurnPutsTheTopEdgeOnTheRightAndTheMirrorOnTheLeft) {
+    source.RotateCellMirrored(0, target, 0, 1, 1024);
+    for (int j = 0; j < 16; ++j) {
+        // Source row r ends in column 16 - r: row 0 falls just past the cell, column 0 samples row 16.
+        EXPECT_EQ(Work(0, 0, j), COLOR_KEY) << j;
+        for (int i = 1; i < 16; ++i) {
+            ASSERT_EQ(Work(0, i, j), Pattern(j, 16 - i)) << i << ", " << j;
+            ASSERT_EQ(Work(1, 15 - i, j), Work(0, i, j)) << "mirror " << i << ", " << j;
+        }
+    }
+}
+
+TEST_F(RotateCellTest, WithinOnePlaneAndLockFailures) {
+    SpriteSet same(&plane, 2, 0);
+    same.SetCell(0, 0, 0, 16, 16);
+    same.SetCell(1, 100, 0, 16, 16);
+    same.SetHotSpot(8, 8);
+    same.RotateCell(0, same, 1, 0);
+    EXPECT_EQ(plane.GetSurface()->Row(5)[105], Pattern(5, 5));
+    EXPECT_FALSE(plane.GetSurface()->IsLocked());
+
+    // The second lock fails: the first is released and nothing is drawn.
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(work.GetSurface()->Lock(nullptr, &bits, &pitch, 0), DD_OK);
+    source.RotateCell(0, target, 0, 0);
+    work.GetSurface()->Unlock();
+    EXPECT_FALSE(plane.GetSurface()->IsLocked());
+    EXPECT_EQ(Work(0, 5, 5), 0);
+    EXPECT_TRUE(Logged("SurfaceLockでSurfaceのLockに失敗"));
+
+    log.clear();
+    source.RotateCell(0, target, 2, 0);
+    source.RotateCellMirrored(0, target, 0, 2, 0);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(Work(0, 5, 5), 0);
+}
+
+TEST_F(RotateCellTest, WorkCellsHangingOffThePlaneAreClipped) {
+    SpriteSet edge(&work, 1, 0);
+    edge.SetCell(0, 630, 470, 18, 18);
+    edge.SetHotSpot(9, 9);
+    source.RotateCell(0, edge, 0, 0);
+    // (630 + i, 470 + j) holds source pixel (i + 8 - 9, j + 8 - 9) where that lies inside the source.
+    EXPECT_EQ(work.GetSurface()->Row(471)[631], Pattern(0, 0));
+    EXPECT_EQ(work.GetSurface()->Row(479)[639], Pattern(8, 8));
+    EXPECT_EQ(work.GetSurface()->Row(470)[630], COLOR_KEY);
+}
+
+TEST_F(RotateCellTest, FitRotatedSizesTheCellsAboutTheHotSpot) {
+    SpriteSet wide(&plane, 1, 0);
+    wide.SetCell(0, 0, 0, 40, 24);
+    wide.SetHotSpot(20, 12);
+    struct Case {
+        int angle, maxWidth, maxHeight, hw, hh;
+    };
+    const Case cases[] = {
+        {0, 640, 480, 20, 12},    {0, 32, 100, 16, 12},    {0, 640, 20, 20, 10},
+        {1024, 640, 480, 12, 20}, {512, 640, 480, 24, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "angle " << c.angle << " limits " << c.maxWidth << "x" << c.maxHeight);
+        SpriteSet turned(&work, 2, 0);
+        turned.SetCell(0, 0, 0, 8, 8);
+        turned.SetCell(1, 200, 100, 8, 8);
+        wide.FitRotated(turned, c.angle, c.maxWidth, c.maxHeight);
+        EXPECT_EQ(turned.DrawRect().left, -c.hw);
+        EXPECT_EQ(turned.DrawRect().top, -c.hh);
+        EXPECT_EQ(turned.DrawRect().right, c.hw);
+        EXPECT_EQ(turned.DrawRect().bottom, c.hh);
+        EXPECT_EQ(turned.Cell(1).left, 200);
+        EXPECT_EQ(turned.Cell(1).top, 100);
+        EXPECT_EQ(turned.Cell(1).right, 200 + 2 * c.hw);
+        EXPECT_EQ(turned.Cell(1).bottom, 100 + 2 * c.hh);
+    }
+}
+
+TEST_F(RotateCellTest, RotatedCornersStayTransparentWhenDrawn) {
+    SpriteSet turned(&work, 1, 0);
+    turned.SetCell(0, 200, 200, 8, 8);
+    source.FitRotated(turned, 512, 640, 480);
+    ASSERT_EQ(turned.Cell(0).right - turned.Cell(0).left, 24);
+    source.RotateCell(0, turned, 0, 512);
+    EXPECT_EQ(work.GetSurface()->Row(200)[200], COLOR_KEY);
+    Back().ColorFill(nullptr, 3);
+    turned.Draw(0, Fx(100), Fx(100));
+    EXPECT_EQ(Back().Row(88)[88], 3) << "corner drawn over the background";
+    EXPECT_NE(Back().Row(100)[100], 3) << "centre not drawn";
+}
+
+} // namespace

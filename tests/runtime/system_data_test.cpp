@@ -1,0 +1,585 @@
+#include "runtime/system_data.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/error_log.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/timer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t HOUR = 3600000;
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t U32At(const Bytes& b, size_t off) {
+    return static_cast<uint32_t>(b[off]) | static_cast<uint32_t>(b[off + 1]) << 8 |
+           static_cast<uint32_t>(b[off + 2]) << 16 | static_cast<uint32_t>(b[off + 3]) << 24;
+}
+
+void PutU32At(Bytes& b, size_t off, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+
+std::string TextAt(const Bytes& b, size_t off, size_t n) {
+    return std::string(b.begin() + off, b.begin() + off + n);
+}
+
+// A hand-made file image: tag, a few marked fields, the rest zero (zero score texts read as 0).
+Bytes Image(const char* tag, size_t size = 17240) {
+    Bytes b(17240, 0);
+    std::memcpy(b.data(), tag, std::strlen(tag));
+    PutU32At(b, 20, 0x00ABCDEF);       // music bits
+    PutU32At(b, 44, SETTINGS_DEFAULT); // settings
+    PutU32At(b, 48, UNLOCKS_DEFAULT);  // unlocks
+    PutU32At(b, 17220, 0x11);          // attack word 0
+    PutU32At(b, 17236, 0x40000);       // attack word 4, bit 18
+    b.resize(size);
+    return b;
+}
+
+std::string Score(int v) {
+    std::string digits = std::to_string(v);
+    return std::string(16 - digits.size(), ' ') + digits;
+}
+
+// Every test runs in a fresh temporary working directory, with the headless clock and a collected log.
+class SystemDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldDir = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "sysdata-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        fs::current_path(m_dir);
+        platform::SetBackend(&m_backend);
+        CErrorLog::SetEcho(false);
+        CErrorLog::SetListener([this](const std::string& m) { m_log.push_back(m); });
+        SetJapaneseFontProbe(nullptr);
+        ResetSystemData();
+        vlt::mPlayStart = timeGetTime();
+    }
+    void TearDown() override {
+        CErrorLog::SetListener(nullptr);
+        CErrorLog::SetEcho(true);
+        SetJapaneseFontProbe(nullptr);
+        platform::SetBackend(nullptr);
+        fs::current_path(m_oldDir);
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    // Files in the working directory other than the ones named.
+    std::vector<std::string> StrayFiles() const {
+        std::vector<std::string> stray;
+        for (const auto& e : fs::directory_iterator(".")) {
+            std::string name = e.path().filename().string();
+            if (name != "VLT.ini" && name != "replay") {
+                stray.push_back(name);
+            }
+        }
+        return stray;
+    }
+
+    platform::HeadlessBackend m_backend;
+    std::vector<std::string> m_log;
+    fs::path m_oldDir, m_dir;
+};
+
+TEST_F(SystemDataTest, SavedFileHasEveryFieldAtItsOffset) {
+    SystemData& d = vlt::mSystemData;
+    d.mClearedBits[0] = 0x01020304;
+    d.mClearedBits[1] = 0x05060708;
+    d.mClearedBits[2] = 0x00000001;
+    d.mMusicBits = 0x0A0B0C0D;
+    d.mEndingBits = 0x00000005;
+    std::memcpy(d.mLastName, "NAME.8CH", 9);
+    d.mSettings = 0x4E95C922; // every field within its load clamp, and unused bit 30
+    d.mUnlocks = 0x00001FFF;  // every unlock granted, so saving grants nothing more
+    d.mPlayTime = 0x00123456;
+    d.mStartCredits = -3;
+    std::memcpy(d.mRanking[0][0].mScore, Score(123456789).c_str(), 17);
+    std::memcpy(d.mRanking[0][9].mName, "LASTMAIN", 9);
+    std::memcpy(d.mRanking[1][0].mName, "STAGE0", 7);
+    std::memcpy(d.mRanking[65][9].mScore, Score(7).c_str(), 17);
+    std::memcpy(d.mRanking[65][9].mName, "END", 4);
+    for (int i = 0; i < 5; ++i) {
+        vlt::mAttackBits.mWord[i] = 0xA0000001u + static_cast<uint32_t>(i);
+    }
+    SaveSystemData();
+    EXPECT_TRUE(m_log.empty());
+
+    const Bytes b = ReadFile("VLT.ini");
+    ASSERT_EQ(b.size(), 17240u);
+    EXPECT_EQ(TextAt(b, 0, 8), std::string("vlt42d\0\0", 8));
+    EXPECT_EQ(U32At(b, 8), 0x01020304u);
+    EXPECT_EQ(U32At(b, 12), 0x05060708u);
+    EXPECT_EQ(U32At(b, 16), 0x00000001u);
+    EXPECT_EQ(U32At(b, 20), 0x0A0B0C0Du);
+    EXPECT_EQ(U32At(b, 24), 0x00000005u);
+    EXPECT_EQ(U32At(b, 28), 0u) << "reserved word";
+    EXPECT_EQ(TextAt(b, 32, 9), std::string("NAME.8CH\0", 9));
+    EXPECT_EQ(TextAt(b, 41, 3), std::string(3, '\0')) << "padding";
+    EXPECT_EQ(U32At(b, 44), 0x4E95C922u);
+    EXPECT_EQ(U32At(b, 48), 0x00001FFFu);
+    EXPECT_EQ(U32At(b, 52), 0x00123456u);
+    EXPECT_EQ(U32At(b, 56), 0xFFFFFFFDu);
+    EXPECT_EQ(TextAt(b, 60, 17), Score(123456789) + '\0') << "main table, place 0";
+    EXPECT_EQ(TextAt(b, 77, 9), std::string("ALPHA\0\0\0\0", 9));
+    EXPECT_EQ(TextAt(b, 60 + 9 * 26 + 17, 9), std::string("LASTMAIN\0", 9)) << "main table, place 9";
+    EXPECT_EQ(TextAt(b, 320, 17), Score(10000) + '\0') << "table 0, place 0";
+    EXPECT_EQ(TextAt(b, 337, 9), std::string("STAGE0\0\0\0", 9));
+    EXPECT_EQ(TextAt(b, 17194, 17), Score(7) + '\0') << "table 64, place 9";
+    EXPECT_EQ(TextAt(b, 17211, 9), std::string("END\0\0\0\0\0\0", 9));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(U32At(b, 17220 + 4 * i), 0xA0000001u + static_cast<uint32_t>(i)) << "attack word " << i;
+    }
+
+    // Read back and written again, the file is the same byte for byte.
+    ResetSystemData();
+    LoadSystemData();
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(vlt::mSystemData.mStartCredits, -3);
+    SaveSystemData();
+    EXPECT_EQ(ReadFile("VLT.ini"), b);
+}
+
+TEST_F(SystemDataTest, DefaultsFollowTheFontProbe) {
+    const struct {
+        bool font;
+        uint32_t language;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        SetJapaneseFontProbe([font = c.font] { return font; });
+        ResetSystemData();
+        const SystemData& d = vlt::mSystemData;
+        EXPECT_EQ(CFG_LANGUAGE.Get(d.mSettings), c.language);
+        EXPECT_EQ(d.mSettings & ~(1u << 27), SETTINGS_DEFAULT);
+        EXPECT_EQ(d.mUnlocks, UNLOCKS_DEFAULT);
+        EXPECT_EQ(d.mMusicBits, 0x8048u);
+        EXPECT_EQ(d.mStartCredits, 5);
+        EXPECT_STREQ(d.mTag, "vlt42d");
+    }
+    EXPECT_EQ(GetRankingScore(-1, 0), Score(100000));
+    EXPECT_EQ(GetRankingScore(-1, 9), Score(10000));
+    EXPECT_EQ(GetRankingScore(0, 0), Score(10000));
+    EXPECT_EQ(GetRankingScore(64, 9), Score(1000));
+    EXPECT_STREQ(GetRankingName(-1, 3), GetRankingName(64, 3));
+    EXPECT_LE(std::strlen(GetRankingName(-1, 3)), 8u);
+}
+
+// Fields of the settings word as the load leaves them.
+struct SettingsSeen {
+    uint32_t difficulty, rest, bomb, music, musicVolume, soundVolume, soundMode, tagUpper;
+};
+
+struct LoadCase {
+    const char* name;
+    bool present;  // a file is there at all
+    Bytes bytes;   // its contents
+    bool rejected; // logged, deleted and replaced by the defaults
+    uint32_t attackWord4;
+};
+
+TEST_F(SystemDataTest, LoadAcceptsOnlyWholeFilesWithAKnownTag) {
+    const LoadCase cases[] = {
+        {"missing", false, {}, false, 0},
+        {"empty", true, {}, true, 0},
+        {"short", true, Image("vlt42d", 100), true, 0},
+        {"one byte short", true, Image("vlt42d", 17219), true, 0},
+        {"unknown tag", true, Image("vlt42e"), true, 0},
+        {"mixed-case tag", true, Image("Vlt42d"), true, 0},
+        {"tag without its NUL", true, Image("vlt42dxx"), true, 0},
+        {"no attack bits", true, Image("vlt42d", 17220), false, 0},
+        {"whole, lower-case tag", true, Image("vlt42d"), false, 0x40000},
+        {"whole, upper-case tag", true, Image("VLT42d"), false, 0x40000},
+        {"longer than needed", true, Image("vlt42d", 17300), false, 0x40000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        fs::remove_all("VLT.ini");
+        fs::remove_all("replay");
+        if (c.present) {
+            WriteFile("VLT.ini", c.bytes);
+        }
+        vlt::mSystemData.mMusicBits = 0;
+        vlt::mAttackBits.mWord[4] = 0xFFFFFFFF;
+        LoadSystemData();
+        EXPECT_TRUE(fs::is_directory("replay/demo"));
+        if (c.rejected || !c.present) {
+            EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT);
+        } else {
+            EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu);
+        }
+        EXPECT_EQ(vlt::mAttackBits.mWord[4], c.attackWord4);
+        if (c.rejected) {
+            EXPECT_EQ(m_log, std::vector<std::string>{"system data read error"});
+            EXPECT_FALSE(fs::exists("VLT.ini"));
+        } else {
+            EXPECT_TRUE(m_log.empty());
+            EXPECT_EQ(fs::exists("VLT.ini"), c.present);
+        }
+    }
+    EXPECT_TRUE(IsAttackCleared(125));
+    EXPECT_FALSE(IsAttackCleared(126));
+}
+
+TEST_F(SystemDataTest, LoadOfADirectoryNamedLikeTheFileLeavesItAlone) {
+    fs::create_directory("VLT.ini");
+    LoadSystemData();
+    EXPECT_EQ(m_log, std::vector<std::string>{"system data read error"});
+    EXPECT_TRUE(fs::is_directory("VLT.ini"));
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT);
+}
+
+TEST_F(SystemDataTest, LoadClampsTheSettingsWord) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        uint32_t settings, unlocks;
+        SettingsSeen seen;
+        uint32_t otherSettingsBits; // bits outside the clamped fields, unchanged
+    };
+    auto word = [](uint32_t diff, uint32_t rest, uint32_t bomb, uint32_t music, uint32_t mv, uint32_t sv,
+                   uint32_t mode) {
+        uint32_t s = 0;
+        s = CFG_DIFFICULTY.Set(s, diff);
+        s = CFG_REST.Set(s, rest);
+        s = CFG_BOMB.Set(s, bomb);
+        s = CFG_MUSIC.Set(s, music);
+        s = CFG_MUSIC_VOLUME.Set(s, mv);
+        s = CFG_SOUND_VOLUME.Set(s, sv);
+        s = CFG_SOUND_MODE.Set(s, mode);
+        return s | (1u << 26) | (1u << 12); // HIT DISP and INST SKIP ride along
+    };
+    const Case cases[] = {
+        {"everything too high",
+         "vlt42d",
+         word(7, 5, 9, 3, 7, 7, 0),
+         UNLOCKS_DEFAULT,
+         {2, 3, 3, 2, 4, 4, 0, 0},
+         0},
+        {"within limits", "vlt42d", word(1, 3, 2, 1, 4, 3, 0), UNLOCKS_DEFAULT, {1, 3, 2, 1, 4, 3, 0, 0}, 0},
+        {"raised REST limit",
+         "vlt42d",
+         word(0, 5, 3, 0, 0, 0, 0),
+         UNLOCK_REST_LIMIT.Set(UNLOCKS_DEFAULT, 5),
+         {0, 5, 3, 0, 0, 0, 0, 0},
+         0},
+        {"SOUND MODE lost with the lower-case tag",
+         "vlt42d",
+         word(1, 3, 3, 1, 4, 4, 1),
+         UNLOCKS_DEFAULT | UNLOCK_TAG_UPPER,
+         {1, 3, 3, 1, 4, 4, 0, 0},
+         0},
+        {"SOUND MODE kept with the upper-case tag",
+         "VLT42d",
+         word(1, 3, 3, 1, 4, 4, 1),
+         UNLOCKS_DEFAULT,
+         {1, 3, 3, 1, 4, 4, 1, 1},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = Image(c.tag);
+        PutU32At(b, 44, c.settings);
+        PutU32At(b, 48, c.unlocks);
+        WriteFile("VLT.ini", b);
+        LoadSystemData();
+        const uint32_t s = vlt::mSystemData.mSettings;
+        EXPECT_EQ(CFG_DIFFICULTY.Get(s), c.seen.difficulty);
+        EXPECT_EQ(CFG_REST.Get(s), c.seen.rest);
+        EXPECT_EQ(CFG_BOMB.Get(s), c.seen.bomb);
+        EXPECT_EQ(CFG_MUSIC.Get(s), c.seen.music);
+        EXPECT_EQ(CFG_MUSIC_VOLUME.Get(s), c.seen.musicVolume);
+        EXPECT_EQ(CFG_SOUND_VOLUME.Get(s), c.seen.soundVolume);
+        EXPECT_EQ(CFG_SOUND_MODE.Get(s), c.seen.soundMode);
+        EXPECT_EQ((vlt::mSystemData.mUnlocks & UNLOCK_TAG_UPPER) != 0, c.seen.tagUpper != 0);
+        EXPECT_EQ(CFG_HIT_DISP.Get(s), 1u);
+        EXPECT_EQ(CFG_INST_SKIP.Get(s), 1u);
+    }
+}
+
+TEST_F(SystemDataTest, UpperCaseTagIsWrittenBackAndKeepsSoundModeAcrossLoads) {
+    Bytes b = Image("VLT42d");
+    PutU32At(b, 44, CFG_SOUND_MODE.Set(SETTINGS_DEFAULT, 1));
+    WriteFile("VLT.ini", b);
+    for (int round = 0; round < 2; ++round) {
+        LoadSystemData();
+        EXPECT_EQ(CFG_SOUND_MODE.Get(vlt::mSystemData.mSettings), 1u);
+        SaveSystemData();
+        EXPECT_EQ(TextAt(ReadFile("VLT.ini"), 0, 7), std::string("VLT42d\0", 7));
+    }
+}
+
+TEST_F(SystemDataTest, TextFieldsAreTerminatedAndKeptToWhatCanBeShown) {
+    Bytes b = Image("vlt42d");
+    std::memset(b.data() + 32, 'Q', 9); // last name without its NUL
+    const size_t main0 = 60, main1 = 86, main2 = 112, stage64 = 60 + 650 * 26;
+    std::memset(b.data() + main0, '9', 17); // score without its NUL
+    std::memset(b.data() + main0 + 17, 'z', 9);
+    std::memcpy(b.data() + main1, "12a45", 5);
+    std::memcpy(b.data() + main1 + 17, "ab?_\xff.9 ", 8);
+    std::memcpy(b.data() + main2, "0000000000000042", 16);
+    std::memset(b.data() + stage64, ' ', 17);
+    WriteFile("VLT.ini", b);
+    LoadSystemData();
+    EXPECT_TRUE(m_log.empty());
+
+    const struct {
+        int table, place;
+        std::string score, name;
+    } cases[] = {
+        {-1, 0, "9999999999999999", "ZZZZZZZZ"},
+        {-1, 1, Score(45), "AB   .9 "},
+        {-1, 2, Score(42), ""},
+        {64, 0, Score(0), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetRankingScore(c.table, c.place), c.score) << c.table << " " << c.place;
+        EXPECT_EQ(GetRankingName(c.table, c.place), c.name) << c.table << " " << c.place;
+    }
+    EXPECT_STREQ(GetLastName(), "QQQQQQQQ");
+    EXPECT_EQ(vlt::mSystemData.mLastName[8], '\0');
+}
+
+TEST_F(SystemDataTest, PlayTimeGrantsOneUnlockPerCallInOrder) {
+    m_backend.Advance((uint64_t{20} * HOUR + 1000) * 1000);
+    const struct {
+        uint32_t restLimit;
+        uint32_t bits;
+    } steps[] = {
+        {4, 0},
+        {5, 0},
+        {5, UNLOCK_SNAP_SHOT},
+        {5, UNLOCK_SNAP_SHOT | UNLOCK_HIT_DRAW},
+        {5, UNLOCK_SNAP_SHOT | UNLOCK_HIT_DRAW | UNLOCK_FREE_SHOT},
+        {5, UNLOCK_SNAP_SHOT | UNLOCK_HIT_DRAW | UNLOCK_FREE_SHOT | UNLOCK_LANGUAGE},
+    };
+    const uint32_t flags = UNLOCK_SNAP_SHOT | UNLOCK_HIT_DRAW | UNLOCK_FREE_SHOT | UNLOCK_LANGUAGE;
+    for (const auto& s : steps) {
+        EXPECT_EQ(AddPlayTime(), 1);
+        EXPECT_EQ(UNLOCK_REST_LIMIT.Get(vlt::mSystemData.mUnlocks), s.restLimit);
+        EXPECT_EQ(vlt::mSystemData.mUnlocks & flags, s.bits);
+    }
+    EXPECT_EQ(AddPlayTime(), 0);
+    EXPECT_EQ(UNLOCK_BOMB_LIMIT.Get(vlt::mSystemData.mUnlocks), 3u) << "never raised";
+    EXPECT_EQ(vlt::mSystemData.mPlayTime, 20 * HOUR + 1000);
+}
+
+TEST_F(SystemDataTest, PlayTimeThresholdsAreStrict) {
+    m_backend.Advance(uint64_t{2} * HOUR * 1000);
+    EXPECT_EQ(AddPlayTime(), 0) << "exactly two hours";
+    m_backend.Advance(1000);
+    EXPECT_EQ(AddPlayTime(), 1);
+    EXPECT_EQ(UNLOCK_REST_LIMIT.Get(vlt::mSystemData.mUnlocks), 4u);
+}
+
+TEST_F(SystemDataTest, PlayTimeSaturatesAndSurvivesTheClockWrap) {
+    vlt::mSystemData.mUnlocks = 0x1FFF; // nothing left to grant
+    const struct {
+        const char* name;
+        uint32_t playTime;
+        uint32_t startBehindNow; // now - mPlayStart, wrapping
+        uint32_t expect;
+    } cases[] = {
+        {"at the ceiling", 0x7FFFFFFF, 5000, 0x7FFFFFFF},
+        {"sum reaches the top bit", 0x7FFFF000, 0x2000, 0x7FFFFFFF},
+        {"elapsed with the top bit set", 10, 0x80000000, 0x7FFFFFFF},
+        {"start before the clock wrapped", 100, 1256, 1356},
+        {"stored time with the top bit set", 0xFFFFFFF0, 0x20, 0x7FFFFFFF},
+    };
+    for (const auto& c : cases) {
+        vlt::mSystemData.mPlayTime = c.playTime;
+        vlt::mPlayStart = timeGetTime() - c.startBehindNow;
+        AddPlayTime();
+        EXPECT_EQ(vlt::mSystemData.mPlayTime, c.expect) << c.name;
+        EXPECT_EQ(vlt::mPlayStart, timeGetTime()) << c.name;
+    }
+}
+
+TEST_F(SystemDataTest, RankingInsertionPutsTiesBelowAndDropsTheLast) {
+    // Table 0 holds 10,000, 9,000, ..., 1,000.
+    const struct {
+        int score;
+        int place;
+    } finds[] = {{20000, 1}, {10000, 2}, {8001, 3}, {8000, 4}, {1001, 10}, {1000, 0}, {0, 0}};
+    for (const auto& f : finds) {
+        EXPECT_EQ(FindRankPlace(0, Score(f.score).c_str()), f.place) << f.score;
+        EXPECT_EQ(IsRankIn(0, Score(f.score).c_str()), f.place != 0) << f.score;
+    }
+    const std::string thirdName = GetRankingName(0, 2);
+    InsertRanking(0, "NEW", Score(8000).c_str());
+    const int expected[10] = {10000, 9000, 8000, 8000, 7000, 6000, 5000, 4000, 3000, 2000};
+    for (int place = 0; place < 10; ++place) {
+        EXPECT_EQ(GetRankingScore(0, place), Score(expected[place])) << place;
+    }
+    EXPECT_EQ(GetRankingName(0, 2), thirdName);
+    EXPECT_STREQ(GetRankingName(0, 3), "NEW");
+    EXPECT_STREQ(GetLastName(), "NEW");
+    EXPECT_EQ(GetRankingScore(1, 0), Score(10000)) << "other tables untouched";
+
+    InsertRanking(0, "LATE", Score(500).c_str());
+    EXPECT_STREQ(GetLastName(), "NEW") << "a score that does not enter changes nothing";
+    EXPECT_EQ(GetRankingScore(0, 9), Score(2000));
+}
+
+TEST_F(SystemDataTest, RankingNamesAreCutToEightCharacters) {
+    InsertRanking(-1, "ABCDEFGHIJKL", Score(999999).c_str());
+    EXPECT_STREQ(GetRankingName(-1, 0), "ABCDEFGH");
+    EXPECT_STREQ(GetLastName(), "ABCDEFGH");
+    const char shortName[3] = {'X', 'Y', '\0'};
+    InsertRanking(-1, shortName, Score(999998).c_str());
+    EXPECT_STREQ(GetRankingName(-1, 1), "XY");
+}
+
+TEST_F(SystemDataTest, RankingQueriesOutsideTheTablesAreRefused) {
+    const struct {
+        int table, place;
+    } outside[] = {{-2, 0}, {65, 0}, {1000, 0}, {-1, -1}, {-1, 10}, {64, 10}};
+    for (const auto& o : outside) {
+        EXPECT_EQ(GetRankingName(o.table, o.place), nullptr) << o.table << " " << o.place;
+        EXPECT_EQ(GetRankingScore(o.table, o.place), nullptr) << o.table << " " << o.place;
+    }
+    EXPECT_EQ(FindRankPlace(65, Score(999999).c_str()), 0);
+    EXPECT_EQ(FindRankPlace(-2, Score(999999).c_str()), 0);
+    InsertRanking(65, "OUT", Score(999999).c_str());
+    InsertRanking(-2, "OUT", Score(999999).c_str());
+    EXPECT_STRNE(GetLastName(), "OUT");
+    ASSERT_NE(GetRankingScore(64, 9), nullptr);
+}
+
+// Anything with a ToString giving the 16-character text ranks like the text itself.
+struct FakeNumber {
+    std::string text;
+    const char* ToString() { return text.c_str(); }
+};
+
+TEST_F(SystemDataTest, NumbersRankByTheirText) {
+    FakeNumber n{Score(9500)};
+    EXPECT_EQ(FindRankPlace(0, n), 2);
+    InsertRanking(0, "NUM", n);
+    EXPECT_EQ(GetRankingScore(0, 1), Score(9500));
+}
+
+TEST_F(SystemDataTest, ClearedAndMusicBitsStayInsideTheStageRecords) {
+    vlt::mSystemData.mMusicBits = 0;
+    MarkStageCleared(27); // MSS EX half, track 20
+    MarkStageCleared(64); // last mission, track 4
+    MarkStageCleared(-1);
+    MarkStageCleared(65);
+    EXPECT_EQ(vlt::mSystemData.mClearedBits[0], 1u << 27);
+    EXPECT_EQ(vlt::mSystemData.mClearedBits[2], 1u);
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, (1u << 20) | (1u << 4));
+    EXPECT_TRUE(IsStageCleared(64));
+    EXPECT_FALSE(IsStageCleared(-1));
+    EXPECT_FALSE(IsStageCleared(65));
+    EXPECT_EQ(CountClearedStages(), 2);
+    vlt::mSystemData.mClearedBits[2] = 0xFFFFFFFF; // bits past record 64, as a file may hold
+    EXPECT_EQ(CountClearedStages(), 2);
+    EXPECT_FALSE(IsStageCleared(65));
+    EXPECT_TRUE(IsMusicUnlocked(20));
+    EXPECT_FALSE(IsMusicUnlocked(21));
+    EXPECT_FALSE(IsMusicUnlocked(-1));
+    EXPECT_FALSE(IsMusicUnlocked(32));
+}
+
+TEST_F(SystemDataTest, AttackIndexesFollowTheGroupTable) {
+    const struct {
+        int index, word, bit;
+    } cases[] = {{0, 0, 0},   {25, 0, 25}, {26, 1, 0},   {51, 1, 25}, {52, 2, 0},
+                 {80, 2, 28}, {81, 3, 0},  {106, 3, 25}, {107, 4, 0}, {125, 4, 18}};
+    for (const auto& c : cases) {
+        vlt::mAttackBits = AttackBits{};
+        vlt::mAttackBits.mWord[c.word] = 1u << c.bit;
+        for (int i = -1; i <= ATTACK_INDEX_COUNT; ++i) {
+            EXPECT_EQ(IsAttackCleared(i), i == c.index) << "bit of " << c.index << " seen at " << i;
+        }
+        EXPECT_EQ(CountAttackBits(), 1);
+    }
+    for (uint32_t& w : vlt::mAttackBits.mWord) {
+        w = 0xFFFFFFFF;
+    }
+    EXPECT_EQ(CountAttackBits(), 126) << "unused bits do not count";
+    EXPECT_EQ(CountBits(0), 0);
+    EXPECT_EQ(CountBits(-1), 0);
+    EXPECT_EQ(CountBits(0x7FFFFFFF), 31);
+}
+
+TEST_F(SystemDataTest, SaveReplacesTheFileAndLeavesNothingBehind) {
+    WriteFile("VLT.ini", Bytes(5, 0xAA));
+    SaveSystemData();
+    EXPECT_EQ(ReadFile("VLT.ini").size(), 17240u);
+    EXPECT_TRUE(StrayFiles().empty());
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(SystemDataTest, SaveOverADirectoryFailsAndLeavesIt) {
+    fs::create_directory("VLT.ini");
+    SaveSystemData();
+    EXPECT_EQ(m_log, std::vector<std::string>{"system data write error"});
+    EXPECT_TRUE(fs::is_directory("VLT.ini"));
+    EXPECT_TRUE(StrayFiles().empty());
+}
+
+TEST_F(SystemDataTest, FailedWriteKeepsTheOldFile) {
+    const Bytes old = Image("vlt42d");
+    WriteFile("VLT.ini", old);
+    // Files may grow to 4 KiB only: the write of the new file stops short.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveSystemData();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(m_log, std::vector<std::string>{"system data write error"});
+    EXPECT_EQ(ReadFile("VLT.ini"), old);
+    EXPECT_TRUE(StrayFiles().empty());
+}
+
+TEST_F(SystemDataTest, SaveThatCannotCreateItsFileChangesNothing) {
+    const Bytes old = Image("vlt42d");
+    WriteFile("VLT.ini", old);
+    // No file descriptor left for the new file.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    SaveSystemData();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_TRUE(m_log.empty()) << "a file that cannot be created is not logged";
+    EXPECT_EQ(ReadFile("VLT.ini"), old);
+    EXPECT_TRUE(StrayFiles().empty());
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The data forge: writes a data directory from the recipes of the game's entries.
+//
+// Two lists meet here. Requirements say what the game reads: every named archive entry constant and every
+// table of the game's own (archive, offset, what it unpacks to). Recipes say how the forge makes an entry
+// (archive, offset, type, bytes) or a plain file of the directory. A build fails, listing them all, when a
+// required entry has no recipe or a recipe makes the wrong size; then each archive is packed, and an
+// entry that does not fit before the next one fails it too. Nothing is written unless everything packs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/archive.h"
+
+namespace forge {
+
+// The unpacked sizes the reading code accepts for an entry.
+struct Need {
+    uint32_t minSize = 0;
+    uint32_t maxSize = 0;
+
+    static Need Exactly(uint32_t size) { return {size, size}; }
+    static Need Between(uint32_t minSize, uint32_t maxSize) { return {minSize, maxSize}; }
+    static Need Picture() { return Exactly(PACKED_PICTURE_SIZE); }
+    static Need Palette() { return Exactly(PACKED_PALETTE_SIZE); }
+};
+
+using Producer = std::function<std::vector<uint8_t>()>;
+
+struct ForgeSummary {
+    std::array<size_t, ARCHIVE_COUNT> entries{};      // per archive index
+    std::array<size_t, ARCHIVE_COUNT> archiveBytes{}; // file sizes
+    size_t files = 0;                                 // plain files besides the archives
+};
+
+class Forge {
+public:
+    // An entry the game reads. The same entry may be required by several readers; each need must hold.
+    void Require(ArchiveEntry entry, std::string name, Need need);
+    // The recipe of one entry: type PACKED_PICTURE, PACKED_PALETTE or PACKED_EXPLICIT and a producer of the
+    // unpacked bytes (run at build time).
+    void Recipe(ArchiveEntry entry, std::string name, uint8_t type, Producer make);
+    // A plain file of the data directory, at a path relative to it (folders are created).
+    void File(std::filesystem::path relative, Producer make);
+
+    // Checks, packs and writes everything into dir (created when missing). Throws ForgeError.
+    ForgeSummary Build(const std::filesystem::path& dir) const;
+
+private:
+    using Key = std::pair<int, uint32_t>; // archive, offset
+    struct Requirement {
+        std::string name;
+        Need need;
+    };
+    struct EntryRecipe {
+        std::string name;
+        uint8_t type;
+        Producer make;
+    };
+    struct FileRecipe {
+        std::filesystem::path relative;
+        Producer make;
+    };
+
+    std::map<Key, std::vector<Requirement>> m_required;
+    std::map<Key, std::vector<EntryRecipe>> m_recipes;
+    std::vector<FileRecipe> m_files;
+};
+
+// Registers every recipe module (recipes.cpp) with the forge.
+void RegisterRecipes(Forge& forge);
+// A forge with every module, built into dir.
+ForgeSummary RunForge(const std::filesystem::path& dir);
+
+} // namespace forge

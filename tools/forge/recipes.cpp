@@ -1,0 +1,18 @@
+#include "tools/forge/recipes.h"
+
+namespace forge {
+
+const std::vector<RecipeModule>& RecipeModules() {
+    static const std::vector<RecipeModule> modules = {
+        // One line per module, e.g. RegisterStageRecipes,
+    };
+    return modules;
+}
+
+void RegisterRecipes(Forge& forge) {
+    for (RecipeModule module : RecipeModules()) {
+        module(forge);
+    }
+}
+
+} // namespace forge
