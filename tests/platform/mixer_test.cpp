@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/headless/headless_backend.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_count.h"
 #include "tests/support/synth_backend.h"
 
 namespace {
@@ -150,10 +150,10 @@ TEST_F(MixerTest, WithoutASynthesiserTheLogSaysSoOnce) {
     platform::HeadlessBackend plain;
     platform::Mixer silent;
     ASSERT_TRUE(silent.Open(plain));
-    testsupport::LogCapture log;
+    testing_support::LogCapture log;
     EXPECT_EQ(silent.PrepareSynth(), nullptr);
     EXPECT_EQ(silent.PrepareSynth(), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST_F(MixerTest, ClosingTheDeviceLetsGoOfItsVoices) {

@@ -5,14 +5,15 @@
 #include <cstring>
 
 #include "tests/support/fake_synth.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_count.h"
 #include "tests/support/riff_builder.h"
 #include "tests/support/synth_backend.h"
 
 namespace {
 
+using testing_support::LogCapture;
+using testsupport::CountMessages;
 using testsupport::FakeSynth;
-using testsupport::LogCapture;
 
 // A wave image of 16-bit mono at the device rate: sample i is i (so the output shows the position).
 std::vector<uint8_t> RampWave(int frames) {
@@ -132,7 +133,7 @@ TEST_F(SoundDeviceTest, AnImageThatIsNotAPlayableWaveIsRefusedWithALogLine) {
         CSound s;
         EXPECT_FALSE(s.LoadWaveFile(Image(image), image.size()));
         EXPECT_FALSE(s.IsLoaded());
-        EXPECT_EQ(log.Count("CSound::LoadWaveFile"), 1);
+        EXPECT_EQ(CountMessages(log, "CSound::LoadWaveFile"), 1);
         s.Play();
         EXPECT_FALSE(s.IsPlaying());
     }
@@ -151,7 +152,7 @@ TEST(SoundDeviceFailTest, WithoutAnAudioDeviceEverythingRunsSilent) {
         EXPECT_NE(device.Initialize(), 0);
         EXPECT_FALSE(device.IsOpen());
         EXPECT_EQ(CDirectSound::m_lpDirectSound, nullptr);
-        EXPECT_EQ(log.Count("CDirectSound::Initialize"), 1);
+        EXPECT_EQ(CountMessages(log, "CDirectSound::Initialize"), 1);
 
         CSound s;
         const auto wave = LevelWave(100, 1000);
@@ -227,7 +228,7 @@ TEST_F(SoundDeviceTest, AMidiPlayerWithoutASongOrWithABadOneStaysQuiet) {
     LogCapture log;
     const std::vector<uint8_t> junk = {'M', 'T', 'h', 'd', 0, 0};
     EXPECT_FALSE(player.Open(junk.data(), junk.size()));
-    EXPECT_EQ(log.Count("CMIDIOutput::Open"), 1);
+    EXPECT_EQ(CountMessages(log, "CMIDIOutput::Open"), 1);
     player.Play();
     EXPECT_FALSE(player.IsPlaying());
 }
@@ -248,7 +249,7 @@ TEST(SoundDeviceNoSynthTest, WithoutASynthesiserMidiIsSilentAndLoggedOnce) {
         a.Play();
         const auto mix = backend.RenderAudio(1000);
         EXPECT_EQ(std::count(mix.begin(), mix.end(), 0), 2000);
-        EXPECT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_EQ(log.Messages().size(), 1u) << (log.Messages().empty() ? "" : log.Messages()[0]);
     }
     platform::SetBackend(nullptr);
 }
