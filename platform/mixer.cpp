@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/error_log.h"
 #include "platform/midi_sequencer.h"
 #include "platform/sound_buffer.h"
 
@@ -285,10 +284,8 @@ HRESULT Mixer::CreateSoundBuffer(const DSBUFFERDESC& desc, std::unique_ptr<Sound
 MidiSynth* Mixer::PrepareSynth() {
     if (!m_synth && !m_synthTried && m_backend) {
         m_synthTried = true;
+        // The backend says once why it has none (no sound font, for instance); MIDI is then silent.
         std::unique_ptr<MidiSynth> synth = m_backend->CreateMidiSynth(kMixRate);
-        if (!synth) {
-            CErrorLog::Out("CMIDIOutput GM音源(サウンドフォント)が見つからないので、MIDIの音楽は鳴らない");
-        }
         MixerLock lock(this);
         m_synth = std::move(synth);
     }

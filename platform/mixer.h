@@ -114,8 +114,8 @@ public:
     // A secondary buffer in a playable PCM format (DirectSound's CreateSoundBuffer).
     HRESULT CreateSoundBuffer(const DSBUFFERDESC& desc, std::unique_ptr<SoundBuffer>& buffer);
 
-    // Main thread. Makes the General MIDI synthesiser on the first call; null (logged once) when the
-    // backend has none.
+    // Main thread. Asks the backend for the General MIDI synthesiser on the first call; null when it has
+    // none (and then MIDI stays silent).
     MidiSynth* PrepareSynth();
     // The synthesiser when it has been made.
     MidiSynth* Synth() const { return m_synth.get(); }

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "platform/headless/headless_backend.h"
-#include "tests/support/log_count.h"
 #include "tests/support/synth_backend.h"
 
 namespace {
@@ -146,14 +145,23 @@ TEST_F(MixerTest, TheSynthesiserIsMadeOnceAndMixedInWithoutWrapping) {
     }
 }
 
-TEST_F(MixerTest, WithoutASynthesiserTheLogSaysSoOnce) {
-    platform::HeadlessBackend plain;
+TEST_F(MixerTest, WithoutASynthesiserTheBackendIsAskedOnlyOnce) {
+    struct NoSynth : platform::HeadlessBackend {
+        std::unique_ptr<platform::MidiSynth> CreateMidiSynth(int) override {
+            ++asked;
+            return nullptr;
+        }
+        int asked = 0;
+    } plain;
     platform::Mixer silent;
+    EXPECT_EQ(silent.PrepareSynth(), nullptr); // no device open: nothing to ask
+    EXPECT_EQ(plain.asked, 0);
     ASSERT_TRUE(silent.Open(plain));
-    testing_support::LogCapture log;
     EXPECT_EQ(silent.PrepareSynth(), nullptr);
     EXPECT_EQ(silent.PrepareSynth(), nullptr);
-    EXPECT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(plain.asked, 1);
+    const auto mix = plain.RenderAudio(64);
+    EXPECT_EQ(std::count(mix.begin(), mix.end(), 0), 128);
 }
 
 TEST_F(MixerTest, ClosingTheDeviceLetsGoOfItsVoices) {

@@ -233,7 +233,7 @@ TEST_F(SoundDeviceTest, AMidiPlayerWithoutASongOrWithABadOneStaysQuiet) {
     EXPECT_FALSE(player.IsPlaying());
 }
 
-TEST(SoundDeviceNoSynthTest, WithoutASynthesiserMidiIsSilentAndLoggedOnce) {
+TEST(SoundDeviceNoSynthTest, WithoutASynthesiserMidiIsSilent) {
     platform::HeadlessBackend backend;
     platform::SetBackend(&backend);
     {
@@ -249,7 +249,7 @@ TEST(SoundDeviceNoSynthTest, WithoutASynthesiserMidiIsSilentAndLoggedOnce) {
         a.Play();
         const auto mix = backend.RenderAudio(1000);
         EXPECT_EQ(std::count(mix.begin(), mix.end(), 0), 2000);
-        EXPECT_EQ(log.Messages().size(), 1u) << (log.Messages().empty() ? "" : log.Messages()[0]);
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0]; // the backend says why, when it knows
     }
     platform::SetBackend(nullptr);
 }
