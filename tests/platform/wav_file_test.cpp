@@ -6,7 +6,7 @@
 
 namespace {
 
-using testsupport::ChunkSpec;
+using testsupport::ChunkDef;
 using testsupport::FmtBody;
 using testsupport::RiffImage;
 

@@ -22,7 +22,7 @@ inline void PutText(std::vector<uint8_t>& out, const char* text) {
     }
 }
 
-struct ChunkSpec {
+struct ChunkDef {
     std::string id; // four characters
     std::vector<uint8_t> body;
     std::optional<uint32_t> declared{}; // the size field when it lies about the body
@@ -30,13 +30,13 @@ struct ChunkSpec {
 };
 
 // "RIFF" size form, then the chunks; riffSize overrides the RIFF size field.
-inline std::vector<uint8_t> RiffImage(const std::vector<ChunkSpec>& chunks, const char* form = "WAVE",
+inline std::vector<uint8_t> RiffImage(const std::vector<ChunkDef>& chunks, const char* form = "WAVE",
                                       std::optional<uint32_t> riffSize = {}) {
     std::vector<uint8_t> out;
     PutText(out, "RIFF");
     PutLe(out, 0, 4);
     PutText(out, form);
-    for (const ChunkSpec& c : chunks) {
+    for (const ChunkDef& c : chunks) {
         PutText(out, c.id.c_str());
         PutLe(out, c.declared.value_or(static_cast<uint32_t>(c.body.size())), 4);
         for (uint8_t b : c.body) {
