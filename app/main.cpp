@@ -4,7 +4,9 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/text.h"
 #include "runtime/game_frame.h"
+#include "runtime/system_data.h"
 
 int main() {
     std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
@@ -13,6 +15,7 @@ int main() {
         return 1;
     }
     platform::SetBackend(backend.get());
+    SetJapaneseFontProbe(platform::HasJapaneseFont);
     int code = 0;
     {
         CGameFrame frame;

@@ -4,6 +4,7 @@
 #include "platform/input_device.h"
 #include "platform/timer.h"
 #include "runtime/game_frame.h"
+#include "runtime/input_pad.h"
 
 namespace {
 constexpr int kKeyHome = 199; // DIK_HOME
@@ -16,8 +17,7 @@ void ConfigureGame() {
     m_lpDraw->SetDisplayMode(true, 640, 480, 8);
     vlt::mFrame->SetTitle("Tessera Rush");
     m_lpDraw->ShowMouseCursor(false);
-    // The credit key hook arrives with the input pad; until then there is no idle function.
-    vlt::mFrame->SetIdleFunction(nullptr);
+    vlt::mFrame->SetIdleFunction(CreditKeyHook);
     // Stand-in: the root scene, which creates the shared services, takes this place when it exists.
     vlt::mFrame->JumpScene(StandInFirstScene);
 }

@@ -8,6 +8,7 @@
 #include "platform/error_log.h"
 #include "runtime/renderer.h"
 #include "runtime/surface_lock.h"
+#include "runtime/system_data.h"
 #include "runtime/trig.h"
 
 namespace {
@@ -17,11 +18,8 @@ constexpr RECT kNoHit{640, 480, 0, 0};
 // Palette index of the hit masks painted into the plane.
 constexpr uint8_t kHitDisplayIndex = 191;
 
-// Reads the HIT DISP setting (bit 26 of vlt::mSystemData.mSettings): whether the hit masks are painted
-// into the planes. Off until the system data is wired in here.
-bool HitDisplayEnabled() {
-    return false;
-}
+// The HIT DISP setting: whether the hit masks are painted into the planes.
+bool HitDisplayEnabled() { return CFG_HIT_DISP.Get(vlt::mSystemData.mSettings) != 0; }
 
 // Paints the solid bits of a mask block into the plane at the cell's top-left, inside the surface.
 void PaintMask(CPlane* plane, const RECT& cell, const SpriteSet::MaskBlock& mask) {

@@ -28,13 +28,8 @@ std::string Describe(const std::string& fileName, uint32_t offset, const std::st
 
 } // namespace
 
-ArchiveBuilder::ArchiveBuilder(std::string fileName)
-    : m_fileName(std::move(fileName)), m_codec(std::make_unique<Lzss>()) {}
-ArchiveBuilder::~ArchiveBuilder() = default;
-ArchiveBuilder::ArchiveBuilder(ArchiveBuilder&&) noexcept = default;
-ArchiveBuilder& ArchiveBuilder::operator=(ArchiveBuilder&&) noexcept = default;
-
-void ArchiveBuilder::Add(uint32_t offset, std::string name, uint8_t type, const std::vector<uint8_t>& bytes) {
+PackedEntry PackEntry(Lzss& codec, const std::string& fileName, uint32_t offset, std::string name,
+                      uint8_t type, const std::vector<uint8_t>& bytes) {
     size_t expect = 0;
     switch (type) {
     case PACKED_PICTURE:
@@ -45,62 +40,75 @@ void ArchiveBuilder::Add(uint32_t offset, std::string name, uint8_t type, const 
         break;
     case PACKED_EXPLICIT:
         if (bytes.size() > PACKED_EXPLICIT_LIMIT) {
-            throw ForgeError(Describe(m_fileName, offset, name) + " has " + std::to_string(bytes.size()) +
+            throw ForgeError(Describe(fileName, offset, name) + " has " + std::to_string(bytes.size()) +
                              " bytes, more than the reader takes (" + std::to_string(PACKED_EXPLICIT_LIMIT) +
                              ")");
         }
         expect = bytes.size();
         break;
     default:
-        throw ForgeError(Describe(m_fileName, offset, name) + " has the unknown type " +
-                         std::to_string(type));
+        throw ForgeError(Describe(fileName, offset, name) + " has the unknown type " + std::to_string(type));
     }
     if (bytes.size() != expect) {
-        throw ForgeError(Describe(m_fileName, offset, name) + " has " + std::to_string(bytes.size()) +
+        throw ForgeError(Describe(fileName, offset, name) + " has " + std::to_string(bytes.size()) +
                          " bytes; its type holds " + std::to_string(expect));
     }
 
     // Worst case: every byte a literal, one flag byte per eight.
     std::vector<uint8_t> stream(bytes.size() + bytes.size() / 8 + 2);
-    int n = m_codec->Encode(stream.data(), stream.size(), bytes.data(), bytes.size());
+    int n = codec.Encode(stream.data(), stream.size(), bytes.data(), bytes.size());
     if (n < 0) {
-        throw ForgeError(Describe(m_fileName, offset, name) + " could not be packed");
+        throw ForgeError(Describe(fileName, offset, name) + " could not be packed");
     }
-    Entry e{offset, std::move(name), {type}};
+    PackedEntry e{offset, std::move(name), {type}};
     if (type == PACKED_EXPLICIT) {
-        PutBigEndian32(e.packed, static_cast<uint32_t>(bytes.size()));
+        PutBigEndian32(e.bytes, static_cast<uint32_t>(bytes.size()));
     }
-    PutBigEndian32(e.packed, ~static_cast<uint32_t>(PACKED_LEADING_BYTES + static_cast<size_t>(n)));
-    e.packed.insert(e.packed.end(), PACKED_LEADING_BYTES, 0);
-    e.packed.insert(e.packed.end(), stream.begin(), stream.begin() + n);
-    m_entries.push_back(std::move(e));
+    PutBigEndian32(e.bytes, ~static_cast<uint32_t>(PACKED_LEADING_BYTES + static_cast<size_t>(n)));
+    e.bytes.insert(e.bytes.end(), PACKED_LEADING_BYTES, 0);
+    e.bytes.insert(e.bytes.end(), stream.begin(), stream.begin() + n);
+    return e;
+}
+
+ArchiveBuilder::ArchiveBuilder(std::string fileName)
+    : m_fileName(std::move(fileName)), m_codec(std::make_unique<Lzss>()) {}
+ArchiveBuilder::~ArchiveBuilder() = default;
+ArchiveBuilder::ArchiveBuilder(ArchiveBuilder&&) noexcept = default;
+ArchiveBuilder& ArchiveBuilder::operator=(ArchiveBuilder&&) noexcept = default;
+
+void ArchiveBuilder::Add(uint32_t offset, std::string name, uint8_t type, const std::vector<uint8_t>& bytes) {
+    Add(PackEntry(*m_codec, m_fileName, offset, std::move(name), type, bytes));
+}
+
+void ArchiveBuilder::Add(PackedEntry entry) {
+    m_entries.push_back(std::move(entry));
 }
 
 std::vector<uint8_t> ArchiveBuilder::Build() const {
-    std::vector<const Entry*> order;
+    std::vector<const PackedEntry*> order;
     for (const auto& e : m_entries) {
         order.push_back(&e);
     }
     std::stable_sort(order.begin(), order.end(),
-                     [](const Entry* a, const Entry* b) { return a->offset < b->offset; });
+                     [](const PackedEntry* a, const PackedEntry* b) { return a->offset < b->offset; });
 
     std::ostringstream problems;
     for (size_t i = 0; i < order.size(); ++i) {
-        const Entry& e = *order[i];
+        const PackedEntry& e = *order[i];
         std::string what = Describe(m_fileName, e.offset, e.name);
         if (e.offset < ARCHIVE_HEADER_SIZE) {
             problems << "\n  " << what << " overlaps the file header (" << ARCHIVE_HEADER_SIZE << " bytes)";
             continue;
         }
         if (i + 1 < order.size()) {
-            const Entry& next = *order[i + 1];
+            const PackedEntry& next = *order[i + 1];
             if (next.offset == e.offset) {
                 problems << "\n  " << what << " shares its offset with \"" << next.name << "\"";
                 continue;
             }
             uint64_t room = next.offset - e.offset;
-            if (e.packed.size() > room) {
-                problems << "\n  " << what << " packs to " << e.packed.size() << " bytes but has room for "
+            if (e.bytes.size() > room) {
+                problems << "\n  " << what << " packs to " << e.bytes.size() << " bytes but has room for "
                          << room << " before \"" << next.name << "\" at " << next.offset;
             }
         }
@@ -111,12 +119,12 @@ std::vector<uint8_t> ArchiveBuilder::Build() const {
 
     size_t end = ARCHIVE_HEADER_SIZE;
     for (const auto* e : order) {
-        end = std::max(end, e->offset + e->packed.size());
+        end = std::max(end, e->offset + e->bytes.size());
     }
     std::vector<uint8_t> file(end, 0);
     std::memcpy(file.data(), kArchiveHeader, ARCHIVE_HEADER_SIZE);
     for (const auto* e : order) {
-        std::copy(e->packed.begin(), e->packed.end(), file.begin() + e->offset);
+        std::copy(e->bytes.begin(), e->bytes.end(), file.begin() + e->offset);
     }
     return file;
 }

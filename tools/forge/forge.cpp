@@ -1,8 +1,15 @@
 #include "tools/forge/forge.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
+#include "runtime/lzss.h"
 #include "tools/forge/archive_builder.h"
 #include "tools/forge/atomic_file.h"
 #include "tools/forge/forge_error.h"
@@ -65,6 +72,41 @@ void Forge::File(std::filesystem::path relative, Producer make) {
     m_files.push_back({std::move(relative), std::move(make)});
 }
 
+// Makes and packs every job's entry. The entries are independent, so they are spread over the processor's
+// threads, each with its own codec; every result lands in its own job, so the outcome does not depend on
+// which thread ran which job.
+void Forge::RunPackJobs(std::vector<PackJob>& jobs) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        auto codec = std::make_unique<Lzss>();
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            PackJob& job = jobs[i];
+            try {
+                std::vector<uint8_t> bytes = job.recipe->make();
+                job.size = bytes.size();
+                try {
+                    job.packed = PackEntry(*codec, ArchiveFileName(job.key.first), job.key.second,
+                                           job.recipe->name, job.recipe->type, bytes);
+                } catch (const ForgeError& e) {
+                    job.problem = e.what();
+                }
+            } catch (...) {
+                job.failure = std::current_exception();
+            }
+        }
+    };
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+    std::vector<std::jthread> helpers;
+    for (size_t i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer helpers; this thread takes what they leave
+        }
+    }
+    work();
+}
+
 ForgeSummary Forge::Build(const std::filesystem::path& dir) const {
     std::vector<std::string> problems;
     for (const auto& [key, recipes] : m_recipes) {
@@ -94,27 +136,36 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir) const {
         Fail("the recipes do not cover what the game reads:", problems);
     }
 
+    std::vector<PackJob> jobs;
+    for (const auto& [key, recipes] : m_recipes) {
+        PackJob& job = jobs.emplace_back();
+        job.key = key;
+        job.recipe = &recipes.front();
+    }
+    RunPackJobs(jobs);
+
     std::vector<ArchiveBuilder> builders;
     for (int i = 0; i < ARCHIVE_COUNT; ++i) {
         builders.emplace_back(ArchiveFileName(i));
     }
-    for (const auto& [key, recipes] : m_recipes) {
-        const EntryRecipe& recipe = recipes.front();
-        std::vector<uint8_t> bytes = recipe.make();
-        if (auto it = m_required.find(key); it != m_required.end()) {
+    for (PackJob& job : jobs) {
+        if (job.failure) {
+            std::rethrow_exception(job.failure);
+        }
+        if (auto it = m_required.find(job.key); it != m_required.end()) {
             for (const auto& r : it->second) {
-                if (bytes.size() < r.need.minSize || bytes.size() > r.need.maxSize) {
-                    problems.push_back(Where(key.first, key.second) + " \"" + recipe.name + "\" makes " +
-                                       std::to_string(bytes.size()) + " bytes; \"" + r.name + "\" reads " +
-                                       std::to_string(r.need.minSize) + " to " +
+                if (job.size < r.need.minSize || job.size > r.need.maxSize) {
+                    problems.push_back(Where(job.key.first, job.key.second) + " \"" + job.recipe->name +
+                                       "\" makes " + std::to_string(job.size) + " bytes; \"" + r.name +
+                                       "\" reads " + std::to_string(r.need.minSize) + " to " +
                                        std::to_string(r.need.maxSize));
                 }
             }
         }
-        try {
-            builders[static_cast<size_t>(key.first)].Add(key.second, recipe.name, recipe.type, bytes);
-        } catch (const ForgeError& e) {
-            problems.push_back(e.what());
+        if (!job.problem.empty()) {
+            problems.push_back(job.problem);
+        } else {
+            builders[static_cast<size_t>(job.key.first)].Add(std::move(job.packed));
         }
     }
     std::vector<std::vector<uint8_t>> images(ARCHIVE_COUNT);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "runtime/archive.h"
+#include "tools/forge/archive_builder.h"
 
 namespace forge {
 
@@ -31,6 +33,8 @@ struct Need {
     static Need Palette() { return Exactly(PACKED_PALETTE_SIZE); }
 };
 
+// Makes the unpacked bytes of an entry or a file. Entry producers run on several threads at once, so each
+// may only read what it shares with others.
 using Producer = std::function<std::vector<uint8_t>()>;
 
 struct ForgeSummary {
@@ -49,7 +53,8 @@ public:
     // A plain file of the data directory, at a path relative to it (folders are created).
     void File(std::filesystem::path relative, Producer make);
 
-    // Checks, packs and writes everything into dir (created when missing). Throws ForgeError.
+    // Checks, packs and writes everything into dir (created when missing). Throws ForgeError, or the first
+    // exception (in entry order) a producer threw. The output does not depend on the number of threads.
     ForgeSummary Build(const std::filesystem::path& dir) const;
 
 private:
@@ -67,6 +72,17 @@ private:
         std::filesystem::path relative;
         Producer make;
     };
+
+    // One entry to make and pack, and what came of it.
+    struct PackJob {
+        Key key;
+        const EntryRecipe* recipe = nullptr;
+        size_t size = 0;            // what the producer made
+        PackedEntry packed;         // on success
+        std::string problem;        // why it could not be packed
+        std::exception_ptr failure; // what the producer threw
+    };
+    static void RunPackJobs(std::vector<PackJob>& jobs);
 
     std::map<Key, std::vector<Requirement>> m_required;
     std::map<Key, std::vector<EntryRecipe>> m_recipes;

@@ -15,6 +15,9 @@ namespace forge {
 
 using RecipeModule = void (*)(Forge&);
 
+// The picture, field map and palette of every record of gaStageTable (recipes_stages.cpp).
+void RegisterStageRecipes(Forge& forge);
+
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/work_dir.h"
+#include "tools/forge/archive_builder.h"
 #include "tools/forge/forge_error.h"
 
 namespace {
@@ -106,6 +109,52 @@ TEST_F(ForgeTest, RefusesMalformedRegistrations) {
     EXPECT_NE(ErrorOf([&] { f.Recipe({ARC_GRAPHIC, 11}, "bad type", 0x10, Fill(1, 0)); }), "");
     EXPECT_NE(ErrorOf([&] { f.Require({-1, 11}, "bad archive", Need::Palette()); }), "");
     EXPECT_NE(ErrorOf([&] { f.Require({ARC_GRAPHIC, 11}, "empty need", Need::Between(5, 4)); }), "");
+}
+
+TEST_F(ForgeTest, EntriesPackedOnManyThreadsGiveTheFileOneBuilderGives) {
+    // Entries of very different packing times, so the threads finish them out of order.
+    struct Made {
+        uint32_t offset;
+        uint8_t type;
+        Bytes bytes;
+    };
+    std::vector<Made> made;
+    std::mt19937 gen(7);
+    for (uint32_t i = 0; i < 48; ++i) {
+        Bytes bytes(i % 3 == 0 ? PACKED_PICTURE_SIZE : 50 + i * 37);
+        for (size_t k = 0; k < bytes.size(); ++k) {
+            bytes[k] = i % 3 == 0 ? static_cast<uint8_t>(k / 640 / (i + 1)) : static_cast<uint8_t>(gen());
+        }
+        made.push_back({11 + i * 40000, i % 3 == 0 ? PACKED_PICTURE : PACKED_EXPLICIT, std::move(bytes)});
+    }
+    Forge f;
+    forge::ArchiveBuilder alone(ArchiveFileName(ARC_GENERIC));
+    for (const Made& m : made) {
+        const std::string name = "entry at " + std::to_string(m.offset);
+        f.Recipe({ARC_GENERIC, m.offset}, name, m.type, [&m] { return m.bytes; });
+        alone.Add(m.offset, name, m.type, m.bytes);
+    }
+    f.Build("data");
+    EXPECT_EQ(ReadFile(std::filesystem::path("data") / ArchiveFileName(ARC_GENERIC)), alone.Build());
+}
+
+TEST_F(ForgeTest, TheFirstFailingProducerInEntryOrderStopsTheBuild) {
+    Forge f;
+    for (uint32_t i = 0; i < 32; ++i) {
+        f.Recipe({ARC_SYSTEM, 11 + 2000 * i}, "block " + std::to_string(i), PACKED_EXPLICIT, [i]() -> Bytes {
+            if (i == 9 || i == 20) {
+                throw std::runtime_error("producer " + std::to_string(i) + " failed");
+            }
+            return Bytes(1000, static_cast<uint8_t>(i));
+        });
+    }
+    try {
+        f.Build("data");
+        ADD_FAILURE() << "the build went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "producer 9 failed");
+    }
+    EXPECT_FALSE(std::filesystem::exists("data"));
 }
 
 TEST_F(ForgeTest, TheGamesRecipesMakeFiveArchives) {
