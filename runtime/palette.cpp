@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/error_log.h"
+
 namespace vlt {
 PALETTEENTRY gaBasePalette[256];
 PALETTEENTRY gaPalette[256];
@@ -23,4 +25,21 @@ void SetPaletteBrightness(int k, int from, int to) {
         out.peGreen = ramp[base.peGreen];
         out.peBlue = ramp[base.peBlue];
     }
+}
+
+bool ReadPalette(ArchiveEntry entry, PALETTEENTRY* palette) {
+    uint8_t bytes[PACKED_PALETTE_SIZE];
+    uint32_t size = 0;
+    if (!ReadPackedData(entry.mOffset, bytes, 0, 0, entry.mArchive, sizeof bytes, &size)) {
+        return false;
+    }
+    if (size != PACKED_PALETTE_SIZE) {
+        CErrorLog::OutF("パレットの大きさが違う (%u バイト)", size);
+        return false;
+    }
+    for (int j = 0; j < 256; ++j) {
+        const uint8_t* e = bytes + 4 * j;
+        palette[j] = {e[0], e[1], e[2], e[3]};
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "runtime/archive.h"
 
 namespace vlt {
 extern PALETTEENTRY gaBasePalette[256]; // the colours as loaded
@@ -12,3 +13,7 @@ extern PALETTEENTRY gaPalette[256];     // what is handed to CDirectDraw::SetPal
 // (256 unchanged, 0 black, larger values brighten up to 255). Flags are left alone; the range is kept to
 // the 256 entries, and an empty range changes nothing.
 void SetPaletteBrightness(int k, int from, int to);
+
+// Reads a palette entry of the archives (256 entries of red, green, blue, flags) into palette. An entry that
+// cannot be read or is not 1,024 bytes leaves palette as it was; false then (logged).
+bool ReadPalette(ArchiveEntry entry, PALETTEENTRY* palette);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -121,8 +122,19 @@ std::string FindFontFile(FontFace face) {
     return recipe.japaneseGeneric ? FindJapanese(recipe.japaneseGeneric) : std::string{};
 }
 
+// SDL_ttf's start-up count and FreeType's library are shared by every raster, so rasters on several threads
+// (the forge's producers) open and close fonts, start and stop the library one at a time. Drawing with a
+// font of one's own needs no lock.
+std::mutex& LibraryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 struct FontDeleter {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    void operator()(TTF_Font* f) const {
+        std::lock_guard<std::mutex> hold(LibraryLock());
+        TTF_CloseFont(f);
+    }
 };
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
@@ -133,7 +145,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class TtfTextRaster : public TextRaster {
 public:
-    TtfTextRaster() : m_ttf(TTF_Init() == 0) {
+    TtfTextRaster() : m_ttf(StartLibrary()) {
         if (!m_ttf) {
             CErrorLog::OutF("SDL_ttf を初期化できない: %s", TTF_GetError());
         }
@@ -141,6 +153,7 @@ public:
     ~TtfTextRaster() override {
         m_fonts.clear();
         if (m_ttf) {
+            std::lock_guard<std::mutex> hold(LibraryLock());
             TTF_Quit();
         }
     }
@@ -191,6 +204,11 @@ public:
     }
 
 private:
+    static bool StartLibrary() {
+        std::lock_guard<std::mutex> hold(LibraryLock());
+        return TTF_Init() == 0;
+    }
+
     static int AdvanceOf(TTF_Font* font, const std::string& utf8) {
         int w = 0, h = 0;
         if (utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) {
@@ -228,6 +246,8 @@ private:
     }
 
     static FontPtr Open(const std::string& file, int pixelHeight, int look) {
+        // No font may be destroyed while the lock is held (its deleter takes it): only a null one is here.
+        std::lock_guard<std::mutex> hold(LibraryLock());
         FontPtr font(TTF_OpenFont(file.c_str(), pixelHeight));
         if (!font) {
             CErrorLog::OutF("フォントを開けない: %s (%s)", file.c_str(), TTF_GetError());
@@ -262,7 +282,9 @@ private:
 
 // Fontconfig loses a few bytes while it parses its configuration, once per run; the leak checker of
 // sanitised builds is told so (the hook does nothing in other builds).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace platform {
 

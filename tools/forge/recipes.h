@@ -17,6 +17,8 @@ using RecipeModule = void (*)(Forge&);
 
 // The picture, field map and palette of every record of gaStageTable (recipes_stages.cpp).
 void RegisterStageRecipes(Forge& forge);
+// The opening logo's palette and plane (recipes_opening.cpp).
+void RegisterOpeningRecipes(Forge& forge);
 
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
