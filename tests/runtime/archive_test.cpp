@@ -171,6 +171,33 @@ TEST_F(ArchiveTest, IntoASurface) {
     EXPECT_EQ(ReadPackedToSurface(at, nullptr, ARC_GRAPHIC), DDERR_INVALIDPARAMS);
 }
 
+// A plane whose entry holds only the rows its readers use: an explicit size shorter than a picture fills
+// those rows (the last one may be partial) and leaves the rest of the surface as it was; one longer than
+// the surface is refused.
+TEST_F(ArchiveTest, ExplicitRowsIntoASurface) {
+    const Bytes rows = Sequence(3 * 640 + 10);
+    TinyArchive a;
+    const uint32_t atRows = a.Add(Entry(PACKED_EXPLICIT, rows));
+    const uint32_t atTooLong = a.Add(Entry(PACKED_EXPLICIT, Bytes(PACKED_PICTURE_SIZE + 640, 3)));
+    WriteFile(ArchiveFileName(ARC_GRAPHIC), a.file);
+
+    CSurface screen(640, 480);
+    screen.ColorFill(nullptr, 0x5A);
+    EXPECT_EQ(ReadPackedToSurface(atRows, &screen, ARC_GRAPHIC), DD_OK);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const size_t i = static_cast<size_t>(y * 640 + x);
+            ASSERT_EQ(screen.Row(y)[x], i < rows.size() ? rows[i] : 0x5A) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(screen.Row(479)[639], 0x5A);
+
+    LogCapture log;
+    EXPECT_EQ(ReadPackedToSurface(atTooLong, &screen, ARC_GRAPHIC), DDERR_GENERIC);
+    EXPECT_EQ(screen.Row(0)[0], rows[0]) << "a refused entry writes nothing";
+    EXPECT_FALSE(screen.IsLocked());
+}
+
 // Every way an entry can fail, each with the log lines it gives.
 TEST_F(ArchiveTest, FailuresAreLoggedAndGiveNull) {
     const Bytes data = Sequence(100);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "tests/support/work_dir.h"
+#include "tools/forge/archive_builder.h"
+
 namespace {
 
 // A base palette whose components run through every value, and a working palette filled with a marker.
@@ -77,6 +83,44 @@ TEST_F(PaletteTest, ExtremeBrightnessStaysInRange) {
     SetPaletteBrightness(-256, 0, 256);
     EXPECT_EQ(vlt::gaPalette[200].peRed, 0);
     EXPECT_EQ(vlt::gaPalette[200].peGreen, 0);
+}
+
+// Palette entries read from a tiny archive: every field of every entry, and nothing at all from an entry
+// of the wrong size or a missing archive.
+class ReadPaletteTest : public testing_support::WorkDirTest {};
+
+TEST_F(ReadPaletteTest, ReadsAllFourFieldsOrLeavesThePaletteAlone) {
+    std::vector<uint8_t> bytes(1024);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 5 + i / 4);
+    }
+    forge::ArchiveBuilder archive(ArchiveFileName(ARC_GRAPHIC));
+    archive.Add(100, "palette", PACKED_PALETTE, bytes);
+    archive.Add(2000, "short palette", PACKED_EXPLICIT, std::vector<uint8_t>(1000, 7));
+    WriteFile(ArchiveFileName(ARC_GRAPHIC), archive.Build());
+
+    PALETTEENTRY palette[256];
+    ASSERT_TRUE(ReadPalette({ARC_GRAPHIC, 100}, palette));
+    for (int j = 0; j < 256; ++j) {
+        const uint8_t* e = bytes.data() + 4 * j;
+        ASSERT_EQ(palette[j].peRed, e[0]) << j;
+        ASSERT_EQ(palette[j].peGreen, e[1]) << j;
+        ASSERT_EQ(palette[j].peBlue, e[2]) << j;
+        ASSERT_EQ(palette[j].peFlags, e[3]) << j;
+    }
+
+    testing_support::LogCapture log;
+    for (const ArchiveEntry entry : {ArchiveEntry{ARC_GRAPHIC, 2000}, ArchiveEntry{ARC_SYSTEM, 100}}) {
+        for (PALETTEENTRY& e : palette) {
+            e = {1, 2, 3, 4};
+        }
+        log.Clear();
+        EXPECT_FALSE(ReadPalette(entry, palette)) << entry.mArchive << " at " << entry.mOffset;
+        EXPECT_FALSE(log.Messages().empty());
+        for (const PALETTEENTRY& e : palette) {
+            ASSERT_EQ(e.peRed + e.peGreen + e.peBlue + e.peFlags, 10);
+        }
+    }
 }
 
 } // namespace
