@@ -162,6 +162,7 @@ constexpr int kSkipTimeScale = 0x60000; // a skipped logo fades out six times as
 constexpr int32_t kCentreX = 320 << 16;
 constexpr int32_t kCentreY = 240 << 16;
 
+// What the opening holds while it runs; the sprite set is declared after its plane, so it goes first.
 struct Opening {
     std::unique_ptr<CTimer> timer;
     std::unique_ptr<CPlane> logoPlane;
@@ -178,14 +179,6 @@ void Leave() {
     if (!gOpening) {
         return;
     }
-    // The sprite set before the plane it is cut from.
-    gOpening->timer.reset();
-    gOpening->logo.reset();
-    gOpening->logoPlane.reset();
-    gOpening->scratch.reset();
-    gOpening->ripples.reset();
-    gOpening->fadeIn.reset();
-    gOpening->fadeOut.reset();
     gOpening.reset();
     if (vlt::mSoundManager) {
         vlt::mSoundManager->ReleaseSound(OPENING_SOUND);

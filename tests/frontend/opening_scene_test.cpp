@@ -325,6 +325,7 @@ TEST_F(OpeningSceneTest, TimelineOnTheHeadlessClock) {
     };
     const Case cases[] = {
         {"no input: fades in, holds, fades out from 2.5 s", -1, 3400, 3700, false},
+        // Six times as fast the fade-out runs out within 11 frames; the jump comes in the frame after.
         {"A at once: almost black, gone at once", 0, 0, 200, true},
         {"A after the automatic fade-out began changes nothing", 2700, 3400, 3700, false},
     };
@@ -352,6 +353,29 @@ TEST_F(OpeningSceneTest, TimelineOnTheHeadlessClock) {
         if (k.skipped) {
             EXPECT_LT(brightest, 16) << "a skipped logo never lights up";
         }
+    }
+}
+
+TEST_F(OpeningSceneTest, QuitKeysEndTheProgram) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"Home", {DIK_HOME}, true},
+        {"Alt and F4", {DIK_LMENU, DIK_F4}, true},
+        {"F4 alone", {DIK_F4}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Session s;
+        s.Step();
+        for (int key : k.keys) {
+            s.backend.SetKey(key, true);
+        }
+        s.Step();
+        EXPECT_EQ(s.frame->IsQuitting(), k.quits);
     }
 }
 
