@@ -4,7 +4,7 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        // One line per module, e.g. RegisterStageRecipes,
+        RegisterCommonRecipes,
     };
     return modules;
 }

@@ -18,4 +18,7 @@ using RecipeModule = void (*)(Forge&);
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
+// The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
+void RegisterCommonRecipes(Forge& forge);
+
 } // namespace forge
