@@ -6,6 +6,7 @@ const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
         RegisterStageRecipes,
         RegisterOpeningRecipes,
+        RegisterCommonRecipes,
     };
     return modules;
 }

@@ -23,4 +23,7 @@ void RegisterOpeningRecipes(Forge& forge);
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
+// The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
+void RegisterCommonRecipes(Forge& forge);
+
 } // namespace forge
