@@ -12,6 +12,7 @@
 
 #include "frontend/title_scene.h"
 #include "platform/headless/headless_backend.h"
+#include "runtime/common_sprites.h"
 #include "runtime/dik.h"
 #include "runtime/game_frame.h"
 #include "runtime/input_pad.h"
@@ -243,10 +244,14 @@ public:
         vlt::mRenderer = &renderer;
         vlt::mSoundManager = &sound;
         vlt::mTitleSkipIntro = false;
+        sprites = std::make_unique<CCommonSprites>();
+        vlt::mCommonSprites = sprites.get();
         frame->PushScene(OpeningScene);
     }
     ~Session() {
         frame->LeaveAllScenes();
+        vlt::mCommonSprites = nullptr;
+        sprites.reset();
         frame.reset();
         vlt::mSoundManager = nullptr;
         vlt::mRenderer = nullptr;
@@ -287,6 +292,7 @@ public:
     InputPad pad;
     Renderer renderer;
     SoundManager sound;
+    std::unique_ptr<CCommonSprites> sprites;
 
 private:
     SystemData m_savedSystem{};
