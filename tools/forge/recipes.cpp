@@ -5,6 +5,7 @@ namespace forge {
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
         RegisterStageRecipes,
+        RegisterCommonRecipes,
     };
     return modules;
 }

@@ -21,4 +21,7 @@ void RegisterStageRecipes(Forge& forge);
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
+// The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
+void RegisterCommonRecipes(Forge& forge);
+
 } // namespace forge

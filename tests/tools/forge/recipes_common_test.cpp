@@ -1,0 +1,182 @@
+// The forged entries of the common sprites: they fit their rooms, load, keep to the common colours and
+// give every cell the game draws something to show.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "play/stage_table.h"
+#include "runtime/archive.h"
+#include "runtime/common_sprites.h"
+#include "tests/support/common_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The entry of graphic.vt that follows the mask picture: the first boss unit's palette.
+constexpr uint32_t kEntryAfterMask = 839173;
+
+struct FreeData {
+    void operator()(uint8_t* p) const { FreePackedData(p); }
+};
+using Data = std::unique_ptr<uint8_t[], FreeData>;
+
+Data Read(const ArchiveEntry& entry, uint32_t* size = nullptr) {
+    return Data(ReadPackedData(entry.mOffset, nullptr, 0, 0, entry.mArchive, 0, size));
+}
+
+class CommonRecipesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(testing_support::CommonDataDir().empty());
+        m_oldDir = fs::current_path();
+        fs::current_path(testing_support::CommonDataDir());
+        for (const ArchiveEntry& e : {COMMON_PLANE_A_ENTRY, COMMON_PLANE_B_ENTRY, COMMON_PLANE_C_ENTRY}) {
+            planes.push_back(Read(e));
+            ASSERT_NE(planes.back(), nullptr);
+        }
+    }
+    void TearDown() override { fs::current_path(m_oldDir); }
+
+    // The pixels of a cell of a slot, on the slot's plane.
+    std::vector<uint8_t> CellPixels(int slot, int cell) const {
+        const RECT r = GetCommonCellRect(slot, cell);
+        const uint8_t* plane = planes[static_cast<size_t>(GetCommonSlotRecord(slot).mPlane)].get();
+        std::vector<uint8_t> pixels;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                pixels.push_back(plane[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]);
+            }
+        }
+        return pixels;
+    }
+    bool Blank(int slot, int cell) const {
+        for (uint8_t p : CellPixels(slot, cell)) {
+            if (p != 255) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<Data> planes;
+
+private:
+    fs::path m_oldDir;
+};
+
+TEST_F(CommonRecipesTest, EveryEntryFitsBeforeTheNextOne) {
+    std::ifstream in("graphic.vt", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint32_t order[] = {COMMON_PALETTE_ENTRY.mOffset, COMMON_PLANE_A_ENTRY.mOffset,
+                              COMMON_PLANE_B_ENTRY.mOffset, COMMON_PLANE_C_ENTRY.mOffset,
+                              COMMON_MASK_ENTRY.mOffset,    kEntryAfterMask};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) {
+        const uint32_t at = order[i];
+        ASSERT_LT(at + 9u, file.size());
+        const size_t header = file[at] == PACKED_EXPLICIT ? 9 : 5;
+        uint32_t length = 0;
+        for (size_t b = header - 4; b < header; ++b) {
+            length = length << 8 | file[at + b];
+        }
+        const uint64_t packed = header + uint64_t{~length};
+        EXPECT_LE(packed, order[i + 1] - at) << "entry at " << at;
+    }
+}
+
+TEST_F(CommonRecipesTest, EntriesLoadWithTheSizesTheGameReads) {
+    uint32_t size = 0;
+    EXPECT_NE(Read(COMMON_PALETTE_ENTRY, &size), nullptr);
+    EXPECT_EQ(size, PACKED_PALETTE_SIZE);
+    Data mask = Read(COMMON_MASK_ENTRY, &size);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(size % COMMON_MASK_PITCH, 0u);
+    EXPECT_LT(size, PACKED_PICTURE_SIZE); // only the rows the windows use
+
+    // Every fitted window holds a shape about its centre, so its hit square is not empty.
+    const int rows = static_cast<int>(size / COMMON_MASK_PITCH);
+    for (int slot = 0; slot < COMMON_SLOT_COUNT; ++slot) {
+        const CommonSlotRecord record = GetCommonSlotRecord(slot);
+        if (record.mHit != COMMON_HIT_WINDOW) {
+            continue;
+        }
+        const RECT cell = GetCommonCellRect(slot, 0);
+        const int cx = record.mHitX + (cell.right - cell.left) / 2,
+                  cy = record.mHitY + (cell.bottom - cell.top) / 2;
+        ASSERT_LT(cy, rows) << slot;
+        for (int y : {cy - 1, cy}) {
+            for (int x : {cx - 1, cx}) {
+                EXPECT_NE(mask[static_cast<size_t>(y) * COMMON_MASK_PITCH + static_cast<size_t>(x)], 0)
+                    << "slot " << slot;
+            }
+        }
+    }
+}
+
+TEST_F(CommonRecipesTest, PlanesUseOnlyTheCommonColoursAndTheKey) {
+    for (size_t p = 0; p < planes.size(); ++p) {
+        std::set<int> strays;
+        for (size_t i = 0; i < PACKED_PICTURE_SIZE; ++i) {
+            const uint8_t v = planes[p][i];
+            if (v >= 64 && v != 255) {
+                strays.insert(v);
+            }
+        }
+        EXPECT_TRUE(strays.empty()) << "plane " << p << " uses " << *strays.begin();
+    }
+    PALETTEENTRY palette[256];
+    ASSERT_NE(ReadPackedData(COMMON_PALETTE_ENTRY.mOffset, reinterpret_cast<uint8_t*>(palette), 0, 0,
+                             COMMON_PALETTE_ENTRY.mArchive, sizeof palette),
+              nullptr);
+    std::set<std::tuple<int, int, int>> colours;
+    for (int i = 0; i < 64; ++i) {
+        colours.insert({palette[i].peRed, palette[i].peGreen, palette[i].peBlue});
+    }
+    EXPECT_EQ(colours.size(), 64u);
+    const PALETTEENTRY fill = palette[BACKDROP_FILL_INDEX];
+    EXPECT_LT(fill.peRed + fill.peGreen + fill.peBlue, 192); // the menus' backdrop is dark
+}
+
+TEST_F(CommonRecipesTest, FontHasEveryGlyphInBothBanksAndAClearSpace) {
+    std::set<int> named(gaGlyphTable.begin(), gaGlyphTable.end());
+    for (int cell : named) {
+        for (int bank : {0, FONT_COLOUR_BANK}) {
+            EXPECT_EQ(Blank(3, cell + bank), cell == gaGlyphTable[' ']) << "font cell " << cell + bank;
+        }
+    }
+    for (int cell = FONT_LARGE_DIGIT_CELL; cell <= FONT_LARGE_PERCENT_CELL; ++cell) {
+        EXPECT_FALSE(Blank(3, cell)) << "large digit cell " << cell;
+    }
+    // The banks differ only in colour.
+    std::vector<uint8_t> first = CellPixels(3, gaGlyphTable['A']);
+    std::vector<uint8_t> second = CellPixels(3, gaGlyphTable['A'] + FONT_COLOUR_BANK);
+    ASSERT_EQ(first.size(), second.size());
+    bool differ = false;
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i] == 255, second[i] == 255);
+        differ = differ || first[i] != second[i];
+    }
+    EXPECT_TRUE(differ);
+}
+
+TEST_F(CommonRecipesTest, EveryCellTheGameDrawsHasArt) {
+    for (int slot = 0; slot < COMMON_SLOT_COUNT; ++slot) {
+        if (slot == 3 || slot == 8 || slot == 16) { // the font above, captions below, slot 16 is never drawn
+            continue;
+        }
+        for (int cell = 0; cell < GetCommonSlotRecord(slot).mCount; ++cell) {
+            EXPECT_FALSE(Blank(slot, cell)) << "slot " << slot << " cell " << cell;
+        }
+    }
+    for (const StageRecord& stage : gaStageTable) {
+        EXPECT_FALSE(Blank(8, stage.mCharacter)) << "caption of " << stage.mCode;
+    }
+}
+
+} // namespace
