@@ -5,8 +5,8 @@ namespace forge {
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
         RegisterStageRecipes,
-        RegisterOpeningRecipes,
         RegisterCommonRecipes,
+        RegisterOpeningRecipes,
     };
     return modules;
 }
