@@ -3,6 +3,7 @@
 
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
+#include "play/game_state.h"
 #include "runtime/common_sprites.h"
 #include "runtime/game_frame.h"
 #include "runtime/input_pad.h"
@@ -15,7 +16,8 @@ constexpr int32_t kOne = 1 << 16;
 constexpr int kAlignCentre = 4;
 int32_t g_missionSelectIndex = -1;
 
-int ShowStandIn(int message, const char* name) {
+// A pushed stand-in pops back to the scene under it; the others go to the title.
+int ShowStandIn(int message, const char* name, bool pushed = false) {
     switch (message) {
     case SCENE_ENTER:
     case SCENE_RESUME:
@@ -29,7 +31,12 @@ int ShowStandIn(int message, const char* name) {
             return 0;
         }
         if (vlt::mPad->IsPressed(PAD_A | PAD_B)) {
-            vlt::mFrame->JumpScene(TitleScene);
+            if (pushed) {
+                vlt::mSaveFromGame = 0; // the request is answered
+                vlt::mFrame->PopScene();
+            } else {
+                vlt::mFrame->JumpScene(TitleScene);
+            }
             return 0;
         }
         if (vlt::mCommonSprites) {
@@ -51,7 +58,7 @@ int ReplaySelectScene(int message) {
     return ShowStandIn(message, "REPLAY SELECT");
 }
 int ReplaySaveScene(int message) {
-    return ShowStandIn(message, "REPLAY SAVE");
+    return ShowStandIn(message, "REPLAY SAVE", true);
 }
 int EnterRankingScene(int message) {
     return ShowStandIn(message, "RANKING ENTRY");

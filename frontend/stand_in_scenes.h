@@ -1,5 +1,6 @@
 // STAND-INS, not the game's screens: the scenes that the play and the title lead to and that are not built
-// yet. Each shows its name on the menu backdrop and returns to the title on A or B.
+// yet. Each shows its name on the menu backdrop and returns to the title on A or B (the replay saving,
+// which the stage pushes, pops back to it).
 #pragma once
 
 #include <cstdint>
