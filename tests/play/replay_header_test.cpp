@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/replay_fixture.h"
+
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testsupport::Bytes;
+using testsupport::PutLe32;
 
 // A header whose every field has its own recognisable value.
 ReplayHeader DistinctHeader() {
@@ -40,12 +43,6 @@ ReplayHeader DistinctHeader() {
     return h;
 }
 
-void PutLe(Bytes& b, size_t offset, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
-
 void PutText(Bytes& b, size_t offset, const char* text) {
     std::memcpy(b.data() + offset, text, std::strlen(text));
 }
@@ -57,25 +54,25 @@ TEST(ReplayHeaderTest, StoredLayoutIsTheGoldenImage) {
     PutText(golden, 32, "        12345678");
     PutText(golden, 58, "          400000");
     PutText(golden, 75, "      1000000000");
-    PutLe(golden, 92, 2);
-    PutLe(golden, 96, 0x31);
-    PutLe(golden, 100, 2);
-    PutLe(golden, 104, 7);
-    PutLe(golden, 108, 5);
-    PutLe(golden, 112, 9);
-    PutLe(golden, 116, 1);
-    PutLe(golden, 120, 0x01020304);
-    PutLe(golden, 124, 29);
+    PutLe32(golden, 92, 2);
+    PutLe32(golden, 96, 0x31);
+    PutLe32(golden, 100, 2);
+    PutLe32(golden, 104, 7);
+    PutLe32(golden, 108, 5);
+    PutLe32(golden, 112, 9);
+    PutLe32(golden, 116, 1);
+    PutLe32(golden, 120, 0x01020304);
+    PutLe32(golden, 124, 29);
     golden[128] = 1;
     golden[129] = 17;
-    PutLe(golden, 132, 0xCAFEBABE);
-    PutLe(golden, 136, 0x00ABCDEF);
-    PutLe(golden, 140, 0x0BADF00D);
-    PutLe(golden, 144, 0x12345);
-    PutLe(golden, 148, 3);
-    PutLe(golden, 152, 2);
-    PutLe(golden, 156, 14400);
-    PutLe(golden, 160, 0x1A2B);
+    PutLe32(golden, 132, 0xCAFEBABE);
+    PutLe32(golden, 136, 0x00ABCDEF);
+    PutLe32(golden, 140, 0x0BADF00D);
+    PutLe32(golden, 144, 0x12345);
+    PutLe32(golden, 148, 3);
+    PutLe32(golden, 152, 2);
+    PutLe32(golden, 156, 14400);
+    PutLe32(golden, 160, 0x1A2B);
     golden[164] = 0xEF;
     golden[165] = 0xBE;
 
