@@ -13,6 +13,7 @@
 #include "play/mission.h"
 #include "play/pause_menu.h"
 #include "play/play_resets.h"
+#include "play/play_scene.h"
 #include "play/replay.h"
 #include "play/stage_start_scene.h"
 #include "play/stage_table.h"
@@ -21,6 +22,7 @@
 #include "runtime/random.h"
 #include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
+#include "runtime/task_list.h"
 #include "runtime/trig.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "runtime/palette.h"
 #include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
+#include "runtime/task_list.h"
 
 namespace {
 
