@@ -1,0 +1,3 @@
+#include "play/field_map.h"
+
+uint8_t** gaPixelState = nullptr;
