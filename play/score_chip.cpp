@@ -104,7 +104,7 @@ bool CScoreChip::Update() {
     if (vlt::mTaskList) {
         vlt::mTaskList->AddFront(new CScorePopup(mX, mY, value, 1), 1, 0);
     }
-    vlt::mPendingScore.AddInt(value);
+    AddPendingPoints(value);
     return false;
 }
 

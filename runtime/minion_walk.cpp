@@ -6,7 +6,6 @@
 #include "play/effects.h"
 #include "play/game_state.h"
 #include "play/score.h"
-#include "runtime/decimal_number.h"
 #include "runtime/random.h"
 #include "runtime/sprite_set.h"
 #include "runtime/task_list.h"
@@ -44,10 +43,7 @@ void PayChainBonus(int32_t n) {
             const int64_t shown = static_cast<int64_t>(KILL_BONUS_UNIT) * (k + 1);
             vlt::mTaskList->Add(new CKillPopup(at.x, at.y, static_cast<int32_t>(shown), n), 1, 1, 0);
         }
-        DecimalNumber points(KILL_BONUS_UNIT);
-        points.MulInt(k + 1);
-        points.MulInt(n);
-        vlt::mPendingScore.Add(points);
+        AddPendingPoints(static_cast<int64_t>(n) * KILL_BONUS_UNIT * (k + 1));
     }
 }
 

@@ -63,15 +63,6 @@ public:
     void DrawScaledXY(int cell, int32_t x, int32_t y, int32_t sx, int32_t sy) const;
     void DrawScaled(int cell, int32_t x, int32_t y, int32_t s) const;
 
-    // Hit tests against the marker and the field (play/hit_test.cpp). Positions and scales are 16.16.
-    void GetHitRect(RECT* out, int32_t x, int32_t y, int32_t scale) const;
-    // 1 when the marker box overlaps the hit rectangle (a pickup); otherwise counts a graze and gives 0.
-    int32_t TouchMarker(int32_t x, int32_t y, int32_t scale) const;
-    // May a body with this set's hit rectangle take the one-pixel step (dx, dy) without entering territory.
-    bool CanMove(int32_t x, int32_t y, int dx, int dy, int32_t scale) const;
-    // The HIT DISP overlay of the hit rectangle.
-    void DrawHitRect(int32_t x, int32_t y, int32_t scale) const;
-
     // Copies the pixels of cells[from] onto cells[to] on the same plane (no colour key).
     void CopyCell(int from, int to);
     // Renders cells[srcCell] turned by angle about this set's hot spot into dstSet's cells[dstCell] about
@@ -82,6 +73,16 @@ public:
     // Sizes dstSet's cells to hold this set's cell turned by angle: half sizes rounded up to multiples of 4
     // and limited to maxWidth / 2 and maxHeight / 2; every cell keeps its left and top.
     void FitRotated(SpriteSet& dstSet, int angle, int maxWidth, int maxHeight) const;
+
+    // Hit tests against the marker, its cut line and the walls (defined in play/hit_test.cpp). Positions
+    // and scales are 16.16; the results are HIT_* flags to OR into vlt::mMarkerHit.
+    void GetHitRect(RECT* out, int32_t x, int32_t y, int32_t scale) const;
+    int32_t TouchMarker(int32_t x, int32_t y, int32_t scale) const;
+    int32_t HitMarker(int32_t x, int32_t y, int32_t scale) const;
+    int32_t HitMarkerCutting(int32_t x, int32_t y, int32_t scale) const;
+    int32_t HitMarkerMask(int cell, int32_t x, int32_t y) const;
+    bool CanMove(int32_t x, int32_t y, int dx, int dy, int32_t scale) const;
+    void DrawHitRect(int32_t x, int32_t y, int32_t scale) const;
 
     int Count() const { return m_count; }
     // cells[i]; an empty rectangle for an index out of range.

@@ -17,37 +17,23 @@ namespace {
 
 using testing_support::Fx;
 
-// A field byte map of its own: every field pixel enemy area, nothing in the guard band.
+// A field that is enemy area everywhere, with walls drawn by the test.
 class TestField {
 public:
-    TestField() : m_bytes(648 * 488, 0), m_rows(488) {
-        for (int r = 0; r < 488; ++r) {
-            m_rows[r] = m_bytes.data() + r * 648 + 4;
-        }
-        m_saved = gaPixelState;
-        gaPixelState = m_rows.data() + 4;
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                gaPixelState[y][x] = PS_ENEMY;
-            }
-        }
-    }
-    ~TestField() { gaPixelState = m_saved; }
+    TestField() { BuildPixelStateFrom(nullptr); }
+    ~TestField() { FreeField(); }
+    TestField(const TestField&) = delete;
+    TestField& operator=(const TestField&) = delete;
     void Column(int x, uint8_t s) {
-        for (int y = 0; y < 480; ++y) {
+        for (int y = 0; y < FIELD_HEIGHT; ++y) {
             gaPixelState[y][x] = s;
         }
     }
     void Row(int y, uint8_t s) {
-        for (int x = 0; x < 640; ++x) {
+        for (int x = 0; x < FIELD_WIDTH; ++x) {
             gaPixelState[y][x] = s;
         }
     }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    std::vector<uint8_t*> m_rows;
-    uint8_t** m_saved;
 };
 
 // The random stream as the game defines it.
