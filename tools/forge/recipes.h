@@ -19,6 +19,8 @@ using RecipeModule = void (*)(Forge&);
 void RegisterStageRecipes(Forge& forge);
 // The opening logo's palette and plane (recipes_opening.cpp).
 void RegisterOpeningRecipes(Forge& forge);
+// The title's palette, background pictures and title plane (recipes_title.cpp).
+void RegisterTitleRecipes(Forge& forge);
 
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
