@@ -17,7 +17,7 @@ namespace {
 bool IsDemoName(const std::string& name) {
     static constexpr char kExtension[] = ".grd";
     constexpr size_t kLength = sizeof kExtension - 1;
-    if (name.size() <= kLength) {
+    if (name.size() < kLength) {
         return false;
     }
     const std::string tail = name.substr(name.size() - kLength);
