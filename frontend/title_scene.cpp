@@ -11,6 +11,7 @@
 #include "platform/plane.h"
 #include "platform/timer.h"
 #include "play/game_state.h"
+#include "play/replay.h"
 #include "play/route_scene.h"
 #include "play/select_stage_scene.h"
 #include "runtime/common_sprites.h"
@@ -117,10 +118,8 @@ constexpr int32_t kScrollStep = 0x5555; // a third of a pixel per frame
 constexpr int kPictureColours = TITLE_LOGO_FIRST_COLOUR;
 constexpr uint32_t kSparkleLimit = 2048;
 
-// STAND-IN until replay files can be loaded: every demo file is refused, so the idle title goes on to the
-// opening logo instead of a demo.
-int LoadDemoReplay(const char*) {
-    return -1;
+int LoadDemoReplay(const char* path) {
+    return ReplayData::Load(path);
 }
 
 // The next demo to play; the only state of the title that outlives a visit.
