@@ -8,6 +8,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterCommonRecipes,
         RegisterOpeningRecipes,
         RegisterSoundRecipes,
+        RegisterTitleRecipes,
     };
     return modules;
 }

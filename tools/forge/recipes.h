@@ -21,6 +21,8 @@ using RecipeModule = void (*)(Forge&);
 void RegisterStageRecipes(Forge& forge);
 // The opening logo's palette and plane (recipes_opening.cpp).
 void RegisterOpeningRecipes(Forge& forge);
+// The title's palette, background pictures and title plane (recipes_title.cpp).
+void RegisterTitleRecipes(Forge& forge);
 
 // The music archive's sound effects and MIDI songs, and the wave folder's tracks with their loop files
 // (recipes_sound.cpp).
