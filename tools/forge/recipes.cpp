@@ -9,6 +9,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterOpeningRecipes,
         RegisterSoundRecipes,
         RegisterTitleRecipes,
+        RegisterRouteRecipes,
     };
     return modules;
 }

@@ -39,5 +39,7 @@ const std::vector<RecipeModule>& RecipeModules();
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
+// The route's planes of node pictures and its palette (recipes_route.cpp).
+void RegisterRouteRecipes(Forge& forge);
 
 } // namespace forge
