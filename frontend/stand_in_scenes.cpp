@@ -1,23 +1,25 @@
-// STAND-INS, not the game's screens (see stand_in_scenes.h).
+// STAND-INS, not the game's screens: each names itself over the menu backdrop until the real screen is
+// built.
 #include "frontend/stand_in_scenes.h"
 
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
+#include "play/game_scene.h"
 #include "play/game_state.h"
 #include "runtime/common_sprites.h"
 #include "runtime/game_frame.h"
 #include "runtime/input_pad.h"
 #include "runtime/palette.h"
-#include "runtime/system_keys.h"
 
 namespace {
 
 constexpr int32_t kOne = 1 << 16;
 constexpr int kAlignCentre = 4;
+
 int32_t g_missionSelectIndex = -1;
 
 // A pushed stand-in pops back to the scene under it; the others go to the title.
-int ShowStandIn(int message, const char* name, bool pushed = false) {
+int StandInScreen(int message, const char* name, bool pushed = false) {
     switch (message) {
     case SCENE_ENTER:
     case SCENE_RESUME:
@@ -27,8 +29,17 @@ int ShowStandIn(int message, const char* name, bool pushed = false) {
         break;
     case SCENE_FRAME:
         vlt::mPad->Update();
-        if (HandleSystemKeys(*vlt::mPad)) {
+        if (vlt::mPad->IsPressed(PAD_QUIT) || (vlt::mPad->IsHeld(PAD_ALT) && vlt::mPad->IsHeld(PAD_F4))) {
+            vlt::mFrame->Quit();
             return 0;
+        }
+        if (vlt::mCommonSprites) {
+            vlt::mCommonSprites->DrawBackdrop();
+            vlt::mCommonSprites->DrawString(320 * kOne, 220 * kOne, name, kAlignCentre, kOne, kOne, 0);
+            vlt::mCommonSprites->DrawString(320 * kOne, 280 * kOne, "NOT YET BUILT", kAlignCentre, kOne, kOne,
+                                            1);
+        } else {
+            m_lpDraw->Clear();
         }
         if (vlt::mPad->IsPressed(PAD_A | PAD_B)) {
             if (pushed) {
@@ -37,13 +48,6 @@ int ShowStandIn(int message, const char* name, bool pushed = false) {
             } else {
                 vlt::mFrame->JumpScene(TitleScene);
             }
-            return 0;
-        }
-        if (vlt::mCommonSprites) {
-            vlt::mCommonSprites->DrawBackdrop();
-            vlt::mCommonSprites->DrawString(320 * kOne, 240 * kOne, name, kAlignCentre, kOne, kOne, 0);
-        } else {
-            m_lpDraw->Clear();
         }
         break;
     default:
@@ -54,23 +58,48 @@ int ShowStandIn(int message, const char* name, bool pushed = false) {
 
 } // namespace
 
-int ReplaySelectScene(int message) {
-    return ShowStandIn(message, "REPLAY SELECT");
+int InstScene(int message) {
+    if (message == SCENE_FRAME) {
+        vlt::mFrame->JumpScene(GameScene);
+    }
+    return 0;
 }
-int ReplaySaveScene(int message) {
-    return ShowStandIn(message, "REPLAY SAVE", true);
-}
-int EnterRankingScene(int message) {
-    return ShowStandIn(message, "RANKING ENTRY");
+
+int MissionSelectScene(int message) {
+    return StandInScreen(message, "MISSION SELECT");
 }
 int ScoreAttackScene(int message) {
-    return ShowStandIn(message, "SCORE ATTACK");
+    return StandInScreen(message, "SCORE ATTACK");
 }
-int MissionSelectScene(int message) {
-    return ShowStandIn(message, "MISSION SELECT");
+int RankingScene(int message) {
+    return StandInScreen(message, "RANKING");
+}
+int EnterRankingScene(int message) {
+    return StandInScreen(message, "NAME ENTRY");
+}
+int ReplaySelectScene(int message) {
+    return StandInScreen(message, "REPLAY");
+}
+int ReplaySaveScene(int message) {
+    return StandInScreen(message, "REPLAY SAVE", true);
+}
+int ConfigScene(int message) {
+    return StandInScreen(message, "CONFIG");
+}
+int CollectionScene(int message) {
+    return StandInScreen(message, "COLLECTION");
+}
+int TrueEndingScene(int message) {
+    return StandInScreen(message, "ENDING");
+}
+int BadEndingScene(int message) {
+    return StandInScreen(message, "ENDING");
 }
 int MissionEndingScene(int message) {
-    return ShowStandIn(message, "MISSION ENDING");
+    return StandInScreen(message, "MISSION ENDING");
+}
+int StaffRollScene(int message) {
+    return StandInScreen(message, "STAFF ROLL");
 }
 
 void SetMissionSelectIndex(int32_t index) {

@@ -1,16 +1,23 @@
-// STAND-INS, not the game's screens: the scenes that the play and the title lead to and that are not built
-// yet. Each shows its name on the menu backdrop and returns to the title on A or B (the replay saving,
-// which the stage pushes, pops back to it).
+// STAND-INS for the front-end screens that are not built yet, so the title, the stages and the route can
+// reach them and come back. Each shows its name over the menu backdrop and goes back to the title on A or
+// B; the instructions go straight on to the stage they lead into.
 #pragma once
 
 #include <cstdint>
 
-int ReplaySelectScene(int message);
-int ReplaySaveScene(int message);
-int EnterRankingScene(int message);
-int ScoreAttackScene(int message);
-int MissionSelectScene(int message);
-int MissionEndingScene(int message);
+int InstScene(int message);          // the instructions demo, then the stage
+int MissionSelectScene(int message); // the mission board
+int ScoreAttackScene(int message);   // the score attack stage list
+int RankingScene(int message);       // the rankings
+int EnterRankingScene(int message);  // name entry into a ranking
+int ReplaySelectScene(int message);  // the replay browser
+int ReplaySaveScene(int message);    // saving the replay of the play just ended
+int ConfigScene(int message);        // the configuration
+int CollectionScene(int message);    // the collection
+int TrueEndingScene(int message);    // the route's true ending
+int BadEndingScene(int message);     // the route's other ending
+int MissionEndingScene(int message); // the ending after the missions
+int StaffRollScene(int message);     // the staff roll
 
-// The mission index the mission board preselects (-1: none).
+// The mission index the mission board preselects when it opens (-1: none).
 void SetMissionSelectIndex(int32_t index);
