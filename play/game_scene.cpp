@@ -15,6 +15,7 @@
 #include "play/play_resets.h"
 #include "play/play_scene.h"
 #include "play/replay.h"
+#include "play/scene_hooks.h"
 #include "play/stage_start_scene.h"
 #include "play/stage_table.h"
 #include "runtime/common_sprites.h"
@@ -59,6 +60,7 @@ void DropStartItems() {
 }
 
 void Enter() {
+    InstallPlayHooks();
     vlt::mTaskList = new TaskList;
     vlt::mMission.Load(vlt::mStageId);
     BeginStage();
