@@ -7,6 +7,8 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterStageRecipes,
         RegisterCommonRecipes,
         RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
     };
     return modules;
 }
