@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "play/mission.h"
@@ -36,6 +37,9 @@ extern const AuthoredMission kMissions[MISSION_COUNT];
 extern const uint32_t kUnitAttackMask[BOSS_UNIT_COUNT];
 // The unit whose designations are attack lists (two arm words, the boss word, then -2) instead of a mask.
 inline constexpr int kListUnit = 14;
+
+// What the table breaks of the game's rules and places (recipes_missions.cpp): empty when it holds.
+std::vector<std::string> CheckMissionTable();
 
 // The words of a script.
 std::vector<int32_t> ScriptWords(const std::vector<ScriptEvent>& script);

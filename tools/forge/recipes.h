@@ -20,6 +20,9 @@ void RegisterStageRecipes(Forge& forge);
 // The opening logo's palette and plane (recipes_opening.cpp).
 void RegisterOpeningRecipes(Forge& forge);
 
+// The mission records, event scripts and parameter blocks of the system archive (recipes_missions.cpp).
+void RegisterMissionRecipes(Forge& forge);
+
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
