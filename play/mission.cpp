@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/error_log.h"
 #include "play/boss_wander.h"
@@ -242,16 +243,27 @@ bool Mission::LoadScript(int32_t index) {
     }
     const bool sound = size == file.mScriptSize && size % 4 == 0 && size > 0;
     if (sound) {
-        mScriptLength = static_cast<int32_t>(size / 4);
-        mScript = new int32_t[static_cast<size_t>(mScriptLength)];
-        for (int32_t i = 0; i < mScriptLength; ++i) {
-            mScript[i] = ReadLe32(bytes + 4 * static_cast<size_t>(i));
+        std::vector<int32_t> words(size / 4);
+        for (size_t i = 0; i < words.size(); ++i) {
+            words[i] = ReadLe32(bytes + 4 * i);
         }
+        SetScript(words.data(), static_cast<int32_t>(words.size()));
     } else {
         CErrorLog::OutF("Mission::Load ミッション %d のイベントの大きさが違う (%u バイト)", index + 1, size);
     }
     FreePackedData(bytes);
     return sound;
+}
+
+void Mission::SetScript(const int32_t* words, int32_t length) {
+    FreeScript();
+    if (words && length > 0) {
+        mScript = new int32_t[static_cast<size_t>(length)];
+        std::memcpy(mScript, words, sizeof(int32_t) * static_cast<size_t>(length));
+        mScriptLength = length;
+    }
+    mActive = mScript ? 1 : 0;
+    ResetReader();
 }
 
 void Mission::Load(int32_t id) {

@@ -148,6 +148,10 @@ public:
     void Load(int32_t id);
     void LoadByIndex(int32_t index);
 
+    // Takes a copy of a script of length words (none for length 0), makes it drive the boss and resets the
+    // reader. Load does this with the mission's script.
+    void SetScript(const int32_t* words, int32_t length);
+
     // One frame of the script, with the boss's state word; returns the word to keep.
     uint32_t StepEvent(uint32_t state);
     // True when an attack designation became due at the last StepEvent; the boss then starts one at once.
