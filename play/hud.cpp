@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/timer.h"
-#include "play/combine_loop.h"
+#include "play/claim_fill.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/mission.h"

@@ -8,9 +8,10 @@
 
 #include "platform/error_log.h"
 #include "play/boss_wander.h"
-#include "play/combine_loop.h"
+#include "play/claim_fill.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
+#include "play/play_hooks.h"
 #include "play/replay.h"
 #include "play/score.h"
 #include "play/score_chip.h"
@@ -573,4 +574,10 @@ void Mission::PickSpawnPoint(int32_t& x, int32_t& y) const {
     const uint32_t point = Random1(8);
     x = static_cast<int32_t>(static_cast<uint32_t>(xs[point]) << 16);
     y = static_cast<int32_t>(static_cast<uint32_t>(ys[point]) << 16);
+}
+
+void InstallMissionHooks() {
+    vlt::mPlayHooks.isMission = [] { return vlt::mMission.mIsMission != 0; };
+    vlt::mPlayHooks.missionJudge = [] { return vlt::mMission.Judge(); };
+    vlt::mPlayHooks.missionTimeOverClear = [] { return vlt::mMission.IsTimeOverClear(); };
 }

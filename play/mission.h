@@ -210,6 +210,10 @@ private:
     uint8_t mAttackDue = 0; // a designation became due at the last step
 };
 
+// Puts the mission rules into the capture core's hooks (vlt::mPlayHooks): whether the play is a mission,
+// the judgement after a capture and the time-over clear. The play scene calls it before play starts.
+void InstallMissionHooks();
+
 namespace vlt {
 extern Mission mMission;
 // Decides the boss-capture mission once its silhouette is taken: true clears, false fails. The boss unit of

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <string>
 
-#include "play/combine_loop.h"
+#include "play/claim_fill.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/mission.h"

@@ -11,9 +11,10 @@
 
 #include "platform/text.h"
 #include "play/boss_wander.h"
-#include "play/combine_loop.h"
+#include "play/claim_fill.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
+#include "play/play_hooks.h"
 #include "play/score.h"
 #include "play/score_chip.h"
 #include "runtime/random.h"
@@ -262,6 +263,25 @@ TEST(MissionRulesTest, SpawnPointsAroundTheStartRectangle) {
         EXPECT_EQ(x, expect[k][0] << 16) << "draw " << k;
         EXPECT_EQ(y, expect[k][1] << 16) << "draw " << k;
     }
+}
+
+TEST(MissionRulesTest, TheCaptureCoreAsksTheMissionThroughItsHooks) {
+    ResetCounters();
+    const PlayHooks saved = vlt::mPlayHooks;
+    InstallMissionHooks();
+    vlt::mMission.mIsMission = 1;
+    vlt::mStageId = 37;
+    vlt::mSilhouetteRate = 850;
+    EXPECT_TRUE(HookIsMission());
+    EXPECT_EQ(vlt::mPlayHooks.missionJudge(), MISSION_FAILED);
+    EXPECT_FALSE(vlt::mPlayHooks.missionTimeOverClear());
+    vlt::mStageId = 38;
+    EXPECT_EQ(vlt::mPlayHooks.missionJudge(), MISSION_CLEARED);
+    EXPECT_TRUE(vlt::mPlayHooks.missionTimeOverClear());
+    vlt::mMission.mIsMission = 0;
+    EXPECT_FALSE(HookIsMission());
+    vlt::mPlayHooks = saved;
+    ResetCounters();
 }
 
 TEST(MissionRulesTest, MissionIndexOfTheStage) {

@@ -1,5 +1,0 @@
-#include "play/combine_loop.h"
-
-namespace vlt {
-int32_t mCaptureCount = 0;
-} // namespace vlt
