@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/timer.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/hud.h"
@@ -46,6 +47,9 @@ TEST_F(HudScreenshotTest, DrawsAReadablePlayScreen) {
     vlt::mSpeedLevel = 3;
     vlt::mShield = 1;
 
+    CFPSTimer pacer; // not run: its line reads 0.0 and 0.0
+    CFPSTimer* const savedPacer = m_lpFPSTimer;
+    m_lpFPSTimer = &pacer;
     CHud hud;
     for (int frame = 0; frame < 10; ++frame) {
         hud.Draw(); // the stock animation moves on
@@ -73,6 +77,7 @@ TEST_F(HudScreenshotTest, DrawsAReadablePlayScreen) {
     EXPECT_GE(indices.size(), 12u);
     EXPECT_TRUE(log.empty()) << log.front();
 
+    m_lpFPSTimer = savedPacer;
     vlt::mMission.mIsMission = 0;
     vlt::mSystemData.mSettings = SETTINGS_DEFAULT;
     vlt::mCommonSprites = nullptr;
