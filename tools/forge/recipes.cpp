@@ -7,6 +7,9 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterStageRecipes,
         RegisterCommonRecipes,
         RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
         RegisterMissionRecipes,
     };
     return modules;
