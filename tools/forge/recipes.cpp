@@ -10,6 +10,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterSoundRecipes,
         RegisterTitleRecipes,
         RegisterRouteRecipes,
+        RegisterMissionRecipes,
     };
     return modules;
 }
