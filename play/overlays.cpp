@@ -56,11 +56,6 @@ void DimPalette(int value) {
     m_lpDraw->SetPalette(vlt::gaPalette);
 }
 
-void DeleteFade(CFade*& fade) {
-    delete fade;
-    fade = nullptr;
-}
-
 // Moves a cursor within 0..last without wrapping; true when it moved.
 bool StepCursor(int32_t& cursor, int32_t last) {
     const int32_t before = cursor;

@@ -43,16 +43,6 @@ void AddMarkerTag() {
     }
 }
 
-bool IsMission() {
-    return vlt::mMission.mIsMission != 0;
-}
-int32_t MissionJudge() {
-    return vlt::mMission.Judge();
-}
-bool MissionTimeOverClear() {
-    return vlt::mMission.IsTimeOverClear();
-}
-
 } // namespace
 
 void InstallPlayHooks() {
@@ -60,7 +50,5 @@ void InstallPlayHooks() {
     vlt::mPlayHooks.addMarkerTag = AddMarkerTag;
     vlt::mPlayHooks.addOverlay = AddOverlayOfKind;
     vlt::mPlayHooks.resetMarkerState = ResetMarkerState;
-    vlt::mPlayHooks.isMission = IsMission;
-    vlt::mPlayHooks.missionJudge = MissionJudge;
-    vlt::mPlayHooks.missionTimeOverClear = MissionTimeOverClear;
+    InstallMissionHooks();
 }
