@@ -1,0 +1,131 @@
+#include "tools/sim/simulator.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/error_log.h"
+#include "platform/headless/headless_backend.h"
+#include "runtime/game_config.h"
+#include "tools/sim/state_hash.h"
+
+namespace sim {
+
+namespace {
+
+// Enters a folder for the life of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& dir, std::error_code& ec)
+        : m_previous(std::filesystem::current_path(ec)) {
+        if (!ec) {
+            std::filesystem::current_path(dir, ec);
+            m_entered = !ec;
+        }
+    }
+    ~WorkingDirectory() {
+        if (m_entered) {
+            std::error_code ignored;
+            std::filesystem::current_path(m_previous, ignored);
+        }
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+    bool m_entered = false;
+};
+
+// Routes the game's log into a list for the life of the object.
+class LogCollector {
+public:
+    explicit LogCollector(std::vector<std::string>& log) {
+        CErrorLog::SetEcho(false);
+        CErrorLog::SetListener([&log](const std::string& message) { log.push_back(message); });
+    }
+    ~LogCollector() {
+        CErrorLog::SetListener(nullptr);
+        CErrorLog::SetEcho(true);
+    }
+    LogCollector(const LogCollector&) = delete;
+    LogCollector& operator=(const LogCollector&) = delete;
+};
+
+// Makes a backend current for the life of the object.
+class BackendScope {
+public:
+    explicit BackendScope(platform::Backend* backend) { platform::SetBackend(backend); }
+    ~BackendScope() { platform::SetBackend(nullptr); }
+    BackendScope(const BackendScope&) = delete;
+    BackendScope& operator=(const BackendScope&) = delete;
+};
+
+} // namespace
+
+SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observer) {
+    SimResult result;
+    const auto start = std::chrono::steady_clock::now();
+    LogCollector collector(result.log);
+    std::error_code ec;
+    WorkingDirectory cwd(options.dataDir, ec);
+    if (ec) {
+        result.log.push_back("cannot enter the data directory " + options.dataDir + ": " + ec.message());
+        result.exitCode = 1;
+        return result;
+    }
+
+    platform::HeadlessBackend backend;
+    BackendScope scope(&backend);
+    {
+        CGameFrame frame(options.configure ? options.configure : ConfigureGame);
+        switch (frame.Initialize()) {
+        case CGameFrame::StartResult::Failed:
+            result.exitCode = 1;
+            return result;
+        case CGameFrame::StartResult::Ended:
+            return result;
+        case CGameFrame::StartResult::Running:
+            break;
+        }
+        std::vector<int> held;
+        while (result.framesRun < options.frames && !frame.HasEnded()) {
+            for (int key : held) {
+                backend.SetKey(key, false);
+            }
+            held = options.script.KeysAt(result.framesRun);
+            for (int key : held) {
+                backend.SetKey(key, true);
+            }
+            const uint64_t presented = backend.presentCount;
+            const CGameFrame::PassResult pass = frame.StepFrame();
+            if (pass == CGameFrame::PassResult::Ended) {
+                break;
+            }
+            if (pass == CGameFrame::PassResult::Starved) {
+                result.log.push_back("the game stopped running frames (inactive with no event to wake it)");
+                break;
+            }
+            if (backend.presentCount == presented) {
+                continue; // an event was handled, no frame ran
+            }
+            const uint64_t hash = HashGameState();
+            if (observer) {
+                observer(result.framesRun, hash);
+            }
+            ++result.framesRun;
+        }
+        result.endedByGame = frame.HasEnded();
+        if (!frame.HasEnded()) {
+            // Close as the window's close box does, so every scene leaves and saves what it keeps.
+            backend.PushEvent(platform::WindowEventKind::Close);
+            while (frame.StepFrame() != CGameFrame::PassResult::Ended) {
+            }
+        }
+        result.finalHash = HashGameState();
+    }
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+} // namespace sim

@@ -1,0 +1,40 @@
+// The headless run of the whole game: the application frame on the in-memory backend, fed by an input
+// script, frame by frame, with the state hash and the log collected.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/game_frame.h"
+#include "tools/sim/input_script.h"
+
+namespace sim {
+
+struct SimOptions {
+    std::string dataDir = "."; // the game's working directory
+    int64_t frames = 600;      // frames to run at most
+    InputScript script;
+    CGameFrame::ConfigureFunction configure = nullptr; // the game's own configuration unless set
+};
+
+struct SimResult {
+    int exitCode = 0;         // 0 when the run started and closed normally
+    int64_t framesRun = 0;    // frames that ran a scene
+    bool endedByGame = false; // the game quit by itself before the frame limit
+    uint64_t finalHash = 0;
+    std::vector<std::string> log; // every message the game logged
+    double wallSeconds = 0;       // real time the run took
+};
+
+class Simulator {
+public:
+    // Called after every frame with its number (from 0) and the state hash.
+    using FrameObserver = std::function<void(int64_t frame, uint64_t hash)>;
+
+    // Runs the game; the working directory is the data directory for the run and is restored after it.
+    SimResult Run(const SimOptions& options, const FrameObserver& observer = {});
+};
+
+} // namespace sim
