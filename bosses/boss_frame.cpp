@@ -128,7 +128,7 @@ void CBossFrame::CreateMinions() {
     int count = m_params.mMinionCountParam >= 0 ? Param(m_params.mMinionCountParam) : m_params.mMinionCount;
     count = std::clamp(count, 0, MINION_LIMIT);
     m_minions.assign(static_cast<size_t>(count), nullptr);
-    m_order.assign(static_cast<size_t>(count), MinionSortPair{});
+    m_order.assign(static_cast<size_t>(count), MinionOrder{});
     for (int i = 0; i < count; ++i) {
         m_minions[static_cast<size_t>(i)] = NewMinion(i);
     }
@@ -304,9 +304,9 @@ bool CBossFrame::Update() {
     Animate();
     UpdateMinions(m_minions.data(), MinionCount(), m_order.data(),
                   m_params.mMinionResortByState ? static_cast<int>(m_state) : 0);
-    for (const MinionSortPair& pair : m_order) {
-        if (pair.index >= 0 && pair.index < MinionCount() && m_minions[static_cast<size_t>(pair.index)]) {
-            m_minions[static_cast<size_t>(pair.index)]->DrawAndHitTest();
+    for (const MinionOrder& pair : m_order) {
+        if (pair.mIndex >= 0 && pair.mIndex < MinionCount() && m_minions[static_cast<size_t>(pair.mIndex)]) {
+            m_minions[static_cast<size_t>(pair.mIndex)]->DrawAndHitTest();
         }
     }
     if (vlt::mStageClear != 0) {
@@ -326,13 +326,13 @@ void CBossFrame::DrawBody() {
         return;
     }
     m_bossSet->DrawScaled(m_anim >> 16, m_x, m_y, m_scale);
-    vlt::mMarkerHit |= HitMarkerCutting(*m_bossSet, m_x, m_y, m_scale);
+    vlt::mMarkerHit |= m_bossSet->HitMarkerCutting(m_x, m_y, m_scale);
 }
 
 void CBossFrame::Draw() {
-    for (const MinionSortPair& pair : m_order) {
-        if (pair.index >= 0 && pair.index < MinionCount() && m_minions[static_cast<size_t>(pair.index)]) {
-            m_minions[static_cast<size_t>(pair.index)]->Draw();
+    for (const MinionOrder& pair : m_order) {
+        if (pair.mIndex >= 0 && pair.mIndex < MinionCount() && m_minions[static_cast<size_t>(pair.mIndex)]) {
+            m_minions[static_cast<size_t>(pair.mIndex)]->Draw();
         }
     }
     // The end of an attack: the next update takes the boss back to BS_MOVE.
@@ -344,7 +344,7 @@ void CBossFrame::Draw() {
 
 void CBossFrame::DrawOverlays() {
     if (m_bossSet) {
-        DrawHitRect(*m_bossSet, m_x, m_y, m_scale);
+        m_bossSet->DrawHitRect(m_x, m_y, m_scale);
     }
 }
 

@@ -115,7 +115,7 @@ public:
 
     int MinionCount() const { return static_cast<int>(m_minions.size()); }
     CMinion* Minion(int i) const { return m_minions[static_cast<size_t>(i)]; }
-    const std::vector<MinionSortPair>& SortPairs() const { return m_order; }
+    const std::vector<MinionOrder>& SortPairs() const { return m_order; }
     BossUnitState& Unit() const { return m_unit; }
     const BossFrameParams& Params() const { return m_params; }
     int32_t Param(int index) const;
@@ -157,7 +157,7 @@ private:
 
     std::unique_ptr<TrailPoint[]> m_trailRing;
     std::vector<CMinion*> m_minions;
-    std::vector<MinionSortPair> m_order;
+    std::vector<MinionOrder> m_order;
 };
 
 // Makes the boss's minions and adds the boss to list at its layer (front, not forced). The boss, or null

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "play/boss_wander.h" // BS_WAIT_TURN, which the wander mover sets and clears
+
 // Bits of the boss state word; BS_WINDUP is a whole value of the word.
 enum : uint32_t {
     BS_MOVE = 0x01,       // wandering: the scale rule and the mover run
@@ -11,7 +13,6 @@ enum : uint32_t {
     BS_ATTACK = 0x04,     // an attack runs; the state timer is only a ceiling
     BS_ATTACK_END = 0x08, // the attack is over; the next draw pass zeroes the state timer
     BS_WINDUP = 0x10,     // the word is exactly this: the pause before an attack starts
-    BS_WAIT_TURN = 0x100, // set and cleared by the wander mover while it waits at a wall
 };
 
 // Groups of the boss state word.

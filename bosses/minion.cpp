@@ -16,9 +16,9 @@
 
 namespace {
 
-// Enemy area under a whole pixel; nothing outside the field.
+// Enemy area under a whole pixel: the field and the enemy ring just outside it.
 bool IsEnemyPixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= FIELD_WIDTH || y >= FIELD_HEIGHT || !gaPixelState[y]) {
+    if (!gaPixelState || x < -1 || y < -1 || x > FIELD_WIDTH || y > FIELD_HEIGHT) {
         return false;
     }
     return (gaPixelState[y][x] & PS_ENEMY) != 0;
@@ -45,7 +45,7 @@ bool CFieldMinion::Update() {
         return Die();
     }
     if (m_state == MS_WANDER && m_set) {
-        WalkOnField(*m_set, m_x, m_y, m_walkAcc, m_speed, m_angle, m_targetAngle);
+        WalkOnField(m_set, &m_x, &m_y, &m_walkAcc, &m_speed, &m_angle, &m_targetAngle);
     }
     if (m_state == MS_WANDER || m_state == MS_TURN) {
         TurnToward(m_angle, m_targetAngle, m_state);
@@ -99,17 +99,13 @@ bool CFieldMinion::Update() {
 bool CFieldMinion::Die() {
     new CChipFountain(m_x, m_y, 0);
     SpawnItem(m_x, m_y);
-    // The kill list holds KILL_LIST_SIZE entries; a kill beyond them is not listed (and not paid).
-    if (vlt::mStageClear == 0 && vlt::mKillCount >= 0 && vlt::mKillCount < KILL_LIST_SIZE) {
-        vlt::gaKillPos[vlt::mKillCount] = {m_x, m_y};
-        ++vlt::mKillCount;
-    }
+    RecordMinionKill(m_x, m_y);
     return false;
 }
 
 void CFieldMinion::Draw() {
     if (m_set) {
-        DrawHitRect(*m_set, m_x, m_y, 0x10000);
+        m_set->DrawHitRect(m_x, m_y, 0x10000);
     }
 }
 
@@ -118,5 +114,5 @@ void CFieldMinion::DrawAndHitTest() {
         return;
     }
     m_set->Draw(Cell(), m_x, m_y);
-    vlt::mMarkerHit |= HitMarkerCutting(*m_set, m_x, m_y, 0x10000);
+    vlt::mMarkerHit |= m_set->HitMarkerCutting(m_x, m_y, 0x10000);
 }

@@ -6,31 +6,23 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "runtime/minion_walk.h"
 #include "runtime/task_list.h"
 
 class SpriteSet;
 struct BossUnitState;
 
-// One entry of a boss's drawing order: the minion's sort key and its slot.
-struct MinionSortPair {
-    int32_t key;
-    int32_t index;
-};
-
-// The key of an empty slot: it sorts after every live minion.
-inline constexpr int32_t MINION_GONE_KEY = 0x7FFF0000;
-
 // Owned and driven by its boss (never by a task list).
 class CMinion : public CTask {
 public:
-    explicit CMinion(int index) : m_index(index) {}
+    explicit CMinion(int index = 0) : m_index(index) {}
 
     bool Update() override = 0;
     // The hit-box overlay, from the boss's draw pass.
-    void Draw() override = 0;
+    void Draw() override {}
     virtual int32_t GetSortKey() { return m_y; }
     // The sprite, and the body's hit test into vlt::mMarkerHit, from the boss's update.
-    virtual void DrawAndHitTest() = 0;
+    virtual void DrawAndHitTest() {}
     virtual void DrawExtra() {}
     virtual POINT* GetPos(POINT* point) {
         point->x = m_x;

@@ -44,7 +44,7 @@ bool CShotBase::Culled() const {
 }
 
 int32_t CShotBase::HitTest() {
-    return m_set ? HitMarker(*m_set, m_x, m_y, 0x10000) : 0;
+    return m_set ? m_set->HitMarker(m_x, m_y, 0x10000) : 0;
 }
 
 bool CShotBase::Update() {
@@ -69,6 +69,6 @@ void CShotBase::Draw() {
     }
     m_set->Draw(m_cell, m_x, m_y);
     if (m_style.mDrawHitRect) {
-        DrawHitRect(*m_set, m_x, m_y, 0x10000);
+        m_set->DrawHitRect(m_x, m_y, 0x10000);
     }
 }

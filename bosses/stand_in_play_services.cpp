@@ -20,50 +20,48 @@
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
 
-// ---- Field map -----------------------------------------------------------------------------------------
+// ---- Field map and hit tests --------------------------------------------------------------------------
 
-uint8_t* gaPixelState[FIELD_HEIGHT] = {};
+uint8_t** gaPixelState = nullptr;
 
 namespace {
-bool IsOpen(int x, int y) {
-    return x >= 0 && y >= 0 && x < FIELD_WIDTH && y < FIELD_HEIGHT && gaPixelState[y] &&
-           (gaPixelState[y][x] & (PS_LINE | PS_ENEMY)) != 0;
-}
 uint8_t StateAt(int x, int y) {
-    return gaPixelState[y] ? gaPixelState[y][x] : 0;
+    return gaPixelState && x >= -4 && y >= -4 && x < FIELD_WIDTH + 4 && y < FIELD_HEIGHT + 4
+               ? gaPixelState[y][x]
+               : 0;
+}
+bool IsOpen(int x, int y) {
+    return (StateAt(x, y) & (PS_LINE | PS_ENEMY)) != 0;
 }
 } // namespace
 
-int CountFieldRunV(int x, int y) {
-    int n = 0;
-    for (int r = y; IsOpen(x, r); --r) {
+int32_t CountFieldRunV(int x, int y) {
+    int32_t n = 0;
+    for (int r = y; r >= 0 && IsOpen(x, r); --r) {
         ++n;
     }
-    for (int r = y + 1; IsOpen(x, r); ++r) {
-        ++n;
-    }
-    return n;
-}
-
-int CountFieldRunH(int x, int y) {
-    int n = 0;
-    for (int c = x; IsOpen(c, y); --c) {
-        ++n;
-    }
-    for (int c = x + 1; IsOpen(c, y); ++c) {
+    for (int r = y + 1; r < FIELD_HEIGHT && IsOpen(x, r); ++r) {
         ++n;
     }
     return n;
 }
 
-// ---- Hit tests -----------------------------------------------------------------------------------------
+int32_t CountFieldRunH(int x, int y) {
+    int32_t n = 0;
+    for (int c = x; c >= 0 && IsOpen(c, y); --c) {
+        ++n;
+    }
+    for (int c = x + 1; c < FIELD_WIDTH && IsOpen(c, y); ++c) {
+        ++n;
+    }
+    return n;
+}
 
 namespace vlt {
 int32_t mMarkerHit = 0;
 } // namespace vlt
 
-namespace {
-RECT ScaleRect(const RECT& s, int32_t x, int32_t y, int32_t scale) {
+void ScaleHitRect(RECT* out, int32_t x, int32_t y, int32_t scale, const RECT& s) {
     RECT r = s;
     if (scale != 0x10000) {
         r.left = std::min(static_cast<int32_t>((static_cast<int64_t>(s.left) * scale) >> 16), 0);
@@ -75,12 +73,12 @@ RECT ScaleRect(const RECT& s, int32_t x, int32_t y, int32_t scale) {
     r.right += x >> 16;
     r.top += y >> 16;
     r.bottom += y >> 16;
-    return r;
+    *out = r;
 }
-} // namespace
 
 bool CanMoveRect(const RECT& stored, int32_t x, int32_t y, int dx, int dy, int32_t scale) {
-    const RECT r = ScaleRect(stored, x, y, scale);
+    RECT r;
+    ScaleHitRect(&r, x, y, scale, stored);
     int x0 = r.left, x1 = r.right, y0 = r.top, y1 = r.bottom;
     if (dx > 0) {
         x0 = r.right, x1 = r.right + 1;
@@ -104,13 +102,16 @@ bool CanMoveRect(const RECT& stored, int32_t x, int32_t y, int dx, int dy, int32
     return (s & PS_EDGE) == 0;
 }
 
-int32_t HitMarker(const SpriteSet&, int32_t, int32_t, int32_t) {
+int32_t SpriteSet::HitMarker(int32_t, int32_t, int32_t) const {
     return 0;
 }
-int32_t HitMarkerCutting(const SpriteSet&, int32_t, int32_t, int32_t) {
+int32_t SpriteSet::HitMarkerCutting(int32_t, int32_t, int32_t) const {
     return 0;
 }
-void DrawHitRect(const SpriteSet&, int32_t, int32_t, int32_t) {}
+bool SpriteSet::CanMove(int32_t x, int32_t y, int dx, int dy, int32_t scale) const {
+    return CanMoveRect(m_hitRect, x, y, dx, dy, scale);
+}
+void SpriteSet::DrawHitRect(int32_t, int32_t, int32_t) const {}
 
 // ---- Wander mover --------------------------------------------------------------------------------------
 
@@ -229,13 +230,14 @@ namespace vlt {
 int32_t mEraseState = 0;
 } // namespace vlt
 
-CScoreChip::CScoreChip(int32_t, int32_t, int32_t, int32_t) {}
+CScoreChip::CScoreChip(int32_t x, int32_t y, int32_t, int32_t)
+    : mX(x), mY(y), mVX(0), mVY(0), mLevel(0), mSprites(nullptr) {}
 bool CScoreChip::Update() {
     return false;
 }
 void CScoreChip::Draw() {}
 
-CChipFountain::CChipFountain(int32_t, int32_t, int32_t) {
+CChipFountain::CChipFountain(int32_t x, int32_t y, int32_t kind) : mX(x), mY(y), mKind(kind) {
     if (vlt::mTaskList) {
         vlt::mTaskList->Add(this, 0, 1, 0);
     }
@@ -243,18 +245,21 @@ CChipFountain::CChipFountain(int32_t, int32_t, int32_t) {
 bool CChipFountain::Update() {
     return false;
 }
-void CChipFountain::Draw() {}
 
-CBlast16::CBlast16(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-bool CBlast16::Update() {
+CSparkBase::CSparkBase(int slot, int32_t lastFrame, bool dieAtLast, int32_t x, int32_t y, int32_t, int32_t,
+                       int32_t animStep, uint8_t lateDraw, int32_t vx, int32_t vy)
+    : mX(x), mY(y), mVX(vx), mVY(vy), mAnimStep(animStep), mFrame(0), mLateDraw(lateDraw), m_slot(slot),
+      m_lastFrame(lastFrame), m_dieAtLast(dieAtLast) {}
+bool CSparkBase::Update() {
     return false;
 }
-void CBlast16::Draw() {}
-CBlast32::CBlast32(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-bool CBlast32::Update() {
-    return false;
-}
-void CBlast32::Draw() {}
+void CSparkBase::Draw() {}
+CBlast16::CBlast16(int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t animStep, int32_t vx,
+                   int32_t vy)
+    : CSparkBase(13, 11 << 16, true, x, y, speed, angle, animStep, 1, vx, vy) {}
+CBlast32::CBlast32(int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t animStep, int32_t vx,
+                   int32_t vy)
+    : CSparkBase(14, 11 << 16, true, x, y, speed, angle, animStep, 1, vx, vy) {}
 
 void SpawnItem(int32_t, int32_t) {}
 
@@ -265,43 +270,53 @@ int32_t mKillCount = 0;
 POINT gaKillPos[KILL_LIST_SIZE];
 } // namespace vlt
 
-void WalkOnField(const SpriteSet& set, int32_t& x, int32_t& y, int32_t& budget, int32_t& speed,
-                 int32_t& angle, int32_t& target) {
-    budget += speed;
-    while (budget >= 0x10000) {
-        int32_t nx = x + CosFx(angle);
-        int32_t ny = y + SinFx(angle);
-        const int dx = (nx >> 16) - (x >> 16);
-        const int dy = (ny >> 16) - (y >> 16);
-        const bool xFree = dx == 0 || CanMoveRect(set.HitRect(), x, y, dx, 0, 0x10000);
+void RecordMinionKill(int32_t x, int32_t y) {
+    if (vlt::mStageClear != 0) {
+        return;
+    }
+    if (vlt::mKillCount >= 0 && vlt::mKillCount < KILL_LIST_SIZE) {
+        vlt::gaKillPos[vlt::mKillCount] = {x, y};
+    }
+    ++vlt::mKillCount;
+}
+
+void WalkOnField(const SpriteSet* set, int32_t* x, int32_t* y, int32_t* budget, const int32_t* speed,
+                 int32_t* angle, int32_t* target) {
+    *budget += *speed;
+    while (*budget >= 0x10000) {
+        int32_t nx = *x + CosFx(*angle);
+        int32_t ny = *y + SinFx(*angle);
+        const int dx = (nx >> 16) - (*x >> 16);
+        const int dy = (ny >> 16) - (*y >> 16);
+        const bool xFree = dx == 0 || set->CanMove(*x, *y, dx, 0, 0x10000);
         if (!xFree) {
-            nx = x;
+            nx = *x;
         }
-        const bool yFree = dy == 0 || CanMoveRect(set.HitRect(), nx, y, 0, dy, 0x10000);
+        const bool yFree = dy == 0 || set->CanMove(nx, *y, 0, dy, 0x10000);
         if (!yFree) {
-            ny = y;
+            ny = *y;
         }
-        budget -= 0x10000;
+        *budget -= 0x10000;
         if (xFree && yFree) {
-            x = nx;
-            y = ny;
+            *x = nx;
+            *y = ny;
         } else if (!xFree && !yFree) {
-            angle = WrapAngle(angle + 2048);
-            target = WrapAngle(target + 2048);
+            *angle = WrapAngle(*angle + 2048);
+            *target = WrapAngle(*target + 2048);
         } else {
-            angle = WrapAngle(angle + 1024);
+            *angle = WrapAngle(*angle + 1024);
             const int32_t a = static_cast<int32_t>(Random1(1024));
-            target = WrapAngle(target + a);
+            *target = WrapAngle(*target + a);
             const int32_t b = static_cast<int32_t>(Random1(1024));
-            target = WrapAngle(target + b);
+            *target = WrapAngle(*target + b);
         }
     }
-    if (budget < 0) {
-        budget = 0;
+    if (*budget < 0) {
+        *budget = 0;
     }
 }
 
-int UpdateMinions(CMinion** minions, int count, MinionSortPair* pairs, int resort) {
+int UpdateMinions(CMinion** minions, int count, MinionOrder* order, int resort) {
     vlt::mKillCount = 0;
     for (int i = 0; i < count; ++i) {
         CMinion* minion = minions[i];
@@ -321,19 +336,19 @@ int UpdateMinions(CMinion** minions, int count, MinionSortPair* pairs, int resor
             continue;
         }
         int p = 0;
-        while (p < count && pairs[p].index != i) {
+        while (p < count && order[p].mIndex != i) {
             ++p;
         }
         if (p == count) {
             continue;
         }
-        pairs[p].key = key;
-        while (p > 0 && pairs[p].key < pairs[p - 1].key) {
-            std::swap(pairs[p], pairs[p - 1]);
+        order[p].mKey = key;
+        while (p > 0 && order[p].mKey < order[p - 1].mKey) {
+            std::swap(order[p], order[p - 1]);
             --p;
         }
-        while (p + 1 < count && pairs[p].key > pairs[p + 1].key) {
-            std::swap(pairs[p], pairs[p + 1]);
+        while (p + 1 < count && order[p].mKey > order[p + 1].mKey) {
+            std::swap(order[p], order[p + 1]);
             ++p;
         }
     }

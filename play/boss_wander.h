@@ -1,39 +1,48 @@
-// The boss wander mover: the straight-line wandering of every boss through the enemy area, bouncing off the
-// player's territory, with the trail ring and the published boss position.
+// The boss wander mover: every boss crosses the enemy area in straight lines, bounces off the territory's
+// edge in a random new heading, now and then bends its course a little, leaves a trail for bodies that
+// follow the head, and publishes its position for the loop closing.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/types.h"
 
-// One entry of a boss's trail ring.
+// Set and cleared by BossWander while a boss waits at a wall until it has turned.
+constexpr uint32_t BS_WAIT_TURN = 0x100;
+
+constexpr int TRAIL_LENGTH = 2048;
+
 struct TrailPoint {
-    int32_t x, y; // 16.16
-    int32_t angle;
+    int32_t x;     // 16.16
+    int32_t y;     // 16.16
+    int32_t angle; // 0..4095
 };
-inline constexpr int TRAIL_LENGTH = 2048;
 
-// The record that opens every boss.
+// The record at the head of every boss (and of the instructions demo's enemy), fields in this order.
 struct BossMotion {
-    int32_t m_x, m_y; // 16.16 position of the hot spot
-    int32_t m_angle;  // heading 0..4095
-    int32_t m_targetAngle;
-    int32_t m_stateFrame;
-    int32_t m_timer; // frames left in the boss state
-    int32_t m_scale; // 16.16
-    int32_t m_scaleTick;
-    int32_t m_moveAcc; // 16.16 step budget
-    uint32_t m_state;  // BS_* bits
-    int32_t m_idle;
-    RECT m_fieldBox;     // tested against the field walls, relative to the hot spot
-    TrailPoint* m_trail; // null, or TRAIL_LENGTH entries
-    int32_t m_trailHead;
+    int32_t m_x = 0; // 16.16 position of the hot spot
+    int32_t m_y = 0;
+    int32_t m_angle = 0;       // heading 0..4095 (0 right, 1024 down)
+    int32_t m_targetAngle = 0; // heading to turn toward; the boss turns, not the mover
+    int32_t m_stateFrame = 0;
+    int32_t m_timer = 0; // frames left in the boss state; held still while waiting at a wall
+    int32_t m_scale = 0x10000;
+    int32_t m_scaleTick = 0;
+    int32_t m_moveAcc = 0; // 16.16 step budget carried between calls
+    uint32_t m_state = 0;
+    int32_t m_idle = 0;
+    RECT m_fieldBox{};             // tested against the walls, relative to the hot spot
+    TrailPoint* m_trail = nullptr; // null, or a ring of TRAIL_LENGTH entries owned by the boss
+    int32_t m_trailHead = 0;       // next ring entry to write
 };
-
-// One frame of wandering at speed (16.16 pixels per frame at scale 1.0).
-void BossWander(BossMotion* motion, int32_t speed, uint8_t trailEveryStep, uint8_t waitForTurn);
 
 namespace vlt {
-extern int32_t mBossX; // 16.16
+// The published boss position (16.16) from which the loop closing starts.
+extern int32_t mBossX;
 extern int32_t mBossY;
 } // namespace vlt
+
+// Moves the boss for one frame at speed (16.16 px per frame at scale 1.0). trailEveryStep 1 writes a trail
+// entry after every whole-pixel step, 0 one entry per call; waitAtWall non-zero stops at a wall until the
+// boss has turned to the new heading.
+void BossWander(BossMotion* motion, int32_t speed, uint8_t trailEveryStep, uint8_t waitAtWall);

@@ -74,6 +74,16 @@ public:
     // and limited to maxWidth / 2 and maxHeight / 2; every cell keeps its left and top.
     void FitRotated(SpriteSet& dstSet, int angle, int maxWidth, int maxHeight) const;
 
+    // Hit tests against the marker, its cut line and the walls (defined in play/hit_test.cpp). Positions
+    // and scales are 16.16; the results are HIT_* flags to OR into vlt::mMarkerHit.
+    void GetHitRect(RECT* out, int32_t x, int32_t y, int32_t scale) const;
+    int32_t TouchMarker(int32_t x, int32_t y, int32_t scale) const;
+    int32_t HitMarker(int32_t x, int32_t y, int32_t scale) const;
+    int32_t HitMarkerCutting(int32_t x, int32_t y, int32_t scale) const;
+    int32_t HitMarkerMask(int cell, int32_t x, int32_t y) const;
+    bool CanMove(int32_t x, int32_t y, int dx, int dy, int32_t scale) const;
+    void DrawHitRect(int32_t x, int32_t y, int32_t scale) const;
+
     int Count() const { return m_count; }
     // cells[i]; an empty rectangle for an index out of range.
     const RECT& Cell(int i) const;
