@@ -40,7 +40,8 @@ TEST_F(UnitRules, MissRuleOnDeathOrErase) {
         int32_t playFlags, erase;
         uint32_t missed;
     };
-    const Case cases[] = {{PF_PLAYING, 0, 0}, {0, 0, 1}, {PF_PLAYING, 1, 1}, {PF_PLAYING, 3, 1}, {PF_HITTABLE, 0, 0}};
+    const Case cases[] = {
+        {PF_PLAYING, 0, 0}, {0, 0, 1}, {PF_PLAYING, 1, 1}, {PF_PLAYING, 3, 1}, {PF_HITTABLE, 0, 0}};
     for (const Case& c : cases) {
         BossUnitState unit;
         vlt::mPlayFlags = c.playFlags;
@@ -64,9 +65,9 @@ TEST_F(UnitRules, CommitOnlyAfterAClearedNormalOrScoreAttackStage) {
         bool recorded;
     };
     const Case cases[] = {
-        {"normal game", GK_NORMAL, 0, 0, 1, true},     {"score attack", GK_SCORE_ATTACK, 0, 0, 1, true},
-        {"mission", GK_MISSION, 0, 0, 1, false},       {"attract demo", GK_ATTRACT, 1, 0, 1, false},
-        {"browsing", GK_BROWSE, 0, 0, 1, false},       {"replay", GK_NORMAL, 0, 1, 1, false},
+        {"normal game", GK_NORMAL, 0, 0, 1, true},      {"score attack", GK_SCORE_ATTACK, 0, 0, 1, true},
+        {"mission", GK_MISSION, 0, 0, 1, false},        {"attract demo", GK_ATTRACT, 1, 0, 1, false},
+        {"browsing", GK_BROWSE, 0, 0, 1, false},        {"replay", GK_NORMAL, 0, 1, 1, false},
         {"demo flag alone", GK_NORMAL, 1, 0, 1, false}, {"not cleared", GK_NORMAL, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -88,12 +89,12 @@ TEST_F(UnitRules, CommitLandsInTheRowsGroupAndDropsBitsBeyondIt) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {6, 0xFFFFFFFF, 2, 0xFF},         // vt070: word 2 bits 0-7
-        {7, 0xFFFFFFFF, 2, 0xF00},        // vt080: bits 8-11
-        {9, 0x3FF, 2, 0x1FF00000},        // vt100: bits 20-28
-        {14, 0x1001, 4, 0x001},           // vt150: bits 0-11, bit 12 dropped
-        {15, 0xFF, 4, 0x7F000},           // vt10b: bits 12-18
-        {1, 0x3, 0, 0x300},               // vt020: word 0 bits 8-17
+        {6, 0xFFFFFFFF, 2, 0xFF},  // vt070: word 2 bits 0-7
+        {7, 0xFFFFFFFF, 2, 0xF00}, // vt080: bits 8-11
+        {9, 0x3FF, 2, 0x1FF00000}, // vt100: bits 20-28
+        {14, 0x1001, 4, 0x001},    // vt150: bits 0-11, bit 12 dropped
+        {15, 0xFF, 4, 0x7F000},    // vt10b: bits 12-18
+        {1, 0x3, 0, 0x300},        // vt020: word 0 bits 8-17
     };
     for (const Case& c : cases) {
         vlt::mAttackBits = {};
@@ -142,7 +143,7 @@ TEST_F(UnitRules, ParamsAreClampedToWhatTheReadersNeed) {
         int32_t value, expected;
     };
     const Case cases[] = {
-        {1, -3, 0}, {1, 21, 20}, {1, 20, 20}, {1, 7, 7}, {2, 0, 1},  {2, -5, 1},   {2, 9, 9},
+        {1, -3, 0}, {1, 21, 20}, {1, 20, 20}, {1, 7, 7},   {2, 0, 1}, {2, -5, 1},    {2, 9, 9},
         {3, 0, 1},  {3, 1, 1},   {4, -1, 0},  {4, 16, 15}, {4, 8, 8}, {5, -99, -99}, {0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -166,7 +167,8 @@ TEST_F(UnitRules, AShortOrMissingBlockIsRefusedAndRunsOnValidZeros) {
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.front().find("vt999::Load"), std::string::npos);
         ASSERT_EQ(unit.mParamStore.size(), 6u);
-        EXPECT_EQ(std::vector<int32_t>(unit.mParam, unit.mParam + 6), (std::vector<int32_t>{0, 0, 1, 1, 0, 0}));
+        EXPECT_EQ(std::vector<int32_t>(unit.mParam, unit.mParam + 6),
+                  (std::vector<int32_t>{0, 0, 1, 1, 0, 0}));
         EXPECT_EQ(UnitParam(unit, 6), 0); // beyond the block
         EXPECT_EQ(UnitParam(unit, -1), 0);
     }

@@ -7,6 +7,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterStageRecipes,
         RegisterCommonRecipes,
         RegisterOpeningRecipes,
+        RegisterPlaceholderRecipes,
     };
     return modules;
 }
