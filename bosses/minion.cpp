@@ -28,10 +28,7 @@ bool IsEnemyPixel(int x, int y) {
 
 CFieldMinion::CFieldMinion(int index, BossUnitState& unit, const SpriteSet* set, int32_t speed)
     : CMinion(index), m_unit(unit), m_set(set) {
-    POINT spawn;
-    vlt::mMission.PickSpawnPoint(&spawn);
-    m_x = spawn.x;
-    m_y = spawn.y;
+    vlt::mMission.PickSpawnPoint(m_x, m_y);
     m_state = MS_WANDER;
     m_speed = speed;
     const uint32_t timer = Random1(180);

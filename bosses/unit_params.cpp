@@ -58,9 +58,8 @@ void AdoptParams(BossUnitState& unit, const ParamSpec& spec, const int32_t* bloc
 
 void LoadUnitParams(BossUnitState& unit, const ParamSpec& spec, const char* unitName) {
     int32_t* block = nullptr;
-    uint32_t size = 0;
-    LoadStageParams(&block, unit.mRow, vlt::mDifficulty, &size);
-    AdoptParams(unit, spec, block, size, unitName);
+    LoadStageParams(&block, unit.mRow, vlt::mDifficulty, 0);
+    AdoptParams(unit, spec, block, STAGE_PARAM_WORDS * sizeof(int32_t), unitName);
     FreeStageParams(&block);
 }
 

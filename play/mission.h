@@ -1,4 +1,4 @@
-// Missions and their event scripts: what the bosses ask of the current mission.
+// The rules of the current mission, and what the bosses ask of its event script.
 #pragma once
 
 #include <cstdint>
@@ -9,19 +9,16 @@ struct BossMotion;
 
 class Mission {
 public:
-    uint8_t mActive = 0;    // an event script drives the boss
-    uint8_t mIsMission = 0; // the play is a mission
-    uint8_t mSpawnAroundStart = 0;
-    RECT mStartRect;
-
-    // Once per frame from every boss update.
     uint32_t StepEvent(uint32_t state);
-    // True on the frame the script designates an attack; then the state is BS_MOVE and the timer 0.
     bool TakeAttackEvent(BossMotion* motion);
-    // The designated attack list (its first value is the mask), handed out once; null when none.
     const int32_t* TakeAttackList();
-    // The 16.16 point where a minion enters.
-    void PickSpawnPoint(POINT* point);
+    void PickSpawnPoint(int32_t& x, int32_t& y) const;
+
+    uint8_t mActive = 0;    // an event script drives the boss
+    uint8_t mIsMission = 0; // the current play is a mission
+    uint8_t mSpawnAroundStart = 0;
+    int32_t mTargets[3] = {}; // the play's start stock, start bombs and time limit in frames
+    RECT mStartRect{};
 };
 
 namespace vlt {

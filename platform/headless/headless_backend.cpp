@@ -58,7 +58,8 @@ bool HeadlessBackend::OpenDisplay(int, int) {
     return true;
 }
 
-void HeadlessBackend::Present(const uint8_t* pixels, int pitch, int width, int height, const Rgb palette[256]) {
+void HeadlessBackend::Present(const uint8_t* pixels, int pitch, int width, int height,
+                              const Rgb palette[256]) {
     ++presentCount;
     presentedWidth = width;
     presentedHeight = height;
@@ -68,6 +69,23 @@ void HeadlessBackend::Present(const uint8_t* pixels, int pitch, int width, int h
                     pixels + static_cast<size_t>(y) * pitch, static_cast<size_t>(width));
     }
     std::memcpy(presentedPalette, palette, sizeof presentedPalette);
+    MixFrameAudio();
+}
+
+void HeadlessBackend::MixFrameAudio() {
+    if (!m_audio || m_audioRate <= 0) {
+        frameAudio.clear();
+        return;
+    }
+    // rate / 60 device frames, the remainder carried so that any rate keeps to the clock.
+    const int total = m_audioRate + m_audioRemainder;
+    const int frames = total / kFramesPerSecond;
+    m_audioRemainder = total % kFramesPerSecond;
+    frameAudio = RenderAudio(frames);
+    mixedAudioFrames += static_cast<uint64_t>(frames);
+    if (keepHeardAudio) {
+        heardAudio.insert(heardAudio.end(), frameAudio.begin(), frameAudio.end());
+    }
 }
 
 void HeadlessBackend::MessageBox(const std::string& caption, const std::string& text) {
@@ -91,7 +109,9 @@ void HeadlessBackend::ReadKeyboard(uint8_t state[256]) {
     }
 }
 
-void HeadlessBackend::ClearKeys() { std::memset(m_keys, 0, sizeof m_keys); }
+void HeadlessBackend::ClearKeys() {
+    std::memset(m_keys, 0, sizeof m_keys);
+}
 
 bool HeadlessBackend::OpenJoystick() {
     if (failJoystick) {
@@ -111,6 +131,7 @@ bool HeadlessBackend::OpenAudio(int rate, AudioCallback callback) {
     }
     m_audio = std::move(callback);
     m_audioRate = rate;
+    m_audioRemainder = 0;
     return true;
 }
 
@@ -119,7 +140,9 @@ void HeadlessBackend::CloseAudio() {
     m_audioRate = 0;
 }
 
-std::unique_ptr<MidiSynth> HeadlessBackend::CreateMidiSynth(int) { return nullptr; }
+std::unique_ptr<MidiSynth> HeadlessBackend::CreateMidiSynth(int) {
+    return nullptr;
+}
 
 std::vector<int16_t> HeadlessBackend::RenderAudio(int frames) {
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);

@@ -65,6 +65,18 @@ public:
     // Mixes `frames` stereo frames through the audio callback (nothing when no device is open).
     std::vector<int16_t> RenderAudio(int frames);
 
+    // Every present stands for one frame of 1/60 s: while the audio device is open, that much of the mix
+    // is rendered there and then, so what would be heard follows the frames exactly.
+    static constexpr int kFramesPerSecond = 60;
+    // The mix of the last presented frame (interleaved stereo; empty while no device is open).
+    std::vector<int16_t> frameAudio;
+    // Stereo frames mixed at presents so far.
+    uint64_t mixedAudioFrames = 0;
+    // When set, every frame's mix is appended to heardAudio as well (off by default: long runs would
+    // otherwise keep minutes of sound).
+    bool keepHeardAudio = false;
+    std::vector<int16_t> heardAudio;
+
     // Failure injection.
     bool failWindow = false;
     bool failDisplay = false;
@@ -90,6 +102,7 @@ public:
     int audioRate() const { return m_audioRate; }
 
 private:
+    void MixFrameAudio();
     uint64_t m_now = 1000000; // one second in, so a zero reading never looks like "unset"
     bool m_window = false;
     bool m_visible = false;
@@ -102,6 +115,7 @@ private:
     uint8_t m_keys[256]{};
     AudioCallback m_audio;
     int m_audioRate = 0;
+    int m_audioRemainder = 0; // sixtieths of a device frame carried over to the next present
 };
 
 } // namespace platform

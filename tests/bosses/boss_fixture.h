@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "bosses/attack.h"
@@ -19,39 +18,16 @@
 
 namespace testing_support {
 
-// A 640x480 field with its guard band: every field pixel enemy area, the ring outside it too.
+// A 640x480 field of enemy area with its guard band, freed with the test.
 class TestField {
 public:
-    TestField() : m_bytes(static_cast<size_t>(648 * 488), 0) {
-        for (int y = -4; y < 484; ++y) {
-            m_rows[static_cast<size_t>(y + 4)] = m_bytes.data() + static_cast<size_t>((y + 4) * 648 + 4);
-        }
-        for (int y = -1; y <= 480; ++y) {
-            for (int x = -1; x <= 640; ++x) {
-                m_rows[static_cast<size_t>(y + 4)][x] = PS_ENEMY;
-            }
-        }
-        m_saved = gaPixelState;
-        gaPixelState = m_rows.data() + 4;
-    }
-    ~TestField() { gaPixelState = m_saved; }
+    TestField() { BuildPixelStateFrom(nullptr); }
+    ~TestField() { FreeField(); }
     TestField(const TestField&) = delete;
     TestField& operator=(const TestField&) = delete;
 
     // Territory: no enemy inside the rectangle, PS_EDGE on its outline.
-    void Claim(int left, int top, int right, int bottom) {
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                const bool rim = y == top || y == bottom - 1 || x == left || x == right - 1;
-                gaPixelState[y][x] = rim ? PS_EDGE : 0;
-            }
-        }
-    }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    std::array<uint8_t*, 488> m_rows{};
-    uint8_t** m_saved = nullptr;
+    void Claim(int left, int top, int right, int bottom) { ClaimRect(RECT{left, top, right, bottom}); }
 };
 
 // A mission whose script the test drives.

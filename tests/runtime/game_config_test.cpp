@@ -2,41 +2,52 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <filesystem>
 
+#include "frontend/opening_scene.h"
 #include "platform/headless/headless_backend.h"
 #include "runtime/game_frame.h"
+#include "runtime/root_scene.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
-class GameConfigTest : public ::testing::Test {
+class GameConfigTest : public testing_support::WorkDirTest {
 protected:
-    void SetUp() override { platform::SetBackend(&backend); }
-    void TearDown() override { platform::SetBackend(nullptr); }
+    void SetUp() override {
+        WorkDirTest::SetUp();
+        platform::SetBackend(&backend);
+    }
+    void TearDown() override {
+        platform::SetBackend(nullptr);
+        WorkDirTest::TearDown();
+    }
     platform::HeadlessBackend backend;
+    testing_support::LogCapture log; // no data here: the missing archives are only logged
 };
 
-TEST_F(GameConfigTest, OpensTheTitledFullScreenWindowAndRunsTheFirstScene) {
-    CGameFrame frame;
-    ASSERT_EQ(frame.Initialize(), CGameFrame::StartResult::Running);
-    EXPECT_EQ(backend.title, "Tessera Rush");
-    EXPECT_TRUE(backend.fullScreen());
-    EXPECT_FALSE(backend.cursorVisible());
-    EXPECT_EQ(m_lpFPSTimer->GetFPSSetting(), 60);
-    EXPECT_EQ(m_lpDraw->Width(), 640);
-    EXPECT_EQ(m_lpDraw->Height(), 480);
+TEST_F(GameConfigTest, OpensTheTitledFullScreenWindowWithTheRootSceneFirst) {
+    {
+        CGameFrame frame;
+        ASSERT_EQ(frame.Initialize(), CGameFrame::StartResult::Running);
+        EXPECT_EQ(backend.title, "Tessera Rush");
+        EXPECT_TRUE(backend.fullScreen());
+        EXPECT_FALSE(backend.cursorVisible());
+        EXPECT_EQ(m_lpFPSTimer->GetFPSSetting(), 60);
+        EXPECT_EQ(m_lpDraw->Width(), 640);
+        EXPECT_EQ(m_lpDraw->Height(), 480);
+        EXPECT_EQ(frame.GetCurrentScene(), RootScene);
 
-    // The stand-in first scene clears the screen every frame and quits on Home.
-    m_lpDraw->GetSecondary()->ColorFill(nullptr, 7);
-    frame.RunFrames(1);
-    EXPECT_EQ(backend.presentCount, 1u);
-    EXPECT_EQ(backend.presentedWidth, 640);
-    EXPECT_TRUE(std::all_of(backend.presentedPixels.begin(), backend.presentedPixels.end(),
-                            [](uint8_t p) { return p == 0; }));
-    backend.SetKey(199, true);
-    frame.RunFrames(2);
-    EXPECT_TRUE(frame.HasEnded());
-    EXPECT_EQ(backend.presentCount, 1u);
+        // The root scene pushes the opening logo during its enter, in the same pass.
+        frame.RunFrames(1);
+        EXPECT_EQ(frame.GetCurrentScene(), OpeningScene);
+        EXPECT_EQ(frame.GetStackDepth(), 1u);
+        EXPECT_FALSE(std::filesystem::exists("VLT.ini")); // written only at the close
+        frame.Quit();
+        frame.RunFrames(1);
+        EXPECT_TRUE(frame.HasEnded());
+    }
+    EXPECT_TRUE(std::filesystem::exists("VLT.ini"));
 }
 
 } // namespace

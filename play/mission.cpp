@@ -1,0 +1,5 @@
+#include "play/mission.h"
+
+namespace vlt {
+Mission mMission;
+} // namespace vlt

@@ -1,0 +1,5 @@
+#include "play/play_hooks.h"
+
+namespace vlt {
+PlayHooks mPlayHooks{};
+} // namespace vlt
