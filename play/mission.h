@@ -14,8 +14,9 @@ public:
     const int32_t* TakeAttackList();
     void PickSpawnPoint(int32_t& x, int32_t& y) const;
 
-    uint8_t mActive = 0;    // an event script drives the boss
-    uint8_t mIsMission = 0; // the current play is a mission
+    uint8_t mActive = 0;     // an event script is loaded and drives the boss
+    uint8_t mIsMission = 0;  // the current play is a mission
+    uint8_t mKeepSelect = 0; // the game scene goes to the stage start instead of the mission board
     uint8_t mSpawnAroundStart = 0;
     int32_t mTargets[3] = {}; // the play's start stock, start bombs and time limit in frames
     RECT mStartRect{};

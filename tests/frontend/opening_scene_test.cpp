@@ -20,12 +20,9 @@
 #include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
 #include "runtime/trig.h"
-#include "tests/support/work_dir.h"
-#include "tools/forge/forge.h"
+#include "tests/support/scene_session.h"
 
 namespace {
-
-using testing_support::LogCapture;
 
 constexpr int kW = OpeningRipples::kWindow;
 constexpr int kX0 = OpeningRipples::kWindowX;
@@ -226,46 +223,13 @@ TEST_F(OpeningRipplesTest, RipplesDisplaceAlongTheOffsetFromTheCentreAndOutsideT
 
 // ---- The scene -----------------------------------------------------------------------------------------
 
-// The forged data directory, made once for the suite.
-std::filesystem::path gData;
-
-// One run of the program around the opening: a headless frame with what the root scene would have made.
-class Session {
+// One run of the program around the opening, noting when it reached the title.
+class Session : public testing_support::SceneSession {
 public:
-    Session() {
-        platform::SetBackend(&backend);
-        frame = std::make_unique<CGameFrame>([] {});
-        EXPECT_EQ(frame->Initialize(), CGameFrame::StartResult::Running);
-        BuildTrigTables();
-        m_savedSystem = vlt::mSystemData;
-        vlt::mSystemData.mSettings = CFG_SOUND.Set(0, 1);
-        vlt::mSystemData.mUnlocks = 0;
-        vlt::mPad = &pad;
-        vlt::mRenderer = &renderer;
-        vlt::mSoundManager = &sound;
-        vlt::mTitleSkipIntro = false;
-        sprites = std::make_unique<CCommonSprites>();
-        vlt::mCommonSprites = sprites.get();
-        frame->PushScene(OpeningScene);
-    }
-    ~Session() {
-        frame->LeaveAllScenes();
-        vlt::mCommonSprites = nullptr;
-        sprites.reset();
-        frame.reset();
-        vlt::mSoundManager = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mPad = nullptr;
-        vlt::mSystemData = m_savedSystem;
-        vlt::mTitleSkipIntro = false;
-        platform::SetBackend(nullptr);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    Session() : SceneSession(OpeningScene) { vlt::mTitleSkipIntro = false; }
+    ~Session() { vlt::mTitleSkipIntro = false; }
 
-    // Milliseconds of the virtual clock since the session began.
-    double Ms() { return static_cast<double>(backend.NowMicros() - m_start) / 1000.0; }
-    bool AtTitle() const { return frame->GetCurrentScene() == TitleScene; }
+    bool AtTitle() const { return Current() == TitleScene; }
     // One frame; no time passes inside a frame, so the title is reached at the time its frame began.
     void Step() {
         const double began = Ms();
@@ -283,44 +247,12 @@ public:
         }
         return LeftAt();
     }
-    // The last presented picture's pixel.
-    uint8_t Shown(int x, int y) const { return backend.presentedPixels[static_cast<size_t>(y * 640 + x)]; }
-
-    LogCapture log; // the forged data has no sound effects yet: their loads complain
-    platform::HeadlessBackend backend;
-    std::unique_ptr<CGameFrame> frame;
-    InputPad pad;
-    Renderer renderer;
-    SoundManager sound;
-    std::unique_ptr<CCommonSprites> sprites;
 
 private:
-    SystemData m_savedSystem{};
-    uint64_t m_start = backend.NowMicros();
     double m_leftAt = -1;
 };
 
-class OpeningSceneTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tr-opening-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        gData = pattern;
-        forge::RunForge(gData);
-    }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(gData, ignored);
-    }
-    void SetUp() override {
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(gData);
-    }
-    void TearDown() override { std::filesystem::current_path(m_oldDir); }
-
-private:
-    std::filesystem::path m_oldDir;
-};
+using OpeningSceneTest = testing_support::ForgedDataTest;
 
 TEST_F(OpeningSceneTest, TimelineOnTheHeadlessClock) {
     struct Case {

@@ -4,10 +4,8 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes,
-        RegisterCommonRecipes,
-        RegisterOpeningRecipes,
-        RegisterPlaceholderRecipes,
+        RegisterStageRecipes, RegisterCommonRecipes, RegisterOpeningRecipes,     RegisterSoundRecipes,
+        RegisterTitleRecipes, RegisterRouteRecipes,  RegisterPlaceholderRecipes,
     };
     return modules;
 }

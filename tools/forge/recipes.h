@@ -7,6 +7,8 @@
 // on purpose: registrar objects in a static library are dropped by the linker when nothing refers to them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tools/forge/forge.h"
@@ -19,6 +21,18 @@ using RecipeModule = void (*)(Forge&);
 void RegisterStageRecipes(Forge& forge);
 // The opening logo's palette and plane (recipes_opening.cpp).
 void RegisterOpeningRecipes(Forge& forge);
+// The title's palette, background pictures and title plane (recipes_title.cpp).
+void RegisterTitleRecipes(Forge& forge);
+
+// The music archive's sound effects and MIDI songs, and the wave folder's tracks with their loop files
+// (recipes_sound.cpp).
+void RegisterSoundRecipes(Forge& forge);
+// What the sound recipes make, for the tests: an effect or a song of the tables made to fit `room` packed
+// bytes, and a track's wave file and loop file.
+std::vector<uint8_t> MakeEffect(int id, size_t room);
+std::vector<uint8_t> MakeSong(int track, size_t room);
+std::vector<uint8_t> MakeStreamWave(int track);
+std::vector<uint8_t> MakeStreamLoop(int track);
 
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
@@ -28,5 +42,7 @@ void RegisterPlaceholderRecipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
+// The route's planes of node pictures and its palette (recipes_route.cpp).
+void RegisterRouteRecipes(Forge& forge);
 
 } // namespace forge

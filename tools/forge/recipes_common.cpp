@@ -12,6 +12,7 @@
 
 #include "play/stage_table.h"
 #include "runtime/common_sprites.h"
+#include "tools/forge/common_palette.h"
 #include "tools/forge/forge_error.h"
 #include "tools/forge/glyph_renderer.h"
 #include "tools/forge/pixel_art.h"
@@ -31,7 +32,7 @@ constexpr uint8_t Shade(Hue hue, int level) {
 
 constexpr uint8_t kBlack = Shade(GREY, 0);
 constexpr uint8_t kWhite = Shade(GREY, 7);
-constexpr int kCommonColours = 64;
+constexpr int kCommonColours = COMMON_COLOURS;
 
 struct Rgb {
     int r, g, b;
@@ -51,21 +52,6 @@ Rgb ColourOf(int index) {
         return {(base.r + 255) / 2, (base.g + 255) / 2, (base.b + 255) / 2};
     }
     return {base.r * (8 - level) / 7, base.g * (8 - level) / 7, base.b * (8 - level) / 7};
-}
-
-// 256 entries of {red, green, blue, flags}: the 64 common colours, then the same 64 again to the end, so
-// the menus' fills (166, 182) fall on dark blue and dark violet.
-std::vector<uint8_t> MakePalette() {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(PACKED_PALETTE_SIZE);
-    for (int i = 0; i < 256; ++i) {
-        const Rgb c = ColourOf(i % kCommonColours);
-        bytes.push_back(static_cast<uint8_t>(c.r));
-        bytes.push_back(static_cast<uint8_t>(c.g));
-        bytes.push_back(static_cast<uint8_t>(c.b));
-        bytes.push_back(0);
-    }
-    return bytes;
 }
 
 // Runs draw(cell, k) for every cell k of a slot.
@@ -514,6 +500,21 @@ std::vector<uint8_t> MakeMask() {
 
 } // namespace
 
+// 256 entries of {red, green, blue, flags}: the 64 common colours, then the same 64 again to the end, so
+// the menus' fills (166, 182) fall on dark blue and dark violet.
+std::vector<uint8_t> MakeCommonPalette() {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(PACKED_PALETTE_SIZE);
+    for (int i = 0; i < 256; ++i) {
+        const Rgb c = ColourOf(i % kCommonColours);
+        bytes.push_back(static_cast<uint8_t>(c.r));
+        bytes.push_back(static_cast<uint8_t>(c.g));
+        bytes.push_back(static_cast<uint8_t>(c.b));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
 void RegisterCommonRecipes(Forge& forge) {
     forge.Require(COMMON_PLANE_A_ENTRY, "common sprites plane A", Need::Picture());
     forge.Require(COMMON_PLANE_B_ENTRY, "common sprites plane B", Need::Picture());
@@ -527,7 +528,7 @@ void RegisterCommonRecipes(Forge& forge) {
     forge.Recipe(COMMON_PLANE_B_ENTRY, "common sprites plane B (stage captions)", PACKED_PICTURE, MakePlaneB);
     forge.Recipe(COMMON_PLANE_C_ENTRY, "common sprites plane C (score chips)", PACKED_PICTURE, MakePlaneC);
     forge.Recipe(COMMON_MASK_ENTRY, "common hit-mask picture", PACKED_EXPLICIT, MakeMask);
-    forge.Recipe(COMMON_PALETTE_ENTRY, "common palette", PACKED_PALETTE, MakePalette);
+    forge.Recipe(COMMON_PALETTE_ENTRY, "common palette", PACKED_PALETTE, MakeCommonPalette);
 }
 
 } // namespace forge

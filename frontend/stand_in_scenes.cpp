@@ -1,0 +1,94 @@
+// STAND-INS, not the game's screens: each names itself over the menu backdrop until the real screen is
+// built.
+#include "frontend/stand_in_scenes.h"
+
+#include "frontend/title_scene.h"
+#include "platform/direct_draw.h"
+#include "play/game_scene.h"
+#include "runtime/common_sprites.h"
+#include "runtime/game_frame.h"
+#include "runtime/input_pad.h"
+#include "runtime/palette.h"
+
+namespace {
+
+constexpr int32_t kOne = 1 << 16;
+constexpr int kAlignCentre = 4;
+
+int StandInScreen(int message, const char* name) {
+    switch (message) {
+    case SCENE_ENTER:
+    case SCENE_RESUME:
+        ReadPalette(COMMON_PALETTE_ENTRY, vlt::gaPalette);
+        m_lpDraw->SetPalette(vlt::gaPalette);
+        m_lpDraw->SetBrightness(256);
+        break;
+    case SCENE_FRAME:
+        vlt::mPad->Update();
+        if (vlt::mPad->IsPressed(PAD_QUIT) || (vlt::mPad->IsHeld(PAD_ALT) && vlt::mPad->IsHeld(PAD_F4))) {
+            vlt::mFrame->Quit();
+            return 0;
+        }
+        if (vlt::mCommonSprites) {
+            vlt::mCommonSprites->DrawBackdrop();
+            vlt::mCommonSprites->DrawString(320 * kOne, 220 * kOne, name, kAlignCentre, kOne, kOne, 0);
+            vlt::mCommonSprites->DrawString(320 * kOne, 280 * kOne, "NOT YET BUILT", kAlignCentre, kOne, kOne,
+                                            1);
+        } else {
+            m_lpDraw->Clear();
+        }
+        if (vlt::mPad->IsPressed(PAD_A | PAD_B)) {
+            vlt::mFrame->JumpScene(TitleScene);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int InstScene(int message) {
+    if (message == SCENE_FRAME) {
+        vlt::mFrame->JumpScene(GameScene);
+    }
+    return 0;
+}
+
+int MissionSelectScene(int message) {
+    return StandInScreen(message, "MISSION SELECT");
+}
+int ScoreAttackScene(int message) {
+    return StandInScreen(message, "SCORE ATTACK");
+}
+int RankingScene(int message) {
+    return StandInScreen(message, "RANKING");
+}
+int EnterRankingScene(int message) {
+    return StandInScreen(message, "NAME ENTRY");
+}
+int ReplaySelectScene(int message) {
+    return StandInScreen(message, "REPLAY");
+}
+int ReplaySaveScene(int message) {
+    return StandInScreen(message, "REPLAY SAVE");
+}
+int ConfigScene(int message) {
+    return StandInScreen(message, "CONFIG");
+}
+int CollectionScene(int message) {
+    return StandInScreen(message, "COLLECTION");
+}
+int TrueEndingScene(int message) {
+    return StandInScreen(message, "ENDING");
+}
+int BadEndingScene(int message) {
+    return StandInScreen(message, "ENDING");
+}
+int MissionEndingScene(int message) {
+    return StandInScreen(message, "MISSION ENDING");
+}
+int StaffRollScene(int message) {
+    return StandInScreen(message, "STAFF ROLL");
+}
