@@ -8,6 +8,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterCommonRecipes,
         RegisterOpeningRecipes,
         RegisterTitleRecipes,
+        RegisterSoundRecipes,
     };
     return modules;
 }

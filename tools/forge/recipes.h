@@ -7,6 +7,8 @@
 // on purpose: registrar objects in a static library are dropped by the linker when nothing refers to them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tools/forge/forge.h"
@@ -21,6 +23,16 @@ void RegisterStageRecipes(Forge& forge);
 void RegisterOpeningRecipes(Forge& forge);
 // The title's palette, background pictures and title plane (recipes_title.cpp).
 void RegisterTitleRecipes(Forge& forge);
+
+// The music archive's sound effects and MIDI songs, and the wave folder's tracks with their loop files
+// (recipes_sound.cpp).
+void RegisterSoundRecipes(Forge& forge);
+// What the sound recipes make, for the tests: an effect or a song of the tables made to fit `room` packed
+// bytes, and a track's wave file and loop file.
+std::vector<uint8_t> MakeEffect(int id, size_t room);
+std::vector<uint8_t> MakeSong(int track, size_t room);
+std::vector<uint8_t> MakeStreamWave(int track);
+std::vector<uint8_t> MakeStreamLoop(int track);
 
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();

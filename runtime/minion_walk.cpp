@@ -1,0 +1,131 @@
+#include "runtime/minion_walk.h"
+
+#include <utility>
+
+#include "bosses/boss_frame.h"
+#include "play/effects.h"
+#include "play/game_state.h"
+#include "play/score.h"
+#include "runtime/random.h"
+#include "runtime/sprite_set.h"
+#include "runtime/task_list.h"
+#include "runtime/trig.h"
+
+namespace vlt {
+int32_t mKillCount = 0;
+POINT gaKillPos[KILL_LIST_SIZE];
+} // namespace vlt
+
+namespace {
+
+constexpr int32_t kOne = 0x10000;
+constexpr int SOUND_MINION_DOWN = 25;
+
+// Moves order[at] toward the front while its key is smaller than the one before it, then toward the back
+// while it is larger than the one after it.
+void Resort(MinionOrder* order, int count, int at) {
+    while (at > 0 && order[at].mKey < order[at - 1].mKey) {
+        std::swap(order[at], order[at - 1]);
+        --at;
+    }
+    while (at + 1 < count && order[at].mKey > order[at + 1].mKey) {
+        std::swap(order[at], order[at + 1]);
+        ++at;
+    }
+}
+
+// The chain bonus of n minions destroyed together: a popup at each recorded kill position showing
+// 10,000 x (k + 1) "x n", and n x 10,000 x (k + 1) points for each k below n.
+void PayChainBonus(int32_t n) {
+    for (int32_t k = 0; k < n; ++k) {
+        if (k < KILL_LIST_SIZE && vlt::mTaskList) {
+            const POINT at = vlt::gaKillPos[k];
+            const int64_t shown = static_cast<int64_t>(KILL_BONUS_UNIT) * (k + 1);
+            vlt::mTaskList->Add(new CKillPopup(at.x, at.y, static_cast<int32_t>(shown), n), 1, 1, 0);
+        }
+        AddPendingPoints(static_cast<int64_t>(n) * KILL_BONUS_UNIT * (k + 1));
+    }
+}
+
+} // namespace
+
+void WalkOnField(const SpriteSet* set, int32_t* x, int32_t* y, int32_t* budget, const int32_t* speed,
+                 int32_t* angle, int32_t* angle2) {
+    *budget = static_cast<int32_t>(static_cast<uint32_t>(*budget) + static_cast<uint32_t>(*speed));
+    while (*budget >= kOne) {
+        int32_t nx = static_cast<int32_t>(static_cast<uint32_t>(*x) + static_cast<uint32_t>(CosFx(*angle)));
+        int32_t ny = static_cast<int32_t>(static_cast<uint32_t>(*y) + static_cast<uint32_t>(SinFx(*angle)));
+        const int dx = (nx >> 16) - (*x >> 16);
+        const int dy = (ny >> 16) - (*y >> 16);
+        const bool freeX = dx == 0 || (set && set->CanMove(*x, *y, dx, 0, kOne));
+        if (!freeX) {
+            nx = *x;
+        }
+        const bool freeY = dy == 0 || (set && set->CanMove(nx, *y, 0, dy, kOne));
+        if (!freeY) {
+            ny = *y;
+        }
+        *budget -= kOne;
+        if (freeX && freeY) {
+            *x = nx;
+            *y = ny;
+        } else if (!freeX && !freeY) {
+            *angle = WrapAngle(*angle + 2048);
+            *angle2 = WrapAngle(*angle2 + 2048);
+        } else {
+            *angle = WrapAngle(*angle + 1024);
+            const int32_t turn1 = static_cast<int32_t>(Random1(1024));
+            *angle2 = WrapAngle(*angle2 + turn1);
+            const int32_t turn2 = static_cast<int32_t>(Random1(1024));
+            *angle2 = WrapAngle(*angle2 + turn2);
+        }
+    }
+    if (*budget < 0) {
+        *budget = 0;
+    }
+}
+
+void RecordMinionKill(int32_t x, int32_t y) {
+    if (vlt::mStageClear) {
+        return;
+    }
+    if (vlt::mKillCount >= 0 && vlt::mKillCount < KILL_LIST_SIZE) {
+        vlt::gaKillPos[vlt::mKillCount] = POINT{x, y};
+    }
+    ++vlt::mKillCount;
+}
+
+int UpdateMinions(CMinion** minions, int count, MinionOrder* order, int resort) {
+    vlt::mKillCount = 0;
+    for (int i = 0; i < count; ++i) {
+        CMinion* minion = minions[i];
+        if (!minion) {
+            continue;
+        }
+        const int32_t oldKey = minion->GetSortKey();
+        int32_t newKey;
+        if (!minion->Update()) {
+            PlayEffectSound(SOUND_MINION_DOWN);
+            delete minion;
+            minions[i] = nullptr;
+            newKey = MINION_GONE_KEY;
+        } else {
+            newKey = minion->GetSortKey();
+        }
+        if (newKey == oldKey && resort == 0) {
+            continue;
+        }
+        for (int at = 0; at < count; ++at) {
+            if (order[at].mIndex == i) {
+                order[at].mKey = newKey;
+                Resort(order, count, at);
+                break;
+            }
+        }
+    }
+    const int32_t n = vlt::mKillCount;
+    if (!vlt::mStageClear && n > 0) {
+        PayChainBonus(n);
+    }
+    return n;
+}
