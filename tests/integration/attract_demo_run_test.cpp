@@ -47,8 +47,11 @@ TEST_F(AttractDemoRunTest, LeftAloneTheTitlePlaysTheDemoWithoutAnError) {
     forge::RunForge("data");
     std::filesystem::create_directories("data/replay/demo");
     SaveDemo("data/replay/demo/demo.grd");
-    // The system data the run starts from is the default one (no "VLT.ini").
+    // The system data the run starts from is the default one (no "VLT.ini"); the run's own is put back
+    // afterwards, play clock and all.
     const SystemData saved = vlt::mSystemData;
+    const AttackBits savedAttacks = vlt::mAttackBits;
+    const uint32_t savedPlayStart = vlt::mPlayStart;
 
     sim::SimOptions options;
     options.dataDir = "data";
@@ -66,6 +69,8 @@ TEST_F(AttractDemoRunTest, LeftAloneTheTitlePlaysTheDemoWithoutAnError) {
         }
     });
     vlt::mSystemData = saved;
+    vlt::mAttackBits = savedAttacks;
+    vlt::mPlayStart = savedPlayStart;
 
     EXPECT_EQ(result.exitCode, 0);
     for (const std::string& line : result.log) {
