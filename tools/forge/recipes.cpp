@@ -7,8 +7,10 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterStageRecipes,
         RegisterCommonRecipes,
         RegisterOpeningRecipes,
-        RegisterTitleRecipes,
         RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
     };
     return modules;
 }

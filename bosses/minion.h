@@ -1,4 +1,4 @@
-// The shapes every boss unit shares: the minion interface.
+// The minion interface every boss unit shares.
 #pragma once
 
 #include <cstdint>
