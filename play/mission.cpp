@@ -2,4 +2,5 @@
 
 namespace vlt {
 Mission mMission;
+bool (*mCapturedBossCheck)() = nullptr;
 } // namespace vlt

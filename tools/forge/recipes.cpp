@@ -9,6 +9,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterOpeningRecipes,
         RegisterSoundRecipes,
         RegisterTitleRecipes,
+        RegisterPlaceholderRecipes,
     };
     return modules;
 }
