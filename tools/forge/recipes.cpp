@@ -4,12 +4,8 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes,
-        RegisterCommonRecipes,
-        RegisterOpeningRecipes,
-        RegisterSoundRecipes,
-        RegisterTitleRecipes,
-        RegisterPlaceholderRecipes,
+        RegisterStageRecipes, RegisterCommonRecipes,      RegisterOpeningRecipes, RegisterSoundRecipes,
+        RegisterTitleRecipes, RegisterPlaceholderRecipes, RegisterVt010Recipes,
     };
     return modules;
 }
