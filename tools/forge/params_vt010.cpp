@@ -140,9 +140,12 @@ std::vector<int32_t> Vt010ParamValues(int difficulty, int missionStageId) {
     return Vt010Params(VT010_NORMAL);
 }
 
-std::vector<std::string> Vt010ParamProblems(int column) {
-    const std::vector<int32_t> v = Vt010Params(column);
+std::vector<std::string> Vt010ParamProblems(const std::vector<int32_t>& v) {
     std::vector<std::string> problems;
+    if (v.size() < static_cast<size_t>(P_FIELDS)) {
+        problems.emplace_back("fewer values than the unit reads");
+        return problems;
+    }
     auto need = [&](bool holds, const char* what) {
         if (!holds) {
             problems.emplace_back(what);

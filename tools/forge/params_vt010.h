@@ -22,8 +22,8 @@ enum Vt010Column : int {
 std::vector<int32_t> Vt010Params(int column);
 // The block of a difficulty (missionStageId -1) or of a mission's stage id; NORMAL for any other.
 std::vector<int32_t> Vt010ParamValues(int difficulty, int missionStageId);
-// Why the column would be unfair or break a reading rule (an attack that cannot end, a drum never
+// Why a block would be unfair or break a reading rule (an attack that cannot end, a drum never
 // launched, a ring released before it exists, ...); empty when it holds.
-std::vector<std::string> Vt010ParamProblems(int column);
+std::vector<std::string> Vt010ParamProblems(const std::vector<int32_t>& values);
 
 } // namespace forge
