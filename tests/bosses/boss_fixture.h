@@ -92,6 +92,17 @@ protected:
         m_list.Flush();
     }
 
+    // Tasks of class T in the list, on every layer.
+    template <class T> int CountOf() {
+        int n = 0;
+        for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
+            for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
+                n += dynamic_cast<T*>(m_list.GetCurrent()) != nullptr;
+            }
+        }
+        return n;
+    }
+
     TaskList m_list;
     StubMission mission;
 

@@ -297,7 +297,8 @@ TEST_F(BossFrameTest, EndTimerThatOutlivesTheBossWritesNothing) {
     EXPECT_EQ(test_unit::mBossState, nullptr);
     Frame();
     Frame();
-    EXPECT_EQ(m_list.GetCount(), 0u);
+    EXPECT_EQ(CountOf<CAttackEndTimer>(), 0);
+    EXPECT_EQ(CountOf<CBossFrame>(), 0);
     EXPECT_EQ(test_unit::mAttackBits, 0u);
 }
 
@@ -342,10 +343,12 @@ TEST_F(BossFrameTest, AttackCutShortByTheClearEarnsNothing) {
     m_list.Flush();
     Frame();
     vlt::mStageClear = 1;
+    ASSERT_EQ(CountOf<CAttackBase>(), 1);
     for (int f = 0; f < 12; ++f) {
         Frame();
     }
-    EXPECT_EQ(m_list.GetCount(), 0u);
+    EXPECT_EQ(CountOf<CAttackBase>(), 0);
+    EXPECT_EQ(CountOf<CAttackEndTimer>(), 0); // it left without handing its end to a timer
     EXPECT_EQ(test_unit::mAttackBits, 0u);
 }
 

@@ -39,6 +39,7 @@ const std::filesystem::path& Vt010DataDir() {
             path = pattern;
             forge::Forge f;
             forge::RegisterVt010Recipes(f);
+            forge::RegisterMissionRecipes(f); // the parameter blocks
             f.Build(path);
         }
         ~Dir() {
@@ -81,11 +82,9 @@ protected:
         DisplayFixture::TearDown();
     }
 
-    // Load, then the block of a column of the table in place of the stage parameters (whose loader is
-    // not in yet: its zero block is corrected, and logged, by the unit's check).
+    // Load, then the block of a column of the table (the missions' blocks without their mission state).
     void LoadWith(int column) {
         vt010::Load();
-        log.clear();
         const std::vector<int32_t> values = forge::Vt010Params(column);
         AdoptParams(vt010::mUnit, vt010::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
                     "vt010");
@@ -136,8 +135,11 @@ private:
     std::filesystem::path m_oldDir;
 };
 
-TEST_F(Vt010Resources, LoadsWithEveryHittingSetFitted) {
-    LoadWith(forge::VT010_NORMAL);
+TEST_F(Vt010Resources, LoadsItsForgedBlockWithEveryHittingSetFitted) {
+    vlt::mDifficulty = DIFFICULTY_HARD;
+    vt010::Load();
+    EXPECT_EQ(std::vector<int32_t>(vt010::mParam, vt010::mParam + vt010::P_FIELDS),
+              forge::Vt010Params(forge::VT010_HARD));
     EXPECT_EQ(vt010::mAttackBits, 0u);
     const UnitResources& r = vt010::Resources();
     for (int s = 0; s < r.mSetCount; ++s) {

@@ -8,6 +8,7 @@
 #include "tools/forge/params_vt010.h"
 
 #include "bosses/vt010.h"
+#include "play/mission.h"
 
 namespace forge {
 
@@ -138,6 +139,11 @@ std::vector<int32_t> Vt010ParamValues(int difficulty, int missionStageId) {
         return Vt010Params(difficulty);
     }
     return Vt010Params(VT010_NORMAL);
+}
+
+std::vector<int32_t> Vt010BlockValues(int difficulty, int missionIndex) {
+    const int stageId = missionIndex >= 0 && missionIndex < MISSION_COUNT ? gaMissionOrder[missionIndex] : -1;
+    return Vt010ParamValues(difficulty, stageId);
 }
 
 std::vector<std::string> Vt010ParamProblems(const std::vector<int32_t>& v) {

@@ -22,6 +22,9 @@ enum Vt010Column : int {
 std::vector<int32_t> Vt010Params(int column);
 // The block of a difficulty (missionStageId -1) or of a mission's stage id; NORMAL for any other.
 std::vector<int32_t> Vt010ParamValues(int difficulty, int missionStageId);
+// The same for the forge's block table: a difficulty (missionIndex -1) or a mission by its index in
+// gaMissionOrder (difficulty -1).
+std::vector<int32_t> Vt010BlockValues(int difficulty, int missionIndex);
 // Why a block would be unfair or break a reading rule (an attack that cannot end, a drum never
 // launched, a ring released before it exists, ...); empty when it holds.
 std::vector<std::string> Vt010ParamProblems(const std::vector<int32_t>& values);

@@ -4,8 +4,15 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes, RegisterCommonRecipes,      RegisterOpeningRecipes, RegisterSoundRecipes,
-        RegisterTitleRecipes, RegisterPlaceholderRecipes, RegisterVt010Recipes,
+        RegisterStageRecipes,
+        RegisterCommonRecipes,
+        RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
+        RegisterVt010Recipes,
     };
     return modules;
 }
