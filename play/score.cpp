@@ -30,7 +30,7 @@ bool ApplyPendingScore() {
 
 void AddChain(int32_t n) {
     if (vlt::mChain != CHAIN_SATURATED) {
-        // Wrapping addition: a sum past bit 27 saturates whatever its sign would be.
+        // A wrapping sum; one with bit 27 set has reached 134,217,728 from below.
         const auto sum = static_cast<int32_t>(static_cast<uint32_t>(vlt::mChain) + static_cast<uint32_t>(n));
         vlt::mChain = (sum & CHAIN_SATURATION_BIT) ? CHAIN_SATURATED : sum;
     }

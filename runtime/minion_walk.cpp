@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "bosses/boss_frame.h"
+#include "bosses/minion.h"
 #include "play/effects.h"
 #include "play/game_state.h"
 #include "play/score.h"

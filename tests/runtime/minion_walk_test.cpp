@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bosses/boss_frame.h"
+#include "bosses/minion.h"
 #include "play/effects.h"
 #include "play/field_map.h"
 #include "runtime/random.h"

@@ -10,6 +10,8 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterSoundRecipes,
         RegisterTitleRecipes,
         RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
     };
     return modules;
 }

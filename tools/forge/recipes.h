@@ -34,8 +34,14 @@ std::vector<uint8_t> MakeSong(int track, size_t room);
 std::vector<uint8_t> MakeStreamWave(int track);
 std::vector<uint8_t> MakeStreamLoop(int track);
 
+// The mission records, event scripts and parameter blocks of the system archive (recipes_missions.cpp).
+void RegisterMissionRecipes(Forge& forge);
+
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
+
+// The placeholder boss unit's shape, mask, palette and parameter blocks (recipes_placeholder.cpp).
+void RegisterPlaceholderRecipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);

@@ -1,0 +1,71 @@
+#include "tools/forge/param_blocks.h"
+
+#include <string>
+
+#include "play/mission.h"
+#include "play/stage_params.h"
+#include "tools/forge/forge_error.h"
+
+namespace forge {
+
+const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
+    nullptr, // vt010
+    nullptr, // vt020
+    nullptr, // vt030
+    nullptr, // vt040
+    nullptr, // vt050
+    nullptr, // vt060
+    nullptr, // vt070
+    nullptr, // vt080
+    nullptr, // vt090
+    nullptr, // vt100
+    nullptr, // vt110
+    nullptr, // vt120
+    nullptr, // vt130
+    nullptr, // vt140
+    nullptr, // vt150
+    nullptr, // vt10b
+};
+
+namespace {
+
+std::vector<uint8_t> BlockBytes(int unit, int difficulty, int missionIndex) {
+    if (unit < 0 || unit >= BOSS_UNIT_COUNT) {
+        throw ForgeError("parameter block of unit " + std::to_string(unit) + ": no such unit");
+    }
+    std::vector<int32_t> values;
+    if (kUnitParamValues[unit]) {
+        values = kUnitParamValues[unit](difficulty, missionIndex);
+    }
+    const auto words = static_cast<size_t>(gaStageParamWords[unit]);
+    if (values.size() > words) {
+        throw ForgeError("parameter block of unit " + std::to_string(unit) + " has " +
+                         std::to_string(values.size()) + " values, room for " + std::to_string(words));
+    }
+    values.resize(words, 0);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(words * 4);
+    for (int32_t v : values) {
+        const auto u = static_cast<uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<uint8_t>(u >> shift));
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::vector<uint8_t> StageParamBlock(int unit, int difficulty) {
+    return BlockBytes(unit, difficulty, -1);
+}
+
+std::vector<uint8_t> MissionParamBlock(int missionIndex) {
+    if (missionIndex < 0 || missionIndex >= MISSION_COUNT) {
+        throw ForgeError("parameter block of mission index " + std::to_string(missionIndex) +
+                         ": no such mission");
+    }
+    return BlockBytes(gaStageTable[gaMissionOrder[missionIndex]].mBossUnit, -1, missionIndex);
+}
+
+} // namespace forge
