@@ -80,15 +80,3 @@ int ConfigScene(int message) {
 int CollectionScene(int message) {
     return StandInScreen(message, "COLLECTION");
 }
-int TrueEndingScene(int message) {
-    return StandInScreen(message, "ENDING");
-}
-int BadEndingScene(int message) {
-    return StandInScreen(message, "ENDING");
-}
-int MissionEndingScene(int message) {
-    return StandInScreen(message, "MISSION ENDING");
-}
-int StaffRollScene(int message) {
-    return StandInScreen(message, "STAFF ROLL");
-}

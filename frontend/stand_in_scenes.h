@@ -12,7 +12,3 @@ int ReplaySelectScene(int message);  // the replay browser
 int ReplaySaveScene(int message);    // saving the replay of the play just ended
 int ConfigScene(int message);        // the configuration
 int CollectionScene(int message);    // the collection
-int TrueEndingScene(int message);    // the route's true ending
-int BadEndingScene(int message);     // the route's other ending
-int MissionEndingScene(int message); // the ending after the missions
-int StaffRollScene(int message);     // the staff roll
