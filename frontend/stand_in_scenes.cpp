@@ -77,6 +77,3 @@ int ReplaySaveScene(int message) {
 int ConfigScene(int message) {
     return StandInScreen(message, "CONFIG");
 }
-int CollectionScene(int message) {
-    return StandInScreen(message, "COLLECTION");
-}

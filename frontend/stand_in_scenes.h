@@ -11,4 +11,3 @@ int EnterRankingScene(int message);  // name entry into a ranking
 int ReplaySelectScene(int message);  // the replay browser
 int ReplaySaveScene(int message);    // saving the replay of the play just ended
 int ConfigScene(int message);        // the configuration
-int CollectionScene(int message);    // the collection

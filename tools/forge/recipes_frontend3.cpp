@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/collection_scene.h"
 #include "frontend/ending_scenes.h"
+#include "play/stage_table.h"
+#include "runtime/system_data.h"
 #include "tools/forge/common_palette.h"
 #include "tools/forge/glyph_renderer.h"
 #include "tools/forge/pixel_art.h"
@@ -149,10 +152,119 @@ void RegisterEndingRecipes(Forge& forge) {
     }
 }
 
+// ---- Collection ----------------------------------------------------------------------------------------
+
+// The galleries' thumbnails use entries 160..175, which the common palette's repetition gives the colours
+// of common entries 32..47.
+constexpr uint8_t kGalleryFirst = 160;
+
+void DigitFont(Canvas& canvas, int x0, int y0, uint8_t colour) {
+    GlyphRenderer font(platform::FontFace::Sans, 22, true);
+    for (int d = 0; d < 10; ++d) {
+        Cell c(canvas, RECT{x0 + 16 * d, y0, x0 + 16 * d + 16, y0 + 32});
+        c.Mask(0, 0, 16, 32, font.Render(Decimal(d), 16, 32, 5, 14), colour, Edge::Outline, kBlack);
+    }
+}
+
+// The panel, the two backdrop tiles and the three digit fonts.
+Bytes CollectionPlane() {
+    Canvas canvas(kW, kH);
+    Cell panel(canvas, RECT{0, 0, COLLECTION_PANEL_W, COLLECTION_PANEL_H});
+    panel.Fill(0, 0, COLLECTION_PANEL_W, COLLECTION_PANEL_H, Shade(4, 7));
+    panel.Outline(0, 0, COLLECTION_PANEL_W, COLLECTION_PANEL_H, 3, Shade(2, 1));
+    panel.Outline(6, 6, COLLECTION_PANEL_W - 12, COLLECTION_PANEL_H - 12, 1, Shade(4, 3));
+    for (int k = 0; k < 2; ++k) {
+        Cell tile(canvas, RECT{COLLECTION_TILE_X, COLLECTION_TILE_SIZE * k,
+                               COLLECTION_TILE_X + COLLECTION_TILE_SIZE, COLLECTION_TILE_SIZE * (k + 1)});
+        const uint8_t ink = k == 0 ? Shade(4, 5) : Shade(6, 5);
+        for (int r = 0; r < 24; ++r) {
+            tile.Fill(64 - r, 40 + r, 2 * r + 1, 1, ink);
+            tile.Fill(64 - r, 88 - r, 2 * r + 1, 1, ink);
+        }
+    }
+    const uint8_t colours[3] = {kWhite, Shade(0, 3), Shade(3, 1)};
+    for (int f = 0; f < 3; ++f) {
+        DigitFont(canvas, COLLECTION_DIGIT_X, COLLECTION_DIGIT_Y[f], colours[f]);
+    }
+    return canvas.Bytes();
+}
+
+void Thumb(Canvas& canvas, int x, int y, const std::string& label, uint8_t ground) {
+    Cell c(canvas, RECT{x, y, x + GALLERY_THUMB_W, y + GALLERY_THUMB_H});
+    c.Fill(0, 0, GALLERY_THUMB_W, GALLERY_THUMB_H, ground);
+    c.Outline(0, 0, GALLERY_THUMB_W, GALLERY_THUMB_H, 1, kWhite);
+    c.Text((GALLERY_THUMB_W - TextWidth(label, BitmapFont::Large, 2)) / 2, 17, label, BitmapFont::Large,
+           kWhite, 2, 0, Edge::Shadow, kBlack);
+}
+
+void Arrows(Canvas& canvas) {
+    for (int k = 0; k < 2; ++k) {
+        Cell c(canvas, RECT{64 * k, GALLERY_ARROW_Y, 64 * k + GALLERY_ARROW_SIZE,
+                            GALLERY_ARROW_Y + GALLERY_ARROW_SIZE});
+        for (int i = 0; i < 14; ++i) {
+            const int x = k == 0 ? 6 + i : 25 - i; // cell 0 points left, cell 1 right
+            c.Fill(x, 16 - i, 1, 2 * i + 1, Shade(3, 1));
+        }
+    }
+}
+
+void LockedThumb(Canvas& canvas, int x, int y) {
+    Thumb(canvas, x, y, "?", Shade(0, 2));
+}
+
+Bytes GalleryPlane() {
+    Canvas canvas(kW, kH);
+    for (int n = 0; n < STAGE_COUNT; ++n) {
+        Thumb(canvas, GALLERY_THUMB_W * (n % 10), GALLERY_THUMB_H * (n / 10),
+              n < FIRST_MISSION_ID ? Decimal(n + 1) : "M" + Decimal(n - FIRST_MISSION_ID + 1),
+              static_cast<uint8_t>(kGalleryFirst + (n % 4) * 4 + 1));
+    }
+    LockedThumb(canvas, GALLERY_LOCKED_X, GALLERY_LOCKED_Y);
+    Arrows(canvas);
+    DigitFont(canvas, 192, GALLERY_ARROW_Y, kWhite);
+    return canvas.Bytes();
+}
+
+Bytes AttackPlane(int k) {
+    Canvas canvas(kW, kH);
+    const int first = 100 * k;
+    const int last = std::min(first + 100, ATTACK_INDEX_COUNT);
+    for (int i = first; i < last; ++i) {
+        Thumb(canvas, GALLERY_THUMB_W * (i % 10), GALLERY_THUMB_H * (i % 100 / 10), Decimal(i + 1),
+              static_cast<uint8_t>(kGalleryFirst + 8 + (i % 2) * 4 + 1));
+    }
+    if (k == 1) {
+        LockedThumb(canvas, ATTACK_LOCKED_X, ATTACK_LOCKED_Y);
+        Arrows(canvas);
+    }
+    return canvas.Bytes();
+}
+
+void RegisterCollectionRecipes(Forge& forge) {
+    forge.Require(COLLECTION_PALETTE_ENTRY, "collection palette", Need::Palette());
+    forge.Recipe(COLLECTION_PALETTE_ENTRY, "collection and configuration palette", PACKED_PALETTE,
+                 MakeCommonPalette);
+    forge.Require(COLLECTION_PLANE_ENTRY, "collection plane", Need::Picture());
+    forge.Recipe(COLLECTION_PLANE_ENTRY, "collection and configuration plane", PACKED_PICTURE,
+                 CollectionPlane);
+    for (const ArchiveEntry e : {GALLERY_PALETTE_ENTRY, ATTACK_GALLERY_PALETTE_ENTRY}) {
+        forge.Require(e, "gallery palette", Need::Palette());
+        forge.Recipe(e, "gallery palette", PACKED_PALETTE, MakeCommonPalette);
+    }
+    forge.Require(GALLERY_PLANE_ENTRY, "picture gallery plane", Need::Picture());
+    forge.Recipe(GALLERY_PLANE_ENTRY, "picture gallery plane", PACKED_PICTURE, GalleryPlane);
+    for (int k = 0; k < 2; ++k) {
+        const std::string name = "attack gallery plane " + Decimal(k);
+        forge.Require(ATTACK_GALLERY_PLANE_ENTRY[k], name, Need::Picture());
+        forge.Recipe(ATTACK_GALLERY_PLANE_ENTRY[k], name, PACKED_PICTURE, [k] { return AttackPlane(k); });
+    }
+}
+
 } // namespace
 
 void RegisterFrontend3Recipes(Forge& forge) {
     RegisterEndingRecipes(forge);
+    RegisterCollectionRecipes(forge);
 }
 
 } // namespace forge
