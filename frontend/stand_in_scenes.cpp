@@ -74,9 +74,6 @@ int ReplaySelectScene(int message) {
 int ReplaySaveScene(int message) {
     return StandInScreen(message, "REPLAY SAVE");
 }
-int ConfigScene(int message) {
-    return StandInScreen(message, "CONFIG");
-}
 int CollectionScene(int message) {
     return StandInScreen(message, "COLLECTION");
 }

@@ -10,7 +10,6 @@ int RankingScene(int message);       // the rankings
 int EnterRankingScene(int message);  // name entry into a ranking
 int ReplaySelectScene(int message);  // the replay browser
 int ReplaySaveScene(int message);    // saving the replay of the play just ended
-int ConfigScene(int message);        // the configuration
 int CollectionScene(int message);    // the collection
 int TrueEndingScene(int message);    // the route's true ending
 int BadEndingScene(int message);     // the route's other ending

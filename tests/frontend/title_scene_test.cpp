@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/config_scene.h"
 #include "frontend/stand_in_scenes.h"
 #include "play/game_state.h"
 #include "play/route_scene.h"

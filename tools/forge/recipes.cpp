@@ -4,13 +4,8 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes,
-        RegisterCommonRecipes,
-        RegisterOpeningRecipes,
-        RegisterSoundRecipes,
-        RegisterTitleRecipes,
-        RegisterRouteRecipes,
-        RegisterMissionRecipes,
+        RegisterStageRecipes, RegisterCommonRecipes, RegisterOpeningRecipes, RegisterSoundRecipes,
+        RegisterTitleRecipes, RegisterRouteRecipes,  RegisterMissionRecipes, RegisterPanelRecipes,
     };
     return modules;
 }

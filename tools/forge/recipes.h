@@ -37,6 +37,9 @@ std::vector<uint8_t> MakeStreamLoop(int track);
 // The mission records, event scripts and parameter blocks of the system archive (recipes_missions.cpp).
 void RegisterMissionRecipes(Forge& forge);
 
+// The configuration screen's palette and plane and the mission board's sheets (recipes_panels.cpp).
+void RegisterPanelRecipes(Forge& forge);
+
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
