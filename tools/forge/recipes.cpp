@@ -4,8 +4,14 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes, RegisterCommonRecipes, RegisterOpeningRecipes, RegisterSoundRecipes,
-        RegisterTitleRecipes, RegisterRouteRecipes,  RegisterMissionRecipes, RegisterPanelRecipes,
+        RegisterStageRecipes,
+        RegisterCommonRecipes,
+        RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPanelRecipes,
     };
     return modules;
 }
