@@ -1,16 +1,72 @@
-// The minion interface every boss unit shares.
+// The field minions every boss unit has: the nine-operation CMinion interface, and CFieldMinion, the body
+// that walks the enemy area, turns, aims and fires on the shared timetable and dies where its pixel is
+// claimed. A unit's minion class derives from CFieldMinion and adds its cells, its shot and its own states.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/types.h"
+#include "runtime/minion_walk.h"
 #include "runtime/task_list.h"
 
-// A minion of a boss unit: a task owned by its boss, updated and kept in drawing order by UpdateMinions.
+class SpriteSet;
+struct BossUnitState;
+
+// Owned and driven by its boss (never by a task list).
 class CMinion : public CTask {
 public:
-    // The key of the drawing order: the minion's y position.
-    virtual int32_t GetSortKey() { return m_y; }
+    explicit CMinion(int index = 0) : m_index(index) {}
 
-    int32_t m_x = 0; // 16.16
-    int32_t m_y = 0; // 16.16
+    bool Update() override = 0;
+    // The hit-box overlay, from the boss's draw pass.
+    void Draw() override {}
+    virtual int32_t GetSortKey() { return m_y; }
+    // The sprite, and the body's hit test into vlt::mMarkerHit, from the boss's update.
+    virtual void DrawAndHitTest() {}
+    virtual void DrawExtra() {}
+    virtual POINT* GetPos(POINT* point) {
+        point->x = m_x;
+        point->y = m_y;
+        return point;
+    }
+    // Puts the minion into its commanded state; nothing unless the unit says so.
+    virtual void Trigger() {}
+
+    int32_t m_index;
+    int32_t m_x = 0, m_y = 0; // 16.16
+};
+
+// The shared minion body.
+class CFieldMinion : public CMinion {
+public:
+    // Picks the spawn point, then draws the timer and the heading (in this order). speed is 16.16 pixels
+    // per frame (0xC000 as a rule).
+    CFieldMinion(int index, BossUnitState& unit, const SpriteSet* set, int32_t speed = 0xC000);
+
+    // Alive test, walking and turning, the state timetable, firing, animation; false once dead.
+    bool Update() override;
+    void Draw() override;
+    void DrawAndHitTest() override;
+
+    int32_t m_angle = 0, m_targetAngle = 0;
+    int32_t m_timer = 0;
+    int32_t m_speed = 0;
+    int32_t m_state = 0;
+    int32_t m_anim = 0;    // 16.16, cell = m_anim >> 16
+    int32_t m_walkAcc = 0; // step budget of WalkOnField
+    int32_t m_facing = 0;  // cell offset of the right-facing half
+
+protected:
+    // When the state timer runs out in a state of the unit's own (MS_TRIGGERED and others).
+    virtual void OnTimerOther() {}
+    // The shot in MS_FIRE when the timer has just become 60; nothing for minions that do not shoot.
+    virtual void Fire() {}
+    // The animation step (default: none) and the drawn cell (default: the animation cell plus facing).
+    virtual void Animate() {}
+    virtual int Cell() const { return (m_anim >> 16) + m_facing; }
+    // Chip fountain, item and the kill list entry; false.
+    bool Die();
+
+    BossUnitState& m_unit;
+    const SpriteSet* m_set;
 };

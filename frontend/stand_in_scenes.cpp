@@ -5,6 +5,7 @@
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
 #include "play/game_scene.h"
+#include "play/game_state.h"
 #include "runtime/common_sprites.h"
 #include "runtime/game_frame.h"
 #include "runtime/input_pad.h"
@@ -15,7 +16,10 @@ namespace {
 constexpr int32_t kOne = 1 << 16;
 constexpr int kAlignCentre = 4;
 
-int StandInScreen(int message, const char* name) {
+int32_t g_missionSelectIndex = -1;
+
+// A pushed stand-in pops back to the scene under it; the others go to the title.
+int StandInScreen(int message, const char* name, bool pushed = false) {
     switch (message) {
     case SCENE_ENTER:
     case SCENE_RESUME:
@@ -38,7 +42,12 @@ int StandInScreen(int message, const char* name) {
             m_lpDraw->Clear();
         }
         if (vlt::mPad->IsPressed(PAD_A | PAD_B)) {
-            vlt::mFrame->JumpScene(TitleScene);
+            if (pushed) {
+                vlt::mSaveFromGame = 0; // the request is answered
+                vlt::mFrame->PopScene();
+            } else {
+                vlt::mFrame->JumpScene(TitleScene);
+            }
         }
         break;
     default:
@@ -72,7 +81,7 @@ int ReplaySelectScene(int message) {
     return StandInScreen(message, "REPLAY");
 }
 int ReplaySaveScene(int message) {
-    return StandInScreen(message, "REPLAY SAVE");
+    return StandInScreen(message, "REPLAY SAVE", true);
 }
 int CollectionScene(int message) {
     return StandInScreen(message, "COLLECTION");
@@ -88,4 +97,8 @@ int MissionEndingScene(int message) {
 }
 int StaffRollScene(int message) {
     return StandInScreen(message, "STAFF ROLL");
+}
+
+void SetMissionSelectIndex(int32_t index) {
+    g_missionSelectIndex = index;
 }

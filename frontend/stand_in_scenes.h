@@ -3,6 +3,8 @@
 // B; the instructions go straight on to the stage they lead into.
 #pragma once
 
+#include <cstdint>
+
 int InstScene(int message);          // the instructions demo, then the stage
 int MissionSelectScene(int message); // the mission board
 int ScoreAttackScene(int message);   // the score attack stage list
@@ -15,3 +17,6 @@ int TrueEndingScene(int message);    // the route's true ending
 int BadEndingScene(int message);     // the route's other ending
 int MissionEndingScene(int message); // the ending after the missions
 int StaffRollScene(int message);     // the staff roll
+
+// The mission index the mission board preselects when it opens (-1: none).
+void SetMissionSelectIndex(int32_t index);

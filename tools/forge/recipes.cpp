@@ -11,6 +11,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterTitleRecipes,
         RegisterRouteRecipes,
         RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
         RegisterPanelRecipes,
     };
     return modules;

@@ -43,6 +43,9 @@ void RegisterPanelRecipes(Forge& forge);
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
+// The placeholder boss unit's shape, mask, palette and parameter blocks (recipes_placeholder.cpp).
+void RegisterPlaceholderRecipes(Forge& forge);
+
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
 // The route's planes of node pictures and its palette (recipes_route.cpp).

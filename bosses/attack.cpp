@@ -1,0 +1,49 @@
+#include "bosses/attack.h"
+
+#include "play/game_state.h"
+
+CAttackEndTimer::CAttackEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit)
+    : m_frames(frames), m_bit(bit), m_unit(unit) {}
+
+bool CAttackEndTimer::Update() {
+    ApplyMissRule(m_unit);
+    if (--m_frames > 0) {
+        return true;
+    }
+    EndAttack(m_unit, m_bit);
+    return false;
+}
+
+CAttackBase::CAttackBase(CBossFrame& boss, const AttackRow& row)
+    : m_x(boss.m_x), m_y(boss.m_y), m_unit(boss.Unit()), m_row(row) {
+    m_unit.mAttackMissed = 0;
+}
+
+bool CAttackBase::Update() {
+    if (vlt::mStageClear != 0) {
+        return false;
+    }
+    ApplyMissRule(m_unit);
+    if (!Phase()) {
+        return false;
+    }
+    ++m_frame;
+    return true;
+}
+
+int32_t CAttackBase::Param(int index) const {
+    return UnitParam(m_unit, index);
+}
+
+bool CAttackBase::EndWithTimer() {
+    if (vlt::mTaskList) {
+        vlt::mTaskList->Add(new CAttackEndTimer(m_unit, Param(m_row.mEndFramesParam), m_row.mEarnBit),
+                            ATTACK_LAYER, 1, 1);
+    }
+    return false;
+}
+
+bool CAttackBase::EndNow() {
+    EndAttack(m_unit, m_row.mEarnBit);
+    return false;
+}

@@ -1,0 +1,57 @@
+// The attacks of the boss units: the base every attack task derives from (stage-clear exit, the miss rule,
+// the frame counter and its timing tests, the two ways to end), and the end timer that closes an attack
+// and credits it.
+#pragma once
+
+#include <cstdint>
+
+#include "bosses/boss_frame.h"
+#include "runtime/task_list.h"
+
+// Counts an attack's last frames down, then ends the attack: BS_ATTACK_END into the boss (when it still
+// lives) and the bit unless the attack was missed.
+class CAttackEndTimer : public CTask {
+public:
+    CAttackEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit);
+    bool Update() override;
+    void Draw() override {}
+
+    int32_t m_frames;
+    uint32_t m_bit;
+
+private:
+    BossUnitState& m_unit;
+};
+
+class CAttackBase : public CTask {
+public:
+    // Zeroes the unit's mAttackMissed: all attacks of one mask share the flag from their start.
+    CAttackBase(CBossFrame& boss, const AttackRow& row);
+
+    // At the stage clear the attack vanishes (no end timer, no credit); otherwise the miss rule, then
+    // Phase; while Phase goes on the frame counter advances.
+    bool Update() override;
+    void Draw() override {}
+
+    int32_t m_frame = 0;
+    int32_t m_phase = 0;
+    int32_t m_x, m_y; // where it acts from: the boss's position at its start
+
+protected:
+    // One frame of the attack's phases; false once it has ended (through EndWithTimer or EndNow).
+    virtual bool Phase() = 0;
+
+    // The timing tests of every attack: frame = p; p < frame < p + q; frame mod p = 0 (never for p < 1).
+    bool At(int32_t p) const { return m_frame == p; }
+    bool Between(int32_t p, int32_t q) const { return p < m_frame && m_frame < p + q; }
+    bool Every(int32_t p) const { return p > 0 && m_frame % p == 0; }
+
+    // Hands the end to a CAttackEndTimer of the row's end frames (layer 0, front, forced); false.
+    bool EndWithTimer();
+    // Ends at once: BS_ATTACK_END into the boss and the row's bit unless missed; false.
+    bool EndNow();
+    int32_t Param(int index) const;
+
+    BossUnitState& m_unit;
+    const AttackRow& m_row;
+};

@@ -1,0 +1,165 @@
+// The boss frame: the one boss that every boss unit runs. It wanders the unclaimed field, grows and shrinks
+// with the room around it, turns, winds up and launches the unit's attacks, owns and draws the unit's
+// minions, and ends at the stage clear. Where the units differ the frame takes a frame parameter
+// (BossFrameParams) or a virtual hook; a unit's CBoss derives from CBossFrame and holds only what it adds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bosses/boss_state.h"
+#include "bosses/minion.h"
+#include "bosses/unit_state.h"
+#include "play/boss_wander.h"
+#include "runtime/task_list.h"
+
+class CBossFrame;
+class SpriteSet;
+
+// The decision constants every unit shares.
+inline constexpr int32_t BOSS_START_TIMER = 60;       // frames of the first BS_MOVE
+inline constexpr int32_t BOSS_TURN_FRAMES = 60;       // frames of BS_TURN
+inline constexpr int32_t BOSS_ATTACK_CEILING = 14400; // BS_ATTACK ends by itself after this many frames
+inline constexpr int32_t BOSS_SCALE_MIN = 0x2000;
+inline constexpr int32_t BOSS_SCALE_MAX = 0x10000;
+inline constexpr int32_t BOSS_SCALE_STEP = 1024;    // the largest change of one scale step
+inline constexpr int32_t BOSS_SCALE_TICKS = 8;      // frames of mismatch per scale step
+inline constexpr int32_t BOSS_WANDER_SPEED = 72089; // about 1.1 pixels per frame at scale 1.0
+inline constexpr int BOSS_LAYER = 8;                // the boss's layer in the play scene's list
+inline constexpr int ATTACK_LAYER = 0;              // attack tasks and end timers
+inline constexpr int SHOT_LAYER = 7;
+inline constexpr int CHIP_LAYER = 3;
+inline constexpr int BLAST_LAYER = 4;
+inline constexpr int EMITTER_LAYER = 8;
+inline constexpr int MINION_LIMIT = 20; // the kill list's room: no unit has more minions
+
+// How step 7 bends the heading on the way back to BS_MOVE.
+enum RetargetSpread : int {
+    RETARGET_NARROW, // + Random1(10) + Random1(10) + Random1(10) - 30
+    RETARGET_WIDE,   // + Random1(1920) - 960
+};
+
+// One attack of a unit: the mask bit that starts it, how it is made, where it goes and what it earns.
+struct AttackRow {
+    uint32_t mBit;
+    CTask* (*mCreate)(CBossFrame& boss, const AttackRow& row);
+    int mLayer = ATTACK_LAYER; // used when mLayerParam is below 0
+    int mLayerParam = -1;      // the param field of its layer, or -1
+    int mEndFramesParam = -1;  // the param field of its end timer's frames (attack end frames), or -1
+    uint32_t mEarnBit = 0;     // the bit its end earns (as a rule mBit)
+};
+
+// The frame parameters: everything in which the units' bosses differ from the shared frame, apart from
+// their drawing and attacks (the virtual hooks of CBossFrame).
+struct BossFrameParams {
+    int mCreateBossLayer = BOSS_LAYER;
+    bool mTrailRing = false;
+    int mMinionCount = 0;       // the fixed count, used when mMinionCountParam is below 0
+    int mMinionCountParam = -1; // the param field of the minion count, or -1
+    int mTurnStep = 32;         // largest change of m_angle per frame
+    int32_t mWanderSpeed = BOSS_WANDER_SPEED;
+    uint8_t mTrailEveryStep = 0; // the wander call's trailEveryStep
+    uint8_t mWaitForTurn = 0;    // and its waitForTurn
+    int mIdleLimitParam = -1;    // the param field m_idle is compared with (-1: never ready by idling)
+    RetargetSpread mRetarget = RETARGET_NARROW;
+    uint32_t mTurnChanceRange = 6; // turn chance: Random1(range) < below turns, else a wind-up
+    uint32_t mTurnChanceBelow = 4;
+    int32_t mWindupFrames = 10; // 0: no wind-up, the attack starts at once
+    bool mWindupResetsAnim = false;
+    bool mWindupFacesMarker = false;
+    uint32_t mAttackCount = 1;           // attack choice: 1 << Random1(mAttackCount) unless the unit chooses
+    const AttackRow* mAttacks = nullptr; // in the order they start
+    int mAttackRowCount = 0;
+    bool mMinionResortByState = false; // minion re-sort: UpdateMinions' force is m_state, else 0
+};
+
+// What the boss asks of the mission's event script. The play uses vlt::mMission; tests put a stub in.
+class BossMissionLink {
+public:
+    virtual ~BossMissionLink() = default;
+    virtual bool IsActive() = 0;
+    virtual uint32_t StepEvent(uint32_t state) = 0;
+    virtual bool TakeAttackEvent(BossMotion* motion) = 0;
+    virtual const int32_t* TakeAttackList() = 0;
+};
+// The link in use (never null); SetBossMissionLink(nullptr) restores the one to vlt::mMission.
+BossMissionLink& GetBossMissionLink();
+void SetBossMissionLink(BossMissionLink* link);
+
+// The target scale of the boss for the shorter straight run of enemy area through it.
+int32_t TargetScale(int run);
+// One frame of the scale rule's clock: true when a step toward target is due, with the scale to try.
+bool TickScale(BossMotion& motion, int32_t target, int32_t* next);
+// Re-spaces a trail ring before the boss grows from s0 to s1 (0 < s0 < s1 <= 1.0), so that body parts
+// standing at trail distances that are multiples of the scale keep their places.
+void StretchTrail(TrailPoint* ring, int32_t head, int32_t s0, int32_t s1);
+
+class CBossFrame : public CTask, public BossMotion {
+public:
+    // The BossMotion fields as at the start of a stage (one Random1(4096) draw), the trail ring when the
+    // unit has one, and the unit's mBossState. bossSet is the main sprite set (its hit rectangle is the
+    // field box); it may be null for a boss without art.
+    CBossFrame(BossUnitState& unit, const BossFrameParams& params, const SpriteSet* bossSet);
+    ~CBossFrame() override;
+
+    // Makes the minions (new minion i for i = 0 upward) and their pairs in index order. Called once by
+    // AddBoss, after the unit's constructor has set its own fields.
+    void CreateMinions();
+
+    bool Update() override;
+    void Draw() override;
+
+    // Steps 2 to 8 of the update: the mission step, movement, turning, readiness and the decision.
+    void Think();
+
+    int MinionCount() const { return static_cast<int>(m_minions.size()); }
+    CMinion* Minion(int i) const { return m_minions[static_cast<size_t>(i)]; }
+    const std::vector<MinionOrder>& SortPairs() const { return m_order; }
+    BossUnitState& Unit() const { return m_unit; }
+    const BossFrameParams& Params() const { return m_params; }
+    int32_t Param(int index) const;
+
+    BossMotion* Motion() { return this; }
+
+    int32_t m_anim = 0; // 16.16; the boss cell is m_anim >> 16
+
+protected:
+    // Step 3 with BS_MOVE: the scale rule and the wander call. A unit with a mover of its own overrides it.
+    virtual void Move();
+    // What a wind-up adds to the frame's (aiming, animation restarts).
+    virtual void OnWindup() {}
+    // The mask when neither the script nor param[0] gives one.
+    virtual uint32_t ChooseRandomMask();
+    // The unit's animation step, every frame before the minions update.
+    virtual void Animate() {}
+    // Draws the body at m_scale and ORs its hit tests into vlt::mMarkerHit (default: the main set's cell
+    // m_anim >> 16 and its body test).
+    virtual void DrawBody();
+    // The draw pass's overlays (default: the main set's hit rectangle).
+    virtual void DrawOverlays();
+    // Minion i of the unit; null for a unit without minions.
+    virtual CMinion* NewMinion(int /*index*/) { return nullptr; }
+
+    // The scale rule alone (step 3.1 to 3.3).
+    void ApplyScaleRule();
+    // Starts the attacks of mask in the unit's order.
+    void StartAttacks(uint32_t mask);
+
+    BossUnitState& m_unit;
+    const BossFrameParams& m_params;
+    const SpriteSet* m_bossSet;
+
+private:
+    void Decide(bool ready);
+    void BeginWindup();
+    void StartAttack();
+
+    std::unique_ptr<TrailPoint[]> m_trailRing;
+    std::vector<CMinion*> m_minions;
+    std::vector<MinionOrder> m_order;
+};
+
+// Makes the boss's minions and adds the boss to list at its layer (front, not forced). The boss, or null
+// when the list refused it (it is then deleted).
+CBossFrame* AddBoss(TaskList* list, CBossFrame* boss);

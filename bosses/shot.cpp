@@ -1,0 +1,74 @@
+#include "bosses/shot.h"
+
+#include "bosses/boss_frame.h"
+#include "play/bomb_shock.h"
+#include "play/effects.h"
+#include "play/hit_test.h"
+#include "play/score_chip.h"
+#include "runtime/random.h"
+#include "runtime/sprite_set.h"
+#include "runtime/trig.h"
+
+CShotBase::CShotBase(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                     const ShotStyle& style)
+    : m_x(x), m_y(y), m_angle(angle),
+      m_vx(static_cast<int32_t>((static_cast<int64_t>(CosFx(angle)) * speed) >> 16)),
+      m_vy(static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16)), m_speed(speed),
+      m_cell(AngleToDirection(angle, 5)), m_chipSpeed(speed), m_set(set), m_style(style) {}
+
+bool CShotBase::Erase() {
+    if (vlt::mEraseState == 0) {
+        return false;
+    }
+    if (vlt::mTaskList) {
+        vlt::mTaskList->Add(new CScoreChip(m_x, m_y, m_angle, m_chipSpeed), CHIP_LAYER, 1, 0);
+        const int32_t a = static_cast<int32_t>(Random2(16));
+        const int32_t b = static_cast<int32_t>(Random2(16));
+        const int32_t step = (a + b + 15) << 10;
+        CTask* blast =
+            m_style.mBigBlast
+                ? static_cast<CTask*>(new CBlast32(m_x, m_y, m_chipSpeed, m_angle, step, VEL_AUTO, VEL_AUTO))
+                : new CBlast16(m_x, m_y, m_chipSpeed, m_angle, step, VEL_AUTO, VEL_AUTO);
+        vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
+    }
+    return true;
+}
+
+bool CShotBase::Culled() const {
+    const ShotCullBox& box = *m_style.mCull;
+    const int64_t left = static_cast<int64_t>(box.left) << 16;
+    const int64_t right = static_cast<int64_t>(box.right) << 16;
+    const int64_t top = static_cast<int64_t>(box.top) << 16;
+    const int64_t bottom = static_cast<int64_t>(box.bottom) << 16;
+    return m_x < left || m_x > right || m_y < top || m_y > bottom;
+}
+
+int32_t CShotBase::HitTest() {
+    return m_set ? m_set->HitMarker(m_x, m_y, 0x10000) : 0;
+}
+
+bool CShotBase::Update() {
+    if (m_style.mEraseFirst && Erase()) {
+        return false;
+    }
+    m_x += m_vx;
+    m_y += m_vy;
+    if (Culled()) {
+        return false;
+    }
+    if (!m_style.mEraseFirst && Erase()) {
+        return false;
+    }
+    vlt::mMarkerHit |= HitTest();
+    return true;
+}
+
+void CShotBase::Draw() {
+    if (!m_set) {
+        return;
+    }
+    m_set->Draw(m_cell, m_x, m_y);
+    if (m_style.mDrawHitRect) {
+        m_set->DrawHitRect(m_x, m_y, 0x10000);
+    }
+}

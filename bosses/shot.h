@@ -1,0 +1,49 @@
+// The common shape of the boss units' bullets: a straight mover with a cull box that turns into a score
+// chip and a blast while bullets are erased, and hurts the marker whether it cuts or not.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/task_list.h"
+
+class SpriteSet;
+
+// Whole pixels, both bounds inclusive.
+struct ShotCullBox {
+    int32_t left, top, right, bottom;
+};
+
+// What differs between the shot classes of the units.
+struct ShotStyle {
+    const ShotCullBox* mCull;
+    bool mEraseFirst = true;  // erase before moving (the chip where the shot stood), else move and cull first
+    bool mBigBlast = false;   // CBlast32 in place of CBlast16
+    bool mDrawHitRect = true; // the HIT DISP rectangle after the cell
+};
+
+class CShotBase : public CTask {
+public:
+    // vx and vy from the angle and speed (64-bit products), the cell the direction index of 32.
+    CShotBase(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+              const ShotStyle& style);
+
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_angle;
+    int32_t m_vx, m_vy;
+    int32_t m_speed;
+    int32_t m_cell;
+    int32_t m_chipSpeed; // the speed its chip takes (as a rule the shot's own)
+
+protected:
+    // The marker test (default: the hit rectangle at scale 1.0).
+    virtual int32_t HitTest();
+    // A chip and a blast where the shot is, when bullets are being erased; true when it turned.
+    bool Erase();
+    bool Culled() const;
+
+    const SpriteSet* m_set;
+    const ShotStyle& m_style;
+};

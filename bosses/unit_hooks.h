@@ -1,0 +1,14 @@
+// The Load and Release hooks every unit shares: parameters, resources and the unit globals set up for a
+// stage, and freed again with the attacks survived committed.
+#pragma once
+
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/unit_state.h"
+
+// Parameters for the row (already in unit.mRow) and vlt::mDifficulty, then the resources; clears the bits.
+void LoadBossUnit(BossUnitState& unit, const ParamSpec& params, const UnitResources& resources);
+// The resources (already loaded parameters of a unit with blocks of its own are kept as they are).
+void LoadBossUnitResources(BossUnitState& unit, const UnitResources& resources);
+// Frees the resources and the parameters, then commits the attack bits into the row's group.
+void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);

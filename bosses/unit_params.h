@@ -1,0 +1,47 @@
+// A boss unit's parameter block: loaded for the difficulty (or the mission) and checked once, so that
+// nothing read from it later can divide by zero, index past a capacity or name a layer the list lacks.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/archive.h"
+
+struct BossUnitState;
+
+// What the reading code needs of a field.
+enum ParamKind : int {
+    PARAM_COUNT,  // 0 .. mLimit (a count of things held in an array of that capacity)
+    PARAM_PERIOD, // at least 1 (a divisor, or the length of a countdown)
+    PARAM_RANDOM, // at least 1 (a bound of Random1 or Random2)
+    PARAM_LAYER,  // a task layer 0 .. 15
+};
+
+struct ParamRule {
+    int mIndex;
+    ParamKind mKind;
+    int32_t mLimit = 0; // the capacity of a PARAM_COUNT
+};
+
+// The fields a unit reads: mFieldCount is one more than its highest index.
+struct ParamSpec {
+    int mFieldCount;
+    const ParamRule* mRules;
+    int mRuleCount;
+};
+
+inline constexpr int TASK_LAYER_LIMIT = 15;
+
+// Applies the rules to values (which holds at least spec.mFieldCount fields), logging each value changed.
+void ValidateParams(const ParamSpec& spec, int32_t* values, const char* unitName);
+
+// Takes size bytes of block as the unit's parameters: copied into unit.mParamStore and validated. A block
+// shorter than the spec (or none) is refused with a log line; the unit then runs on zeros made valid.
+void AdoptParams(BossUnitState& unit, const ParamSpec& spec, const int32_t* block, uint32_t size,
+                 const char* unitName);
+// The unit's block for its gaBossUnit row and vlt::mDifficulty (or the mission's block), adopted.
+void LoadUnitParams(BossUnitState& unit, const ParamSpec& spec, const char* unitName);
+// A unit with blocks of its own (one per difficulty): the entry of vlt::mDifficulty, adopted.
+void LoadOwnParams(BossUnitState& unit, const ParamSpec& spec, const ArchiveEntry (&entries)[3],
+                   const char* unitName);
+void FreeUnitParams(BossUnitState& unit);

@@ -1,0 +1,103 @@
+#include "bosses/unit_resources.h"
+
+#include "platform/error_log.h"
+#include "runtime/palette.h"
+#include "runtime/plane_loader.h"
+#include "runtime/sound_manager.h"
+
+namespace {
+
+// The palette block's entries 192..255 over those of the base palette.
+void LoadUnitPalette(const UnitResources& r) {
+    if (r.mPalette.mOffset == 0) {
+        return;
+    }
+    PALETTEENTRY palette[256];
+    if (!ReadPalette(r.mPalette, palette)) {
+        CErrorLog::OutF("%s::Load でパレットが読めない", r.mName);
+        return;
+    }
+    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
+        vlt::gaBasePalette[i] = palette[i];
+    }
+}
+
+void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView& mask) {
+    if (row.mPlane < 0 || row.mPlane >= r.mPlaneCount || !r.mPlanes[row.mPlane] || !row.mSet ||
+        row.mCount < 1 || row.mColumns < 1) {
+        CErrorLog::OutF("%s::Load のスプライト表に誤り (プレーン %d)", r.mName, row.mPlane);
+        return;
+    }
+    auto set = std::make_unique<SpriteSet>(r.mPlanes[row.mPlane].get(), row.mCount, row.mWithMasks);
+    for (int i = 0; i < row.mCount; ++i) {
+        const int cx = row.mX0 + (i % row.mColumns) * row.mW;
+        const int cy = row.mY0 + (i / row.mColumns) * row.mH;
+        set->SetCell(i, cx, cy, row.mW, row.mH);
+    }
+    switch (row.mHit) {
+    case HIT_NONE:
+        break;
+    case HIT_RECT:
+        set->SetHitRect(row.mHitX, row.mHitY, row.mHitW, row.mHitH);
+        break;
+    case HIT_PLAIN:
+        set->FitHitRect(mask, row.mHitX, row.mHitY);
+        break;
+    case HIT_SYMMETRIC:
+        set->FitHitRectSymmetric(mask, row.mHitX, row.mHitY);
+        break;
+    case HIT_SQUARE:
+        set->FitHitRectSquare(mask, row.mHitX, row.mHitY);
+        break;
+    }
+    if (row.mWithMasks) {
+        for (int i = 0; i < row.mCount; ++i) {
+            set->BuildMask(i, mask, row.mMaskX0 + (i % row.mColumns) * row.mW,
+                           row.mMaskY0 + (i / row.mColumns) * row.mH);
+        }
+    }
+    set->SetHotSpot(row.mHotX, row.mHotY);
+    *row.mSet = std::move(set);
+}
+
+} // namespace
+
+void LoadUnitResources(const UnitResources& r) {
+    if (vlt::mSoundManager) {
+        for (int i = 0; i < r.mSoundCount; ++i) {
+            vlt::mSoundManager->LoadSound(r.mSounds[i]);
+        }
+    }
+    LoadUnitPalette(r);
+    for (int i = 0; i < r.mPlaneCount; ++i) {
+        r.mPlanes[i] = LoadPlane(ARC_GRAPHIC, r.mPlaneOffsets[i]);
+    }
+    uint8_t* maskPixels = nullptr;
+    uint32_t maskSize = 0;
+    if (r.mMask.mOffset != 0) {
+        maskPixels = ReadPackedData(r.mMask.mOffset, nullptr, 0, 0, r.mMask.mArchive, 0, &maskSize);
+    }
+    // A missing mask picture fits every rectangle on nothing (empty windows), logged by the reader.
+    const PictureView mask{maskPixels, UNIT_MASK_PITCH,
+                           maskPixels ? static_cast<int>(maskSize / UNIT_MASK_PITCH) : 0, UNIT_MASK_PITCH};
+    for (int i = 0; i < r.mSetCount; ++i) {
+        BuildSet(r, r.mSets[i], mask);
+    }
+    FreePackedData(maskPixels);
+}
+
+void ReleaseUnitResources(const UnitResources& r) {
+    for (int i = 0; i < r.mSetCount; ++i) {
+        if (r.mSets[i].mSet) {
+            r.mSets[i].mSet->reset();
+        }
+    }
+    for (int i = 0; i < r.mPlaneCount; ++i) {
+        r.mPlanes[i].reset();
+    }
+    if (vlt::mSoundManager) {
+        for (int i = 0; i < r.mSoundCount; ++i) {
+            vlt::mSoundManager->ReleaseSound(r.mSounds[i]);
+        }
+    }
+}

@@ -1,0 +1,56 @@
+// A boss unit's resources as a table: its sound effects, palette entries 192..255, planes, hit-mask picture
+// and sprite sets. LoadUnitResources acquires them all, in the shared order, and ReleaseUnitResources frees
+// them, so a unit's Load and Release are a table and a few lines of its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/plane.h"
+#include "runtime/archive.h"
+#include "runtime/sprite_set.h"
+
+// How a set's hit rectangle is made.
+enum HitFit : int {
+    HIT_NONE,      // the empty rectangle of a new set
+    HIT_RECT,      // (mHitX, mHitY, mHitW, mHitH) in cell coordinates
+    HIT_PLAIN,     // fitted on the mask picture's cell-sized window at (mHitX, mHitY)
+    HIT_SYMMETRIC, // the same, made left-right symmetric
+    HIT_SQUARE,    // the same, as a square about the cell centre
+};
+
+// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane.
+struct SpriteSetRow {
+    std::unique_ptr<SpriteSet>* mSet; // where the set is kept
+    int mPlane;
+    int mCount;
+    int mColumns;
+    int mX0, mY0, mW, mH;
+    HitFit mHit;
+    int mHitX, mHitY, mHitW, mHitH;
+    int mHotX, mHotY;
+    int mWithMasks = 0; // 1: a mask per cell, from the mask picture's cell grid at (mMaskX0, mMaskY0)
+    int mMaskX0 = 0, mMaskY0 = 0;
+};
+
+struct UnitResources {
+    const char* mName;  // for the log: "vt070", ...
+    const int* mSounds; // sound effect ids acquired by Load
+    int mSoundCount;
+    ArchiveEntry mPalette;         // 1,024 bytes; entries 192..255 go to vlt::gaBasePalette (offset 0: none)
+    ArchiveEntry mMask;            // the 8-bit hit-mask picture, pitch 640 (offset 0: none)
+    const uint32_t* mPlaneOffsets; // graphic-archive entries of the planes (0: a blank work plane)
+    std::unique_ptr<CPlane>* mPlanes; // as many as mPlaneCount, kept by the unit
+    int mPlaneCount;
+    const SpriteSetRow* mSets;
+    int mSetCount;
+};
+
+inline constexpr int UNIT_PALETTE_FIRST = 192;
+inline constexpr int UNIT_MASK_PITCH = 640;
+
+// The sounds, the palette entries, the planes and the sets, in this order. A set row naming a plane the
+// table lacks is skipped with a log line.
+void LoadUnitResources(const UnitResources& resources);
+// Deletes the sets, then the planes, then releases the sounds.
+void ReleaseUnitResources(const UnitResources& resources);

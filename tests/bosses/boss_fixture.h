@@ -1,0 +1,113 @@
+// Boss-frame tests: a field of enemy area built by the test itself, a task list published as
+// vlt::mTaskList, the play globals of a running stage, and a test unit whose boss has no art.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bosses/attack.h"
+#include "bosses/boss_frame.h"
+#include "play/bomb_shock.h"
+#include "play/boss_wander.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "runtime/random.h"
+#include "runtime/task_list.h"
+#include "runtime/trig.h"
+
+namespace testing_support {
+
+// A 640x480 field of enemy area with its guard band, freed with the test.
+class TestField {
+public:
+    TestField() { BuildPixelStateFrom(nullptr); }
+    ~TestField() { FreeField(); }
+    TestField(const TestField&) = delete;
+    TestField& operator=(const TestField&) = delete;
+
+    // Territory: no enemy inside the rectangle, PS_EDGE on its outline.
+    void Claim(int left, int top, int right, int bottom) { ClaimRect(RECT{left, top, right, bottom}); }
+};
+
+// A mission whose script the test drives.
+class StubMission : public BossMissionLink {
+public:
+    bool IsActive() override { return active; }
+    uint32_t StepEvent(uint32_t state) override {
+        ++steps;
+        return state;
+    }
+    bool TakeAttackEvent(BossMotion* motion) override {
+        if (!attackDue) {
+            return false;
+        }
+        attackDue = false;
+        motion->m_state = BS_MOVE;
+        motion->m_timer = 0;
+        return true;
+    }
+    const int32_t* TakeAttackList() override {
+        ++listAsked;
+        const int32_t* l = list;
+        list = nullptr;
+        return l;
+    }
+
+    bool active = false;
+    bool attackDue = false;
+    const int32_t* list = nullptr;
+    int steps = 0;
+    int listAsked = 0;
+};
+
+// The play state of a running stage, restored afterwards.
+class BossTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildTrigTables();
+        m_list.Create(256, 16, 32);
+        m_savedList = vlt::mTaskList;
+        vlt::mTaskList = &m_list;
+        vlt::mStageClear = 0;
+        vlt::mPlayFlags = PF_PLAYING;
+        vlt::mEraseState = 0;
+        vlt::mBossX = 320 << 16;
+        vlt::mBossY = 240 << 16;
+        SeedRandom1(12345);
+        SetBossMissionLink(&mission);
+    }
+    void TearDown() override {
+        m_list.Clear();
+        vlt::mTaskList = m_savedList;
+        SetBossMissionLink(nullptr);
+        vlt::mStageClear = 0;
+        vlt::mEraseState = 0;
+    }
+
+    // One frame of play as the play scene runs it.
+    void Frame() {
+        m_list.UpdateAll();
+        m_list.DrawAll();
+        m_list.Flush();
+    }
+
+    // Tasks of class T in the list, on every layer.
+    template <class T> int CountOf() {
+        int n = 0;
+        for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
+            for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
+                n += dynamic_cast<T*>(m_list.GetCurrent()) != nullptr;
+            }
+        }
+        return n;
+    }
+
+    TaskList m_list;
+    StubMission mission;
+
+private:
+    TaskList* m_savedList = nullptr;
+};
+
+} // namespace testing_support
