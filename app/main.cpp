@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "frontend/shadow_text.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
@@ -16,6 +17,7 @@ int main() {
     }
     platform::SetBackend(backend.get());
     SetJapaneseFontProbe(platform::HasJapaneseFont);
+    SetShadowTextRaster(platform::CreateTextRaster());
     int code = 0;
     {
         CGameFrame frame;

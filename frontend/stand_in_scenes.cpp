@@ -16,8 +16,6 @@ namespace {
 constexpr int32_t kOne = 1 << 16;
 constexpr int kAlignCentre = 4;
 
-int32_t g_missionSelectIndex = -1;
-
 // A pushed stand-in pops back to the scene under it; the others go to the title.
 int StandInScreen(int message, const char* name, bool pushed = false) {
     switch (message) {
@@ -65,9 +63,6 @@ int InstScene(int message) {
     return 0;
 }
 
-int MissionSelectScene(int message) {
-    return StandInScreen(message, "MISSION SELECT");
-}
 int ScoreAttackScene(int message) {
     return StandInScreen(message, "SCORE ATTACK");
 }
@@ -97,8 +92,4 @@ int MissionEndingScene(int message) {
 }
 int StaffRollScene(int message) {
     return StandInScreen(message, "STAFF ROLL");
-}
-
-void SetMissionSelectIndex(int32_t index) {
-    g_missionSelectIndex = index;
 }

@@ -4,6 +4,7 @@
 
 #include "frontend/attract_demo.h"
 #include "frontend/config_scene.h"
+#include "frontend/mission_select_scene.h"
 #include "frontend/key_repeat.h"
 #include "frontend/opening_scene.h"
 #include "frontend/stand_in_scenes.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/config_scene.h"
+#include "frontend/mission_select_scene.h"
 #include "frontend/stand_in_scenes.h"
 #include "play/game_state.h"
 #include "play/route_scene.h"

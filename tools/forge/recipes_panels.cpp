@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "frontend/config_scene.h"
+#include "frontend/mission_select_scene.h"
+#include "frontend/presenter.h"
 #include "tools/forge/common_palette.h"
 #include "tools/forge/glyph_renderer.h"
 #include "tools/forge/pixel_art.h"
@@ -68,6 +70,59 @@ Bytes ConfigPlane() {
     return canvas.Bytes();
 }
 
+// ---- The mission board's sheets -------------------------------------------------------------------------
+
+// The presenter: a figure of tesserae, a head over a body. Cells 0..3 bob while it looks aside; cells
+// 4..9 turn its face to the front (the eyes move in from the side, the front face smiles).
+void DrawPresenter(Cell& c, int cell) {
+    static constexpr int kBob[4] = {0, 2, 4, 2};
+    const int bob = cell < 4 ? kBob[cell] : 0;
+    const int turn = cell < 4 ? 0 : cell - 4; // 0 aside .. 5 front
+    c.Tile(40, 70 + bob, 48, 50 - bob, 3, Ink(ORANGE, 0), Ink(ORANGE, 2), Ink(ORANGE, 5));
+    c.Tile(28, 16 + bob, 72, 56, 4, Ink(GOLD, 0), Ink(GOLD, 1), Ink(GOLD, 4));
+    const int eyes = 70 - 7 * turn; // the pair's left edge: far right when aside, centred at the front
+    c.Fill(eyes, 32 + bob, 8, 12, kBlack);
+    c.Fill(eyes + 18, 32 + bob, 8, 12, kBlack);
+    if (turn == 5) {
+        c.Fill(50, 56, 28, 4, Ink(RED, 2));
+    }
+}
+
+// The side animation: a tessera turning about its upright axis.
+void DrawSideTessera(Cell& c, int cell) {
+    static constexpr int kWidth[MISSION_SIDE_CELLS] = {96, 64, 16, 64, 96};
+    const int w = kWidth[cell];
+    c.Tile((MISSION_CELL - w) / 2, 16, w, 96, w > 16 ? 4 : 2, Ink(CYAN, 0), Ink(CYAN, 2), Ink(CYAN, 5));
+}
+
+Bytes MissionSheetA() {
+    Canvas canvas(640, MISSION_SHEET_A_ROWS);
+    for (int i = 0; i < PRESENTER_CELLS; ++i) {
+        const int x = MISSION_CELL * (i % 5), y = MISSION_CELL * (i / 5);
+        Cell cell(canvas, RECT{x, y, x + MISSION_CELL, y + MISSION_CELL});
+        DrawPresenter(cell, i);
+    }
+    for (int i = 0; i < MISSION_SIDE_CELLS; ++i) {
+        const int x = MISSION_CELL * i, y = 2 * MISSION_CELL;
+        Cell cell(canvas, RECT{x, y, x + MISSION_CELL, y + MISSION_CELL});
+        DrawSideTessera(cell, i);
+    }
+    return canvas.Bytes();
+}
+
+// The board frame (opaque: the board is drawn over it each frame) and the backdrop tiles.
+Bytes MissionSheetB() {
+    Canvas canvas(640, MISSION_SHEET_B_ROWS);
+    Cell frame(canvas, RECT{0, 0, MISSION_BOARD_WIDTH, MISSION_BOARD_HEIGHT});
+    DrawPanel(frame, VIOLET);
+    for (int i = 0; i < 2; ++i) {
+        const int y = MISSION_CELL * i;
+        Cell tile(canvas, RECT{MISSION_TILE_X, y, MISSION_TILE_X + MISSION_CELL, y + MISSION_CELL});
+        DrawTile(tile, i == 0 ? BLUE : VIOLET);
+    }
+    return canvas.Bytes();
+}
+
 } // namespace
 
 void RegisterPanelRecipes(Forge& forge) {
@@ -75,6 +130,12 @@ void RegisterPanelRecipes(Forge& forge) {
     forge.Recipe(CONFIG_PALETTE_ENTRY, "panel palette", PACKED_PALETTE, MakeCommonPalette);
     forge.Require(CONFIG_PLANE_ENTRY, "panel plane", Need::Picture());
     forge.Recipe(CONFIG_PLANE_ENTRY, "panel plane", PACKED_PICTURE, ConfigPlane);
+    forge.Require(MISSION_SHEET_A_ENTRY, "mission board sheet A",
+                  Need::Between(640 * MISSION_SHEET_A_ROWS, PACKED_PICTURE_SIZE));
+    forge.Recipe(MISSION_SHEET_A_ENTRY, "mission board sheet A", PACKED_EXPLICIT, MissionSheetA);
+    forge.Require(MISSION_SHEET_B_ENTRY, "mission board sheet B",
+                  Need::Between(640 * MISSION_SHEET_B_ROWS, PACKED_PICTURE_SIZE));
+    forge.Recipe(MISSION_SHEET_B_ENTRY, "mission board sheet B", PACKED_EXPLICIT, MissionSheetB);
 }
 
 } // namespace forge
