@@ -7,6 +7,8 @@
 #include "frontend/mission_select_scene.h"
 #include "frontend/key_repeat.h"
 #include "frontend/opening_scene.h"
+#include "frontend/ranking_scene.h"
+#include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"
 #include "frontend/title_sparkle.h"
 #include "platform/direct_draw.h"

@@ -6,6 +6,8 @@
 
 #include "frontend/mission_select_scene.h"
 #include "frontend/opening_scene.h"
+#include "frontend/ranking_scene.h"
+#include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "play/route_scene.h"
