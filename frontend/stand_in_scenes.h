@@ -3,17 +3,9 @@
 // B; the instructions go straight on to the stage they lead into.
 #pragma once
 
-#include <memory>
-
-class MenuScreen;
-
 int InstScene(int message);          // the instructions demo, then the stage
-int ScoreAttackScene(int message);   // the score attack stage list
 int CollectionScene(int message);    // the collection
 int TrueEndingScene(int message);    // the route's true ending
 int BadEndingScene(int message);     // the route's other ending
 int MissionEndingScene(int message); // the ending after the missions
 int StaffRollScene(int message);     // the staff roll
-
-// The score attack stage list as a menu screen (EMM_SCORE_ATTACK): names itself and goes back to the title.
-std::unique_ptr<MenuScreen> NewScoreAttackScreen();

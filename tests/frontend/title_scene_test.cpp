@@ -10,6 +10,7 @@
 #include "frontend/mission_select_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
+#include "frontend/score_attack_scene.h"
 #include "frontend/stand_in_scenes.h"
 #include "play/game_state.h"
 #include "play/route_scene.h"
