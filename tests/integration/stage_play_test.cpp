@@ -32,8 +32,15 @@ constexpr const char* kClearScript = R"(
 )";
 constexpr int64_t kPlayFrames = 1000; // the stage clear's menu is reached before this
 
+// Each test plays in its own copy of the forged data, since the program saves VLT.ini where it runs.
 class StagePlayTest : public testing_support::WorkDirTest {
 protected:
+    void SetUp() override {
+        WorkDirTest::SetUp();
+        std::filesystem::copy(testing_support::ForgedDataDir(), Dir() / "data",
+                              std::filesystem::copy_options::recursive);
+    }
+
     struct Run {
         sim::SimResult result;
         std::vector<uint64_t> hashes;
@@ -43,7 +50,7 @@ protected:
 
     Run Play(sim::SimOptions options) {
         Run run;
-        options.dataDir = testing_support::ForgedDataDir().string();
+        options.dataDir = (Dir() / "data").string();
         run.result = sim::Simulator().Run(options, [&run](int64_t, uint64_t hash) {
             run.hashes.push_back(hash);
             run.bestSilhouette = std::max(run.bestSilhouette, vlt::mSilhouetteRate);

@@ -13,6 +13,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterMissionRecipes,
         RegisterPlaceholderRecipes,
         RegisterPanelRecipes,
+        RegisterVt010Recipes,
     };
     return modules;
 }
