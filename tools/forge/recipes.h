@@ -40,6 +40,8 @@ void RegisterMissionRecipes(Forge& forge);
 // The endings', the collection's and the instructions demo's entries, and "inst.dat"
 // (recipes_frontend3.cpp).
 void RegisterFrontend3Recipes(Forge& forge);
+// The configuration screen's palette and plane and the mission board's sheets (recipes_panels.cpp).
+void RegisterPanelRecipes(Forge& forge);
 
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
