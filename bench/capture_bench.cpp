@@ -1,6 +1,7 @@
 // The capture core's hot paths: the claim fill and the loop closing on (a) a capture of almost the whole
 // field, (b) a far side full of one-pixel-wide islands (tens of thousands of short runs), (c) a typical
-// pocket; and one frame of marker movement with a long open line. Each iteration starts from the same saved
+// pocket, and for the fill alone (d) one long one-pixel serpentine path; and one frame of marker movement
+// with a long open line. Each iteration starts from the same saved
 // field; the restore is not timed.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 using testing_support::CaptureRig;
 using testing_support::CaptureShape;
+using testing_support::kShapeSerpentine;
 using testing_support::kShapeShortRuns;
 using testing_support::kShapeTypical;
 using testing_support::kShapeWhole;
@@ -92,6 +94,7 @@ BENCHMARK(BM_ClaimFill)
     ->Arg(kShapeWhole)
     ->Arg(kShapeShortRuns)
     ->Arg(kShapeTypical)
+    ->Arg(kShapeSerpentine)
     ->Unit(benchmark::kMicrosecond);
 
 // One frame of cutting at the end of a long open line (a zigzag of about 4,000 pixels): the step, its

@@ -110,8 +110,8 @@ protected:
 };
 
 TEST_F(ClaimFillTest, BenchmarkShapesMatchTheReference) {
-    for (CaptureShape shape :
-         {testing_support::kShapeWhole, testing_support::kShapeShortRuns, testing_support::kShapeTypical}) {
+    for (CaptureShape shape : {testing_support::kShapeWhole, testing_support::kShapeShortRuns,
+                               testing_support::kShapeTypical, testing_support::kShapeSerpentine}) {
         SCOPED_TRACE("shape " + std::to_string(shape));
         const POINT seed = testing_support::BuildFillField(shape);
         ExpectSameAsReference(seed, {{}, 7, 3});

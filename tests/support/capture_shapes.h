@@ -3,6 +3,7 @@
 // typical pocket.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 namespace testing_support {
 
-enum CaptureShape { kShapeWhole = 0, kShapeShortRuns = 1, kShapeTypical = 2 };
+enum CaptureShape { kShapeWhole = 0, kShapeShortRuns = 1, kShapeTypical = 2, kShapeSerpentine = 3 };
 
 // One-pixel-wide territory islands: columns of claimed pixels with their edge outlines, one enemy column
 // between neighbours, so each row between them is runs of three fillable pixels.
@@ -53,7 +54,9 @@ inline POINT BuildClosingField(CaptureRig& rig, CaptureShape shape) {
 
 // A field for the fill alone (no picture), returning the seed: kShapeWhole is the whole field but a small
 // territory, kShapeShortRuns a comb of one-pixel enemy columns with non-fillable columns between them,
-// joined by spine rows at the top and bottom, kShapeTypical a 60 x 60 enemy pocket in a claimed field.
+// joined by spine rows at the top and bottom, kShapeTypical a 60 x 60 enemy pocket in a claimed field,
+// kShapeSerpentine one path of one-pixel enemy columns joined at alternate ends (no two of its pixels can
+// be claimed side by side).
 inline POINT BuildFillField(CaptureShape shape) {
     BuildPixelStateFrom(nullptr);
     if (shape == kShapeWhole) {
@@ -67,6 +70,20 @@ inline POINT BuildFillField(CaptureShape shape) {
             }
         }
         return {0, 5};
+    }
+    if (shape == kShapeSerpentine) {
+        for (int y = 0; y < FIELD_HEIGHT; ++y) {
+            std::fill(gaPixelState[y], gaPixelState[y] + FIELD_WIDTH, uint8_t{0});
+        }
+        for (int x = 1; x < FIELD_WIDTH - 1; x += 2) {
+            for (int y = 1; y < FIELD_HEIGHT - 1; ++y) {
+                gaPixelState[y][x] = PS_ENEMY;
+            }
+            if (x + 2 < FIELD_WIDTH - 1) {
+                gaPixelState[(x / 2) % 2 ? FIELD_HEIGHT - 2 : 1][x + 1] = PS_ENEMY;
+            }
+        }
+        return {1, 1};
     }
     ClaimRect({0, 0, 640, 480});
     for (int y = 100; y < 160; ++y) {
