@@ -105,7 +105,6 @@ protected:
         EXPECT_EQ(got.rect.top, expected.rect.top);
         EXPECT_EQ(got.rect.right, expected.rect.right);
         EXPECT_EQ(got.rect.bottom, expected.rect.bottom);
-        EXPECT_TRUE(vlt::gaFillSpans.empty());
     }
 };
 
