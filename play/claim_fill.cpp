@@ -82,6 +82,9 @@ inline uint64_t FillableBits16(const uint8_t* p) {
 inline uint64_t ExpandRuns(uint64_t seeds, uint64_t fillable) {
     // Up to the top of each run by a carry, then down to its bottom by doubling shifts.
     uint64_t g = seeds | (((fillable + seeds) ^ fillable) & fillable);
+    if (!(fillable & (g >> 1) & ~g)) { // every seed is at the bottom of its run already
+        return g;
+    }
     uint64_t p = fillable;
     g |= p & (g >> 1);
     p &= p >> 1;
@@ -133,6 +136,26 @@ inline uint64_t TileRuns(const uint8_t* p, uint64_t seeds, int t) {
 // Claims the pixels of a tile given by `bits` (all fillable): they lose PS_EDGE, PS_LINE and PS_ENEMY.
 // Enemy pixels are counted, and silhouette pixels among them; edge and line pixels are claimed uncounted.
 inline void ClaimBits(uint8_t* p, uint64_t bits, int32_t& count, int32_t& silhouette) {
+#if defined(__SSE2__)
+    if (bits == ~uint64_t{0}) {
+        const __m128i one = _mm_set1_epi8(1);
+        const __m128i keep = _mm_set1_epi8(static_cast<char>(~kFillable));
+        __m128i enemy = _mm_setzero_si128(), covered = _mm_setzero_si128();
+        for (int i = 0; i < 4; ++i) {
+            __m128i* q = reinterpret_cast<__m128i*>(p + 16 * i);
+            const __m128i v = _mm_loadu_si128(q);
+            const __m128i e = _mm_and_si128(_mm_srli_epi16(v, 4), one); // PS_ENEMY down to bit 0
+            enemy = _mm_add_epi8(enemy, e);
+            covered = _mm_add_epi8(covered, _mm_and_si128(e, v));
+            _mm_storeu_si128(q, _mm_and_si128(v, keep));
+        }
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sums = _mm_sad_epu8(enemy, zero), coveredSums = _mm_sad_epu8(covered, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+        silhouette += _mm_cvtsi128_si32(coveredSums) + _mm_cvtsi128_si32(_mm_srli_si128(coveredSums, 8));
+        return;
+    }
+#endif
     uint64_t enemy = 0, covered = 0; // per byte, at most 8 each
     while (bits) {
         const int group = std::countr_zero(bits) >> 3;
@@ -148,6 +171,47 @@ inline void ClaimBits(uint8_t* p, uint64_t bits, int32_t& count, int32_t& silhou
     }
     count += static_cast<int32_t>((enemy * kBytes01) >> 56);
     silhouette += static_cast<int32_t>((covered * kBytes01) >> 56);
+}
+
+// A single run of at most kNarrow pixels with a pixel of the tile on either side of it (bits 0 and 63 and
+// the last tile's unused bits clear of that window): the width, or 0 when the run is not like that.
+constexpr int kNarrow = 6;
+inline int NarrowWidth(uint64_t runs, uint64_t valid) {
+    const int low = std::countr_zero(runs);
+    const uint64_t run = runs >> low;
+    const int width = std::countr_one(run);
+    if (width > kNarrow || (run >> width) || low == 0 || low + width > 62 ||
+        ((uint64_t{1} << (low + width)) & ~valid)) {
+        return 0;
+    }
+    return width;
+}
+
+// Follows a narrow run straight on, row after row: p is the byte left of the run in the first row, step the
+// pitch (negative upward), claimed the tile's claimed pixels in that row (tileStep apart from row to row).
+// A row is taken while it holds exactly the run, fillable over its `width` pixels and not at either side;
+// at most `rows` rows. Returns the rows claimed.
+int WalkNarrow(uint8_t* p, int step, uint64_t* claimed, int tileStep, uint64_t runs, int width, int rows,
+               int32_t& count, int32_t& silhouette) {
+    const uint64_t window = (0x80 * kBytes01) >> (8 * (6 - width)); // bytes 0..width+1
+    const uint64_t want = window & ~uint64_t{0x80} & ~(uint64_t{0x80} << (8 * (width + 1)));
+    const uint64_t runBytes = (want >> 7) * 0xFF;
+    const uint64_t clear = ~(runBytes & (kFillable * kBytes01));
+    int n = 0;
+    for (; n < rows; ++n, p += step, claimed += tileStep) {
+        const uint64_t w = Load8(p);
+        const uint64_t any = ((w & (kFillable * kBytes01)) + 0x7C * kBytes01) & (0x80 * kBytes01);
+        if ((any & ~(w << 6) & window) != want) {
+            break;
+        }
+        const uint64_t e = (w >> 4) & (want >> 7);
+        count += static_cast<int32_t>((e * kBytes01) >> 56);
+        silhouette += static_cast<int32_t>(((e & w) * kBytes01) >> 56);
+        const uint64_t taken = w & clear;
+        std::memcpy(p, &taken, sizeof taken);
+        *claimed |= runs;
+    }
+    return n;
 }
 
 } // namespace
@@ -200,8 +264,20 @@ void ClaimFill(int sx, int sy, FillResult* result) {
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
 
+            const int width = NarrowWidth(runs, t == kTiles - 1 ? kLastTileMask : ~uint64_t{0});
+            uint8_t* beside = p + std::countr_zero(runs) - 1; // the pixel left of a narrow run
             if (row > 0) {
-                push(tile - 1, runs & ~gaTileClaimed[tile - 1]);
+                const uint64_t above = runs & ~gaTileClaimed[tile - 1];
+                if (width && above == runs && !gaTileSeeds[tile - 1]) {
+                    const int n = WalkNarrow(beside - FIELD_PITCH, -FIELD_PITCH, gaTileClaimed + tile - 1, -1,
+                                             runs, width, row, count, silhouette);
+                    minY = std::min(minY, y - n);
+                    if (n < row) {
+                        push(tile - 1 - n, runs & ~gaTileClaimed[tile - 1 - n]);
+                    }
+                } else {
+                    push(tile - 1, above);
+                }
             }
             if ((runs >> 63) && t < kTiles - 1) {
                 push(tile + kRows, uint64_t{1} & ~gaTileClaimed[tile + kRows]);
@@ -212,15 +288,25 @@ void ClaimFill(int sx, int sy, FillResult* result) {
             if (row == kRows - 1) {
                 break;
             }
-            const uint64_t below = runs & ~gaTileClaimed[tile + 1];
+            int next = tile + 1;
+            if (width && !gaTileSeeds[next] && (runs & ~gaTileClaimed[next]) == runs) {
+                const int n = WalkNarrow(beside + FIELD_PITCH, FIELD_PITCH, gaTileClaimed + next, 1, runs,
+                                         width, kRows - 1 - row, count, silhouette);
+                maxY = std::max(maxY, y + n);
+                if (row + n == kRows - 1) {
+                    break;
+                }
+                next += n;
+            }
+            const uint64_t below = runs & ~gaTileClaimed[next];
             if (!below) {
                 break;
             }
-            if (gaTileSeeds[tile + 1]) {
-                gaTileSeeds[tile + 1] |= below;
+            if (gaTileSeeds[next]) {
+                gaTileSeeds[next] |= below;
                 break;
             }
-            tile += 1;
+            tile = next;
             seeds = below;
         }
     }
