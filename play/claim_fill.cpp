@@ -36,6 +36,7 @@ uint64_t gaTileSeeds[kTileCount];
 uint64_t gaTileClaimed[kTileCount];
 uint16_t gaTileStack[kTileCount];
 
+#if !defined(__SSE2__)
 // For each byte value, the 64-bit mask with 0xFF in byte i where bit i is set.
 struct ByteMaskTable {
     uint64_t mask[256];
@@ -50,6 +51,7 @@ struct ByteMaskTable {
     }
 };
 constexpr ByteMaskTable kByteMasks;
+#endif
 
 inline uint64_t Load8(const uint8_t* p) {
     uint64_t w;
@@ -100,62 +102,52 @@ inline uint64_t ExpandRuns(uint64_t seeds, uint64_t fillable) {
     return g;
 }
 
-// The whole runs of tile t (its pixels at p) that hold a seed. Only the chunks of 16 pixels that the seeds
-// and their runs reach are read.
+// The whole runs of tile t (its pixels at p) that hold a seed.
 inline uint64_t TileRuns(const uint8_t* p, uint64_t seeds, int t) {
-    const uint64_t valid = t == kTiles - 1 ? kLastTileMask : ~uint64_t{0};
-    int lo = std::countr_zero(seeds) >> 4;
-    int hi = (63 - std::countl_zero(seeds)) >> 4;
     uint64_t fillable = 0;
-    for (int c = lo; c <= hi; ++c) {
+    for (int c = 0; c < kChunks; ++c) {
         fillable |= FillableBits16(p + 16 * c) << (16 * c);
     }
-    fillable &= valid;
+    if (t == kTiles - 1) {
+        fillable &= kLastTileMask;
+    }
     seeds &= fillable;
-    if (!seeds) {
-        return 0;
-    }
-    for (;;) {
-        const uint64_t runs = ExpandRuns(seeds, fillable);
-        const bool left = lo > 0 && ((runs >> (16 * lo)) & 1);
-        const bool right = hi < kChunks - 1 && ((runs >> (16 * hi + 15)) & 1);
-        if (!left && !right) {
-            return runs;
-        }
-        if (left) {
-            --lo;
-            fillable |= (FillableBits16(p + 16 * lo) << (16 * lo)) & valid;
-        }
-        if (right) {
-            ++hi;
-            fillable |= (FillableBits16(p + 16 * hi) << (16 * hi)) & valid;
-        }
-    }
+    return seeds ? ExpandRuns(seeds, fillable) : 0;
 }
 
 // Claims the pixels of a tile given by `bits` (all fillable): they lose PS_EDGE, PS_LINE and PS_ENEMY.
 // Enemy pixels are counted, and silhouette pixels among them; edge and line pixels are claimed uncounted.
 inline void ClaimBits(uint8_t* p, uint64_t bits, int32_t& count, int32_t& silhouette) {
 #if defined(__SSE2__)
-    if (bits == ~uint64_t{0}) {
-        const __m128i one = _mm_set1_epi8(1);
-        const __m128i keep = _mm_set1_epi8(static_cast<char>(~kFillable));
-        __m128i enemy = _mm_setzero_si128(), covered = _mm_setzero_si128();
-        for (int i = 0; i < 4; ++i) {
-            __m128i* q = reinterpret_cast<__m128i*>(p + 16 * i);
-            const __m128i v = _mm_loadu_si128(q);
-            const __m128i e = _mm_and_si128(_mm_srli_epi16(v, 4), one); // PS_ENEMY down to bit 0
-            enemy = _mm_add_epi8(enemy, e);
-            covered = _mm_add_epi8(covered, _mm_and_si128(e, v));
-            _mm_storeu_si128(q, _mm_and_si128(v, keep));
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i fillBits = _mm_set1_epi8(kFillable);
+    const __m128i bitOfByte = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    __m128i enemy = _mm_setzero_si128(), covered = _mm_setzero_si128();
+    while (bits) {
+        const int chunk = std::countr_zero(bits) >> 4;
+        const uint32_t chunkBits = static_cast<uint32_t>(bits >> (16 * chunk)) & 0xFFFF;
+        bits &= ~(uint64_t{0xFFFF} << (16 * chunk));
+        // 0xFF in the bytes whose bit is set: each byte of the 16 bits copied eight times, then tested.
+        __m128i mask = _mm_set1_epi8(-1);
+        if (chunkBits != 0xFFFF) {
+            mask = _mm_cvtsi32_si128(static_cast<int>(chunkBits));
+            mask = _mm_unpacklo_epi8(mask, mask);
+            mask = _mm_unpacklo_epi16(mask, mask);
+            mask = _mm_unpacklo_epi32(mask, mask);
+            mask = _mm_cmpeq_epi8(_mm_and_si128(mask, bitOfByte), bitOfByte);
         }
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i sums = _mm_sad_epu8(enemy, zero), coveredSums = _mm_sad_epu8(covered, zero);
-        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-        silhouette += _mm_cvtsi128_si32(coveredSums) + _mm_cvtsi128_si32(_mm_srli_si128(coveredSums, 8));
-        return;
+        __m128i* q = reinterpret_cast<__m128i*>(p + 16 * chunk);
+        const __m128i v = _mm_loadu_si128(q);
+        const __m128i e = _mm_and_si128(_mm_and_si128(_mm_srli_epi16(v, 4), one), mask); // PS_ENEMY at bit 0
+        enemy = _mm_add_epi8(enemy, e);
+        covered = _mm_add_epi8(covered, _mm_and_si128(e, v));
+        _mm_storeu_si128(q, _mm_andnot_si128(_mm_and_si128(mask, fillBits), v));
     }
-#endif
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sums = _mm_sad_epu8(enemy, zero), coveredSums = _mm_sad_epu8(covered, zero);
+    count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    silhouette += _mm_cvtsi128_si32(coveredSums) + _mm_cvtsi128_si32(_mm_srli_si128(coveredSums, 8));
+#else
     uint64_t enemy = 0, covered = 0; // per byte, at most 8 each
     while (bits) {
         const int group = std::countr_zero(bits) >> 3;
@@ -171,6 +163,7 @@ inline void ClaimBits(uint8_t* p, uint64_t bits, int32_t& count, int32_t& silhou
     }
     count += static_cast<int32_t>((enemy * kBytes01) >> 56);
     silhouette += static_cast<int32_t>((covered * kBytes01) >> 56);
+#endif
 }
 
 // A single run of at most kNarrow pixels with a pixel of the tile on either side of it (bits 0 and 63 and
