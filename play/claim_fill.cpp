@@ -32,7 +32,7 @@ constexpr uint8_t kFillable = PS_EDGE | PS_LINE | PS_ENEMY;
 // Seeds waiting in each tile: non-zero exactly while the tile is on the work stack, so the stack never holds
 // a tile twice and kTileCount entries are always enough. Empty before and after every fill.
 uint64_t gaTileSeeds[kTileCount];
-// Pixels claimed by the current fill; cleared again (over the rows it reached) when the fill ends.
+// Pixels claimed by the current fill; cleared again (over the tiles under its rectangle) when it ends.
 uint64_t gaTileClaimed[kTileCount];
 uint16_t gaTileStack[kTileCount];
 
@@ -186,7 +186,7 @@ inline int NarrowWidth(uint64_t runs, uint64_t valid) {
 // at most `rows` rows. Returns the rows claimed.
 int WalkNarrow(uint8_t* p, int step, uint64_t* claimed, int tileStep, uint64_t runs, int width, int rows,
                int32_t& count, int32_t& silhouette) {
-    const uint64_t window = (0x80 * kBytes01) >> (8 * (6 - width)); // bytes 0..width+1
+    const uint64_t window = (0x80 * kBytes01) >> (8 * (kNarrow - width)); // bytes 0..width+1
     const uint64_t want = window & ~uint64_t{0x80} & ~(uint64_t{0x80} << (8 * (width + 1)));
     const uint64_t runBytes = (want >> 7) * 0xFF;
     const uint64_t clear = ~(runBytes & (kFillable * kBytes01));
@@ -212,8 +212,9 @@ int WalkNarrow(uint8_t* p, int step, uint64_t* claimed, int tileStep, uint64_t r
 // Each tile taken from the stack claims the whole runs through its seeds, then hands the pixels just claimed
 // to the tiles above and below as their seeds (but for those already claimed), and a run reaching the
 // tile's end to the next tile along the row. The tile below is taken at once when it is not waiting on the
-// stack already, so a narrow shape is followed down without the stack. A seed that is not fillable when its
-// tile is taken (another run has claimed it meanwhile, or it never was) is dropped.
+// stack already, and a narrow run that goes on unchanged is followed up and down a row at a time, both
+// without the stack. A seed that is not fillable when its tile is taken (another run has claimed it
+// meanwhile, or it never was) is dropped.
 void ClaimFill(int sx, int sy, FillResult* result) {
     int32_t count = 0, silhouette = 0;
     int minX = sx, maxX = sx, minY = sy, maxY = sy;
