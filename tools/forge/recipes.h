@@ -37,11 +37,17 @@ std::vector<uint8_t> MakeStreamLoop(int track);
 // The mission records, event scripts and parameter blocks of the system archive (recipes_missions.cpp).
 void RegisterMissionRecipes(Forge& forge);
 
+// The endings', the collection's and the instructions demo's entries, and "inst.dat"
+// (recipes_frontend3.cpp).
+void RegisterFrontend3Recipes(Forge& forge);
+
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
 // The placeholder boss unit's shape, mask, palette and parameter blocks (recipes_placeholder.cpp).
 void RegisterPlaceholderRecipes(Forge& forge);
+// Boss unit vt010's palette, hit-mask picture and planes (recipes_vt010.cpp).
+void RegisterVt010Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
