@@ -5,12 +5,14 @@
 #include "play/mission.h"
 #include "play/stage_params.h"
 #include "tools/forge/forge_error.h"
+#include "tools/forge/params_vt020.h"
 
 namespace forge {
 
+// clang-format off
 const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr, // vt010
-    nullptr, // vt020
+    Vt020ParamValues, // vt020
     nullptr, // vt030
     nullptr, // vt040
     nullptr, // vt050
@@ -26,6 +28,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr, // vt150
     nullptr, // vt10b
 };
+// clang-format on
 
 namespace {
 
