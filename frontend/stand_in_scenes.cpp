@@ -2,6 +2,7 @@
 // built.
 #include "frontend/stand_in_scenes.h"
 
+#include "frontend/menu_screen.h"
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
 #include "play/game_scene.h"
@@ -56,7 +57,28 @@ int StandInScreen(int message, const char* name, bool pushed = false) {
     return 0;
 }
 
+// A menu screen in place of the score attack list: A or B leaves the menu for the title.
+class CStandInScoreAttackScreen : public MenuScreen {
+public:
+    void Run() override {
+        if (vlt::mCommonSprites) {
+            vlt::mCommonSprites->DrawString(320 * kOne, 220 * kOne, "SCORE ATTACK", kAlignCentre, kOne, kOne,
+                                            0);
+            vlt::mCommonSprites->DrawString(320 * kOne, 280 * kOne, "NOT YET BUILT", kAlignCentre, kOne, kOne,
+                                            1);
+        }
+        if (vlt::mPad->IsPressed(PAD_A | PAD_B) && !vlt::mMenuFadeOut) {
+            StartMenuFadeOut();
+        }
+    }
+    SceneFunction nextscene() override { return TitleScene; }
+};
+
 } // namespace
+
+std::unique_ptr<MenuScreen> NewScoreAttackScreen() {
+    return std::make_unique<CStandInScoreAttackScreen>();
+}
 
 int InstScene(int message) {
     if (message == SCENE_FRAME) {
@@ -70,18 +92,6 @@ int MissionSelectScene(int message) {
 }
 int ScoreAttackScene(int message) {
     return StandInScreen(message, "SCORE ATTACK");
-}
-int RankingScene(int message) {
-    return StandInScreen(message, "RANKING");
-}
-int EnterRankingScene(int message) {
-    return StandInScreen(message, "NAME ENTRY");
-}
-int ReplaySelectScene(int message) {
-    return StandInScreen(message, "REPLAY");
-}
-int ReplaySaveScene(int message) {
-    return StandInScreen(message, "REPLAY SAVE", true);
 }
 int ConfigScene(int message) {
     return StandInScreen(message, "CONFIG");

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "frontend/opening_scene.h"
+#include "frontend/ranking_scene.h"
+#include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"

@@ -5,30 +5,29 @@
 #include "play/mission.h"
 #include "play/stage_params.h"
 #include "tools/forge/forge_error.h"
+#include "tools/forge/params_vt010.h"
 #include "tools/forge/params_vt020.h"
 
 namespace forge {
 
-// clang-format off
 const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
-    nullptr, // vt010
+    Vt010BlockValues, // vt010
     Vt020ParamValues, // vt020
-    nullptr, // vt030
-    nullptr, // vt040
-    nullptr, // vt050
-    nullptr, // vt060
-    nullptr, // vt070
-    nullptr, // vt080
-    nullptr, // vt090
-    nullptr, // vt100
-    nullptr, // vt110
-    nullptr, // vt120
-    nullptr, // vt130
-    nullptr, // vt140
-    nullptr, // vt150
-    nullptr, // vt10b
+    nullptr,          // vt030
+    nullptr,          // vt040
+    nullptr,          // vt050
+    nullptr,          // vt060
+    nullptr,          // vt070
+    nullptr,          // vt080
+    nullptr,          // vt090
+    nullptr,          // vt100
+    nullptr,          // vt110
+    nullptr,          // vt120
+    nullptr,          // vt130
+    nullptr,          // vt140
+    nullptr,          // vt150
+    nullptr,          // vt10b
 };
-// clang-format on
 
 namespace {
 

@@ -75,7 +75,7 @@ bool EnterStage(const SimOptions& options, const std::string& replayPath, SimRes
             return false;
         }
     } else if (options.stageId >= 0) {
-        PrepareStagePlay(options.stageId, options.gameKind);
+        PrepareStagePlay(options.stageId, options.gameKind, options.chipLevel);
     } else {
         return true;
     }
@@ -105,6 +105,7 @@ SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observe
         return result;
     }
 
+    ResetHashedState();
     platform::HeadlessBackend backend;
     BackendScope scope(&backend);
     {

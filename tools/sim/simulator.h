@@ -28,6 +28,7 @@ struct SimOptions {
     // of stageId in gameKind, or the playback of a replay file.
     int32_t stageId = -1;
     int32_t gameKind = 0;
+    int32_t chipLevel = 0; // the chip level the stage is entered with
     std::string replayPath;
     // Saves the replay of the last stage played here when the run ends.
     std::string recordPath;

@@ -7,6 +7,7 @@
 #include "play/play_resets.h"
 #include "play/replay.h"
 #include "play/route_plan.h"
+#include "play/score_chip.h"
 #include "runtime/game_frame.h"
 #include "runtime/system_data.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int32_t kStageTimeLimit = 14400;
 } // namespace
 
-void PrepareStagePlay(int32_t stageId, int32_t gameKind) {
+void PrepareStagePlay(int32_t stageId, int32_t gameKind, int32_t chipLevel) {
     vlt::mReplayPlayback = 0;
     vlt::mAttractMode = 0;
     vlt::mGameKind = gameKind;
@@ -28,6 +29,7 @@ void PrepareStagePlay(int32_t stageId, int32_t gameKind) {
     vlt::mReturnScene = TitleScene;
     vlt::mMission.mKeepSelect = 1;
     ResetForNewGame();
+    vlt::mChipLevel = chipLevel;
 }
 
 bool PrepareReplayPlayback(const std::string& path, std::string& error) {
