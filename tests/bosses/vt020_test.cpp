@@ -264,6 +264,23 @@ TEST_F(Vt020Test, TurningAboutSwingsTheArmUnderTheBossWhileItsTimerStands) {
     EXPECT_EQ(boss->m_y, y);
 }
 
+TEST_F(Vt020Test, ANewBossStartsTheArmAfreshWhateverTheLastStageLeft) {
+    // The arm's globals outlive a stage: a boss made after a stage that ended with the arm thrown and
+    // turned must not place its arm by them.
+    vt020::mArmMode = vt020::ARM_FLYING;
+    vt020::mArmAngle = 1234;
+    vt020::mFlipCell = 3;
+    vt020::CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(vt020::mArmMode, vt020::ARM_REST);
+    EXPECT_EQ(vt020::mFlipCell, 0);
+    EXPECT_EQ(vt020::mArmAngle, IfFacingLeft(boss->m_angle, 2048));
+    EXPECT_EQ(vt020::mAttackHeading, boss->m_angle);
+    const int32_t side = IfFacingLeft(boss->m_angle, 1) ? -1 : 1;
+    EXPECT_EQ(boss->Arm().m_x, boss->m_x + side * 56 * kOne);
+    EXPECT_EQ(boss->Arm().m_y, boss->m_y);
+}
+
 // ---- Attack choice -------------------------------------------------------------------------------------
 
 // The documented stream: state = state * 12869 + 6925, result = state mod n.
@@ -578,6 +595,22 @@ TEST_F(Vt020Test, TriggeredMinionsStandThenLaunchAMissileAndWalkAgain) {
         Frame();
     }
     EXPECT_EQ(minion->m_state, MS_WANDER);
+}
+
+TEST_F(Vt020Test, CurvingShotSizeStaysAmongItsSetsWhateverTheLimit) {
+    // A size limit of 0 (which the loader lets through) would index the set before the first; sizes are
+    // kept to the fourteen sets.
+    for (int32_t limit : {0, 1, 14 << 16}) {
+        SCOPED_TRACE(limit);
+        Set(vt020::P_A8_SIZE_LIMIT, limit);
+        Set(vt020::P_A8_SIZE_STEP, 5 << 16);
+        vt020::CAttack8Shot shot(320 * kOne, 240 * kOne, 0, 0);
+        for (int f = 0; f < 5; ++f) {
+            EXPECT_TRUE(shot.Update());
+            shot.Draw();
+            EXPECT_LT(shot.m_anim, std::max(limit, 1));
+        }
+    }
 }
 
 // ---- Parameters ----------------------------------------------------------------------------------------
