@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "frontend/surface_text.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
@@ -16,11 +17,13 @@ int main() {
     }
     platform::SetBackend(backend.get());
     SetJapaneseFontProbe(platform::HasJapaneseFont);
+    SetSurfaceTextRaster(platform::CreateTextRaster());
     int code = 0;
     {
         CGameFrame frame;
         code = frame.Run();
     }
+    SetSurfaceTextRaster(nullptr);
     platform::SetBackend(nullptr);
     return code;
 }

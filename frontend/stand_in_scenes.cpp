@@ -96,22 +96,6 @@ int ScoreAttackScene(int message) {
 int ConfigScene(int message) {
     return StandInScreen(message, "CONFIG");
 }
-int CollectionScene(int message) {
-    return StandInScreen(message, "COLLECTION");
-}
-int TrueEndingScene(int message) {
-    return StandInScreen(message, "ENDING");
-}
-int BadEndingScene(int message) {
-    return StandInScreen(message, "ENDING");
-}
-int MissionEndingScene(int message) {
-    return StandInScreen(message, "MISSION ENDING");
-}
-int StaffRollScene(int message) {
-    return StandInScreen(message, "STAFF ROLL");
-}
-
 void SetMissionSelectIndex(int32_t index) {
     g_missionSelectIndex = index;
 }

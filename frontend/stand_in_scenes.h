@@ -12,11 +12,6 @@ int InstScene(int message);          // the instructions demo, then the stage
 int MissionSelectScene(int message); // the mission board
 int ScoreAttackScene(int message);   // the score attack stage list
 int ConfigScene(int message);        // the configuration
-int CollectionScene(int message);    // the collection
-int TrueEndingScene(int message);    // the route's true ending
-int BadEndingScene(int message);     // the route's other ending
-int MissionEndingScene(int message); // the ending after the missions
-int StaffRollScene(int message);     // the staff roll
 
 // The mission index the mission board preselects when it opens (-1: none).
 void SetMissionSelectIndex(int32_t index);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontend/attract_demo.h"
+#include "frontend/collection_scene.h"
 #include "frontend/key_repeat.h"
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frontend/ending_scenes.h"
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"

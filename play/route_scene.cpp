@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "frontend/ending_scenes.h"
+#include "frontend/ranking_scene.h"
+#include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"
 #include "platform/direct_draw.h"
 #include "platform/plane.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "frontend/ending_scenes.h"
 #include "frontend/stand_in_scenes.h"
 #include "platform/direct_draw.h"
 #include "play/field_map.h"

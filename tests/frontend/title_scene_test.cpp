@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/collection_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontend/ending_scenes.h"
 #include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "platform/headless/headless_backend.h"

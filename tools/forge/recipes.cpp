@@ -4,16 +4,9 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes,
-        RegisterCommonRecipes,
-        RegisterOpeningRecipes,
-        RegisterSoundRecipes,
-        RegisterTitleRecipes,
-        RegisterRouteRecipes,
-        RegisterMissionRecipes,
-        RegisterPlaceholderRecipes,
-        RegisterVt010Recipes,
-        RegisterVt020Recipes,
+        RegisterStageRecipes, RegisterCommonRecipes,    RegisterOpeningRecipes, RegisterSoundRecipes,
+        RegisterTitleRecipes, RegisterRouteRecipes,     RegisterMissionRecipes, RegisterPlaceholderRecipes,
+        RegisterVt010Recipes, RegisterFrontend3Recipes, RegisterVt020Recipes,
     };
     return modules;
 }

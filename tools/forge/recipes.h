@@ -37,6 +37,10 @@ std::vector<uint8_t> MakeStreamLoop(int track);
 // The mission records, event scripts and parameter blocks of the system archive (recipes_missions.cpp).
 void RegisterMissionRecipes(Forge& forge);
 
+// The endings', the collection's and the instructions demo's entries, and "inst.dat"
+// (recipes_frontend3.cpp).
+void RegisterFrontend3Recipes(Forge& forge);
+
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 

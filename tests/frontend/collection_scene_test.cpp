@@ -1,0 +1,310 @@
+// The collection: its lists, cursors and replayed routes, and the scene run headless on the forged data.
+#include "frontend/collection_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend/ending_scenes.h"
+#include "frontend/title_scene.h"
+#include "play/route_plan.h"
+#include "play/stage_table.h"
+#include "runtime/dik.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/system_data.h"
+#include "tests/support/scene_session.h"
+
+namespace {
+
+class CollectionStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_system = vlt::mSystemData;
+        std::memset(vlt::mSystemData.mClearedBits, 0, sizeof vlt::mSystemData.mClearedBits);
+        vlt::mSystemData.mEndingBits = 0;
+        vlt::mSystemData.mUnlocks = 0;
+    }
+    void TearDown() override { vlt::mSystemData = m_system; }
+    static void Clear(std::initializer_list<int> ids) {
+        std::memset(vlt::mSystemData.mClearedBits, 0, sizeof vlt::mSystemData.mClearedBits);
+        for (int id : ids) {
+            vlt::mSystemData.mClearedBits[id / 32] |= 1u << (id % 32);
+        }
+    }
+
+private:
+    SystemData m_system{};
+};
+
+TEST_F(CollectionStateTest, MenuListsGraphicOnlyAfterAClearAndEndingOnlyAfterAnEnding) {
+    struct Case {
+        const char* name;
+        std::vector<int> cleared;
+        uint32_t endings;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"nothing yet", {}, 0, {"MUSIC", "ATTACK", "EXCONFIG", "EXIT"}},
+        {"a stage", {3}, 0, {"GRAPHIC", "MUSIC", "ATTACK", "EXCONFIG", "EXIT"}},
+        {"a mission counts", {40}, 0, {"GRAPHIC", "MUSIC", "ATTACK", "EXCONFIG", "EXIT"}},
+        {"an ending", {}, 4, {"MUSIC", "ATTACK", "EXCONFIG", "ENDING", "EXIT"}},
+        {"both", {0}, 1, {"GRAPHIC", "MUSIC", "ATTACK", "EXCONFIG", "ENDING", "EXIT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(vlt::mSystemData.mClearedBits, 0, sizeof vlt::mSystemData.mClearedBits);
+        for (int id : c.cleared) {
+            vlt::mSystemData.mClearedBits[id / 32] |= 1u << (id % 32);
+        }
+        vlt::mSystemData.mEndingBits = c.endings;
+        CollectionItem items[COLLECTION_MAX_ITEMS];
+        const int n = BuildCollectionItems(items);
+        std::vector<std::string> labels;
+        for (int i = 0; i < n; ++i) {
+            labels.emplace_back(gaCollectionItemLabel[items[i]]);
+        }
+        EXPECT_EQ(labels, c.labels);
+    }
+}
+
+TEST_F(CollectionStateTest, ExtraConfigPagesFollowTheUnlocksAndPlayTimeSaturates) {
+    struct Case {
+        uint32_t unlocks;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {
+        {0, {0}},
+        {UNLOCK_SNAP_SHOT | UNLOCK_HIT_DRAW, {0, 1, 2}}, // ten hours of play
+        {UNLOCK_LANGUAGE | UNLOCK_FREE_SHOT, {0, 3, 4}},
+        {UNLOCK_SNAP_SHOT | UNLOCK_HIT_DRAW | UNLOCK_FREE_SHOT | UNLOCK_LANGUAGE, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        vlt::mSystemData.mUnlocks = c.unlocks;
+        int pages[5];
+        const int n = BuildExtraConfigPages(pages);
+        EXPECT_EQ(std::vector<int>(pages, pages + n), c.pages) << c.unlocks;
+    }
+    struct Time {
+        uint32_t ms;
+        const char* text;
+    };
+    const Time times[] = {
+        {0, "00:00:00"},
+        {3723000, "01:02:03"},
+        {99u * 3600000 + 3599999, "99:59:59"},
+        {100u * 3600000, "99:59:59"},
+        {0x7FFFFFFF, "99:59:59"},
+    };
+    for (const Time& t : times) {
+        char text[16];
+        FormatPlayTime(t.ms, text, sizeof text);
+        EXPECT_STREQ(text, t.text) << t.ms;
+    }
+}
+
+TEST(CollectionCursorTest, MusicCursorWrapsAlongRowsAndColumns) {
+    struct Case {
+        int cursor, move, expected;
+    };
+    const Case cases[] = {
+        {0, 0, 1},  {20, 0, 0}, {0, 1, 20}, {7, 1, 6}, // right and left run through all 21
+        {3, 2, 17}, {10, 2, 3},                        // up from the top row goes to the lowest
+        {17, 3, 3}, {4, 3, 11},                        // down from the lowest goes to the top
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MoveMusicCursor(c.cursor, c.move), c.expected) << c.cursor << " move " << c.move;
+    }
+}
+
+TEST(CollectionCursorTest, GridCursorNeverRestsOnAMissingCell) {
+    // Page 2 holds records 36..64: its last row (4) has columns 0..4.
+    struct Case {
+        const char* name;
+        int page, column, row, move, column2, row2;
+    };
+    const Case cases[] = {
+        {"right from the last cell goes to the arrow", 1, 4, 4, 0, 6, 4},
+        {"right from the arrow wraps to column 0", 1, 6, 4, 0, 0, 4},
+        {"left from the arrow skips the missing cell", 1, 6, 4, 1, 4, 4},
+        {"left from column 0 goes to the arrow", 0, 0, 2, 1, 6, 2},
+        {"down from the last row of page 2 wraps to the top", 1, 3, 4, 3, 3, 0},
+        {"up from the top of column 5 skips the missing row", 1, 5, 0, 2, 5, 3},
+        {"up and down leave the arrow alone", 0, 6, 1, 3, 6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int column = c.column, row = c.row;
+        MoveGridCursor(c.page, column, row, c.move);
+        EXPECT_EQ(column, c.column2);
+        EXPECT_EQ(row, c.row2);
+        EXPECT_TRUE(column == 6 || GridCellExists(c.page, column, row));
+    }
+}
+
+TEST_F(CollectionStateTest, ViewingWrapsOverTheClearedRecords) {
+    Clear({2, 40, 64});
+    EXPECT_EQ(NextClearedRecord(64, 1), 2);
+    EXPECT_EQ(NextClearedRecord(2, -1), 64);
+    EXPECT_EQ(NextClearedRecord(2, 1), 40);
+    Clear({7});
+    EXPECT_EQ(NextClearedRecord(7, 1), 7);
+    EXPECT_EQ(NextClearedRecord(7, -1), 7);
+}
+
+TEST_F(CollectionStateTest, ReplayedRoutesHoldClearedStagesAndTheBadEndingEndsOnStage26) {
+    struct Case {
+        const char* name;
+        std::vector<int> cleared;
+        bool trueEnding;
+    };
+    const Case cases[] = {
+        {"many cleared, true", {0, 1, 2, 3, 4, 5, 6, 7, 30, 36}, true},
+        {"many cleared, bad", {0, 1, 2, 3, 4, 5, 6, 7, 30, 36}, false},
+        {"fewer than six", {9, 12}, true},
+        {"none (missions only)", {40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(vlt::mSystemData.mClearedBits, 0, sizeof vlt::mSystemData.mClearedBits);
+        for (int id : c.cleared) {
+            vlt::mSystemData.mClearedBits[id / 32] |= 1u << (id % 32);
+        }
+        SeedRandom1(1234);
+        int32_t route[ROUTE_LEVELS];
+        BuildReplayRoute(c.trueEnding, route);
+        for (int i = 0; i < ROUTE_LEVELS; ++i) {
+            if (i == ROUTE_LEVELS - 1 && !c.trueEnding) {
+                EXPECT_EQ(route[i], 26);
+                continue;
+            }
+            EXPECT_TRUE(IsStageCleared(route[i]) || (route[i] == 0 && CountClearedStages() == 1)) << route[i];
+            EXPECT_LT(route[i], FIRST_MISSION_ID);
+        }
+    }
+}
+
+// ---- The scene ------------------------------------------------------------------------------------------
+
+class Collection : public testing_support::SceneSession {
+public:
+    Collection() : SceneSession(CollectionScene) {}
+    void Step() { frame->StepFrame(); }
+    void Tap(int key) {
+        backend.SetKey(key, true);
+        Step();
+        backend.SetKey(key, false);
+        Step();
+    }
+    void RunFor(double ms) {
+        const double end = Ms() + ms;
+        while (Ms() < end && !frame->IsQuitting()) {
+            Step();
+        }
+    }
+};
+
+using CollectionSceneTest = testing_support::ForgedDataTest;
+
+TEST_F(CollectionSceneTest, BInTheMenuLeavesForTheTitleAfterTheBlinkAndTheFade) {
+    Collection s;
+    s.Step();
+    s.Tap(DIK_X);
+    s.RunFor(1000);
+    EXPECT_EQ(s.Current(), CollectionScene); // the blink and the fade take 1.3 s
+    s.RunFor(600);
+    EXPECT_EQ(s.Current(), TitleScene);
+    EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+}
+
+TEST_F(CollectionSceneTest, EveryPageOpensAndReturnsToTheMenu) {
+    // All pages: a cleared stage and every ending seen. The menu: GRAPHIC MUSIC ATTACK EXCONFIG ENDING EXIT.
+    struct Case {
+        const char* name;
+        int downs;
+        double stay; // ms on the page before B
+    };
+    const Case cases[] = {
+        {"graphic", 0, 2000},     {"music", 1, 500},  {"attack", 2, 2000},
+        {"extra config", 3, 500}, {"ending", 4, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SystemData saved = vlt::mSystemData;
+        Collection s;
+        vlt::mSystemData.mClearedBits[0] = 1;
+        vlt::mSystemData.mEndingBits = 7;
+        s.frame->JumpScene(CollectionScene); // enter again with the new lists
+        s.Step();
+        for (int k = 0; k < c.downs; ++k) {
+            s.Tap(DIK_DOWN);
+        }
+        s.Tap(DIK_Z);
+        s.RunFor(1400 + c.stay);
+        s.Tap(DIK_X);
+        s.RunFor(1500);
+        // Back on the menu: B now leaves the collection.
+        s.Tap(DIK_X);
+        s.RunFor(1600);
+        EXPECT_EQ(s.Current(), TitleScene);
+        EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+        vlt::mSystemData = saved;
+    }
+}
+
+TEST_F(CollectionSceneTest, PictureGalleryShowsAPictureChangesItAndGoesBack) {
+    const SystemData saved = vlt::mSystemData;
+    Collection s;
+    std::memset(vlt::mSystemData.mClearedBits, 0, sizeof vlt::mSystemData.mClearedBits);
+    vlt::mSystemData.mClearedBits[0] = 1u | 1u << 5;
+    s.frame->JumpScene(CollectionScene);
+    s.Step();
+    s.Tap(DIK_Z); // GRAPHIC
+    s.RunFor(1400 + 1000);
+    s.Tap(DIK_Z); // record 0, under the cursor
+    s.RunFor(1000);
+    PALETTEENTRY viewing = vlt::gaBasePalette[70];
+    s.Tap(DIK_RIGHT); // on to record 5
+    s.RunFor(500);
+    EXPECT_NE(std::memcmp(&viewing, &vlt::gaBasePalette[70], sizeof viewing), 0); // its own colours
+    s.Tap(DIK_X);                                                                 // leave the view
+    s.RunFor(1500);
+    s.Tap(DIK_X); // leave the gallery
+    s.RunFor(1500);
+    s.Tap(DIK_X); // leave the collection
+    s.RunFor(1600);
+    EXPECT_EQ(s.Current(), TitleScene);
+    EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+    vlt::mSystemData = saved;
+}
+
+TEST_F(CollectionSceneTest, AReplayedBadEndingPlaysTheStaffRollAndComesBack) {
+    const SystemData saved = vlt::mSystemData;
+    Collection s;
+    std::memset(vlt::mSystemData.mClearedBits, 0, sizeof vlt::mSystemData.mClearedBits);
+    vlt::mSystemData.mEndingBits = 2; // the route's other ending only
+    s.frame->JumpScene(CollectionScene);
+    s.Step();
+    // MUSIC ATTACK EXCONFIG ENDING EXIT: the ending list is the fourth item.
+    for (int k = 0; k < 3; ++k) {
+        s.Tap(DIK_DOWN);
+    }
+    s.Tap(DIK_Z);
+    s.RunFor(1400);
+    s.Tap(DIK_Z); // the only ending: BAD ENDING
+    s.RunFor(1400);
+    EXPECT_EQ(s.Current(), StaffRollScene);
+    EXPECT_EQ(vlt::mRouteHistory[5], 26);
+    EXPECT_EQ(vlt::mTrueEnding, 0);
+    s.RunFor(2000);
+    s.Tap(DIK_Z);
+    s.Step();
+    EXPECT_EQ(s.Current(), CollectionScene);
+    EXPECT_EQ(vlt::mEndingFromCollection, 0);
+    EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+    vlt::mSystemData = saved;
+}
+
+} // namespace
