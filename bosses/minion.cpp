@@ -65,15 +65,9 @@ bool CFieldMinion::Update() {
             break;
         }
         case MS_TURN:
-        case MS_FIRE: {
-            m_state = MS_WANDER;
-            m_timer = static_cast<int32_t>(Random1(75)) + 285;
-            const int32_t a = static_cast<int32_t>(Random1(160));
-            const int32_t b = static_cast<int32_t>(Random1(160));
-            const int32_t c = static_cast<int32_t>(Random1(160));
-            m_targetAngle = WrapAngle(m_targetAngle + a + b + c - 480);
+        case MS_FIRE:
+            BeginWander();
             break;
-        }
         case MS_AIM:
             m_state = MS_FIRE;
             m_timer = 120;
@@ -91,6 +85,15 @@ bool CFieldMinion::Update() {
     }
     Animate();
     return true;
+}
+
+void CFieldMinion::BeginWander() {
+    m_state = MS_WANDER;
+    m_timer = static_cast<int32_t>(Random1(75)) + 285;
+    const int32_t a = static_cast<int32_t>(Random1(160));
+    const int32_t b = static_cast<int32_t>(Random1(160));
+    const int32_t c = static_cast<int32_t>(Random1(160));
+    m_targetAngle = WrapAngle(m_targetAngle + a + b + c - 480);
 }
 
 bool CFieldMinion::Die() {

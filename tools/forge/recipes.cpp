@@ -4,9 +4,18 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes, RegisterCommonRecipes, RegisterOpeningRecipes,   RegisterSoundRecipes,
-        RegisterTitleRecipes, RegisterRouteRecipes,  RegisterMissionRecipes,   RegisterPlaceholderRecipes,
-        RegisterPanelRecipes, RegisterVt010Recipes,  RegisterFrontend3Recipes,
+        RegisterStageRecipes,
+        RegisterCommonRecipes,
+        RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
+        RegisterPanelRecipes,
+        RegisterVt010Recipes,
+        RegisterFrontend3Recipes,
+        RegisterVt020Recipes,
     };
     return modules;
 }
