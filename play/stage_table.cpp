@@ -1,6 +1,7 @@
 #include "play/stage_table.h"
 
 #include "bosses/placeholder_unit.h"
+#include "bosses/vt030.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -84,7 +85,7 @@ const StageRecord* GetStageRecord(int id) {
 const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 0 vt010
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 1 vt020
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 2 vt030
+    {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060

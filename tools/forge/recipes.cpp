@@ -4,14 +4,9 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes,
-        RegisterCommonRecipes,
-        RegisterOpeningRecipes,
-        RegisterSoundRecipes,
-        RegisterTitleRecipes,
-        RegisterRouteRecipes,
-        RegisterMissionRecipes,
-        RegisterPlaceholderRecipes,
+        RegisterStageRecipes,   RegisterCommonRecipes,      RegisterOpeningRecipes,
+        RegisterSoundRecipes,   RegisterTitleRecipes,       RegisterRouteRecipes,
+        RegisterMissionRecipes, RegisterPlaceholderRecipes, RegisterVt030Recipes,
     };
     return modules;
 }

@@ -42,6 +42,8 @@ const std::vector<RecipeModule>& RecipeModules();
 
 // The placeholder boss unit's shape, mask, palette and parameter blocks (recipes_placeholder.cpp).
 void RegisterPlaceholderRecipes(Forge& forge);
+// Boss unit vt030's palette, hit-mask picture and planes (recipes_vt030.cpp).
+void RegisterVt030Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
