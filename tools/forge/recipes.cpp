@@ -4,9 +4,15 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes,   RegisterCommonRecipes,      RegisterOpeningRecipes,
-        RegisterSoundRecipes,   RegisterTitleRecipes,       RegisterRouteRecipes,
-        RegisterMissionRecipes, RegisterPlaceholderRecipes, RegisterVt030Recipes,
+        RegisterStageRecipes,
+        RegisterCommonRecipes,
+        RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
+        RegisterVt030Recipes,
     };
     return modules;
 }
