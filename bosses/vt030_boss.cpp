@@ -135,18 +135,17 @@ void CBoss::Animate() {
 void CBoss::DrawBody() {
     m_spacing = BodySpacing(vlt::mTimeFrames, Param(P_SPACING_START), Param(P_SPACING_END));
     PlaceBody(m_trailHead, m_spacing, m_scale, m_segment);
-    if (!mBodySet) {
-        return;
-    }
-    // The tail piece stands raised above its point and does not hurt.
-    const TrailPoint& tail = BodyPoint(TAIL_POINT);
-    const auto raise = static_cast<int32_t>(static_cast<int64_t>(Param(P_TAIL_RAISE)) * m_scale);
-    mBodySet->DrawScaled(3, tail.x, tail.y - raise, m_scale);
-    for (int k = BODY_SEGMENTS - 1; k >= 0; --k) {
-        const TrailPoint& p = BodyPoint(k);
-        const int cell = k == BODY_SEGMENTS - 1 ? 2 : (k == 1 ? 1 : 0);
-        mBodySet->DrawScaled(cell, p.x, p.y, m_scale);
-        vlt::mMarkerHit |= mBodySet->HitMarkerCutting(p.x, p.y, m_scale);
+    if (mBodySet) {
+        // The tail piece stands raised above its point and does not hurt.
+        const TrailPoint& tail = BodyPoint(TAIL_POINT);
+        const auto raise = static_cast<int32_t>(static_cast<int64_t>(Param(P_TAIL_RAISE)) * m_scale);
+        mBodySet->DrawScaled(3, tail.x, tail.y - raise, m_scale);
+        for (int k = BODY_SEGMENTS - 1; k >= 0; --k) {
+            const TrailPoint& p = BodyPoint(k);
+            const int cell = k == BODY_SEGMENTS - 1 ? 2 : (k == 1 ? 1 : 0);
+            mBodySet->DrawScaled(cell, p.x, p.y, m_scale);
+            vlt::mMarkerHit |= mBodySet->HitMarkerCutting(p.x, p.y, m_scale);
+        }
     }
     if (mHeadSet && mHeadTurnSet) {
         const int turn = WrapAngle(mHeadAngle - IfFacingLeft(mHeadFacing, 2048));
