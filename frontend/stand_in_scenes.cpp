@@ -2,9 +2,11 @@
 // built.
 #include "frontend/stand_in_scenes.h"
 
+#include "frontend/menu_screen.h"
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
 #include "play/game_scene.h"
+#include "play/game_state.h"
 #include "runtime/common_sprites.h"
 #include "runtime/game_frame.h"
 #include "runtime/input_pad.h"
@@ -15,7 +17,10 @@ namespace {
 constexpr int32_t kOne = 1 << 16;
 constexpr int kAlignCentre = 4;
 
-int StandInScreen(int message, const char* name) {
+int32_t g_missionSelectIndex = -1;
+
+// A pushed stand-in pops back to the scene under it; the others go to the title.
+int StandInScreen(int message, const char* name, bool pushed = false) {
     switch (message) {
     case SCENE_ENTER:
     case SCENE_RESUME:
@@ -38,7 +43,12 @@ int StandInScreen(int message, const char* name) {
             m_lpDraw->Clear();
         }
         if (vlt::mPad->IsPressed(PAD_A | PAD_B)) {
-            vlt::mFrame->JumpScene(TitleScene);
+            if (pushed) {
+                vlt::mSaveFromGame = 0; // the request is answered
+                vlt::mFrame->PopScene();
+            } else {
+                vlt::mFrame->JumpScene(TitleScene);
+            }
         }
         break;
     default:
@@ -47,7 +57,28 @@ int StandInScreen(int message, const char* name) {
     return 0;
 }
 
+// A menu screen in place of the score attack list: A or B leaves the menu for the title.
+class CStandInScoreAttackScreen : public MenuScreen {
+public:
+    void Run() override {
+        if (vlt::mCommonSprites) {
+            vlt::mCommonSprites->DrawString(320 * kOne, 220 * kOne, "SCORE ATTACK", kAlignCentre, kOne, kOne,
+                                            0);
+            vlt::mCommonSprites->DrawString(320 * kOne, 280 * kOne, "NOT YET BUILT", kAlignCentre, kOne, kOne,
+                                            1);
+        }
+        if (vlt::mPad->IsPressed(PAD_A | PAD_B) && !vlt::mMenuFadeOut) {
+            StartMenuFadeOut();
+        }
+    }
+    SceneFunction nextscene() override { return TitleScene; }
+};
+
 } // namespace
+
+std::unique_ptr<MenuScreen> NewScoreAttackScreen() {
+    return std::make_unique<CStandInScoreAttackScreen>();
+}
 
 int InstScene(int message) {
     if (message == SCENE_FRAME) {
@@ -61,18 +92,6 @@ int MissionSelectScene(int message) {
 }
 int ScoreAttackScene(int message) {
     return StandInScreen(message, "SCORE ATTACK");
-}
-int RankingScene(int message) {
-    return StandInScreen(message, "RANKING");
-}
-int EnterRankingScene(int message) {
-    return StandInScreen(message, "NAME ENTRY");
-}
-int ReplaySelectScene(int message) {
-    return StandInScreen(message, "REPLAY");
-}
-int ReplaySaveScene(int message) {
-    return StandInScreen(message, "REPLAY SAVE");
 }
 int ConfigScene(int message) {
     return StandInScreen(message, "CONFIG");
@@ -91,4 +110,8 @@ int MissionEndingScene(int message) {
 }
 int StaffRollScene(int message) {
     return StandInScreen(message, "STAFF ROLL");
+}
+
+void SetMissionSelectIndex(int32_t index) {
+    g_missionSelectIndex = index;
 }

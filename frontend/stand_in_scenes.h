@@ -3,16 +3,22 @@
 // B; the instructions go straight on to the stage they lead into.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+class MenuScreen;
+
 int InstScene(int message);          // the instructions demo, then the stage
 int MissionSelectScene(int message); // the mission board
 int ScoreAttackScene(int message);   // the score attack stage list
-int RankingScene(int message);       // the rankings
-int EnterRankingScene(int message);  // name entry into a ranking
-int ReplaySelectScene(int message);  // the replay browser
-int ReplaySaveScene(int message);    // saving the replay of the play just ended
 int ConfigScene(int message);        // the configuration
 int CollectionScene(int message);    // the collection
 int TrueEndingScene(int message);    // the route's true ending
 int BadEndingScene(int message);     // the route's other ending
 int MissionEndingScene(int message); // the ending after the missions
 int StaffRollScene(int message);     // the staff roll
+
+// The mission index the mission board preselects when it opens (-1: none).
+void SetMissionSelectIndex(int32_t index);
+// The score attack stage list as a menu screen (EMM_SCORE_ATTACK): names itself and goes back to the title.
+std::unique_ptr<MenuScreen> NewScoreAttackScreen();

@@ -5,6 +5,8 @@
 #include "frontend/attract_demo.h"
 #include "frontend/key_repeat.h"
 #include "frontend/opening_scene.h"
+#include "frontend/ranking_scene.h"
+#include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"
 #include "frontend/title_sparkle.h"
 #include "platform/direct_draw.h"

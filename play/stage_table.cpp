@@ -1,6 +1,7 @@
 #include "play/stage_table.h"
 
 #include "bosses/placeholder_unit.h"
+#include "bosses/vt010.h"
 #include "bosses/vt030.h"
 
 // clang-format off
@@ -83,7 +84,7 @@ const StageRecord* GetStageRecord(int id) {
 
 // Every unit is served by the placeholder until its own unit is written; each unit then takes its row.
 const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 0 vt010
+    {vt010::Load, vt010::Release, vt010::CreateBoss},                   // 0 vt010
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 1 vt020
     {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040

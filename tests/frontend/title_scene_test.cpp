@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/ranking_scene.h"
+#include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"
 #include "play/game_state.h"
 #include "play/route_scene.h"

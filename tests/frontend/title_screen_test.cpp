@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frontend/opening_scene.h"
+#include "frontend/ranking_scene.h"
+#include "frontend/replay_browser.h"
 #include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "play/route_scene.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/timer.h"
 #include "runtime/game_frame.h"
 #include "runtime/system_data.h"
 #include "tests/support/game_data.h"
@@ -47,6 +48,7 @@ TEST_F(WholeProgramTest, StartsFromVltIniPlaysForSecondsAndSavesItAtTheClose) {
     vlt::mSystemData.mSettings = CFG_SOUND.Set(vlt::mSystemData.mSettings, 1);
     vlt::mSystemData.mSettings = CFG_MUSIC.Set(vlt::mSystemData.mSettings, 2);
     vlt::mSystemData.mPlayTime = kEarlierPlayTime;
+    vlt::mPlayStart = timeGetTime(); // saving adds the time since the play clock's start
     SaveSystemData();
     const uint32_t saved = vlt::mSystemData.mPlayTime;
     ResetSystemData(); // what the program knows comes from the file alone

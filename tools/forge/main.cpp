@@ -1,9 +1,12 @@
-// tessera-forge DIR: writes the game's data directory DIR.
+// tessera-forge DIR: writes the game's data directory DIR, then records the attract demo's replays by
+// playing the new data headless.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "runtime/archive.h"
 #include "tools/forge/forge.h"
+#include "tools/sim/demo_recordings.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,6 +22,12 @@ int main(int argc, char** argv) {
                         summary.archiveBytes[index]);
         }
         std::printf("  %zu other files\n", summary.files);
+        std::string error;
+        if (!sim::RecordDemos(argv[1], error)) {
+            std::fprintf(stderr, "tessera-forge: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("  %d demo replays\n", sim::DemoCount());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessera-forge: %s\n", e.what());

@@ -5,27 +5,28 @@
 #include "play/mission.h"
 #include "play/stage_params.h"
 #include "tools/forge/forge_error.h"
+#include "tools/forge/params_vt010.h"
 #include "tools/forge/params_vt030.h"
 
 namespace forge {
 
 const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
-    nullptr, // vt010
-    nullptr, // vt020
+    Vt010BlockValues, // vt010
+    nullptr,          // vt020
     Vt030ParamValues, // vt030
-    nullptr, // vt040
-    nullptr, // vt050
-    nullptr, // vt060
-    nullptr, // vt070
-    nullptr, // vt080
-    nullptr, // vt090
-    nullptr, // vt100
-    nullptr, // vt110
-    nullptr, // vt120
-    nullptr, // vt130
-    nullptr, // vt140
-    nullptr, // vt150
-    nullptr, // vt10b
+    nullptr,          // vt040
+    nullptr,          // vt050
+    nullptr,          // vt060
+    nullptr,          // vt070
+    nullptr,          // vt080
+    nullptr,          // vt090
+    nullptr,          // vt100
+    nullptr,          // vt110
+    nullptr,          // vt120
+    nullptr,          // vt130
+    nullptr,          // vt140
+    nullptr,          // vt150
+    nullptr,          // vt10b
 };
 
 namespace {

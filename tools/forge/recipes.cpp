@@ -12,6 +12,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterRouteRecipes,
         RegisterMissionRecipes,
         RegisterPlaceholderRecipes,
+        RegisterVt010Recipes,
         RegisterVt030Recipes,
     };
     return modules;

@@ -42,6 +42,8 @@ const std::vector<RecipeModule>& RecipeModules();
 
 // The placeholder boss unit's shape, mask, palette and parameter blocks (recipes_placeholder.cpp).
 void RegisterPlaceholderRecipes(Forge& forge);
+// Boss unit vt010's palette, hit-mask picture and planes (recipes_vt010.cpp).
+void RegisterVt010Recipes(Forge& forge);
 // Boss unit vt030's palette, hit-mask picture and planes (recipes_vt030.cpp).
 void RegisterVt030Recipes(Forge& forge);
 

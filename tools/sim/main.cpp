@@ -1,11 +1,18 @@
 // tessera-sim: runs the game on the headless backend and prints what it saw.
 //
-//   tessera-sim [--data DIR] [--frames N] [--input SCRIPT] [--every]
+//   tessera-sim [--data DIR] [--frames N] [--input SCRIPT] [--every] [--snap FRAME:FILE.bmp]...
+//               [--stage ID [--kind K] | --replay FILE] [--record FILE]
 //
 // --data    the data directory to run in (default: the current directory)
 // --frames  frames to run at most (default 600, ten seconds)
 // --input   an input script (see tools/sim/input_script.h); without one no button is held
-// --every   print the state hash of every frame, not only the last
+// --every   print the state hash of every frame, not only the last, with the marker's and the boss's
+//           positions, the capture rates and the play's result
+// --snap    save the picture of a frame as a BMP file (may be given several times)
+// --stage   go straight into a stage (id 0..64) after the start-up, in the game kind of --kind (default 0,
+//           the normal game) instead of the opening
+// --replay  go straight into the playback of a replay file
+// --record  save the replay of the last stage played when the run ends
 //
 // It prints "frame N HASH" lines (with --every), then "frames N", "hash HASH", "fps F" and one "error: ..."
 // line per logged message. The exit code is 0 after a normal run, 1 when the game could not start, 2 for
@@ -16,13 +23,17 @@
 #include <cstring>
 #include <string>
 
+#include "play/boss_wander.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
 #include "tools/sim/simulator.h"
 
 namespace {
 
 int Usage(const char* message) {
     std::fprintf(stderr,
-                 "tessera-sim: %s\nusage: tessera-sim [--data DIR] [--frames N] [--input SCRIPT] [--every]\n",
+                 "tessera-sim: %s\nusage: tessera-sim [--data DIR] [--frames N] [--input SCRIPT] [--every] "
+                 "[--snap FRAME:FILE]\n",
                  message);
     return 2;
 }
@@ -51,6 +62,31 @@ int main(int argc, char** argv) {
             if (!options.script.Load(argv[++i], error)) {
                 return Usage(error.c_str());
             }
+        } else if ((arg == "--stage" || arg == "--kind") && hasValue) {
+            const char* text = argv[++i];
+            const char* end = text + std::strlen(text);
+            int32_t value = 0;
+            auto [ptr, ec] = std::from_chars(text, end, value);
+            const int32_t limit = arg == "--stage" ? 64 : 4;
+            if (ec != std::errc() || ptr != end || value < 0 || value > limit) {
+                return Usage((arg + " takes a number from 0 to " + std::to_string(limit)).c_str());
+            }
+            (arg == "--stage" ? options.stageId : options.gameKind) = value;
+        } else if (arg == "--replay" && hasValue) {
+            options.replayPath = argv[++i];
+        } else if (arg == "--record" && hasValue) {
+            options.recordPath = argv[++i];
+        } else if (arg == "--snap" && hasValue) {
+            const std::string value = argv[++i];
+            const size_t colon = value.find(':');
+            sim::SimOptions::Snap snap;
+            const char* end = value.data() + (colon == std::string::npos ? value.size() : colon);
+            auto [ptr, ec] = std::from_chars(value.data(), end, snap.frame);
+            if (colon == std::string::npos || ec != std::errc() || ptr != end || colon + 1 == value.size()) {
+                return Usage("--snap takes FRAME:FILE");
+            }
+            snap.path = value.substr(colon + 1);
+            options.snaps.push_back(snap);
         } else {
             return Usage(("unknown or incomplete option " + arg).c_str());
         }
@@ -59,7 +95,10 @@ int main(int argc, char** argv) {
     sim::Simulator simulator;
     const sim::SimResult result = simulator.Run(options, [every](int64_t frame, uint64_t hash) {
         if (every) {
-            std::printf("frame %" PRId64 " %016" PRIx64 "\n", frame, hash);
+            std::printf("frame %" PRId64 " %016" PRIx64
+                        " marker %d,%d boss %d,%d silhouette %d field %d exit %d\n",
+                        frame, hash, vlt::mMarkerX, vlt::mMarkerY, vlt::mBossX >> 16, vlt::mBossY >> 16,
+                        vlt::mSilhouetteRate, vlt::mFieldRate, vlt::mGameExit);
         }
     });
     std::printf("frames %" PRId64 "\n", result.framesRun);

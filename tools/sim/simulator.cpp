@@ -6,7 +6,10 @@
 
 #include "platform/error_log.h"
 #include "platform/headless/headless_backend.h"
+#include "play/replay.h"
 #include "runtime/game_config.h"
+#include "runtime/snapshot.h"
+#include "tools/sim/stage_entry.h"
 #include "tools/sim/state_hash.h"
 
 namespace sim {
@@ -61,12 +64,39 @@ public:
     BackendScope& operator=(const BackendScope&) = delete;
 };
 
+// After the first frame, in which the root scene made the services and pushed the opening: the stage or
+// the replay of the options instead of the opening. False when the replay is refused.
+bool EnterStage(const SimOptions& options, const std::string& replayPath, SimResult& result) {
+    if (!replayPath.empty()) {
+        std::string error;
+        if (!PrepareReplayPlayback(replayPath, error)) {
+            result.log.push_back(error);
+            result.exitCode = 1;
+            return false;
+        }
+    } else if (options.stageId >= 0) {
+        PrepareStagePlay(options.stageId, options.gameKind, options.chipLevel);
+    } else {
+        return true;
+    }
+    vlt::mFrame->JumpScene(StageEntryScene);
+    return true;
+}
+
 } // namespace
 
 SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observer) {
     SimResult result;
     const auto start = std::chrono::steady_clock::now();
     LogCollector collector(result.log);
+    std::vector<SimOptions::Snap> snaps = options.snaps;
+    for (SimOptions::Snap& snap : snaps) {
+        snap.path = std::filesystem::absolute(snap.path).string();
+    }
+    const std::string replayPath =
+        options.replayPath.empty() ? "" : std::filesystem::absolute(options.replayPath).string();
+    const std::string recordPath =
+        options.recordPath.empty() ? "" : std::filesystem::absolute(options.recordPath).string();
     std::error_code ec;
     WorkingDirectory cwd(options.dataDir, ec);
     if (ec) {
@@ -75,6 +105,7 @@ SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observe
         return result;
     }
 
+    ResetHashedState();
     platform::HeadlessBackend backend;
     BackendScope scope(&backend);
     {
@@ -109,6 +140,14 @@ SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observe
             if (backend.presentCount == presented) {
                 continue; // an event was handled, no frame ran
             }
+            for (const SimOptions::Snap& snap : snaps) {
+                if (snap.frame == result.framesRun && SnapShot(snap.path.c_str(), 0) != 0) {
+                    result.log.push_back("cannot write the screenshot " + snap.path);
+                }
+            }
+            if (result.framesRun == 0 && !EnterStage(options, replayPath, result)) {
+                break;
+            }
             const uint64_t hash = HashGameState();
             if (observer) {
                 observer(result.framesRun, hash);
@@ -116,6 +155,10 @@ SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observe
             ++result.framesRun;
         }
         result.endedByGame = frame.HasEnded();
+        if (!recordPath.empty() && ReplayData::Save(recordPath.c_str()) != ReplayData::OK) {
+            result.log.push_back("cannot save the replay " + recordPath);
+            result.exitCode = 1;
+        }
         if (!frame.HasEnded()) {
             // Close as the window's close box does, so every scene leaves and saves what it keeps.
             backend.PushEvent(platform::WindowEventKind::Close);

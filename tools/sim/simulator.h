@@ -17,6 +17,21 @@ struct SimOptions {
     int64_t frames = 600;      // frames to run at most
     InputScript script;
     CGameFrame::ConfigureFunction configure = nullptr; // the game's own configuration unless set
+    // Screenshots of the back surface after the given frames (BMP files; relative paths are taken from the
+    // directory the run starts in).
+    struct Snap {
+        int64_t frame = 0;
+        std::string path;
+    };
+    std::vector<Snap> snaps;
+    // Straight into a stage (after the root scene has made the services) instead of the opening: a new play
+    // of stageId in gameKind, or the playback of a replay file.
+    int32_t stageId = -1;
+    int32_t gameKind = 0;
+    int32_t chipLevel = 0; // the chip level the stage is entered with
+    std::string replayPath;
+    // Saves the replay of the last stage played here when the run ends.
+    std::string recordPath;
 };
 
 struct SimResult {

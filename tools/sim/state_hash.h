@@ -39,4 +39,8 @@ private:
 // both random streams, the marker's and the boss's positions.
 uint64_t HashGameState();
 
+// Puts everything the hash covers back to the values the program starts with, so that two runs in one
+// process compare as two runs of the program do.
+void ResetHashedState();
+
 } // namespace sim

@@ -1,0 +1,473 @@
+#include "bosses/vt010.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt010_attacks.h"
+#include "bosses/vt010_unit.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/mission.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tests/support/log_count.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::LogCapture;
+using testing_support::TestField;
+
+constexpr int32_t kOne = 0x10000;
+
+// ---- The body chain ------------------------------------------------------------------------------------
+
+// A ring whose entry at j steps behind the head lies at start + j * step (16.16 offsets).
+std::vector<TrailPoint> LineRing(int32_t head, int32_t x0, int32_t y0, int32_t stepX, int32_t stepY) {
+    std::vector<TrailPoint> ring(TRAIL_LENGTH);
+    for (int j = 0; j < TRAIL_LENGTH; ++j) {
+        ring[static_cast<size_t>((head - 1 - j) & (TRAIL_LENGTH - 1))] = {x0 + j * stepX, y0 + j * stepY, 0};
+    }
+    return ring;
+}
+
+TEST(Vt010BodyChain, PointsAlongSyntheticRings) {
+    BuildTrigTables();
+    struct Case {
+        const char* name;
+        int32_t head;
+        int32_t scale;
+        int32_t stepX, stepY; // per ring entry, going back from the head
+        int32_t firstCur;     // entries behind the head where the chain starts
+        int32_t drumEntries;  // ring entries one drum segment spans
+        int32_t tailEntries;  // and the tail's
+        int32_t dir;
+    };
+    const Case cases[] = {
+        // Heading right at one pixel per entry: 51 entries pass 50 pixels, 41 pass 40.
+        {"straight line heading right", 1000, kOne, -kOne, 0, 20, 51, 41, 0},
+        {"straight line heading down", 1500, kOne, 0, -kOne, 20, 51, 41, 1024},
+        {"two pixels per entry", 1000, kOne, -2 * kOne, 0, 20, 26, 21, 0},
+        // A standing boss never passes the length: after 60 entries summed, each segment ends one past them.
+        {"boss standing still", 700, kOne, 0, 0, 20, 61, 61, 0},
+        // Half scale: 10 entries behind the head, 25- and 20-pixel segments.
+        {"half scale", 1000, kOne / 2, -kOne, 0, 10, 26, 21, 0},
+        // The head just past index 0: the chain wraps to the ring's far end.
+        {"wrap across index 0", 10, kOne, -kOne, 0, 20, 51, 41, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ring = LineRing(c.head, 320 * kOne, 240 * kOne, c.stepX, c.stepY);
+        vt010::BodyChain chain{};
+        vt010::ComputeBodyChain(ring.data(), c.head, c.scale, &chain);
+        int32_t cur = c.head - c.firstCur; // unwrapped
+        for (int k = 0; k < vt010::BODY_POINTS; ++k) {
+            const int32_t span = k == vt010::TAIL_POINT ? c.tailEntries : c.drumEntries;
+            const int32_t end = cur - span;
+            EXPECT_EQ(chain.mid[k], ((end + cur) >> 1) & (TRAIL_LENGTH - 1)) << "point " << k;
+            EXPECT_EQ(chain.dir[k], c.dir) << "point " << k;
+            cur = end;
+        }
+    }
+}
+
+// ---- The unit in a test field --------------------------------------------------------------------------
+
+// Test parameters: short timings, and shots that stand still so that every shot made stays countable.
+std::vector<int32_t> TestParams() {
+    std::vector<int32_t> p(vt010::P_FIELDS, 0);
+    using namespace vt010;
+    p[P_MINIONS] = 0;
+    p[P_IDLE_LIMIT] = 100000;
+    p[P_AIM_PERIOD] = 4;
+    p[P_AIM_TURN] = 16;
+    p[P_HOLD_INTERVAL] = 1000;
+    p[P_FAN_LENGTH] = 30;
+    p[P_FAN_START] = 0, p[P_FAN_WINDOW] = 11, p[P_FAN_PERIOD] = 5;
+    p[P_SIDE_START] = 0, p[P_SIDE_WINDOW] = 21, p[P_SIDE_PERIOD] = 10, p[P_SIDE_OUTER_DELAY] = 5;
+    p[P_HOMING_START] = 0, p[P_HOMING_WINDOW] = 21, p[P_HOMING_PERIOD] = 5;
+    p[P_A0_BEAM] = 10, p[P_A0_VOLLEY] = 15, p[P_A0_END] = 25, p[P_A0_END_TIMER] = 3;
+    p[P_A2_BEAM] = 10, p[P_A2_PAIRS] = 12, p[P_A2_OUTER_DELAY] = 3, p[P_A2_END] = 30, p[P_A2_END_TIMER] = 2;
+    p[P_BEAM_HEAD_STEPS] = 1;
+    p[P_HOMING_TURNS] = 10, p[P_HOMING_STEP] = 16;
+    p[P_DRUM_CREDIT] = 12, p[P_DRUM_COUNT] = 2, p[P_DRUM_LAUNCH] = 0, p[P_DRUM_PERIOD] = 5;
+    p[P_DRUM_SPREAD] = 1;
+    p[P_DRUM_RISE] = 2, p[P_DRUM_FLIGHT] = 2, p[P_DRUM_HOVER] = 2, p[P_DRUM_FALL] = 2, p[P_DRUM_LIFE] = 4;
+    p[P_IMPACT_LIFE] = 3;
+    p[P_RING_MADE] = 2, p[P_RING_RELEASE] = 3, p[P_RING_END_TIMER] = 2;
+    p[P_RING_BRAKE] = kOne, p[P_RING_STOP_AGE] = 0, p[P_RING_MINE_AGE] = 100;
+    p[P_BURST_ANIM] = kOne, p[P_BURST_HARM_FROM] = 0, p[P_BURST_HARM_TO] = 0;
+    p[P_A6_WAIT] = 2, p[P_A6_AIM_PERIOD] = 1, p[P_A6_AIM_TURN] = 4096;
+    p[P_A6_V_PERIOD] = 2, p[P_A6_STREAM_PERIOD] = 2, p[P_A6_LENGTH] = 0, p[P_A6_END_TIMER] = 2;
+    return p;
+}
+
+class Vt010Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        UseParams(TestParams());
+        vlt::mStageId = 0;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 40;
+        vlt::mMarkerHit = 0;
+        vt010::mAttackBits = 0;
+    }
+    void TearDown() override {
+        m_list.Clear();
+        BossTest::TearDown();
+        FreeUnitParams(vt010::mUnit);
+    }
+
+    void UseParams(const std::vector<int32_t>& values) {
+        AdoptParams(vt010::mUnit, vt010::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt010");
+    }
+    void Set(int index, int32_t value) { vt010::mUnit.mParamStore[static_cast<size_t>(index)] = value; }
+
+    vt010::CBoss* MakeBoss() {
+        vt010::CreateBoss(&m_list);
+        m_list.Flush();
+        return vt010::mBoss;
+    }
+
+    // The tasks of a layer by class.
+    template <typename T> int Count(int layer) {
+        int n = 0;
+        for (m_list.Begin(static_cast<uint32_t>(layer)); !m_list.IsEnd(); m_list.Next()) {
+            n += dynamic_cast<T*>(m_list.GetCurrent()) != nullptr;
+        }
+        return n;
+    }
+
+    TestField field;
+};
+
+TEST_F(Vt010Test, TaikoIsCapturedAsksTheDrumsAndTheTailOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(vt010::CBoss&)> place; // where the body points go
+        bool captured;
+    };
+    // Territory on the left; the head stays in the enemy area at (500, 240).
+    auto onClaimed = [](vt010::CBoss& b) {
+        for (int k = 0; k < vt010::BODY_POINTS; ++k) {
+            b.m_trail[k] = {(20 + 20 * k) * kOne, 100 * kOne, 0};
+            b.m_body[k] = k;
+        }
+    };
+    const Case cases[] = {
+        {"every drum and the tail claimed, head outside", onClaimed, true},
+        {"one drum still in the enemy area",
+         [&](vt010::CBoss& b) {
+             onClaimed(b);
+             b.m_trail[3] = {400 * kOne, 100 * kOne, 0};
+         },
+         false},
+        {"the tail still in the enemy area",
+         [&](vt010::CBoss& b) {
+             onClaimed(b);
+             b.m_trail[vt010::TAIL_POINT] = {400 * kOne, 300 * kOne, 0};
+         },
+         false},
+    };
+    field.Claim(0, 0, 200, 480);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vt010::CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_x = 500 * kOne;
+        boss->m_y = 240 * kOne;
+        c.place(*boss);
+        EXPECT_EQ(vt010::TaikoIsCaptured(), c.captured);
+        m_list.Clear();
+        EXPECT_EQ(vt010::mBoss, nullptr);
+    }
+    LogCapture log;
+    EXPECT_FALSE(vt010::TaikoIsCaptured());
+    EXPECT_EQ(testsupport::CountMessages(log, "たいこさん、いないよ・・・"), 1);
+}
+
+TEST_F(Vt010Test, TheMissionJudgeAsksTheUnitWhileItIsLoaded) {
+    vlt::mCapturedBossCheck = nullptr;
+    vt010::Load();
+    EXPECT_EQ(vlt::mCapturedBossCheck, &vt010::TaikoIsCaptured);
+    vt010::Release();
+    EXPECT_EQ(vlt::mCapturedBossCheck, nullptr);
+}
+
+// The attacks a mask started: the classes of layer 0 after the decision.
+std::vector<std::type_index> Started(TaskList& list) {
+    list.Flush();
+    std::vector<std::type_index> types;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        const CTask& task = *list.GetCurrent();
+        types.emplace_back(typeid(task));
+    }
+    return types;
+}
+
+TEST_F(Vt010Test, RandomChoiceCoversSixAttacksOnFirstHalvesAndSevenOnSecondHalves) {
+    const std::type_index kByBit[7] = {
+        typeid(vt010::CAttack0), typeid(vt010::CAttack1), typeid(vt010::CAttack2), typeid(vt010::CAttack1),
+        typeid(vt010::CAttack4), typeid(vt010::CAttack5), typeid(vt010::CAttack6)};
+    for (int stage : {0, 1}) {
+        SCOPED_TRACE(stage == 0 ? "first half" : "EX half");
+        vlt::mStageId = stage;
+        const uint32_t n = stage == 0 ? 6 : 7;
+        std::vector<int> seen(7, 0);
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            vt010::CBoss* boss = MakeBoss();
+            SeedRandom1(seed * 7919);
+            const uint32_t saved = vlt::mRandomSeed1;
+            const uint32_t bit = Random1(n);
+            vlt::mRandomSeed1 = saved;
+            boss->m_state = BS_WINDUP;
+            boss->m_timer = 0;
+            boss->Think();
+            EXPECT_EQ(boss->m_state, BS_ATTACK);
+            const auto started = Started(m_list);
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0], kByBit[bit]);
+            ++seen[bit];
+            m_list.Clear();
+        }
+        EXPECT_EQ(seen[6] > 0, stage == 1) << "the held volley only on second halves";
+    }
+}
+
+TEST_F(Vt010Test, MaskOverrideStartsItsAttacksLowestBitFirstWithoutADraw) {
+    Set(vt010::P_ATTACK_MASK, 0x31);
+    vt010::CBoss* boss = MakeBoss();
+    boss->m_state = BS_WINDUP;
+    boss->m_timer = 0;
+    boss->Think();
+    const auto started = Started(m_list);
+    // Added at the front, so the last made comes first.
+    const std::vector<std::type_index> expected = {typeid(vt010::CAttack5), typeid(vt010::CAttack4),
+                                                   typeid(vt010::CAttack0)};
+    EXPECT_EQ(started, expected);
+}
+
+// ---- The attacks, as a table ---------------------------------------------------------------------------
+
+struct ShotCounts {
+    int beams = 0, homing = 0, fans = 0, accel = 0, minionShots = 0, streams = 0;
+    bool operator==(const ShotCounts&) const = default;
+};
+
+struct AttackCase {
+    const char* name;
+    uint32_t mask;
+    int minions;
+    int endFrame;     // the frame whose update pass sets BS_ATTACK_END
+    uint32_t earned;  // mAttackBits after the end
+    ShotCounts shots; // shots standing at the end
+};
+
+class Vt010AttackTest : public Vt010Test, public ::testing::WithParamInterface<AttackCase> {
+protected:
+    // Starts the row of the mask's bit from a boss in BS_ATTACK, as the boss does.
+    vt010::CBoss* Start(uint32_t mask) {
+        vt010::CBoss* boss = MakeBoss();
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = BOSS_ATTACK_CEILING;
+        for (int i = 0; i < vt010::ATTACK_ROW_COUNT; ++i) {
+            const AttackRow& row = vt010::AttackRows()[i];
+            if (row.mBit & mask) {
+                m_list.Add(row.mCreate(*boss, row), ATTACK_LAYER, 1, 0);
+            }
+        }
+        m_list.Flush();
+        return boss;
+    }
+    ShotCounts Shots() {
+        ShotCounts s;
+        s.beams = Count<vt010::CBeam>(SHOT_LAYER);
+        s.homing = Count<vt010::CHomingShot>(SHOT_LAYER);
+        s.fans = Count<vt010::CFanShot>(SHOT_LAYER);
+        s.accel = Count<vt010::CAccelShot>(SHOT_LAYER);
+        s.minionShots = Count<vt010::CMinionShot>(SHOT_LAYER);
+        s.streams = Count<vt010::CStreamShot>(SHOT_LAYER);
+        return s;
+    }
+    // Frames until the boss sees the end of its attack (0 when it never does within limit).
+    int RunToEnd(vt010::CBoss* boss, int limit, const std::function<void(int)>& each = nullptr) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            if (each) {
+                each(frame);
+            }
+            m_list.UpdateAll();
+            const bool ended = (boss->m_state & BS_ATTACK_END) != 0;
+            m_list.DrawAll();
+            m_list.Flush();
+            if (ended) {
+                return frame;
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_P(Vt010AttackTest, EndsOnItsFrameWithItsShotsAndItsBit) {
+    const AttackCase& c = GetParam();
+    Set(vt010::P_MINIONS, c.minions);
+    vt010::CBoss* boss = Start(c.mask);
+    EXPECT_EQ(RunToEnd(boss, 400), c.endFrame);
+    EXPECT_EQ(vt010::mAttackBits, c.earned);
+    const ShotCounts shots = Shots();
+    EXPECT_EQ(shots.beams, c.shots.beams);
+    EXPECT_EQ(shots.homing, c.shots.homing);
+    EXPECT_EQ(shots.fans, c.shots.fans);
+    EXPECT_EQ(shots.accel, c.shots.accel);
+    EXPECT_EQ(shots.minionShots, c.shots.minionShots);
+    EXPECT_EQ(shots.streams, c.shots.streams);
+    // The next update takes the boss back to moving.
+    m_list.UpdateAll();
+    EXPECT_EQ(boss->m_state, BS_MOVE);
+}
+
+TEST_P(Vt010AttackTest, ALostLifeOrABombOnAnyFrameCostsTheBit) {
+    const AttackCase& c = GetParam();
+    for (bool bomb : {false, true}) {
+        SCOPED_TRACE(bomb ? "bomb" : "lost life");
+        Set(vt010::P_MINIONS, c.minions);
+        vt010::mAttackBits = 0;
+        vt010::CBoss* boss = Start(c.mask);
+        const int missFrame = c.endFrame - 1;
+        const int end = RunToEnd(boss, 400, [&](int frame) {
+            const bool miss = frame == missFrame;
+            vlt::mPlayFlags = miss && !bomb ? 0 : PF_PLAYING;
+            vlt::mEraseState = miss && bomb ? 1 : 0;
+        });
+        vlt::mPlayFlags = PF_PLAYING;
+        vlt::mEraseState = 0;
+        EXPECT_EQ(end, c.endFrame) << "the attack still ends";
+        EXPECT_EQ(vt010::mAttackBits, 0u);
+        m_list.Clear();
+    }
+}
+
+// Frame counts follow the test parameters: an attack's first update is frame 1 with m_frame 0; an end
+// timer of n frames made in frame f ends in frame f + n.
+INSTANTIATE_TEST_SUITE_P(
+    Vt010, Vt010AttackTest,
+    ::testing::Values(
+        // Beam at 10, volleys at 15 and 20, end timer made at 25 (frame 26) for 3 frames.
+        AttackCase{"beam_then_homing", vt010::ATTACK_BEAM_HOMING, 0, 29, 0x01, {1, 8, 0, 0, 0, 0}},
+        // Fans at 5 and 10, homing volleys at 5, 10, 15, 20; ends itself at 30; earns bit 3.
+        AttackCase{"fans_and_homing", vt010::ATTACK_FAN_HOMING, 0, 31, 0x08, {0, 16, 14, 0, 0, 0}},
+        // Beam at 10; pairs at 12 and 22 (inner), 15 and 25 (outer); end timer made at 30 for 2 frames.
+        AttackCase{"beam_then_side_pairs", vt010::ATTACK_BEAM_SIDES, 0, 33, 0x04, {1, 0, 0, 8, 0, 0}},
+        // Fans at 5 and 10; inner pairs at 10 and 20, outer at 5 and 15; earns bit 1.
+        AttackCase{"fans_and_side_shots", vt010::ATTACK_FAN_SIDES, 0, 31, 0x02, {0, 0, 14, 8, 0, 0}},
+        // Credited at 12 while its drums still fly.
+        AttackCase{"jumping_drums", vt010::ATTACK_DRUMS, 0, 13, 0x10, {}},
+        // Ring at 2, releases at 4..67, end timer made at 68 for 2 frames.
+        AttackCase{"ring_of_mines", vt010::ATTACK_RING, 0, 71, 0x20, {}},
+        // Tail aimed at once; V pairs at 2..12, streams at 0..8; end timer made in frame 24.
+        AttackCase{"held_volley", vt010::ATTACK_HELD_VOLLEY, 2, 26, 0x40, {0, 0, 0, 0, 12, 10}},
+        AttackCase{
+            "held_volley_without_minions", vt010::ATTACK_HELD_VOLLEY, 0, 26, 0x40, {0, 0, 0, 0, 12, 10}}),
+    [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Vt010AttackTest, DrumsOutliveTheCreditAndEachLandsWithAnImpact) {
+    vt010::CBoss* boss = Start(vt010::ATTACK_DRUMS);
+    int impactFrames = 0;
+    int attackFramesAfterCredit = 0;
+    bool credited = false;
+    for (int frame = 1; frame <= 60; ++frame) {
+        m_list.UpdateAll();
+        credited = credited || (boss->m_state & BS_ATTACK_END) != 0;
+        m_list.DrawAll();
+        m_list.Flush();
+        impactFrames += Count<vt010::CDrumImpact>(BLAST_LAYER) > 0;
+        if (credited && Count<vt010::CAttack4>(ATTACK_LAYER) == 1) {
+            ++attackFramesAfterCredit;
+        }
+    }
+    EXPECT_TRUE(credited);
+    EXPECT_GT(attackFramesAfterCredit, 1);
+    EXPECT_GT(impactFrames, 0);
+    EXPECT_EQ(Count<vt010::CAttack4>(ATTACK_LAYER), 0) << "gone with its last drum";
+}
+
+TEST_F(Vt010AttackTest, RingShotsReleasedBeforeTheRingExistsStayAsMines) {
+    struct Case {
+        const char* name;
+        int32_t made, release;
+        int remaining;
+    };
+    const Case cases[] = {
+        {"made before the releases", 2, 3, 0},
+        // Releases at m_frame 4..10 come before the shots' first update: seven stay.
+        {"made during the releases", 10, 3, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(vt010::P_RING_MADE, c.made);
+        Set(vt010::P_RING_RELEASE, c.release);
+        Start(vt010::ATTACK_RING);
+        for (int frame = 1; frame <= 90; ++frame) {
+            m_list.UpdateAll();
+            m_list.DrawAll();
+            m_list.Flush();
+            if (frame == c.made + 1) {
+                EXPECT_EQ(Count<vt010::CRingShot>(SHOT_LAYER), 64);
+            }
+        }
+        EXPECT_EQ(Count<vt010::CRingShot>(SHOT_LAYER), c.remaining);
+        EXPECT_EQ(Count<vt010::CAttack5>(ATTACK_LAYER), 0);
+        EXPECT_EQ(vt010::mReleaseId, -1);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt010AttackTest, HeldMinionsFireInTurnAndAreReleasedToTurning) {
+    Set(vt010::P_MINIONS, 3);
+    Set(vt010::P_HOLD_INTERVAL, 4);
+    Set(vt010::P_A6_WAIT, 100000); // the attack itself fires nothing meanwhile
+    vt010::CBoss* boss = Start(vt010::ATTACK_HELD_VOLLEY);
+    std::vector<vt010::CMinion*> minions;
+    for (int i = 0; i < boss->MinionCount(); ++i) {
+        minions.push_back(static_cast<vt010::CMinion*>(boss->Minion(i)));
+    }
+    ASSERT_EQ(minions.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(minions[static_cast<size_t>(i)]->m_state, MS_TRIGGERED);
+        EXPECT_EQ(minions[static_cast<size_t>(i)]->m_holdPhase, i);
+        EXPECT_EQ(minions[static_cast<size_t>(i)]->m_holdPeriod, 3);
+    }
+    // Phase k fires first k * 4 frames after the hold, phase 0 after 3 * 4; then one shot every 4 frames.
+    std::vector<int> shotFrames;
+    int before = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+        m_list.UpdateAll();
+        m_list.DrawAll();
+        m_list.Flush();
+        const int now = Count<vt010::CMinionShot>(SHOT_LAYER);
+        if (now != before) {
+            EXPECT_EQ(now, before + 1) << "frame " << frame;
+            shotFrames.push_back(frame);
+        }
+        before = now;
+    }
+    EXPECT_EQ(shotFrames, (std::vector<int>{4, 8, 12, 16, 20, 24, 28}));
+    EXPECT_EQ(vt010::mAttackBits, 0u) << "held shots earn nothing";
+    for (vt010::CMinion* minion : minions) {
+        minion->ReleaseHold();
+        EXPECT_EQ(minion->m_state, MS_TURN);
+        EXPECT_EQ(minion->m_timer, 60);
+    }
+}
+
+} // namespace
