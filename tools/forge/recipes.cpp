@@ -16,6 +16,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt010Recipes,
         RegisterFrontend3Recipes,
         RegisterVt020Recipes,
+        RegisterVt030Recipes,
     };
     return modules;
 }
