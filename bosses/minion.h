@@ -72,9 +72,6 @@ protected:
     // The animation step (default: none) and the drawn cell (default: the animation cell plus facing).
     virtual void Animate() {}
     virtual int Cell() const { return (m_anim >> 16) + m_facing; }
-    // Back to walking after a turn or a shot (or a state of the unit's own): 285 to 359 frames on a heading
-    // bent by up to 480 either way.
-    void BeginWander();
     // Chip fountain, item and the kill list entry; false.
     bool Die();
 

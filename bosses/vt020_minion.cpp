@@ -27,7 +27,7 @@ void CMinion::Trigger() {
 
 void CMinion::OnTimerOther() {
     if (m_state == MS_TRIGGERED) {
-        BeginWander();
+        BackToWander();
     }
 }
 

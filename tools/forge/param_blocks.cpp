@@ -6,23 +6,15 @@
 #include "play/stage_params.h"
 #include "tools/forge/forge_error.h"
 #include "tools/forge/params_vt010.h"
-<<<<<<< HEAD
 #include "tools/forge/params_vt020.h"
-=======
 #include "tools/forge/params_vt030.h"
->>>>>>> vt030
 
 namespace forge {
 
 const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt010BlockValues, // vt010
-<<<<<<< HEAD
     Vt020ParamValues, // vt020
-    nullptr,          // vt030
-=======
-    nullptr,          // vt020
     Vt030ParamValues, // vt030
->>>>>>> vt030
     nullptr,          // vt040
     nullptr,          // vt050
     nullptr,          // vt060

@@ -50,13 +50,10 @@ const std::vector<RecipeModule>& RecipeModules();
 void RegisterPlaceholderRecipes(Forge& forge);
 // Boss unit vt010's palette, hit-mask picture and planes (recipes_vt010.cpp).
 void RegisterVt010Recipes(Forge& forge);
-<<<<<<< HEAD
 // Boss unit vt020's palette, hit-mask picture and planes (recipes_vt020.cpp).
 void RegisterVt020Recipes(Forge& forge);
-=======
 // Boss unit vt030's palette, hit-mask picture and planes (recipes_vt030.cpp).
 void RegisterVt030Recipes(Forge& forge);
->>>>>>> vt030
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
