@@ -4,10 +4,13 @@
 
 #include "frontend/attract_demo.h"
 #include "frontend/collection_scene.h"
+#include "frontend/config_scene.h"
 #include "frontend/key_repeat.h"
+#include "frontend/mission_select_scene.h"
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
+#include "frontend/score_attack_scene.h"
 #include "frontend/stand_in_scenes.h"
 #include "frontend/title_sparkle.h"
 #include "platform/direct_draw.h"

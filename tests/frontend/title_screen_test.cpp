@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontend/mission_select_scene.h"
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"

@@ -4,9 +4,19 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes, RegisterCommonRecipes,    RegisterOpeningRecipes, RegisterSoundRecipes,
-        RegisterTitleRecipes, RegisterRouteRecipes,     RegisterMissionRecipes, RegisterPlaceholderRecipes,
-        RegisterVt010Recipes, RegisterFrontend3Recipes,
+        RegisterStageRecipes,
+        RegisterCommonRecipes,
+        RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
+        RegisterPanelRecipes,
+        RegisterVt010Recipes,
+        RegisterFrontend3Recipes,
+        RegisterVt020Recipes,
+        RegisterVt030Recipes,
     };
     return modules;
 }

@@ -40,6 +40,8 @@ void RegisterMissionRecipes(Forge& forge);
 // The endings', the collection's and the instructions demo's entries, and "inst.dat"
 // (recipes_frontend3.cpp).
 void RegisterFrontend3Recipes(Forge& forge);
+// The configuration screen's palette and plane and the mission board's sheets (recipes_panels.cpp).
+void RegisterPanelRecipes(Forge& forge);
 
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
@@ -48,6 +50,10 @@ const std::vector<RecipeModule>& RecipeModules();
 void RegisterPlaceholderRecipes(Forge& forge);
 // Boss unit vt010's palette, hit-mask picture and planes (recipes_vt010.cpp).
 void RegisterVt010Recipes(Forge& forge);
+// Boss unit vt020's palette, hit-mask picture and planes (recipes_vt020.cpp).
+void RegisterVt020Recipes(Forge& forge);
+// Boss unit vt030's palette, hit-mask picture and planes (recipes_vt030.cpp).
+void RegisterVt030Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
