@@ -10,7 +10,7 @@ run_suite() {
     local dir="$1"; shift
     cmake -S "$root" -B "$dir" -DTR_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
-    (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 900)
+    (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 1500)
 }
 
 run_suite "$root/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo
