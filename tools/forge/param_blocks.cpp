@@ -8,6 +8,7 @@
 #include "tools/forge/params_vt010.h"
 #include "tools/forge/params_vt020.h"
 #include "tools/forge/params_vt030.h"
+#include "tools/forge/params_vt040.h"
 
 namespace forge {
 
@@ -15,7 +16,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt010BlockValues, // vt010
     Vt020ParamValues, // vt020
     Vt030ParamValues, // vt030
-    nullptr,          // vt040
+    Vt040ParamValues, // vt040
     nullptr,          // vt050
     nullptr,          // vt060
     nullptr,          // vt070
