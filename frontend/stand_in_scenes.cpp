@@ -5,7 +5,6 @@
 #include "frontend/menu_screen.h"
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
-#include "play/game_scene.h"
 #include "play/game_state.h"
 #include "runtime/common_sprites.h"
 #include "runtime/game_frame.h"
@@ -78,13 +77,6 @@ public:
 
 std::unique_ptr<MenuScreen> NewScoreAttackScreen() {
     return std::make_unique<CStandInScoreAttackScreen>();
-}
-
-int InstScene(int message) {
-    if (message == SCENE_FRAME) {
-        vlt::mFrame->JumpScene(GameScene);
-    }
-    return 0;
 }
 
 int MissionSelectScene(int message) {

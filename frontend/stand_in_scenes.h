@@ -1,6 +1,6 @@
 // STAND-INS for the front-end screens that are not built yet, so the title, the stages and the route can
 // reach them and come back. Each shows its name over the menu backdrop and goes back to the title on A or
-// B; the instructions go straight on to the stage they lead into.
+// B.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 
 class MenuScreen;
 
-int InstScene(int message);          // the instructions demo, then the stage
 int MissionSelectScene(int message); // the mission board
 int ScoreAttackScene(int message);   // the score attack stage list
 int ConfigScene(int message);        // the configuration
