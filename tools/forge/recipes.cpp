@@ -6,7 +6,7 @@ const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
         RegisterStageRecipes, RegisterCommonRecipes,    RegisterOpeningRecipes, RegisterSoundRecipes,
         RegisterTitleRecipes, RegisterRouteRecipes,     RegisterMissionRecipes, RegisterPlaceholderRecipes,
-        RegisterVt010Recipes, RegisterFrontend3Recipes,
+        RegisterVt010Recipes, RegisterFrontend3Recipes, RegisterInstRecipes,
     };
     return modules;
 }
