@@ -190,10 +190,10 @@ bool CMarker::Update() {
     const RECT& bounds = m_rules.bounds;
 
     const int saved = pad->GetLowByte();
-    if (!m_rules.maskInput) {
-    } else if ((vlt::mPlayFlags & (PF_CONTROL1 | PF_CONTROL2)) == 0) {
+    const int32_t control = vlt::mPlayFlags & (PF_CONTROL1 | PF_CONTROL2);
+    if (m_rules.maskInput && control == 0) {
         pad->SetLowByte(0);
-    } else if ((vlt::mPlayFlags & (PF_CONTROL1 | PF_CONTROL2)) == PF_CONTROL1) {
+    } else if (m_rules.maskInput && control == PF_CONTROL1) {
         pad->SetLowByte(saved & 0x0F);
     }
 

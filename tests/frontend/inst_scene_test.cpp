@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "play/game_state.h"
 #include "play/route_plan.h"
 #include "runtime/dik.h"
+#include "runtime/input_pad.h"
 #include "tests/support/log_count.h"
 #include "tests/support/scene_session.h"
 #include "tests/support/work_dir.h"
@@ -279,6 +281,54 @@ TEST(InstClaimTest, ClearsAtThirtyPercentOnceAndNeverWithoutSilhouette) {
     }
     vlt::mStageClear = 0;
     vlt::mEraseState = ERASE_OFF;
+}
+
+} // namespace
+
+namespace {
+
+// On a field that is all territory, the demo's marker stops at the demo field's edges, while the stage's
+// marker walks on to the field's.
+TEST(InstMarkerTest, StaysInsideTheDemoFieldAtItsOwnSpeed) {
+    struct Case {
+        const char* name;
+        int pad;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"left", PAD_LEFT, INST_FIELD_LEFT, 240},
+        {"right", PAD_RIGHT, INST_FIELD_RIGHT - 1, 240},
+        {"up", PAD_UP, 176, INST_FIELD_TOP},
+        {"down", PAD_DOWN, 176, INST_FIELD_BOTTOM - 1},
+    };
+    testing_support::LogCapture log;
+    InputPad pad;
+    InputPad* oldPad = vlt::mPad;
+    vlt::mPad = &pad;
+    std::vector<uint8_t> picture(FIELD_PIXELS, 70);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildPixelStateFrom(nullptr);
+        SetPortBits(picture.data());
+        ComposeField();
+        ClaimRect(RECT{0, 0, FIELD_WIDTH, FIELD_HEIGHT});
+        CInstMarker marker;
+        EXPECT_EQ(vlt::mMarkerX, 176);
+        EXPECT_EQ(vlt::mMarkerY, 240);
+        pad.SetLowByte(c.pad);
+        marker.Update();
+        // Level 3 of the demo's table: 2.7 pixels a frame.
+        EXPECT_EQ(std::abs(vlt::mMarkerX - 176) + std::abs(vlt::mMarkerY - 240), 2);
+        for (int f = 0; f < 200; ++f) {
+            pad.SetLowByte(c.pad);
+            marker.Update();
+        }
+        EXPECT_EQ(vlt::mMarkerX, c.x);
+        EXPECT_EQ(vlt::mMarkerY, c.y);
+        EXPECT_EQ(pad.GetLowByte(), c.pad); // the demo's marker leaves the pad's byte alone
+        FreeField();
+    }
+    vlt::mPad = oldPad;
 }
 
 } // namespace
