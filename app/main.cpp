@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "frontend/shadow_text.h"
 #include "frontend/surface_text.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -18,6 +19,7 @@ int main() {
     platform::SetBackend(backend.get());
     SetJapaneseFontProbe(platform::HasJapaneseFont);
     SetSurfaceTextRaster(platform::CreateTextRaster());
+    SetShadowTextRaster(platform::CreateTextRaster());
     int code = 0;
     {
         CGameFrame frame;

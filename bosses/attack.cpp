@@ -37,10 +37,13 @@ int32_t CAttackBase::Param(int index) const {
 
 bool CAttackBase::EndWithTimer() {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CAttackEndTimer(m_unit, Param(m_row.mEndFramesParam), m_row.mEarnBit),
-                            ATTACK_LAYER, 1, 1);
+        vlt::mTaskList->Add(NewEndTimer(Param(m_row.mEndFramesParam), m_row.mEarnBit), ATTACK_LAYER, 1, 1);
     }
     return false;
+}
+
+CTask* CAttackBase::NewEndTimer(int32_t frames, uint32_t bit) {
+    return new CAttackEndTimer(m_unit, frames, bit);
 }
 
 bool CAttackBase::EndNow() {

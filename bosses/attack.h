@@ -48,6 +48,9 @@ protected:
 
     // Hands the end to a CAttackEndTimer of the row's end frames (layer 0, front, forced); false.
     bool EndWithTimer();
+    // The end timer EndWithTimer adds (default: the shared CAttackEndTimer); a unit whose end timer does more
+    // makes its own.
+    virtual CTask* NewEndTimer(int32_t frames, uint32_t bit);
     // Ends at once: BS_ATTACK_END into the boss and the row's bit unless missed; false.
     bool EndNow();
     int32_t Param(int index) const;

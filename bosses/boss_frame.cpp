@@ -178,32 +178,43 @@ void CBossFrame::Think() {
     }
     // 4. Turning toward the target heading.
     if (m_state & BS_TURNING) {
-        int d = WrapAngle(m_targetAngle - m_angle);
-        if (d > 2047) {
-            d -= 4096;
-        }
-        d = std::clamp(d, -m_params.mTurnStep, m_params.mTurnStep);
-        m_angle = WrapAngle(m_angle + d);
+        TurnStep();
     }
     // 5. Readiness to attack.
     bool ready = false;
     if (mission.IsActive()) {
         ready = mission.TakeAttackEvent(this);
-    } else if (m_state & BS_ATTACKING) {
-        m_idle = 0;
     } else {
-        ++m_idle;
-        if (m_params.mIdleLimitParam >= 0 && m_idle == Param(m_params.mIdleLimitParam)) {
-            m_state = BS_MOVE;
-            m_timer = 0;
-            ready = true;
-        }
+        ready = CountIdle();
     }
     // 6. Decisions wait for the state timer.
     if (m_timer != 0) {
         return;
     }
     Decide(ready);
+}
+
+void CBossFrame::TurnStep() {
+    int d = WrapAngle(m_targetAngle - m_angle);
+    if (d > 2047) {
+        d -= 4096;
+    }
+    d = std::clamp(d, -m_params.mTurnStep, m_params.mTurnStep);
+    m_angle = WrapAngle(m_angle + d);
+}
+
+bool CBossFrame::CountIdle() {
+    if (m_state & BS_ATTACKING) {
+        m_idle = 0;
+        return false;
+    }
+    ++m_idle;
+    if (m_params.mIdleLimitParam >= 0 && m_idle == Param(m_params.mIdleLimitParam)) {
+        m_state = BS_MOVE;
+        m_timer = 0;
+        return true;
+    }
+    return false;
 }
 
 void CBossFrame::Decide(bool ready) {
@@ -267,6 +278,7 @@ void CBossFrame::StartAttack() {
     BossMissionLink& mission = GetBossMissionLink();
     // The list is asked for in every case; a script's designation without a list is an empty mask.
     const int32_t* list = mission.TakeAttackList();
+    OnAttackStart();
     uint32_t mask;
     if (mission.IsActive()) {
         mask = list ? static_cast<uint32_t>(list[0]) : 0;
@@ -311,6 +323,7 @@ bool CBossFrame::Update() {
     }
     if (vlt::mStageClear != 0) {
         new CChipFountain(m_x, m_y, 1);
+        OnStageClear();
         return false;
     }
     DrawBody();

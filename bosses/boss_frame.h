@@ -110,8 +110,9 @@ public:
     bool Update() override;
     void Draw() override;
 
-    // Steps 2 to 8 of the update: the mission step, movement, turning, readiness and the decision.
-    void Think();
+    // Steps 2 to 8 of the update: the mission step, movement, turning, readiness and the decision. A unit
+    // whose boss orders these steps its own way overrides it and builds on the helpers below.
+    virtual void Think();
 
     int MinionCount() const { return static_cast<int>(m_minions.size()); }
     CMinion* Minion(int i) const { return m_minions[static_cast<size_t>(i)]; }
@@ -131,8 +132,12 @@ protected:
     virtual void OnWindup() {}
     // The mask when neither the script nor param[0] gives one.
     virtual uint32_t ChooseRandomMask();
+    // What the unit does when an attack starts, after the mission's list is taken and before the mask.
+    virtual void OnAttackStart() {}
     // The unit's animation step, every frame before the minions update.
     virtual void Animate() {}
+    // What the unit leaves at the stage clear after the boss's chip fountain.
+    virtual void OnStageClear() {}
     // Draws the body at m_scale and ORs its hit tests into vlt::mMarkerHit (default: the main set's cell
     // m_anim >> 16 and its body test).
     virtual void DrawBody();
@@ -145,13 +150,19 @@ protected:
     void ApplyScaleRule();
     // Starts the attacks of mask in the unit's order.
     void StartAttacks(uint32_t mask);
+    // Step 4: turns m_angle toward m_targetAngle by at most the turn step.
+    void TurnStep();
+    // The idle count of step 5 outside a script: true when it has just reached the idle limit (the boss is
+    // then made ready: BS_MOVE with its timer at 0).
+    bool CountIdle();
+    // Steps 7 to 9, when the state timer has run out.
+    void Decide(bool ready);
 
     BossUnitState& m_unit;
     const BossFrameParams& m_params;
     const SpriteSet* m_bossSet;
 
 private:
-    void Decide(bool ready);
     void BeginWindup();
     void StartAttack();
 

@@ -48,40 +48,7 @@ bool CFieldMinion::Update() {
         TurnToward(m_angle, m_targetAngle, m_state);
     }
     if (m_timer == 0) {
-        switch (m_state) {
-        case MS_WANDER: {
-            const uint32_t aimDraw = Random1(128);
-            if (aimDraw >= 64) {
-                m_state = MS_AIM;
-                const int toMarker = AngleOf(vlt::mMarkerX - (m_x >> 16), vlt::mMarkerY - (m_y >> 16));
-                const int32_t spreadA = static_cast<int32_t>(Random1(80));
-                const int32_t spreadB = static_cast<int32_t>(Random1(80));
-                m_targetAngle = WrapAngle(toMarker + spreadA - 160 + spreadB);
-            } else {
-                m_state = MS_TURN;
-                m_targetAngle = static_cast<int32_t>(Random1(4096));
-            }
-            m_timer = 60;
-            break;
-        }
-        case MS_TURN:
-        case MS_FIRE: {
-            m_state = MS_WANDER;
-            m_timer = static_cast<int32_t>(Random1(75)) + 285;
-            const int32_t a = static_cast<int32_t>(Random1(160));
-            const int32_t b = static_cast<int32_t>(Random1(160));
-            const int32_t c = static_cast<int32_t>(Random1(160));
-            m_targetAngle = WrapAngle(m_targetAngle + a + b + c - 480);
-            break;
-        }
-        case MS_AIM:
-            m_state = MS_FIRE;
-            m_timer = 120;
-            break;
-        default:
-            OnTimerOther();
-            break;
-        }
+        OnTimerOut();
     }
     if (m_timer > 0) {
         --m_timer;
@@ -91,6 +58,51 @@ bool CFieldMinion::Update() {
     }
     Animate();
     return true;
+}
+
+void CFieldMinion::OnTimerOut() {
+    switch (m_state) {
+    case MS_WANDER:
+        AimOrTurn();
+        break;
+    case MS_TURN:
+    case MS_FIRE:
+        BackToWander();
+        break;
+    case MS_AIM:
+        m_state = MS_FIRE;
+        m_timer = 120;
+        break;
+    default:
+        OnTimerOther();
+        break;
+    }
+}
+
+bool CFieldMinion::AimOrTurn() {
+    const uint32_t aimDraw = Random1(128);
+    const bool aim = aimDraw >= 64;
+    if (aim) {
+        m_state = MS_AIM;
+        const int toMarker = AngleOf(vlt::mMarkerX - (m_x >> 16), vlt::mMarkerY - (m_y >> 16));
+        const int32_t spreadA = static_cast<int32_t>(Random1(80));
+        const int32_t spreadB = static_cast<int32_t>(Random1(80));
+        m_targetAngle = WrapAngle(toMarker + spreadA - 160 + spreadB);
+    } else {
+        m_state = MS_TURN;
+        m_targetAngle = static_cast<int32_t>(Random1(4096));
+    }
+    m_timer = 60;
+    return aim;
+}
+
+void CFieldMinion::BackToWander() {
+    m_state = MS_WANDER;
+    m_timer = static_cast<int32_t>(Random1(75)) + 285;
+    const int32_t a = static_cast<int32_t>(Random1(160));
+    const int32_t b = static_cast<int32_t>(Random1(160));
+    const int32_t c = static_cast<int32_t>(Random1(160));
+    m_targetAngle = WrapAngle(m_targetAngle + a + b + c - 480);
 }
 
 bool CFieldMinion::Die() {

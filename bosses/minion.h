@@ -57,8 +57,16 @@ public:
     int32_t m_facing = 0;  // cell offset of the right-facing half
 
 protected:
+    // The state timer has run out (default: the shared timetable of MS_WANDER, MS_TURN, MS_AIM and MS_FIRE,
+    // OnTimerOther for the rest).
+    virtual void OnTimerOut();
     // When the state timer runs out in a state of the unit's own (MS_TRIGGERED and others).
     virtual void OnTimerOther() {}
+    // The timetable's steps, for units that keep their own: from MS_WANDER to MS_AIM toward the marker
+    // (Random1(128) >= 64, true) or to MS_TURN on a random heading, the timer 60 either way; and back to
+    // MS_WANDER for 285 to 359 frames on a bent heading.
+    bool AimOrTurn();
+    void BackToWander();
     // The shot in MS_FIRE when the timer has just become 60; nothing for minions that do not shoot.
     virtual void Fire() {}
     // The animation step (default: none) and the drawn cell (default: the animation cell plus facing).

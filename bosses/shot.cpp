@@ -16,21 +16,24 @@ CShotBase::CShotBase(int32_t x, int32_t y, int32_t angle, int32_t speed, const S
       m_vy(static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16)), m_speed(speed),
       m_cell(AngleToDirection(angle, 5)), m_chipSpeed(speed), m_set(set), m_style(style) {}
 
+void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big) {
+    if (!vlt::mTaskList) {
+        return;
+    }
+    vlt::mTaskList->Add(new CScoreChip(x, y, angle, chipSpeed), CHIP_LAYER, 1, 0);
+    const int32_t a = static_cast<int32_t>(Random2(16));
+    const int32_t b = static_cast<int32_t>(Random2(16));
+    const int32_t step = (a + b + 15) << 10;
+    CTask* blast = big ? static_cast<CTask*>(new CBlast32(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO))
+                       : new CBlast16(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO);
+    vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
+}
+
 bool CShotBase::Erase() {
     if (vlt::mEraseState == 0) {
         return false;
     }
-    if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CScoreChip(m_x, m_y, m_angle, m_chipSpeed), CHIP_LAYER, 1, 0);
-        const int32_t a = static_cast<int32_t>(Random2(16));
-        const int32_t b = static_cast<int32_t>(Random2(16));
-        const int32_t step = (a + b + 15) << 10;
-        CTask* blast =
-            m_style.mBigBlast
-                ? static_cast<CTask*>(new CBlast32(m_x, m_y, m_chipSpeed, m_angle, step, VEL_AUTO, VEL_AUTO))
-                : new CBlast16(m_x, m_y, m_chipSpeed, m_angle, step, VEL_AUTO, VEL_AUTO);
-        vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
-    }
+    SpawnShotChip(m_x, m_y, m_angle, m_chipSpeed, m_style.mBigBlast);
     return true;
 }
 

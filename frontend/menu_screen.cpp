@@ -3,7 +3,7 @@
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
+#include "frontend/score_attack_scene.h"
 #include "platform/direct_draw.h"
 #include "platform/error_log.h"
 #include "play/field_map.h"
@@ -203,7 +203,7 @@ std::unique_ptr<MenuScreen> ScreenFactory(int code) {
     case EMM_ENTER_RANKING:
         return std::make_unique<EnterRanking>();
     case EMM_SCORE_ATTACK:
-        return NewScoreAttackScreen();
+        return std::make_unique<ScoreAttackScreen>();
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 bool ClipRectTo(RECT& r, int w, int h) {
     r.left = std::max(r.left, 0);
@@ -101,21 +102,30 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
     if (!ClipRectTo(d, m_width, m_height)) {
         return DD_OK;
     }
+    // The source column of every destination column is the same on every row: found once per call.
+    thread_local std::vector<int32_t> columns;
+    columns.resize(static_cast<size_t>(d.right - d.left));
+    for (int x = d.left; x < d.right; ++x) {
+        const int64_t sx = srcRect.left + ((x - dst.left) * sw) / dw;
+        columns[static_cast<size_t>(x - d.left)] =
+            sx < 0 || sx >= src.m_width ? -1 : static_cast<int32_t>(sx);
+    }
     for (int y = d.top; y < d.bottom; ++y) {
         const int64_t sy = srcRect.top + ((y - dst.top) * sh) / dh;
         if (sy < 0 || sy >= src.m_height) {
             continue;
         }
         const uint8_t* from = src.Row(static_cast<int>(sy));
-        uint8_t* to = Row(y);
-        for (int x = d.left; x < d.right; ++x) {
-            const int64_t sx = srcRect.left + ((x - dst.left) * sw) / dw;
-            if (sx < 0 || sx >= src.m_width) {
+        uint8_t* to = Row(y) + d.left;
+        const int32_t* sx = columns.data();
+        const int n = d.right - d.left;
+        for (int i = 0; i < n; ++i) {
+            if (sx[i] < 0) {
                 continue;
             }
-            const uint8_t p = from[sx];
+            const uint8_t p = from[sx[i]];
             if (!keyed || p != COLOR_KEY) {
-                to[x] = p;
+                to[i] = p;
             }
         }
     }

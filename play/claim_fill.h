@@ -1,38 +1,28 @@
-// The claim fill: a scanline seed fill over 4-connected fillable pixels (some bit of PS_EDGE, PS_LINE or
-// PS_ENEMY and no PS_TRACE) that makes them claimed, counts the enemy and silhouette pixels it took and
-// returns their bounding rectangle. It is held in by the traced loop and by the zero bytes beyond the
-// field's guard ring; a far side that touches the field's outline runs around the whole ring.
+// The claim fill: a seed fill over 4-connected fillable pixels (some bit of PS_EDGE, PS_LINE or PS_ENEMY and
+// no PS_TRACE) that makes them claimed, counts the enemy and silhouette pixels it took and returns their
+// bounding rectangle. It is held in by the traced loop and by the zero bytes beyond the field's guard ring;
+// a far side that touches the field's outline runs around the whole ring.
+//
+// Which pixels a fill claims, and so every count, depends only on the connected set, never on the order in
+// which it is taken: the fill works on tiles of 64 pixels of a row at a time, as bit masks.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/types.h"
 
-// One record of the fill's work stack: a run of row y starting at x, found from the range left..right of
-// row parentY.
-struct FillSpan {
-    int32_t x;
-    int32_t y;
-    int32_t left;
-    int32_t right;
-    int32_t parentY;
-    int32_t done; // 1: already covered, skip
-};
-
 namespace vlt {
-// The span stack; it lives as long as the program and is empty before and after every fill.
-extern std::vector<FillSpan> gaFillSpans;
 // Loops closed this stage.
 extern int32_t mCaptureCount;
 } // namespace vlt
 
 // What a fill took.
 struct FillResult {
-    RECT rect{};            // bounding rectangle of the claimed pixels, right/bottom exclusive
+    RECT rect{};            // bounding rectangle of the claimed pixels and the seed, right/bottom exclusive
     int32_t count = 0;      // enemy pixels claimed
     int32_t silhouette = 0; // silhouette pixels among them
 };
 
-// Fills from the seed; the counts are added into result, the rectangle replaced.
+// Fills from the seed (or from the pixel right of it when the seed is not fillable); the counts are added
+// into result, the rectangle replaced. The seed lies on the field or on the ring around it.
 void ClaimFill(int sx, int sy, FillResult* result);

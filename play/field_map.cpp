@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/error_log.h"
 #include "runtime/archive.h"
 
@@ -77,6 +81,29 @@ bool ClampToField(const RECT& rect, RECT& out) {
     out.bottom = std::min(rect.bottom, FIELD_HEIGHT);
     return out.left < out.right && out.top < out.bottom;
 }
+
+#if defined(__SSE2__)
+// FieldPixelIndex for sixteen pixels at once.
+inline void ComposeSixteen(const uint8_t* state, const uint8_t* picture, uint8_t* out) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i enemyBit = _mm_set1_epi8(PS_ENEMY);
+    const __m128i coverBits = _mm_set1_epi8(PS_ENEMY | PS_SILHOUETTE);
+    const __m128i enemy = _mm_cmpeq_epi8(_mm_and_si128(s, enemyBit), enemyBit);
+    const __m128i cover = _mm_cmpeq_epi8(_mm_and_si128(s, coverBits), coverBits);
+    const __m128i noBorder = _mm_cmpeq_epi8(_mm_and_si128(s, _mm_set1_epi8(PS_BORDER)), zero);
+    // A fixed index (175 over unclaimed silhouette, 16 on a border outside the enemy area), or else the
+    // picture, with COVERED_BIT over enemy area.
+    const __m128i fixed =
+        _mm_or_si128(cover, _mm_andnot_si128(_mm_or_si128(enemy, noBorder), _mm_set1_epi8(-1)));
+    const __m128i index = _mm_xor_si128(_mm_set1_epi8(LINE_INDEX),
+                                        _mm_and_si128(cover, _mm_set1_epi8(COVER_INDEX ^ LINE_INDEX)));
+    const __m128i shown = _mm_or_si128(p, _mm_and_si128(enemy, _mm_set1_epi8(COVERED_BIT)));
+    const __m128i result = _mm_or_si128(_mm_and_si128(fixed, index), _mm_andnot_si128(fixed, shown));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+}
+#endif
 
 } // namespace
 
@@ -234,7 +261,13 @@ void CombineBG(const RECT* rect) {
         const uint8_t* state = FieldRow(y);
         const uint8_t* picture = mPortBits + y * FIELD_WIDTH;
         uint8_t* out = vlt::mScreenBits + y * FIELD_WIDTH;
-        for (int x = r.left; x < r.right; ++x) {
+        int x = r.left;
+#if defined(__SSE2__)
+        for (; x + 16 <= r.right; x += 16) {
+            ComposeSixteen(state + x, picture + x, out + x);
+        }
+#endif
+        for (; x < r.right; ++x) {
             out[x] = FieldPixelIndex(state[x], picture[x]);
         }
     }

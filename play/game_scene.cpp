@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "frontend/ending_scenes.h"
+#include "frontend/mission_select_scene.h"
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
+#include "frontend/score_attack_scene.h"
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
 #include "platform/error_log.h"

@@ -7,7 +7,6 @@
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
 #include "frontend/inst_scene.h"
-#include "frontend/stand_in_scenes.h"
 #include "platform/direct_draw.h"
 #include "platform/plane.h"
 #include "platform/timer.h"

@@ -2,6 +2,8 @@
 
 #include "bosses/placeholder_unit.h"
 #include "bosses/vt010.h"
+#include "bosses/vt020.h"
+#include "bosses/vt030.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -84,8 +86,8 @@ const StageRecord* GetStageRecord(int id) {
 // Every unit is served by the placeholder until its own unit is written; each unit then takes its row.
 const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt010::Load, vt010::Release, vt010::CreateBoss},                   // 0 vt010
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 1 vt020
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 2 vt030
+    {vt020::Load, vt020::Release, vt020::CreateBoss},                   // 1 vt020
+    {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060

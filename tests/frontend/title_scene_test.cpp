@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "frontend/collection_scene.h"
+#include "frontend/config_scene.h"
+#include "frontend/mission_select_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
+#include "frontend/score_attack_scene.h"
 #include "play/game_state.h"
 #include "play/route_scene.h"
 #include "play/select_stage_scene.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontend/mission_select_scene.h"
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "play/route_scene.h"
 #include "play/select_stage_scene.h"

@@ -12,7 +12,6 @@
 
 #include "frontend/ending_scenes.h"
 #include "frontend/inst_scene.h"
-#include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "platform/headless/headless_backend.h"
 #include "play/field_map.h"

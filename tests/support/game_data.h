@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/forged_data.h"
 #include "tools/forge/forge.h"
 
 namespace testing_support {
@@ -21,7 +22,7 @@ inline const std::filesystem::path& GameDataDir() {
                 return;
             }
             path = pattern;
-            forge::RunForge(path);
+            FillForgedData(path);
         }
         ~Dir() {
             std::error_code ignored;

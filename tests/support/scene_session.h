@@ -19,6 +19,7 @@
 #include "runtime/system_data.h"
 #include "runtime/trig.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/forged_data.h"
 #include "tools/forge/forge.h"
 
 namespace testing_support {
@@ -33,7 +34,7 @@ inline const std::filesystem::path& ForgedDataDir() {
                 return;
             }
             path = pattern;
-            forge::RunForge(path);
+            FillForgedData(path);
         }
         ~Dir() {
             std::error_code ignored;

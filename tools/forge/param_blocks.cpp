@@ -6,13 +6,15 @@
 #include "play/stage_params.h"
 #include "tools/forge/forge_error.h"
 #include "tools/forge/params_vt010.h"
+#include "tools/forge/params_vt020.h"
+#include "tools/forge/params_vt030.h"
 
 namespace forge {
 
 const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt010BlockValues, // vt010
-    nullptr,          // vt020
-    nullptr,          // vt030
+    Vt020ParamValues, // vt020
+    Vt030ParamValues, // vt030
     nullptr,          // vt040
     nullptr,          // vt050
     nullptr,          // vt060

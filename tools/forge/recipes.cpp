@@ -4,9 +4,20 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes, RegisterCommonRecipes,    RegisterOpeningRecipes, RegisterSoundRecipes,
-        RegisterTitleRecipes, RegisterRouteRecipes,     RegisterMissionRecipes, RegisterPlaceholderRecipes,
-        RegisterVt010Recipes, RegisterFrontend3Recipes, RegisterInstRecipes,
+        RegisterStageRecipes,
+        RegisterCommonRecipes,
+        RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
+        RegisterPanelRecipes,
+        RegisterVt010Recipes,
+        RegisterFrontend3Recipes,
+        RegisterInstRecipes,
+        RegisterVt020Recipes,
+        RegisterVt030Recipes,
     };
     return modules;
 }

@@ -44,6 +44,8 @@ void RegisterFrontend3Recipes(Forge& forge);
 // (recipes_inst.cpp); the file's 7,200 pad bytes.
 void RegisterInstRecipes(Forge& forge);
 std::vector<uint8_t> MakeInstLog();
+// The configuration screen's palette and plane and the mission board's sheets (recipes_panels.cpp).
+void RegisterPanelRecipes(Forge& forge);
 
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
@@ -52,6 +54,10 @@ const std::vector<RecipeModule>& RecipeModules();
 void RegisterPlaceholderRecipes(Forge& forge);
 // Boss unit vt010's palette, hit-mask picture and planes (recipes_vt010.cpp).
 void RegisterVt010Recipes(Forge& forge);
+// Boss unit vt020's palette, hit-mask picture and planes (recipes_vt020.cpp).
+void RegisterVt020Recipes(Forge& forge);
+// Boss unit vt030's palette, hit-mask picture and planes (recipes_vt030.cpp).
+void RegisterVt030Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);

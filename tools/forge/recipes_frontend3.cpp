@@ -166,29 +166,6 @@ void DigitFont(Canvas& canvas, int x0, int y0, uint8_t colour) {
     }
 }
 
-// The panel, the two backdrop tiles and the three digit fonts.
-Bytes CollectionPlane() {
-    Canvas canvas(kW, kH);
-    Cell panel(canvas, RECT{0, 0, COLLECTION_PANEL_W, COLLECTION_PANEL_H});
-    panel.Fill(0, 0, COLLECTION_PANEL_W, COLLECTION_PANEL_H, Shade(4, 7));
-    panel.Outline(0, 0, COLLECTION_PANEL_W, COLLECTION_PANEL_H, 3, Shade(2, 1));
-    panel.Outline(6, 6, COLLECTION_PANEL_W - 12, COLLECTION_PANEL_H - 12, 1, Shade(4, 3));
-    for (int k = 0; k < 2; ++k) {
-        Cell tile(canvas, RECT{COLLECTION_TILE_X, COLLECTION_TILE_SIZE * k,
-                               COLLECTION_TILE_X + COLLECTION_TILE_SIZE, COLLECTION_TILE_SIZE * (k + 1)});
-        const uint8_t ink = k == 0 ? Shade(4, 5) : Shade(6, 5);
-        for (int r = 0; r < 24; ++r) {
-            tile.Fill(64 - r, 40 + r, 2 * r + 1, 1, ink);
-            tile.Fill(64 - r, 88 - r, 2 * r + 1, 1, ink);
-        }
-    }
-    const uint8_t colours[3] = {kWhite, Shade(0, 3), Shade(3, 1)};
-    for (int f = 0; f < 3; ++f) {
-        DigitFont(canvas, COLLECTION_DIGIT_X, COLLECTION_DIGIT_Y[f], colours[f]);
-    }
-    return canvas.Bytes();
-}
-
 void Thumb(Canvas& canvas, int x, int y, const std::string& label, uint8_t ground) {
     Cell c(canvas, RECT{x, y, x + GALLERY_THUMB_W, y + GALLERY_THUMB_H});
     c.Fill(0, 0, GALLERY_THUMB_W, GALLERY_THUMB_H, ground);
@@ -241,12 +218,10 @@ Bytes AttackPlane(int k) {
 }
 
 void RegisterCollectionRecipes(Forge& forge) {
+    // The collection shares the configuration screen's palette and plane (recipes_panels.cpp makes them,
+    // the collection's digit fonts included).
     forge.Require(COLLECTION_PALETTE_ENTRY, "collection palette", Need::Palette());
-    forge.Recipe(COLLECTION_PALETTE_ENTRY, "collection and configuration palette", PACKED_PALETTE,
-                 MakeCommonPalette);
     forge.Require(COLLECTION_PLANE_ENTRY, "collection plane", Need::Picture());
-    forge.Recipe(COLLECTION_PLANE_ENTRY, "collection and configuration plane", PACKED_PICTURE,
-                 CollectionPlane);
     for (const ArchiveEntry e : {GALLERY_PALETTE_ENTRY, ATTACK_GALLERY_PALETTE_ENTRY}) {
         forge.Require(e, "gallery palette", Need::Palette());
         forge.Recipe(e, "gallery palette", PACKED_PALETTE, MakeCommonPalette);

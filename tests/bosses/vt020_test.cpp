@@ -1,0 +1,677 @@
+#include "bosses/vt020.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt020_attacks.h"
+#include "bosses/vt020_unit.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/score_chip.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tests/support/work_dir.h"
+#include "tools/forge/params_vt020.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::LogCapture;
+using testing_support::TestField;
+
+constexpr int32_t kOne = 0x10000;
+constexpr int kFirstHalf = 8;
+constexpr int kSecondHalf = 9;
+
+// NORMAL's values with short, countable timings: every wait 2 frames, every aim reached at once.
+std::vector<int32_t> TestParams() {
+    using namespace vt020;
+    std::vector<int32_t> p = forge::Vt020Params(forge::VT020_NORMAL);
+    p[P_MINIONS] = 0;
+    p[P_IDLE_LIMIT] = 100000;
+    for (int aim : {P_A0_AIM, P_A1_AIM, P_A2_AIM, P_A4_AIM, P_A5_AIM, P_A6_AIM}) {
+        p[aim] = 4096;
+    }
+    p[P_A0_WAIT] = 2, p[P_A0_READY] = 2, p[P_A0_THROW] = 4, p[P_A0_PHASE_END] = 6, p[P_A0_END_TIMER] = 3;
+    p[P_A1_WAIT] = 2, p[P_A1_VOLLEY] = 1, p[P_A1_VOLLEY_PHASE] = 5, p[P_A1_END_TIMER] = 3;
+    p[P_A2_WAIT] = 2, p[P_A2_SPRAY] = 4, p[P_A2_BEAM] = 5, p[P_A2_LAST] = 3, p[P_A2_END_TIMER] = 3;
+    p[P_A3_FIRST] = 1, p[P_A3_PERIOD] = 3, p[P_A3_END] = 10, p[P_A3_END_TIMER] = 3;
+    p[P_A4_WAIT] = 2, p[P_A4_PAIR_PERIOD] = 2, p[P_A4_LAST] = 5, p[P_A4_END_TIMER] = 3;
+    p[P_A5_WAIT] = 2, p[P_A5_CHARGE] = 3, p[P_A5_FIRE] = 2, p[P_A5_END] = 5, p[P_A5_END_TIMER] = 3;
+    p[P_A8_PERIOD] = 2;
+    p[P_A6_WAIT] = 2, p[P_A6_MISSILE] = 2, p[P_A6_END] = 5, p[P_A6_END_TIMER] = 3;
+    return p;
+}
+
+class Vt020Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        m_list.Destroy();
+        m_list.Create(4096, 16, 64);
+        UseParams(TestParams());
+        vlt::mStageId = kFirstHalf;
+        vlt::mMarkerX = 600; // straight to the right of the boss: the rest angle of a right-facing boss
+        vlt::mMarkerY = 240;
+        vlt::mMarkerHit = 0;
+        vt020::mAttackBits = 0;
+    }
+    void TearDown() override {
+        m_list.Clear();
+        BossTest::TearDown();
+        FreeUnitParams(vt020::mUnit);
+    }
+
+    void UseParams(const std::vector<int32_t>& values) {
+        AdoptParams(vt020::mUnit, vt020::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt020");
+    }
+    void Set(int index, int32_t value) { vt020::mUnit.mParamStore[static_cast<size_t>(index)] = value; }
+
+    vt020::CBoss* MakeBoss() {
+        vt020::CreateBoss(&m_list);
+        m_list.Flush();
+        return vt020::mBoss;
+    }
+    // Puts the boss at the end of a wind-up facing right: its next update starts the attack.
+    void WindUp(vt020::CBoss* boss) {
+        boss->m_angle = boss->m_targetAngle = 0;
+        boss->m_state = BS_WINDUP;
+        boss->m_timer = 0;
+        vt020::mArmAngle = 0;
+    }
+    // The attack bit whose object the list holds (the lowest), or -1.
+    int StartedBit() {
+        using namespace vt020;
+        const std::vector<std::pair<int, std::function<int()>>> kinds = {
+            {0, [&] { return CountOf<CAttack0>(); }},
+            {1, [&] { return CountOf<CAttack1>(); }},
+            {2, [&] { return CountOf<CAttack2>(); }},
+            {3, [&] { return CountOf<CAttack3>(); }},
+            {4, [&] { return CountOf<CAttack4>(); }},
+            {5, [&] { return CountOf<CAttack8>() ? 0 : CountOf<CAttack5>(); }},
+            {6, [&] { return Attack6Kind(0); }},
+            {7, [&] { return Attack6Kind(1); }},
+            {8, [&] { return CountOf<CAttack8>(); }},
+        };
+        for (const auto& [bit, count] : kinds) {
+            if (count() > 0) {
+                return bit;
+            }
+        }
+        return -1;
+    }
+    int Attack6Kind(int kind) {
+        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* a = dynamic_cast<vt020::CAttack6*>(m_list.GetCurrent()); a && a->m_kind == kind) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    TestField field;
+};
+
+// ---- Geometry ------------------------------------------------------------------------------------------
+
+TEST_F(Vt020Test, ArmSitsBesideTheBossByModeAngleAndScale) {
+    struct Case {
+        const char* name;
+        int32_t mode, angle, scale;
+        int32_t dx, dy; // 16.16 from the boss
+        int32_t spin;   // after placing (777 beforehand)
+    };
+    const int32_t c512 = CosFx(512), s512 = SinFx(512);
+    const Case cases[] = {
+        {"at rest to the right", vt020::ARM_REST, 0, kOne, 56 * kOne, 0, 0},
+        {"at rest to the left, half size", vt020::ARM_REST, 2048, kOne / 2, -28 * kOne, 0, 2048},
+        {"ready keeps its spin", vt020::ARM_READY, 1024, kOne, 0, 56 * kOne, 777},
+        {"swinging under the boss: 8 pixels deep", vt020::ARM_FLIP, 1024, kOne, 0, 8 * kOne, 1024},
+        {"swinging, half size", vt020::ARM_FLIP, 512, kOne / 2,
+         static_cast<int32_t>((static_cast<int64_t>(c512) * 28 * kOne) >> 16),
+         static_cast<int32_t>((static_cast<int64_t>(s512) * 4 * kOne) >> 16), 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vt020::CArm arm;
+        arm.m_spin = 777;
+        vt020::mArmMode = c.mode;
+        vt020::mArmAngle = c.angle;
+        arm.Place(100 * kOne, 200 * kOne, 0, c.scale);
+        EXPECT_EQ(arm.m_x - 100 * kOne, c.dx);
+        EXPECT_EQ(arm.m_y - 200 * kOne, c.dy);
+        EXPECT_EQ(arm.m_spin, c.spin);
+        EXPECT_EQ(arm.m_scale, c.scale);
+    }
+    // A flying arm keeps its own place.
+    vt020::CArm arm;
+    arm.m_x = 5 * kOne;
+    arm.m_y = 6 * kOne;
+    vt020::mArmMode = vt020::ARM_FLYING;
+    arm.Place(100 * kOne, 200 * kOne, 0, kOne / 2);
+    EXPECT_EQ(arm.m_x, 5 * kOne);
+    EXPECT_EQ(arm.m_y, 6 * kOne);
+    vt020::mArmMode = vt020::ARM_REST;
+}
+
+TEST_F(Vt020Test, OrbsSitOppositeEachOtherAcrossTheirAngle) {
+    struct Case {
+        int32_t angle, radius, dx, dy;
+    };
+    const Case cases[] = {
+        {0, 64, 0, 64 * kOne},     // across heading 0: above and below
+        {1024, 64, -64 * kOne, 0}, // across heading down: left and right
+        {2048, 10, 0, -10 * kOne}, // and back
+        {3072, 0, 0, 0},           // radius 0: both on the boss
+    };
+    const int32_t x = 320 * kOne, y = 240 * kOne;
+    vt020::COrbPair orbs(&x, &y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        orbs.m_angle = c.angle;
+        orbs.m_radius = c.radius;
+        int32_t dx = 0, dy = 0;
+        orbs.Offset(&dx, &dy);
+        EXPECT_EQ(dx, c.dx);
+        EXPECT_EQ(dy, c.dy);
+    }
+}
+
+TEST_F(Vt020Test, OrbsCatchUpWithTheArmThenLockAndLeaveWithTheBoss) {
+    vlt::mStageId = kSecondHalf;
+    vt020::CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    vt020::COrbPair* orbs = boss->Orbs();
+    ASSERT_NE(orbs, nullptr);
+    // The radius grows from its start to the largest, a pixel a frame.
+    const int32_t start = vt020::Param(vt020::P_ORB_START_RADIUS);
+    Frame();
+    EXPECT_EQ(orbs->m_radius, start + 1);
+    boss->m_state = BS_ATTACK; // hold the arm angle where the test puts it
+    boss->m_timer = 1000;
+    vt020::mArmAngle = 1000;
+    orbs->m_angle = 0;
+    orbs->Follow();
+    const int32_t step = vt020::Param(vt020::P_ORB_CATCH_UP);
+    int frames = 0;
+    while (!orbs->IsLocked() && frames < 100) {
+        Frame();
+        ++frames;
+        vt020::mArmAngle = 1000;
+    }
+    EXPECT_EQ(frames, (1000 + step - 1) / step); // steps of +step until the rest is within one
+    EXPECT_EQ(orbs->m_angle, 1000);
+    vt020::mArmAngle = 1500;
+    Frame();
+    EXPECT_EQ(orbs->m_angle, 1500); // locked: it follows the arm at once
+    // A lead behind the orbs is caught up the long way round, always forward.
+    orbs->Follow();
+    orbs->m_angle = 1600;
+    vt020::mArmAngle = 1500;
+    Frame();
+    EXPECT_EQ(orbs->m_angle, WrapAngle(1600 + step));
+    // Without the boss the orbs go too.
+    vlt::mStageClear = 1;
+    Frame();
+    EXPECT_EQ(vt020::mBoss, nullptr);
+    Frame();
+    EXPECT_EQ(CountOf<vt020::COrbPair>(), 0);
+    EXPECT_EQ(vt020::mOrbPair, nullptr);
+}
+
+TEST_F(Vt020Test, TurningAboutSwingsTheArmUnderTheBossWhileItsTimerStands) {
+    vt020::CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    // Facing right (3080), turning to the left (3000): the first turn step crosses the facing.
+    boss->m_angle = 3080;
+    boss->m_targetAngle = 3000;
+    boss->m_state = BS_TURN;
+    boss->m_timer = 50;
+    const int32_t x = boss->m_x, y = boss->m_y;
+    struct Step {
+        int frame;
+        int32_t armAngle;
+        int32_t cell;
+    };
+    // The arm goes from 0 (right) to 2048 (left) in 30 steps: 2048 * f / 30.
+    const Step steps[] = {{0, 0, 0},     {3, 204, 0},   {4, 273, 1},  {15, 1024, 2},
+                          {26, 1774, 3}, {27, 1843, 4}, {30, 2048, 4}};
+    size_t next = 0;
+    for (int f = 0; f <= 30; ++f) {
+        Frame();
+        EXPECT_EQ(vt020::mArmMode, f < 30 ? vt020::ARM_FLIP : vt020::ARM_REST) << f;
+        if (next < std::size(steps) && steps[next].frame == f) {
+            EXPECT_EQ(vt020::mArmAngle, steps[next].armAngle) << f;
+            EXPECT_EQ(vt020::mFlipCell, steps[next].cell) << f;
+            ++next;
+        }
+        if (f < 30) {
+            EXPECT_EQ(boss->m_angle, 3080) << f; // the heading waits for the swing
+            EXPECT_EQ(boss->m_timer, 50) << f;
+        }
+    }
+    EXPECT_EQ(boss->m_angle, 3000); // then snaps to the target
+    EXPECT_EQ(boss->m_timer, 49);
+    EXPECT_EQ(boss->m_x, x);
+    EXPECT_EQ(boss->m_y, y);
+}
+
+TEST_F(Vt020Test, ANewBossStartsTheArmAfreshWhateverTheLastStageLeft) {
+    // The arm's globals outlive a stage: a boss made after a stage that ended with the arm thrown and
+    // turned must not place its arm by them.
+    vt020::mArmMode = vt020::ARM_FLYING;
+    vt020::mArmAngle = 1234;
+    vt020::mFlipCell = 3;
+    vt020::CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(vt020::mArmMode, vt020::ARM_REST);
+    EXPECT_EQ(vt020::mFlipCell, 0);
+    EXPECT_EQ(vt020::mArmAngle, IfFacingLeft(boss->m_angle, 2048));
+    EXPECT_EQ(vt020::mAttackHeading, boss->m_angle);
+    const int32_t side = IfFacingLeft(boss->m_angle, 1) ? -1 : 1;
+    EXPECT_EQ(boss->Arm().m_x, boss->m_x + side * 56 * kOne);
+    EXPECT_EQ(boss->Arm().m_y, boss->m_y);
+}
+
+// ---- Attack choice -------------------------------------------------------------------------------------
+
+// The documented stream: state = state * 12869 + 6925, result = state mod n.
+struct Stream {
+    uint32_t state;
+    uint32_t Next(uint32_t n) {
+        state = state * 12869u + 6925u;
+        return state % n;
+    }
+};
+
+TEST_F(Vt020Test, RandomAttackChoiceFollowsTheArmAndTheHalf) {
+    struct Case {
+        const char* name;
+        int stage;
+        bool armFlying;
+    };
+    const Case cases[] = {
+        {"first half, arm home", kFirstHalf, false},
+        {"second half, arm home", kSecondHalf, false},
+        {"first half, arm away", kFirstHalf, true},
+        {"second half, arm away", kSecondHalf, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlt::mStageId = c.stage;
+        vt020::CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        std::vector<int> seen(9, 0);
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            WindUp(boss);
+            vt020::mArmMode = c.armFlying ? vt020::ARM_FLYING : vt020::ARM_REST;
+            boss->Arm().m_recall = 0;
+            SeedRandom1(seed);
+            // What the stream gives, drawn as the rule says.
+            Stream s{seed};
+            const bool second = c.stage == kSecondHalf;
+            int expected;
+            if (c.armFlying && s.Next(3) == 0) {
+                expected = 0;
+            } else if (c.armFlying) {
+                expected = static_cast<int>(s.Next(second ? 7 : 6)) + 1;
+            } else {
+                expected = static_cast<int>(s.Next(second ? 8 : 7));
+            }
+            if (second && expected == 5) {
+                expected = 8;
+            }
+            Frame();
+            const int started = StartedBit();
+            if (expected == 0 && c.armFlying) {
+                EXPECT_EQ(started, -1) << "seed " << seed; // the recall makes no attack object
+                // Called back, and one frame of its wait has passed already.
+                EXPECT_EQ(boss->Arm().m_recall, vt020::Param(vt020::P_ARM_RECALL_WAIT) - 1);
+            } else {
+                EXPECT_EQ(started, expected) << "seed " << seed;
+            }
+            ++seen[static_cast<size_t>(expected)];
+            m_list.Clear();
+            vt020::mBoss = nullptr;
+            boss = MakeBoss();
+        }
+        const bool second = c.stage == kSecondHalf;
+        EXPECT_EQ(seen[5] > 0, !second);
+        EXPECT_EQ(seen[7] > 0, second);
+        EXPECT_EQ(seen[8] > 0, second);
+        EXPECT_GT(seen[0], 0);
+        m_list.Clear();
+    }
+    vt020::mArmMode = vt020::ARM_REST;
+}
+
+TEST_F(Vt020Test, ForcedMaskIsUsedAsItStandsLowestBitFirst) {
+    // Bit 5 stays bit 5 on a second half; bits 7 and 8 start on a first half (bit 2 then has no orbs).
+    struct Case {
+        int stage;
+        uint32_t mask;
+        std::vector<int> bits;
+    };
+    const Case cases[] = {
+        {kSecondHalf, 0x20, {5}},
+        {kFirstHalf, 0x180, {7, 8}},
+        {kFirstHalf, 0x006, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        vlt::mStageId = c.stage;
+        Set(vt020::P_ATTACK_MASK, static_cast<int32_t>(c.mask));
+        vt020::CBoss* boss = MakeBoss();
+        WindUp(boss);
+        const uint32_t before = vlt::mRandomSeed1;
+        Frame();
+        EXPECT_EQ(vlt::mRandomSeed1, before); // no draw for the mask
+        std::vector<int> started;
+        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            CTask* t = m_list.GetCurrent();
+            if (dynamic_cast<vt020::CAttack1*>(t)) {
+                started.push_back(1);
+            } else if (auto* a2 = dynamic_cast<vt020::CAttack2*>(t)) {
+                EXPECT_FALSE(a2->m_withOrbs);
+                started.push_back(2);
+            } else if (dynamic_cast<vt020::CAttack8*>(t)) {
+                started.push_back(8);
+            } else if (dynamic_cast<vt020::CAttack5*>(t)) {
+                started.push_back(5);
+            } else if (auto* a6 = dynamic_cast<vt020::CAttack6*>(t)) {
+                started.push_back(6 + a6->m_kind);
+            }
+        }
+        // Added at the front one after another: the list holds the last first.
+        std::reverse(started.begin(), started.end());
+        EXPECT_EQ(started, c.bits);
+        m_list.Clear();
+    }
+}
+
+// ---- Attacks -------------------------------------------------------------------------------------------
+
+TEST_F(Vt020Test, EachAttackRunsItsPhasesThenItsEndTimerCreditsItsBit) {
+    using namespace vt020;
+    struct Case {
+        int bit;
+        int updates; // frames the attack object lives (its phases, counted from the test parameters)
+        const char* thrown;
+        std::function<int()> count; // what it threw, counted at its end
+        int expected;
+    };
+    const Case cases[] = {
+        // wait 2 (3 updates), aim 1, phase 2 to frame 6, the end
+        {0, 3 + 1 + 6 + 1, "arm thrown", [] { return mArmMode == ARM_FLYING ? 1 : 0; }, 1},
+        // wait 3, aim 1, volley 5, aim 1, volley 5, the end
+        {1, 3 + 1 + 5 + 1 + 5 + 1, "heads", [this] { return CountOf<CAttack1Shot>(); }, 6},
+        // wait 3, aim 1, spray to the beam at 5, last phase 3
+        {2, 3 + 1 + 5 + 3, "helix heads", [this] { return CountOf<CAttack2Beam>(); }, 1},
+        // frames 0..10, rings at 4 and 7
+        {3, 11, "rings", [this] { return CountOf<CAttack3Ring>(); }, 2},
+        // wait 3, aim 1, pairs at 2, 4, 6, 8, last phase 5
+        {4, 3 + 1 + 8 + 5, "blades", [this] { return CountOf<CAttack4Blade>(); }, 8},
+        // wait 3, aim 1, charge 3, last phase 5 with the shot at 2
+        {5, 3 + 1 + 3 + 5, "big shots", [this] { return CountOf<CAttack5Shot>(); }, 1},
+        {6, 3 + 1 + 5, "missiles A", [this] { return CountOf<CMissileA>(); }, 2},
+        {7, 3 + 1 + 5, "missiles B", [this] { return CountOf<CMissileB>(); }, 2},
+        // as bit 5, volleys of six at 2 and 4
+        {8, 3 + 1 + 3 + 5, "curving shots", [this] { return CountOf<CAttack8Shot>(); }, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thrown);
+        Set(P_ATTACK_MASK, 1 << c.bit);
+        mAttackBits = 0;
+        vt020::CBoss* boss = MakeBoss();
+        WindUp(boss);
+        Frame(); // the attack starts
+        EXPECT_EQ(boss->m_state, BS_ATTACK);
+        EXPECT_EQ(mAttackHeading, 0);
+        int updates = 0;
+        while (StartedBit() == c.bit && updates < 200) {
+            Frame();
+            ++updates;
+        }
+        EXPECT_EQ(updates, c.updates);
+        EXPECT_EQ(c.count(), c.expected);
+        EXPECT_EQ(CountOf<vt020::CAttackEndTimer>(), 1);
+        EXPECT_EQ(mAttackBits, 0u);
+        for (int f = 0; f < 3; ++f) {
+            Frame(); // the end timer's three frames
+        }
+        EXPECT_EQ(CountOf<vt020::CAttackEndTimer>(), 0);
+        EXPECT_EQ(mAttackBits, 1u << c.bit);
+        EXPECT_EQ(boss->m_state & BS_ATTACK_END, BS_ATTACK_END);
+        Frame();
+        EXPECT_EQ(boss->m_state, BS_MOVE); // the draw pass zeroed the timer; the update went back
+        m_list.Clear();
+        mArmMode = ARM_REST;
+    }
+}
+
+TEST_F(Vt020Test, AttackSeenByABombOrALostLifeEarnsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil, restore;
+        int atFrame;
+    };
+    const Case cases[] = {
+        {"bomb in the attack", [] { vlt::mEraseState = 1; }, [] { vlt::mEraseState = 0; }, 4},
+        {"marker down in the attack", [] { vlt::mPlayFlags = 0; }, [] { vlt::mPlayFlags = PF_PLAYING; }, 2},
+        {"bomb in the end timer", [] { vlt::mEraseState = 1; }, [] { vlt::mEraseState = 0; }, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(vt020::P_ATTACK_MASK, 0x2);
+        vt020::mAttackBits = 0;
+        vt020::CBoss* boss = MakeBoss();
+        WindUp(boss);
+        for (int f = 0; f < 30; ++f) {
+            if (f == c.atFrame) {
+                c.spoil();
+            }
+            Frame();
+            c.restore();
+        }
+        EXPECT_EQ(boss->m_state, BS_MOVE);
+        EXPECT_EQ(vt020::mAttackBits, 0u);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt020Test, EndTimerWaitsForTheArmToTurnBackToRest) {
+    struct Case {
+        int32_t frames, armAngle, limit;
+        int updates; // until it ends
+    };
+    const Case cases[] = {
+        {3, 0, 32, 3}, {3, 1024, 32, 33}, {40, 1024, 32, 40}, {1, 4032, 32, 3},
+        {0, 0, 32, 1}, {-5, 0, 32, 1},    {2, 100, 100, 2},   {1, 101, 100, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames, arm at " << c.armAngle);
+        Set(vt020::P_ARM_REST_TURN, c.limit);
+        vt020::mAttackHeading = 100; // faces right: rest at 0
+        vt020::mArmAngle = c.armAngle;
+        vt020::mAttackBits = 0;
+        vt020::mAttackMissed = 0;
+        vt020::CAttackEndTimer timer(c.frames, 0x10);
+        int updates = 1;
+        while (timer.Update() && updates < 500) {
+            ++updates;
+        }
+        EXPECT_EQ(updates, c.updates);
+        EXPECT_EQ(vt020::mArmAngle, 0);
+        EXPECT_EQ(vt020::mAttackBits, 0x10u);
+    }
+}
+
+TEST_F(Vt020Test, RecallWhileTheArmFliesLastsUntilItIsCaughtAndCreditsBitZero) {
+    Set(vt020::P_ARM_RECALL_WAIT, 5);
+    vt020::CBoss* boss = MakeBoss();
+    vt020::CArm& arm = boss->Arm();
+    vt020::mArmMode = vt020::ARM_FLYING;
+    arm.m_x = 100 * kOne;
+    arm.m_y = 100 * kOne;
+    arm.m_flightTime = 0;
+    Set(vt020::P_ATTACK_MASK, 0x1);
+    WindUp(boss);
+    Frame();
+    EXPECT_EQ(boss->m_state, BS_ATTACK);
+    EXPECT_EQ(StartedBit(), -1);
+    EXPECT_EQ(arm.m_recall, 4); // the frame of the call counts as the first of its wait
+    // It stands three more frames, then flies home.
+    for (int f = 0; f < 3; ++f) {
+        Frame();
+        EXPECT_EQ(arm.m_x, 100 * kOne) << f;
+    }
+    int frames = 0;
+    while (vt020::mArmMode == vt020::ARM_FLYING && frames < 500) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(vt020::mArmMode, vt020::ARM_REST);
+    EXPECT_GT(frames, 50); // about 283 pixels at 3.5 a frame
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(CountOf<vt020::CAttackEndTimer>(), 1);
+    EXPECT_EQ(boss->m_state, BS_ATTACK);
+    for (int f = 0; f < 70 && boss->m_state != BS_MOVE; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(boss->m_state, BS_MOVE);
+    EXPECT_EQ(vt020::mAttackBits, 0x1u);
+}
+
+TEST_F(Vt020Test, StageClearLeavesAFountainAtTheArmWhenItIsAway) {
+    for (bool away : {false, true}) {
+        SCOPED_TRACE(away);
+        vt020::CBoss* boss = MakeBoss();
+        vt020::mArmMode = away ? vt020::ARM_FLYING : vt020::ARM_REST;
+        boss->Arm().m_x = 50 * kOne;
+        vlt::mStageClear = 1;
+        Frame();
+        EXPECT_EQ(vt020::mBoss, nullptr);
+        EXPECT_EQ(CountOf<CChipFountain>(), away ? 2 : 1);
+        m_list.Clear();
+        vlt::mStageClear = 0;
+    }
+    vt020::mArmMode = vt020::ARM_REST;
+}
+
+TEST_F(Vt020Test, TriggeredMinionsStandThenLaunchAMissileAndWalkAgain) {
+    Set(vt020::P_MINIONS, 2);
+    Set(vt020::P_ATTACK_MASK, 0x80);
+    vt020::CBoss* boss = MakeBoss();
+    ASSERT_EQ(boss->MinionCount(), 2);
+    WindUp(boss);
+    Frame();
+    auto* minion = static_cast<vt020::CMinion*>(boss->Minion(0));
+    ASSERT_NE(minion, nullptr);
+    EXPECT_EQ(minion->m_state, MS_TRIGGERED);
+    const int32_t x = minion->m_x, y = minion->m_y;
+    int launched = -1;
+    for (int f = 1; f <= 200 && launched < 0; ++f) {
+        Frame();
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            auto* m = dynamic_cast<vt020::CMissileB*>(m_list.GetCurrent());
+            if (m && m->m_kind == 2) {
+                launched = f;
+                EXPECT_EQ(m->m_phase, 1); // ignition at once
+            }
+        }
+        EXPECT_EQ(minion->m_x, x);
+        EXPECT_EQ(minion->m_y, y);
+    }
+    EXPECT_EQ(launched, 119); // 180 frames from the trigger's own, the missile with 60 left
+    for (int f = 0; f < 61; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(minion->m_state, MS_WANDER);
+}
+
+TEST_F(Vt020Test, CurvingShotSizeStaysAmongItsSetsWhateverTheLimit) {
+    // A size limit of 0 (which the loader lets through) would index the set before the first; sizes are
+    // kept to the fourteen sets.
+    for (int32_t limit : {0, 1, 14 << 16}) {
+        SCOPED_TRACE(limit);
+        Set(vt020::P_A8_SIZE_LIMIT, limit);
+        Set(vt020::P_A8_SIZE_STEP, 5 << 16);
+        vt020::CAttack8Shot shot(320 * kOne, 240 * kOne, 0, 0);
+        for (int f = 0; f < 5; ++f) {
+            EXPECT_TRUE(shot.Update());
+            shot.Draw();
+            EXPECT_LT(shot.m_anim, std::max(limit, 1));
+        }
+    }
+}
+
+// ---- Parameters ----------------------------------------------------------------------------------------
+
+TEST(Vt020Params, EveryColumnKeepsTheRulesAndTheDifficultiesClimb) {
+    using namespace vt020;
+    for (int column = 0; column < forge::VT020_COLUMNS; ++column) {
+        SCOPED_TRACE(column);
+        std::vector<int32_t> v = forge::Vt020Params(column);
+        const std::vector<std::string> problems = forge::Vt020ParamProblems(v);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        LogCapture log;
+        std::vector<int32_t> checked = v;
+        ValidateParams(Params(), checked.data(), "vt020");
+        EXPECT_EQ(checked, v) << "the loader's rules would change the authored values";
+    }
+    const auto easy = forge::Vt020Params(forge::VT020_EASY);
+    const auto normal = forge::Vt020Params(forge::VT020_NORMAL);
+    const auto hard = forge::Vt020Params(forge::VT020_HARD);
+    struct Rising {
+        int index;
+        bool up; // harder means larger
+    };
+    const Rising rising[] = {{P_MINIONS, true},     {P_MINION_SHOT_SPEED, true}, {P_IDLE_LIMIT, false},
+                             {P_A1_SPEED, true},    {P_RING_BULLETS, true},      {P_A3_PERIOD, false},
+                             {P_LASER_SPEED, true}, {P_A5_CHARGE, false},        {P_BIG_SHOT_SPEED, true},
+                             {P_M_TOP_SPEED, true}, {P_A0_THROW, false},         {P_BLADE_FIRE_GAP, false}};
+    for (const Rising& r : rising) {
+        SCOPED_TRACE(r.index);
+        const auto i = static_cast<size_t>(r.index);
+        if (r.up) {
+            EXPECT_LT(easy[i], normal[i]);
+            EXPECT_LT(normal[i], hard[i]);
+        } else {
+            EXPECT_GT(easy[i], normal[i]);
+            EXPECT_GT(normal[i], hard[i]);
+        }
+    }
+}
+
+TEST(Vt020Params, BrokenBlocksAreMendedOnLoad) {
+    // Zero periods, zero aims and out-of-range counts are raised or clamped (and logged), so that nothing
+    // divides by zero, indexes past its cells or waits for an aim it can never reach.
+    std::vector<int32_t> v(vt020::P_FIELDS, 0);
+    v[vt020::P_MINIONS] = 500;
+    v[vt020::P_RING_BULLETS] = -3;
+    v[vt020::P_ORB_TRAIL_LAYER] = 15;
+    LogCapture log;
+    BossUnitState unit;
+    AdoptParams(unit, vt020::Params(), v.data(), static_cast<uint32_t>(v.size() * 4), "vt020");
+    EXPECT_FALSE(log.Messages().empty());
+    const auto p = [&](int i) { return unit.mParam[i]; };
+    EXPECT_EQ(p(vt020::P_MINIONS), MINION_LIMIT);
+    EXPECT_EQ(p(vt020::P_RING_BULLETS), 0);
+    EXPECT_EQ(p(vt020::P_ORB_TRAIL_LAYER), 14);
+    for (int index : std::initializer_list<int>{
+             vt020::P_ARM_JITTER, vt020::P_A2_SPRAY, vt020::P_A3_PERIOD, vt020::P_A8_PERIOD,
+             vt020::P_LASER_TURN_CHANCE, vt020::P_M_REAIM, vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET,
+             vt020::P_A0_AIM, vt020::P_ARM_REST_TURN, vt020::P_ORB_CATCH_UP, vt020::P_A5_END}) {
+        EXPECT_EQ(p(index), 1) << index;
+    }
+}
+
+} // namespace

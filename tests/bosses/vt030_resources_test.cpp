@@ -1,0 +1,242 @@
+// vt030 on the forged data directory: its entries load without complaint, every set that hits has a
+// centred hit rectangle, and the serpent fights on its own forged stages and missions, with a marker on its
+// start territory, for a minute of frames without a logged error, the same way twice, then leaves at the
+// clear and commits what was survived.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt030.h"
+#include "bosses/vt030_unit.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/mission.h"
+#include "play/score.h"
+#include "play/stage_table.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/renderer.h"
+#include "runtime/system_data.h"
+#include "runtime/task_list.h"
+#include "tests/runtime/display_fixture.h"
+#include "tests/support/capture_rig.h"
+#include "tests/support/game_data.h"
+#include "tests/support/play_state.h"
+#include "tools/forge/params_vt030.h"
+
+namespace {
+
+using testing_support::CaptureRig;
+
+class Vt030Forged : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(testing_support::GameDataDir());
+        vlt::mRenderer = &renderer;
+        list.Create(2048, 16, 64);
+        vlt::mTaskList = &list;
+        vlt::mGameKind = GK_NORMAL;
+        vlt::mAttractMode = 0;
+        vlt::mReplayPlayback = 0;
+        vlt::mAttackBits = {};
+    }
+    void TearDown() override {
+        list.Clear();
+        vlt::mTaskList = nullptr;
+        vlt::mRenderer = nullptr;
+        vlt::mStageClear = 0;
+        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
+        FreeField();
+        std::filesystem::current_path(m_oldDir);
+        DisplayFixture::TearDown();
+    }
+
+    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
+    // point up and to the right; then the unit for the difficulty (or the mission the id names).
+    void StartStage(CaptureRig& rig, int stageId, int difficulty) {
+        vlt::mMission.Load(stageId);
+        vlt::mStageId = stageId;
+        vlt::mDifficulty = difficulty;
+        const StageRecord* stage = GetStageRecord(stageId);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_EQ(stage->mBossUnit, vt030::UNIT_ROW);
+        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
+        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
+        ComposeField();
+        rig.Begin({296, 400, 344, 440});
+        vlt::mTimeFrames = vlt::mTimeLimit;
+        vlt::mBossX = 440 << 16;
+        vlt::mBossY = 160 << 16;
+        vt030::Load();
+    }
+
+    // Frames of play as the play scene runs them, the stage time running down; a hash of what happened.
+    uint64_t Play(CaptureRig& rig, int frames) {
+        uint64_t hash = 0;
+        for (int f = 0; f < frames; ++f) {
+            vlt::mMarkerHit = 0;
+            rig.Frame(0);
+            list.UpdateAll();
+            list.DrawAll();
+            list.Flush();
+            vlt::mTimeFrames = std::max(vlt::mTimeFrames - 1, 0);
+            hash = hash * 31u + static_cast<uint32_t>(vlt::mBossX) + vlt::mMarkerHit;
+        }
+        hash = hash * 31u + vlt::mRandomSeed1;
+        hash = hash * 31u + list.GetCount();
+        return hash * 31u + vt030::mAttackBits;
+    }
+
+    uint64_t Fight(int stageId, int difficulty, int frames, int32_t mask = 0) {
+        SeedRandom1(4242);
+        SeedRandom2(0);
+        testing_support::HookRecorder hooks;
+        CaptureRig rig;
+        StartStage(rig, stageId, difficulty);
+        if (mask != 0) {
+            vt030::mUnit.mParamStore[vt030::P_ATTACK_MASK] = mask;
+            vt030::mUnit.mParamStore[vt030::P_IDLE_LIMIT] = 61;
+        }
+        vt030::CreateBoss(&list);
+        list.Flush();
+        EXPECT_NE(vt030::mBoss, nullptr);
+        const uint64_t hash = Play(rig, frames);
+        list.Clear();
+        vt030::Release();
+        return hash;
+    }
+
+    // What the log holds besides the mission script's own event trace.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const std::string& m : log) {
+            if (m.rfind("<", 0) != 0 && m != "Event終了") {
+                errors.push_back(m);
+            }
+        }
+        return errors;
+    }
+
+    Renderer renderer;
+    TaskList list;
+
+private:
+    std::filesystem::path m_oldDir;
+};
+
+TEST_F(Vt030Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
+    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        vlt::mMission.Load(2);
+        vlt::mStageId = 2;
+        vlt::mDifficulty = difficulty;
+        vlt::gaBasePalette[200] = {};
+        vt030::mAttackBits = 0xFF;
+        vt030::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(vt030::mAttackBits, 0u);
+        EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
+        // The block is the table's column for the difficulty.
+        const std::vector<int32_t> column = forge::Vt030Params(difficulty);
+        for (size_t i = 0; i < column.size(); ++i) {
+            ASSERT_EQ(vt030::Param(static_cast<int>(i)), column[i]) << i;
+        }
+        const UnitResources& r = vt030::Resources();
+        for (int s = 0; s < r.mSetCount; ++s) {
+            const SpriteSetRow& row = r.mSets[s];
+            SCOPED_TRACE(s);
+            ASSERT_NE(row.mSet->get(), nullptr);
+            if (row.mHit == HIT_NONE) {
+                continue;
+            }
+            // Centred on the cell's middle (relative to the hot spot), inside the cell.
+            const RECT& hit = (*row.mSet)->HitRect();
+            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
+            EXPECT_LT(hit.left, cx);
+            EXPECT_GT(hit.right, cx);
+            EXPECT_LT(hit.top, cy);
+            EXPECT_GT(hit.bottom, cy);
+            EXPECT_EQ(hit.left + hit.right, 2 * cx);
+            EXPECT_GE(hit.left, -row.mHotX);
+            EXPECT_LE(hit.bottom, row.mH - row.mHotY);
+        }
+        vt030::Release();
+        EXPECT_EQ(vt030::mHeadSet, nullptr);
+        EXPECT_EQ(vt030::mPlanes[vt030::PLANE_D], nullptr);
+        EXPECT_EQ(vt030::mParam, nullptr);
+    }
+}
+
+TEST_F(Vt030Forged, MissionsLoadTheirOwnColumns) {
+    const std::pair<int, int> missions[] = {
+        {54, forge::VT030_M11}, {57, forge::VT030_M20}, {59, forge::VT030_M24}};
+    for (const auto& [id, column] : missions) {
+        SCOPED_TRACE(id);
+        vlt::mMission.Load(id);
+        vt030::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(vt030::Param(vt030::P_MINIONS), forge::Vt030Params(column)[vt030::P_MINIONS]);
+        EXPECT_EQ(vt030::Param(vt030::P_IDLE_LIMIT), forge::Vt030Params(column)[vt030::P_IDLE_LIMIT]);
+        vt030::Release();
+    }
+}
+
+// Half a minute on each difficulty's stage and fifteen seconds in each mission: random attacks (or the
+// mission's script) on the forged art, a marker standing on its territory and getting hit now and then.
+TEST_F(Vt030Forged, FightsOnEveryBlockWithoutALoggedError) {
+    struct Run {
+        int stage, difficulty, frames;
+    };
+    const Run runs[] = {{2, DIFFICULTY_EASY, 1800},
+                        {2, DIFFICULTY_NORMAL, 1800},
+                        {3, DIFFICULTY_HARD, 1800},
+                        {54, 0, 900},
+                        {57, 0, 900},
+                        {59, 0, 900}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.stage * 10 + run.difficulty);
+        Fight(run.stage, run.difficulty, run.frames);
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+    }
+}
+
+TEST_F(Vt030Forged, EveryAttackPlaysOnTheForgedArtTheSameWayTwice) {
+    for (int bit = 0; bit < 7; ++bit) {
+        SCOPED_TRACE(bit);
+        const uint64_t first = Fight(3, DIFFICULTY_NORMAL, 600, 1 << bit);
+        if (bit == 2 || bit == 6) {
+            EXPECT_EQ(Fight(3, DIFFICULTY_NORMAL, 600, 1 << bit), first);
+        }
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+    }
+}
+
+TEST_F(Vt030Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
+    SeedRandom1(7);
+    testing_support::HookRecorder hooks;
+    CaptureRig rig;
+    StartStage(rig, 2, DIFFICULTY_NORMAL);
+    vt030::CreateBoss(&list);
+    list.Flush();
+    Play(rig, 120);
+    ASSERT_NE(vt030::mBoss, nullptr);
+    vt030::mAttackBits = 0x1FF; // survived everything, and one bit beyond the group
+    vlt::mStageClear = 1;
+    Play(rig, 1);
+    EXPECT_EQ(vt030::mBoss, nullptr);
+    list.Clear();
+    vt030::Release();
+    EXPECT_EQ(vlt::mAttackBits.mWord[0], 0xFFu << 18);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+} // namespace

@@ -1,0 +1,580 @@
+// vt030, the serpent, on a field of enemy area without art: its body geometry, the attack choice, each
+// attack's phases, shots and credit, the glow, the charging minions and the shots' erase rules.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt030.h"
+#include "bosses/vt030_attacks.h"
+#include "bosses/vt030_unit.h"
+#include "play/effects.h"
+#include "play/game_state.h"
+#include "play/score.h"
+#include "play/score_chip.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt030.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt030;
+
+// ---- Body geometry and head turning --------------------------------------------------------------------
+
+TEST(Vt030Body, SegmentsStandAtScaledTrailDistancesBehindTheHead) {
+    struct Case {
+        int32_t head, spacing, scale;
+        int32_t first, second, last, tail; // segments 0, 1, 9 and the tail point
+    };
+    const Case cases[] = {
+        {100, 0x10000, 0x10000, 68, 44, 1900, 1876},     // 32, 56, 248 and 272 entries behind, wrapping
+        {0, 0x18000, 0x10000, 2000, 1964, 1676, 1640},   // stretched by half
+        {2000, 0x10000, 0x8000, 1984, 1972, 1876, 1864}, // at half scale
+        {5, 0x10000, 0x2000, 1, 2046, 2022, 2019},       // the smallest scale: an eighth of the distances
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        int32_t segment[BODY_SEGMENTS + 1];
+        PlaceBody(c.head, c.spacing, c.scale, segment);
+        EXPECT_EQ(segment[0], c.first);
+        EXPECT_EQ(segment[1], c.second);
+        EXPECT_EQ(segment[9], c.last);
+        EXPECT_EQ(segment[TAIL_POINT], c.tail);
+    }
+}
+
+TEST(Vt030Body, SpacingStretchesOverTwoHundredFortySecondsOfStageTime) {
+    const int32_t start = 0x10000, end = 0x18000;
+    const std::pair<int32_t, int32_t> cases[] = {
+        {14400, start},                // 240 s left: the start spacing
+        {14399, start + 0x8000 / 240}, // 239 whole seconds
+        {7200, 0x14000},               // half way
+        {59, end},                     // no whole second left
+        {0, end},
+        {18000, start - 0x8000 / 4}, // a longer limit: beyond the start, away from the end
+    };
+    for (const auto& [frames, spacing] : cases) {
+        EXPECT_EQ(BodySpacing(frames, start, end), spacing) << frames;
+    }
+}
+
+TEST(Vt030Body, TheHeadTurnsTheShortWayAndSnapsOnlyWhenAsked) {
+    struct Case {
+        int32_t from, target, step;
+        bool snap;
+        int32_t to;
+        bool onTarget;
+    };
+    const Case cases[] = {
+        {0, 100, 32, true, 32, false},    {0, 20, 32, true, 20, true},    {0, 20, 32, false, 0, true},
+        {100, 4000, 32, true, 68, false}, {4090, 10, 32, true, 10, true}, {0, 2048, 32, true, 4064, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from * 10000 + c.target);
+        mHeadAngle = c.from;
+        EXPECT_EQ(TurnHead(c.target, c.step, c.snap), c.onTarget);
+        EXPECT_EQ(mHeadAngle, c.to);
+    }
+}
+
+// ---- The unit on a field -------------------------------------------------------------------------------
+
+class Vt030Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mStageId = 2;
+        vlt::mTimeFrames = 14400;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mUnit.mRow = UNIT_ROW;
+    }
+    void TearDown() override {
+        m_list.Clear();
+        FreeUnitParams(mUnit);
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        std::vector<int32_t> values = forge::Vt030Params(forge::VT030_NORMAL);
+        for (const auto& [index, value] : changes) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt030");
+    }
+
+    // The boss at the field's centre, heading right; the list flushed.
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        if (mBoss) {
+            mBoss->m_angle = mBoss->m_targetAngle = 0;
+        }
+        return mBoss;
+    }
+
+    // Frames until the attack of class T is in the list (at most limit); the frames taken or -1.
+    template <class T> int UntilAttack(int limit = 120) {
+        for (int f = 0; f < limit; ++f) {
+            if (CountOf<T>() > 0) {
+                return f;
+            }
+            Frame();
+        }
+        return -1;
+    }
+
+    TestField field;
+};
+
+// The attack classes layer 0 holds.
+std::set<int> AttacksIn(TaskList& list) {
+    std::set<int> seen;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        CTask* t = list.GetCurrent();
+        const int k = dynamic_cast<CAttack0*>(t)   ? 0
+                      : dynamic_cast<CAttack1*>(t) ? 1
+                      : dynamic_cast<CAttack2*>(t) ? 2
+                      : dynamic_cast<CAttack3*>(t) ? 3
+                      : dynamic_cast<CAttack4*>(t) ? 4
+                      : dynamic_cast<CAttack5*>(t) ? 5
+                      : dynamic_cast<CAttack6*>(t) ? 6
+                                                   : -1;
+        if (k >= 0) {
+            seen.insert(k);
+        }
+    }
+    return seen;
+}
+
+TEST_F(Vt030Test, RandomChoiceHasSixAttacksOnTheFirstHalfAndSevenOnTheSecond) {
+    for (const auto& [stage, count] : {std::pair{2, 6}, std::pair{3, 7}}) {
+        SCOPED_TRACE(stage);
+        vlt::mStageId = stage;
+        std::set<int> chosen;
+        for (uint32_t seed = 1; seed <= 120; ++seed) {
+            SeedRandom1(seed);
+            UseParams({{P_IDLE_LIMIT, 1}, {P_MINIONS, 0}});
+            ASSERT_NE(MakeBoss(), nullptr);
+            std::set<int> seen;
+            for (int f = 0; f < 30 && seen.empty(); ++f) {
+                Frame();
+                seen = AttacksIn(m_list);
+            }
+            ASSERT_EQ(seen.size(), 1u) << "seed " << seed;
+            chosen.insert(*seen.begin());
+            m_list.Clear();
+        }
+        EXPECT_EQ(static_cast<int>(chosen.size()), count);
+        EXPECT_EQ(chosen.count(6), count == 7 ? 1u : 0u);
+    }
+}
+
+TEST_F(Vt030Test, AMaskOverrideStartsEveryBitTogetherAndTriggersTheMinionsFirst) {
+    UseParams({{P_ATTACK_MASK, ATTACK_SPRAY | ATTACK_CHARGE}, {P_IDLE_LIMIT, 1}, {P_MINIONS, 3}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    std::set<int> seen;
+    for (int f = 0; f < 30 && seen.empty(); ++f) {
+        Frame();
+        seen = AttacksIn(m_list);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 6}));
+    EXPECT_EQ(mHeadLocked, 1);
+    for (int i = 0; i < boss->MinionCount(); ++i) {
+        auto* minion = static_cast<vt030::CMinion*>(boss->Minion(i));
+        ASSERT_NE(minion, nullptr);
+        EXPECT_EQ(minion->m_triggered, 1);
+        EXPECT_TRUE(minion->m_state == MS_AIM || minion->m_state == MS_TRIGGERED) << minion->m_state;
+    }
+}
+
+// One attack on its own: its class, the shots it leaves (standing still: every shot speed is 0), their
+// count and the frames from its start to its credit (-1 where the glow's drain decides).
+struct AttackCase {
+    const char* name;
+    uint32_t mask;
+    std::function<int(TaskList&)> shots;
+    std::function<int(const std::vector<int32_t>&)> expectedShots;
+    std::function<int(const std::vector<int32_t>&)> creditFrames;
+};
+
+template <class T> int Count(TaskList& list) {
+    int n = 0;
+    for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
+        n += dynamic_cast<T*>(list.GetCurrent()) != nullptr;
+    }
+    return n;
+}
+
+const AttackCase kAttackCases[] = {
+    {"Spray", ATTACK_SPRAY, Count<CAttack0Shot>, [](auto& p) { return p[P_A0_LENGTH] / p[P_A0_PERIOD]; },
+     [](auto& p) {
+         return p[P_A0_WAIT] + 1 + 1 + p[P_A0_AIMED_WAIT] + p[P_A0_LENGTH] + 1 + p[P_A0_END_TIMER];
+     }},
+    {"Volley", ATTACK_VOLLEY, Count<CAttack1Shot>,
+     [](auto& p) { return 8 * (p[P_A1_LENGTH] / p[P_A1_PERIOD]); },
+     [](auto& p) {
+         return p[P_A1_WAIT] + 1 + 1 + p[P_A1_AIMED_WAIT] + p[P_A1_LENGTH] + 1 + p[P_A1_END_TIMER];
+     }},
+    {"Braking", ATTACK_BRAKING, Count<CAttack2Shot>, [](auto& p) { return p[P_A2_LENGTH] / p[P_A2_PERIOD]; },
+     [](auto& p) { return p[P_A2_WAIT] + 1 + p[P_A2_LENGTH] + p[P_A2_END_TIMER]; }},
+    {"Stride", ATTACK_STRIDE, Count<CAttack3Shot>, [](auto& p) { return p[P_A3_LENGTH] / p[P_A3_PERIOD]; },
+     [](auto& p) {
+         return p[P_A3_WAIT] + 1 + 1 + p[P_A3_AIMED_WAIT] + p[P_A3_LENGTH] + 1 + p[P_A3_END_TIMER];
+     }},
+    {"Growing", ATTACK_GROWING, Count<CAttack4Shot>, [](auto& p) { return p[P_A4_LENGTH] / p[P_A4_PERIOD]; },
+     [](auto& p) {
+         return p[P_A4_WAIT] + 1 + 1 + p[P_A4_AIMED_WAIT] + p[P_A4_LENGTH] + 1 + p[P_A4_END_TIMER];
+     }},
+    {"Dash", ATTACK_DASH, Count<CMinionShot>, [](auto&) { return 0; }, [](auto&) { return -1; }},
+    {"Rings", ATTACK_CHARGE, Count<CMinionShot>,
+     [](auto& p) { return 32 * ((p[P_TRIGGER_WINDOW] - 1) / p[P_A6_RING_PERIOD]); },
+     [](auto& p) { return p[P_A4_WAIT] + 1 + p[P_TRIGGER_WINDOW] + p[P_A4_END_TIMER]; }},
+};
+
+class Vt030AttackTest : public Vt030Test, public ::testing::WithParamInterface<AttackCase> {
+protected:
+    // The attack alone from a standing boss heading at the marker; frames until its bit, or -1. spoil is
+    // called on every frame of the attack with the frame's number.
+    int RunAttack(const std::function<void(int)>& spoil = nullptr) {
+        UseParams({{P_ATTACK_MASK, static_cast<int32_t>(GetParam().mask)},
+                   {P_IDLE_LIMIT, 1},
+                   {P_MINIONS, 0},
+                   {P_BOSS_SPEED, 0x4000},
+                   {P_A0_SHOT_SPEED, 0},
+                   {P_A1_SHOT_SPEED, 0},
+                   {P_A2_SHOT_SPEED, 0},
+                   {P_A3_SHOT_SPEED, 0},
+                   {P_A4_SHOT_SPEED, 0},
+                   {P_MINION_SHOT_SPEED, 0}});
+        m_params.assign(mUnit.mParamStore.begin(), mUnit.mParamStore.end());
+        if (!MakeBoss()) {
+            return -2;
+        }
+        const uint32_t bit = GetParam().mask;
+        int started = -1;
+        for (int f = 0; f < 3000; ++f) {
+            Frame();
+            if (started < 0 && !AttacksIn(m_list).empty()) {
+                started = f;
+            }
+            if (started >= 0 && spoil) {
+                spoil(f - started);
+            }
+            m_shots = std::max(m_shots, GetParam().shots(m_list));
+            if (mAttackBits & bit) {
+                return f - started;
+            }
+            if (started >= 0 && mBoss && (mBoss->m_state & BS_ATTACKING) == 0) {
+                return -1; // over without its bit
+            }
+        }
+        return -3;
+    }
+
+    std::vector<int32_t> m_params;
+    int m_shots = 0;
+};
+
+TEST_P(Vt030AttackTest, RunsItsPhasesFiresItsShotsAndEarnsItsBit) {
+    const int frames = RunAttack();
+    ASSERT_GE(frames, 0);
+    const AttackCase& c = GetParam();
+    const int expected = c.creditFrames(m_params);
+    if (expected >= 0) {
+        EXPECT_EQ(frames, expected);
+    }
+    EXPECT_EQ(m_shots, c.expectedShots(m_params));
+    EXPECT_EQ(mAttackBits, c.mask);
+    // The head is free again, the boss stops walking with the attack and goes back to wandering.
+    EXPECT_EQ(mHeadLocked, 0);
+    EXPECT_EQ(mWaitAtWall, 0);
+    ASSERT_NE(mBoss, nullptr);
+    EXPECT_EQ(mBoss->m_glowMode, 0);
+    Frame();
+    EXPECT_EQ(mBoss->m_state, BS_MOVE);
+}
+
+TEST_P(Vt030AttackTest, ABombOrALostLifeOnAnyFrameCostsTheBit) {
+    for (const int at : {1, 40}) {
+        for (const bool bomb : {true, false}) {
+            SCOPED_TRACE(at * 10 + bomb);
+            mAttackBits = 0;
+            m_shots = 0;
+            const int frames = RunAttack([&](int f) {
+                if (f == at && bomb) {
+                    vlt::mEraseState = 1;
+                } else if (f == at) {
+                    vlt::mPlayFlags = 0;
+                } else {
+                    vlt::mEraseState = 0;
+                    vlt::mPlayFlags = PF_PLAYING;
+                }
+            });
+            EXPECT_EQ(frames, -1);
+            EXPECT_EQ(mAttackBits & GetParam().mask, 0u);
+            m_list.Clear();
+            vlt::mEraseState = 0;
+            vlt::mPlayFlags = PF_PLAYING;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, Vt030AttackTest, ::testing::ValuesIn(kAttackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Vt030Test, AStageClearEndsARunningAttackWithoutCreditAndTheNextBossFreesTheHead) {
+    UseParams({{P_ATTACK_MASK, ATTACK_SPRAY}, {P_IDLE_LIMIT, 1}, {P_MINIONS, 0}});
+    ASSERT_NE(MakeBoss(), nullptr);
+    ASSERT_GE(UntilAttack<CAttack0>(), 0);
+    for (int f = 0; f < 60; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(mHeadLocked, 1);
+    vlt::mStageClear = 1;
+    Frame();
+    EXPECT_EQ(CountOf<CAttack0>(), 0);
+    EXPECT_EQ(CountOf<::CAttackEndTimer>(), 0);
+    EXPECT_EQ(mBoss, nullptr);
+    EXPECT_EQ(mBossState, nullptr);
+    EXPECT_EQ(mAttackBits, 0u);
+    EXPECT_EQ(mHeadLocked, 1);
+    vlt::mStageClear = 0;
+    MakeBoss();
+    EXPECT_EQ(mHeadLocked, 0);
+}
+
+TEST_F(Vt030Test, AVolleyFacingRightFiresFromBothSidesOfTheBoss) {
+    UseParams({{P_ATTACK_MASK, ATTACK_VOLLEY}, {P_IDLE_LIMIT, 1}, {P_MINIONS, 0}, {P_A1_SHOT_SPEED, 0}});
+    ASSERT_NE(MakeBoss(), nullptr);
+    int32_t bossX = 0, bossY = 0;
+    for (int f = 0; f < 400 && CountOf<CAttack1Shot>() == 0; ++f) {
+        mBoss->m_angle = mBoss->m_targetAngle = 0; // the walk would bend its course now and then
+        bossX = vlt::mBossX;
+        bossY = vlt::mBossY;
+        Frame();
+    }
+    ASSERT_EQ(CountOf<CAttack1Shot>(), 8);
+    ASSERT_EQ(mBoss->m_angle, 0);
+    const int32_t d = Param(P_A1_MUZZLE) << 16;
+    std::multiset<std::pair<int32_t, int>> seen;
+    for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        auto* shot = dynamic_cast<CAttack1Shot*>(m_list.GetCurrent());
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->m_x, bossX);
+        seen.insert({shot->m_y - bossY, shot->m_angle});
+    }
+    const std::multiset<std::pair<int32_t, int>> expected = {{d, 3840},  {d, 0},  {d, 256},  {d, 1792},
+                                                             {-d, 3840}, {-d, 0}, {-d, 256}, {-d, 2304}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Vt030Test, TheDashCallsTheMoverSeveralTimesAFrame) {
+    UseParams({{P_ATTACK_MASK, ATTACK_DASH}, {P_IDLE_LIMIT, 1}, {P_MINIONS, 0}, {P_A5_DASH_CALLS, 3}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_GE(UntilAttack<CAttack5>(), 0);
+    for (int f = 0; f < 200 && boss->m_glowMode != 2; ++f) {
+        Frame();
+    }
+    ASSERT_EQ(boss->m_glowMode, 2);
+    EXPECT_TRUE(boss->m_state & BS_MOVE);
+    const int32_t head = boss->m_trailHead;
+    Frame();
+    EXPECT_EQ((boss->m_trailHead - head) & (TRAIL_LENGTH - 1), 3); // one trail entry per mover call
+}
+
+TEST_F(Vt030Test, TheGlowRunsDownTheBodyOnePlacePerChangeAndDrainsAfterTheDash) {
+    struct Case {
+        int32_t step;
+        int frames;
+        std::vector<int32_t> front; // entries 0.. of m_glowFrame
+    };
+    const Case cases[] = {
+        {0x8000, 1, {-1, -1}},
+        {0x8000, 2, {1, -1}},
+        {0x8000, 4, {2, 1, -1}},
+        {0x20000, 1, {2, -1}},
+        {0x20000, 7, {0, 12, 10, 8, 6, 4, 2, -1}}, // 14.0 wraps to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step * 100 + c.frames);
+        UseParams({{P_MINIONS, 0}, {P_A5_GLOW_ANIM, c.step}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->SetGlowMode(1);
+        for (int f = 0; f < c.frames; ++f) {
+            Frame();
+        }
+        for (size_t i = 0; i < c.front.size(); ++i) {
+            EXPECT_EQ(boss->m_glowFrame[i], c.front[i]) << i;
+        }
+        EXPECT_FALSE(boss->IsGlowing());
+        m_list.Clear();
+    }
+
+    // Run until the glow shows at the last segment, then fade: the head stops feeding after the phase has
+    // passed cell 0, and the wave drains off the tail.
+    UseParams({{P_MINIONS, 0}, {P_A5_GLOW_ANIM, 0x8000}});
+    CBoss* boss = MakeBoss();
+    boss->SetGlowMode(1);
+    for (int f = 0; f < 22; ++f) {
+        Frame();
+    }
+    EXPECT_TRUE(boss->IsGlowing());
+    boss->SetGlowMode(3);
+    EXPECT_EQ(boss->m_glowMode, 4);
+    EXPECT_FALSE(boss->m_state & BS_MOVE);
+    int frames = 0;
+    bool headOff = false;
+    for (; frames < 200 && boss->IsGlowing(); ++frames) {
+        Frame();
+        if (headOff) {
+            EXPECT_EQ(boss->m_glowFrame[0], -1);
+        }
+        headOff = headOff || boss->m_glowFrame[0] == -1;
+    }
+    EXPECT_LT(frames, 200);
+    for (int32_t f : boss->m_glowFrame) {
+        EXPECT_EQ(f, -1);
+    }
+}
+
+TEST_F(Vt030Test, ATriggeredMinionChargesOnFromItsBeamThenFiresItsWindowAndCoolsDown) {
+    mission.active = true; // a script that never calls an attack: the boss only wanders and turns
+    UseParams({{P_MINIONS, 1}, {P_MINION_SHOT_SPEED, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+    ASSERT_NE(minion, nullptr);
+    minion->m_x = 200 << 16;
+    minion->m_y = 240 << 16;
+    minion->m_state = MS_COOLDOWN;
+    minion->m_charge = 10 << 16;
+    minion->m_anim = 0;
+    minion->Trigger();
+    EXPECT_EQ(minion->m_state, MS_AIM);
+    EXPECT_EQ(minion->m_timer, 14400);
+    Frame();
+    EXPECT_EQ(minion->m_charge, (10 << 16) + Param(P_BEAM_STEP)); // on from the old height
+    int frames = 1;
+    for (; frames < 200 && minion->m_state == MS_AIM; ++frames) {
+        Frame();
+    }
+    EXPECT_EQ(frames, (Param(P_BEAM_HEIGHT) - (10 << 16)) / Param(P_BEAM_STEP) + 1);
+    ASSERT_EQ(minion->m_state, MS_TRIGGERED);
+    EXPECT_EQ(minion->m_timer, Param(P_TRIGGER_AIM) + Param(P_TRIGGER_WINDOW) - 1);
+    for (frames = 0; frames < 1000 && minion->m_state == MS_TRIGGERED; ++frames) {
+        Frame();
+    }
+    EXPECT_EQ(minion->m_state, MS_COOLDOWN);
+    // Shots at every multiple of the interval inside the window, down to 0; no bit for them.
+    int window = 0;
+    for (int t = 0; t < Param(P_TRIGGER_WINDOW); ++t) {
+        window += t % Param(P_TRIGGER_PERIOD) == 0 && t != 1;
+    }
+    EXPECT_EQ(CountOf<CMinionShot>(), window);
+    EXPECT_EQ(mAttackBits, 0u);
+    EXPECT_EQ(minion->m_triggered, 0);
+    for (frames = 0; frames < 1000 && minion->m_state == MS_COOLDOWN; ++frames) {
+        Frame();
+    }
+    EXPECT_EQ(minion->m_state, MS_WANDER);
+    EXPECT_EQ(minion->m_charge, 0);
+}
+
+TEST_F(Vt030Test, AMinionsAimedShotSetsItsBitEvenWhileThePlayerIsDown) {
+    mission.active = true;
+    UseParams({{P_MINIONS, 1}, {P_MINION_SHOT_SPEED, 0}});
+    CBoss* boss = MakeBoss();
+    auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+    minion->m_x = 200 << 16;
+    minion->m_y = 240 << 16;
+    minion->m_state = MS_FIRE;
+    minion->m_timer = 62;
+    minion->m_aim = 1024;
+    vlt::mPlayFlags = 0;
+    Frame(); // 61: the beam keeps its side
+    EXPECT_EQ(CountOf<CMinionShot>(), 0);
+    Frame(); // 60: the shot
+    Frame();
+    ASSERT_EQ(CountOf<CMinionShot>(), 1);
+    EXPECT_EQ(mAttackBits, MINION_SHOT_BIT);
+    for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        auto* shot = dynamic_cast<CMinionShot*>(m_list.GetCurrent());
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->m_angle, 1024);
+        EXPECT_EQ(shot->m_y, minion->m_y - (35 << 16));
+    }
+}
+
+TEST_F(Vt030Test, AnErasedBrakingShotLeavesASmallBlastUntilItIsFullGrown) {
+    UseParams({});
+    for (const auto& [anim, big] : {std::pair{0x50000, false}, std::pair{0x90000, true}}) {
+        auto* shot = new CAttack2Shot(320 << 16, 240 << 16, 0);
+        shot->m_anim = anim;
+        vlt::mEraseState = 1;
+        EXPECT_FALSE(shot->Update());
+        delete shot;
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CBlast32>(), big ? 1 : 0);
+        EXPECT_EQ(CountOf<CBlast16>(), big ? 0 : 1);
+        EXPECT_EQ(CountOf<CScoreChip>(), 1);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt030Test, AnErasedStrideShotDrawsOnceFromThePlayStream) {
+    UseParams({});
+    auto* shot = new CAttack3Shot(320 << 16, 240 << 16, 0);
+    SeedRandom1(99);
+    Random1(16);
+    const uint32_t afterOne = vlt::mRandomSeed1;
+    SeedRandom1(99);
+    vlt::mEraseState = 1;
+    EXPECT_FALSE(shot->Update());
+    delete shot;
+    EXPECT_EQ(vlt::mRandomSeed1, afterOne);
+}
+
+TEST_F(Vt030Test, AStrideShotStopsAHalfStrideAheadAndSpeedsOffWithoutAJump) {
+    UseParams({{P_A3_FLIGHT, 4}});
+    CAttack3Shot shot(100 << 16, 240 << 16, 0);
+    int32_t lastX = shot.m_x;
+    int32_t slowest = 1 << 30;
+    int32_t stopX = 0;
+    std::set<int> sets;
+    for (int f = 0; f < 200 && !shot.m_released; ++f) {
+        ASSERT_TRUE(shot.Update());
+        const int32_t step = shot.m_x - lastX;
+        EXPECT_GE(step, 0) << f;
+        EXPECT_LE(step, Param(P_A3_SHOT_SPEED) + 0x100) << f; // never faster than its flight
+        if (f > Param(P_A3_FLIGHT) && step < slowest) {       // its first frame stands where it was fired
+            slowest = step;
+            stopX = shot.m_x;
+        }
+        sets.insert(shot.m_set);
+        lastX = shot.m_x;
+        EXPECT_EQ(shot.m_y, 240 << 16);
+    }
+    EXPECT_TRUE(shot.m_released);
+    EXPECT_LT(slowest, 0x2000); // a sixteenth of a pixel a frame
+    EXPECT_EQ(sets, (std::set<int>{0, 1, 2, 3, 4}));
+    // The standstill lies a half stride past where the stride began.
+    const int32_t strideStart = (100 << 16) + 4 * Param(P_A3_SHOT_SPEED);
+    EXPECT_NEAR(stopX - strideStart, Param(P_A3_STRIDE) << 16, 2 << 16);
+}
+
+} // namespace
