@@ -331,7 +331,7 @@ void CInstSerpent::DrawPieces() {
         gSprites->body->RotateCell(piece & 1, *gSprites->spare, 0, angle);
         gSprites->spare->DrawScaled(0, mid.x, mid.y, m_scale);
         hit |= gSprites->spare->HitMarkerCutting(mid.x, mid.y, m_scale);
-        gSprites->spare->GetHitRect(&m_pieces[piece], mid.x, mid.y, m_scale);
+        m_pieces[piece] = POINT{mid.x, mid.y};
     }
     gSprites->head->DrawScaled((m_headAnim >> 16) + IfFacingRight(m_angle, 7), m_x, m_y, m_scale);
     if (!(m_state & BS_ATTACKING)) {
@@ -346,9 +346,7 @@ void CInstSerpent::DrawPieces() {
     gSprites->tail->RotateCell(m_tailAnim >> 16, *gSprites->spare, 0, m_tailAngle);
     gSprites->spare->DrawScaled(0, m_tailX, m_tailY, m_scale);
     hit |= gSprites->spare->HitMarkerCutting(m_tailX, m_tailY, m_scale);
-    gSprites->spare->GetHitRect(&m_pieces[6], m_tailX, m_tailY, m_scale);
     hit |= gSprites->head->HitMarkerCutting(m_x, m_y, m_scale);
-    gSprites->head->GetHitRect(&m_pieces[7], m_x, m_y, m_scale);
     vlt::mMarkerHit |= hit;
 }
 
@@ -357,6 +355,9 @@ void CInstSerpent::Draw() {
         m_timer = 0;
     }
     if (gSprites) {
+        for (const POINT& p : m_pieces) {
+            gSprites->spare->DrawHitRect(p.x, p.y, m_scale);
+        }
         gSprites->spare->DrawHitRect(m_tailX, m_tailY, m_scale);
         gSprites->head->DrawHitRect(m_x, m_y, m_scale);
     }

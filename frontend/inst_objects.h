@@ -88,7 +88,7 @@ private:
     int32_t m_tailAnim = 0;
     int32_t m_tailX = 0, m_tailY = 0; // the tail's place, 16.16
     int32_t m_tailTrailAngle = 0;     // the trail's heading there
-    RECT m_pieces[8]{};               // hit boxes of the pieces for the overlay
+    POINT m_pieces[6]{};              // where the body pieces stand, 16.16, for the hit-box overlay
 };
 
 class CInstAttack final : public CTask {
