@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "frontend/opening_scene.h"
-#include "frontend/stand_in_scenes.h"
+#include "frontend/inst_scene.h"
 #include "play/game_scene.h"
 #include "play/game_state.h"
 #include "play/mission.h"

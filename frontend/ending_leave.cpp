@@ -5,7 +5,6 @@
 #include "frontend/ending_scenes.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
 #include "platform/direct_draw.h"
 #include "play/game_state.h"
 #include "runtime/game_frame.h"

@@ -4,7 +4,6 @@
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
 #include "frontend/score_attack_scene.h"
-#include "frontend/stand_in_scenes.h"
 #include "platform/direct_draw.h"
 #include "platform/error_log.h"
 #include "play/field_map.h"

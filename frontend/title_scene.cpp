@@ -11,7 +11,6 @@
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
 #include "frontend/score_attack_scene.h"
-#include "frontend/stand_in_scenes.h"
 #include "frontend/title_sparkle.h"
 #include "platform/direct_draw.h"
 #include "platform/plane.h"

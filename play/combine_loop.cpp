@@ -191,49 +191,13 @@ void CMarker::CombineLoop(int x1, int y1) {
         m_fillCount = fill.count;
         m_fillSilhouette = fill.silhouette;
 
-        // Once the ring outside the field has been claimed, every capture is reduced by it.
-        if (!(State(-1, -1) & PS_ENEMY)) {
-            m_fillCount = std::max(m_fillCount - kRingCorrection, 0);
+        if (m_rules.claimed) {
+            m_rules.claimed(m_lineSilhouette + m_fillSilhouette);
+        } else {
+            ScoreClaim();
         }
 
-        vlt::mClaimedPixels += m_fillCount + m_lineLength;
-        vlt::mClaimedSilhouette += m_lineSilhouette + m_fillSilhouette;
-        UpdateCaptureRates();
-
-        const int32_t value = 10 * (m_fillCount + m_fillSilhouette);
-        int32_t multiplier = vlt::mSilhouette > 0
-                                 ? static_cast<int32_t>(static_cast<uint32_t>(m_fillSilhouette) * 100u /
-                                                        static_cast<uint32_t>(vlt::mSilhouette))
-                                 : m_fillSilhouette * 100;
-        if (vlt::mPlayHooks.addScorePopup) {
-            vlt::mPlayHooks.addScorePopup(vlt::mMarkerX << 16, vlt::mMarkerY << 16, value, multiplier);
-        }
-        multiplier = std::max(multiplier, 1);
-        DecimalNumber points(value);
-        points.MulInt(multiplier);
-        vlt::mPendingScore.Add(points);
-
-        vlt::mCaptureCount += 1;
-        int32_t judgement = 2;
-        if (HookIsMission()) {
-            judgement = vlt::mPlayHooks.missionJudge ? vlt::mPlayHooks.missionJudge() : 2;
-            if (judgement == 0) {
-                HookOverlay(OVERLAY_MISSION_FAILED);
-            } else if (judgement == 1) {
-                HookOverlay(OVERLAY_MISSION_CLEAR);
-            }
-        }
-        // Two loops closed in one frame, or more after the clear, must not start the clear again.
-        if (judgement == 2 && vlt::mStageClear == 0 && vlt::mSilhouetteRate >= CLEAR_RATE) {
-            vlt::mStageClear = 1;
-            vlt::mEraseState = 2;
-            if (vlt::mPlayHooks.addMarkerTag) {
-                vlt::mPlayHooks.addMarkerTag();
-            }
-            HookOverlay(OVERLAY_BONUS_TIME);
-        }
-
-        CombineBG(&fill.rect);
+        CombineBG(m_rules.recomposeAll ? nullptr : &fill.rect);
         m_lineLength = 0;
         m_lineSilhouette = 0;
     }
@@ -241,4 +205,48 @@ void CMarker::CombineLoop(int x1, int y1) {
     // Clear the marks along the same loop.
     WalkBorder(start, "CMarker::CombineLoop いい加減にしてくれ～",
                [](const WalkState& w, int) { State(w.x, w.y) &= static_cast<uint8_t>(~PS_TRACE); });
+}
+
+void CMarker::ScoreClaim() {
+    // Once the ring outside the field has been claimed, every capture is reduced by it.
+    if (!(State(-1, -1) & PS_ENEMY)) {
+        m_fillCount = std::max(m_fillCount - kRingCorrection, 0);
+    }
+
+    vlt::mClaimedPixels += m_fillCount + m_lineLength;
+    vlt::mClaimedSilhouette += m_lineSilhouette + m_fillSilhouette;
+    UpdateCaptureRates();
+
+    const int32_t value = 10 * (m_fillCount + m_fillSilhouette);
+    int32_t multiplier = vlt::mSilhouette > 0
+                             ? static_cast<int32_t>(static_cast<uint32_t>(m_fillSilhouette) * 100u /
+                                                    static_cast<uint32_t>(vlt::mSilhouette))
+                             : m_fillSilhouette * 100;
+    if (vlt::mPlayHooks.addScorePopup) {
+        vlt::mPlayHooks.addScorePopup(vlt::mMarkerX << 16, vlt::mMarkerY << 16, value, multiplier);
+    }
+    multiplier = std::max(multiplier, 1);
+    DecimalNumber points(value);
+    points.MulInt(multiplier);
+    vlt::mPendingScore.Add(points);
+
+    vlt::mCaptureCount += 1;
+    int32_t judgement = 2;
+    if (HookIsMission()) {
+        judgement = vlt::mPlayHooks.missionJudge ? vlt::mPlayHooks.missionJudge() : 2;
+        if (judgement == 0) {
+            HookOverlay(OVERLAY_MISSION_FAILED);
+        } else if (judgement == 1) {
+            HookOverlay(OVERLAY_MISSION_CLEAR);
+        }
+    }
+    // Two loops closed in one frame, or more after the clear, must not start the clear again.
+    if (judgement == 2 && vlt::mStageClear == 0 && vlt::mSilhouetteRate >= CLEAR_RATE) {
+        vlt::mStageClear = 1;
+        vlt::mEraseState = 2;
+        if (vlt::mPlayHooks.addMarkerTag) {
+            vlt::mPlayHooks.addMarkerTag();
+        }
+        HookOverlay(OVERLAY_BONUS_TIME);
+    }
 }

@@ -99,21 +99,15 @@ void GrowCutRect(int x, int y) {
     c.bottom = std::max(c.bottom, y + 1);
 }
 
-// A spark with the draws step, angle, speed made in that order (their bounds and bases as given).
-void Burst(SparkKind kind, int32_t x, int32_t y, uint32_t stepRange, uint32_t stepBase, uint32_t speedRange,
-           uint32_t speedBase) {
-    const int32_t step = static_cast<int32_t>(Random2(stepRange) + stepBase) * 1024;
-    const int32_t angle = static_cast<int32_t>(Random2(4096));
-    const int32_t speed = static_cast<int32_t>(Random2(speedRange) + speedBase) * 1024;
-    HookSpark(kind, x, y, step, angle, speed);
-}
+using Rng = uint32_t (*)(uint32_t);
 
-// A shield spark: animation step, angle, then a speed of Random2(speedRange) in 16.16.
-void ShieldSpark(int32_t x, int32_t y, uint32_t stepBase, uint32_t speedRange) {
-    const int32_t step = static_cast<int32_t>(Random2(50) + stepBase) * 1024;
-    const int32_t angle = static_cast<int32_t>(Random2(4096));
-    const int32_t speed = static_cast<int32_t>(Random2(speedRange));
-    HookSpark(SPARK_16, x, y, step, angle, speed);
+// A spark with the draws step, angle, speed made in that order (their bounds and bases as given).
+void Burst(Rng rng, SparkKind kind, int32_t x, int32_t y, uint32_t stepRange, uint32_t stepBase,
+           uint32_t speedRange, uint32_t speedBase) {
+    const int32_t step = static_cast<int32_t>(rng(stepRange) + stepBase) * 1024;
+    const int32_t angle = static_cast<int32_t>(rng(4096));
+    const int32_t speed = static_cast<int32_t>(rng(speedRange) + speedBase) * 1024;
+    HookSpark(kind, x, y, step, angle, speed);
 }
 
 int ClampLevel(int32_t level) {
@@ -121,6 +115,14 @@ int ClampLevel(int32_t level) {
 }
 
 } // namespace
+
+void CMarker::ShieldSpark(uint32_t (*rng)(uint32_t), int32_t x, int32_t y, uint32_t stepBase,
+                          uint32_t speedRange) {
+    const int32_t step = static_cast<int32_t>(rng(50) + stepBase) * 1024;
+    const int32_t angle = static_cast<int32_t>(rng(4096));
+    const int32_t speed = static_cast<int32_t>(rng(speedRange));
+    HookSpark(SPARK_16, x, y, step, angle, speed);
+}
 
 int MarkerSpeedLevel() {
     // The level may come from a replay's start state: it indexes the tables only within 0..7.
@@ -184,22 +186,26 @@ bool CMarker::Update() {
     InputPad* pad = vlt::mPad;
     int x = vlt::mMarkerX;
     int y = vlt::mMarkerY;
-    int32_t budget = vlt::mMoveBudget + vlt::gaMarkerSpeed[MarkerSpeedLevel()];
+    int32_t budget = *m_rules.budget + m_rules.speed[MarkerSpeedLevel()];
+    const RECT& bounds = m_rules.bounds;
 
     const int saved = pad->GetLowByte();
-    if ((vlt::mPlayFlags & (PF_CONTROL1 | PF_CONTROL2)) == 0) {
+    const int32_t control = vlt::mPlayFlags & (PF_CONTROL1 | PF_CONTROL2);
+    if (m_rules.maskInput && control == 0) {
         pad->SetLowByte(0);
-    } else if ((vlt::mPlayFlags & (PF_CONTROL1 | PF_CONTROL2)) == PF_CONTROL1) {
+    } else if (m_rules.maskInput && control == PF_CONTROL1) {
         pad->SetLowByte(saved & 0x0F);
     }
 
     if (vlt::mEraseState == 3) {
         vlt::mEraseState = 0;
     }
-    if (pad->IsHeld(PAD_B) && vlt::mBombs > 0 && vlt::mEraseState == 0) {
+    if (pad->IsHeld(PAD_B) && (vlt::mBombs > 0 || !m_rules.bombNeedsStock) && vlt::mEraseState == 0) {
         vlt::mBombs -= 1;
         vlt::mEraseState = 1;
-        if (vlt::mPlayHooks.addBombShock) {
+        if (m_rules.addBombShock) {
+            m_rules.addBombShock();
+        } else if (vlt::mPlayHooks.addBombShock) {
             vlt::mPlayHooks.addBombShock();
         }
     }
@@ -214,10 +220,10 @@ bool CMarker::Update() {
         const int y0 = y;
         int dx = pad->GetDirX();
         int dy = pad->GetDirY();
-        if (x + dx < 0 || x + dx >= FIELD_WIDTH) {
+        if (x + dx < bounds.left || x + dx >= bounds.right) {
             dx = 0;
         }
-        if (y + dy < 0 || y + dy >= FIELD_HEIGHT) {
+        if (y + dy < bounds.top || y + dy >= bounds.bottom) {
             dy = 0;
         }
         const bool cutting = pad->IsHeld(PAD_A) != 0;
@@ -242,7 +248,7 @@ bool CMarker::Update() {
                         dy = 0;
                     }
                 } else {
-                    if (pad->GetDirX() == 0 && vlt::mMoveAssist) {
+                    if (pad->GetDirX() == 0 && vlt::mMoveAssist && m_rules.moveAssist) {
                         const int code = 8 * EnemyBit(x - 1, ty) + 4 * EnemyBit(x - 1, y) +
                                          2 * EnemyBit(x + 1, y) + EnemyBit(x + 1, ty);
                         bool toHigh = false;
@@ -281,7 +287,7 @@ bool CMarker::Update() {
                         GrowCutRect(x, y);
                         dirty.Add(x, y);
                     }
-                } else if (pad->GetDirY() == 0 && vlt::mMoveAssist == 1) {
+                } else if (pad->GetDirY() == 0 && vlt::mMoveAssist == 1 && m_rules.moveAssist) {
                     const int code = 8 * EnemyBit(tx, y - 1) + 4 * EnemyBit(x, y - 1) +
                                      2 * EnemyBit(x, y + 1) + EnemyBit(tx, y + 1);
                     bool toHigh = false;
@@ -317,7 +323,7 @@ bool CMarker::Update() {
 
     vlt::mMarkerX = x;
     vlt::mMarkerY = y;
-    vlt::mMoveBudget = budget;
+    *m_rules.budget = budget;
     if (State(x, y) & PS_LINE) {
         vlt::mCutting = 1;
     } else {
@@ -326,17 +332,19 @@ bool CMarker::Update() {
         m_lineSilhouette = 0;
     }
     if (!dirty.Empty()) {
-        CombineBG(&dirty.r);
+        CombineBG(m_rules.recomposeAll ? nullptr : &dirty.r);
     }
 
     vlt::mGrazeHits = 0;
     vlt::mGrazePoints = 0;
     vlt::mMarkerHit = 0;
-    pad->SetLowByte(saved);
+    if (m_rules.maskInput) {
+        pad->SetLowByte(saved);
+    }
     return true;
 }
 
-void CMarker::Die() {
+void CMarker::DieBursts(uint32_t (*rng)(uint32_t)) {
     if (vlt::mSoundManager) {
         vlt::mSoundManager->PlaySound(kSoundMiss);
     }
@@ -359,7 +367,7 @@ void CMarker::Die() {
             }
             x += vlt::gaStepX[d];
             y += vlt::gaStepY[d];
-            Burst(SPARK_8B, x * kOne, y * kOne, 32, 20, 30, 10);
+            Burst(rng, SPARK_8B, x * kOne, y * kOne, 32, 20, 30, 10);
         }
         State(x, y) ^= PS_EDGE | PS_ENEMY;
         CombineBG(&vlt::mCutRect);
@@ -370,25 +378,31 @@ void CMarker::Die() {
     const int32_t bx = deathX * kOne;
     const int32_t by = deathY * kOne;
     for (int i = 0; i < 200; ++i) {
-        Burst(SPARK_8, bx, by, 32, 20, 384, 153);
+        Burst(rng, SPARK_8, bx, by, 32, 20, 384, 153);
     }
     for (int i = 0; i < 200; ++i) {
-        Burst(SPARK_8B, bx, by, 32, 20, 384, 25);
+        Burst(rng, SPARK_8B, bx, by, 32, 20, 384, 25);
     }
     for (int i = 0; i < 60; ++i) {
-        Burst(BLAST_16, bx, by, 32, 20, 50, 160);
+        Burst(rng, BLAST_16, bx, by, 32, 20, 50, 160);
     }
     for (int i = 0; i < 20; ++i) {
-        Burst(BLAST_16, bx, by, 32, 20, 50, 20);
+        Burst(rng, BLAST_16, bx, by, 32, 20, 50, 20);
     }
+    vlt::mMarkerX = x;
+    vlt::mMarkerY = y;
+}
+
+void CMarker::Die() {
+    const int32_t bx = vlt::mMarkerX * kOne;
+    const int32_t by = vlt::mMarkerY * kOne;
+    DieBursts(Random2);
     for (int i = 0, n = ClampLevel(vlt::mSpeedLevel); i < n; ++i) {
         const int32_t angle = static_cast<int32_t>(Random1(4096));
         if (vlt::mPlayHooks.addDroppedSpeedItem) {
             vlt::mPlayHooks.addDroppedSpeedItem(bx, by, angle);
         }
     }
-    vlt::mMarkerX = x;
-    vlt::mMarkerY = y;
 
     if (vlt::mStock == 0) {
         if (HookIsMission()) {
@@ -430,7 +444,7 @@ void CMarker::Draw() {
         vlt::mShield = 0;
         vlt::mShieldGuardTime = kShieldGuardFrames;
         for (int i = 0; i < 200; ++i) {
-            ShieldSpark(mx, my, 15, 0x30000);
+            ShieldSpark(Random2, mx, my, 15, 0x30000);
         }
     }
 
@@ -484,7 +498,7 @@ void CMarker::Draw() {
     if (vlt::mShield > 0) {
         vlt::mShieldSparkPhase = (vlt::mShieldSparkPhase + 1) % 6;
         if (vlt::mShieldSparkPhase == 1) {
-            ShieldSpark(mx, my, 10, 0x10000);
+            ShieldSpark(Random2, mx, my, 10, 0x10000);
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "frontend/ending_scenes.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
+#include "frontend/inst_scene.h"
 #include "platform/direct_draw.h"
 #include "platform/plane.h"
 #include "platform/timer.h"

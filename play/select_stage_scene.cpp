@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "frontend/ending_scenes.h"
-#include "frontend/stand_in_scenes.h"
 #include "platform/direct_draw.h"
 #include "play/field_map.h"
 #include "play/game_scene.h"

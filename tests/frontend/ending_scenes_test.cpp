@@ -12,7 +12,6 @@
 #include "frontend/menu_screen.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
 #include "play/game_state.h"
 #include "play/route_plan.h"
 #include "runtime/dik.h"

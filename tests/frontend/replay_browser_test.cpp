@@ -10,7 +10,6 @@
 
 #include "frontend/opening_scene.h"
 #include "frontend/replay_files.h"
-#include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "play/game_scene.h"
 #include "play/mission.h"

@@ -12,7 +12,6 @@
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
 #include "frontend/score_attack_scene.h"
-#include "frontend/stand_in_scenes.h"
 #include "play/game_state.h"
 #include "play/route_scene.h"
 #include "play/select_stage_scene.h"

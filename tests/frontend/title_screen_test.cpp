@@ -8,7 +8,6 @@
 #include "frontend/opening_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/stand_in_scenes.h"
 #include "frontend/title_scene.h"
 #include "play/route_scene.h"
 #include "play/select_stage_scene.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/opening_scene.h"
-#include "frontend/stand_in_scenes.h"
+#include "frontend/inst_scene.h"
 #include "frontend/title_scene.h"
 #include "play/game_scene.h"
 #include "play/game_state.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/ending_scenes.h"
-#include "frontend/stand_in_scenes.h"
+#include "frontend/inst_scene.h"
 #include "frontend/title_scene.h"
 #include "platform/headless/headless_backend.h"
 #include "play/field_map.h"

@@ -15,6 +15,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterPanelRecipes,
         RegisterVt010Recipes,
         RegisterFrontend3Recipes,
+        RegisterInstRecipes,
         RegisterVt020Recipes,
         RegisterVt030Recipes,
     };

@@ -40,6 +40,10 @@ void RegisterMissionRecipes(Forge& forge);
 // The endings', the collection's and the instructions demo's entries, and "inst.dat"
 // (recipes_frontend3.cpp).
 void RegisterFrontend3Recipes(Forge& forge);
+// The instructions demo's palette, mask picture and planes, and its input file "inst.dat"
+// (recipes_inst.cpp); the file's 7,200 pad bytes.
+void RegisterInstRecipes(Forge& forge);
+std::vector<uint8_t> MakeInstLog();
 // The configuration screen's palette and plane and the mission board's sheets (recipes_panels.cpp).
 void RegisterPanelRecipes(Forge& forge);
 

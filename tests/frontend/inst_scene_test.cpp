@@ -1,0 +1,334 @@
+// The instructions demo run headless on the forged data: the forged log clears the demo and the scene goes
+// on to the stage, the same way every time; skipping; a missing, short, long or unreadable "inst.dat"; the
+// recording written when the file is missing; the demo's rules of the marker and of its clear.
+#include "frontend/inst_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "frontend/inst_objects.h"
+#include "frontend/title_scene.h"
+#include "play/bomb_shock.h"
+#include "play/field_map.h"
+#include "play/game_scene.h"
+#include "play/game_state.h"
+#include "play/route_plan.h"
+#include "runtime/dik.h"
+#include "runtime/input_pad.h"
+#include "tests/support/log_count.h"
+#include "tests/support/scene_session.h"
+#include "tests/support/work_dir.h"
+#include "tools/forge/recipes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A scene that does nothing, under which the demo is pushed so that the test sees where it jumps.
+int HostScene(int) {
+    return 0;
+}
+
+class Inst : public testing_support::SceneSession {
+public:
+    Inst() : SceneSession(HostScene) {
+        frame->StepFrame();
+        frame->JumpScene(InstScene);
+        frame->StepFrame();
+    }
+    // Runs until the scene is left or the limit; the frames run, and whether the demo was cleared.
+    int RunToEnd(int limit, bool* cleared = nullptr) {
+        int f = 0;
+        for (; f < limit && Current() == InstScene; ++f) {
+            if (cleared && vlt::mStageClear) {
+                *cleared = true;
+            }
+            frame->StepFrame();
+        }
+        return f;
+    }
+};
+
+class InstSceneTest : public testing_support::ForgedDataTest {
+protected:
+    void SetUp() override {
+        ForgedDataTest::SetUp();
+        m_route = vlt::mRouteNode;
+        ASSERT_TRUE(fs::exists(INST_LOG_FILE));
+        m_forged = ReadBytes(INST_LOG_FILE);
+    }
+    void TearDown() override {
+        vlt::mRouteNode = m_route;
+        std::error_code ignored;
+        fs::remove_all(INST_LOG_FILE, ignored);
+        std::ofstream out(INST_LOG_FILE, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(m_forged.data()),
+                  static_cast<std::streamsize>(m_forged.size()));
+        out.close();
+        ForgedDataTest::TearDown();
+    }
+
+    std::vector<uint8_t> m_forged;
+
+private:
+    int32_t m_route = -1;
+};
+
+TEST_F(InstSceneTest, ForgedLogClearsTheDemoAndGoesOnToTheStageTheSameWayTwice) {
+    EXPECT_EQ(m_forged, forge::MakeInstLog());
+    int frames[2] = {};
+    int32_t claimed[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        vlt::mRouteNode = -1;
+        Inst s;
+        EXPECT_EQ(vlt::mInstRecording, 0);
+        bool cleared = false;
+        int32_t lastClaimed = 0;
+        int f = 0;
+        for (; f < 6000 && s.Current() == InstScene; ++f) {
+            cleared = cleared || vlt::mStageClear;
+            lastClaimed = vlt::mInstClaimedSilhouette;
+            s.frame->StepFrame();
+        }
+        frames[run] = f;
+        claimed[run] = lastClaimed;
+        EXPECT_TRUE(cleared);
+        EXPECT_EQ(s.Current(), GameScene); // the natural end goes to the stage even from the title
+        EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+        EXPECT_FALSE(fs::exists(INST_LOG_FILE) && ReadBytes(INST_LOG_FILE) != m_forged);
+        s.frame->JumpScene(HostScene);
+        s.frame->StepFrame();
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_EQ(claimed[0], claimed[1]);
+    EXPECT_GT(claimed[0], 0);
+}
+
+TEST_F(InstSceneTest, SkippingWithAGoesToTheTitleOrToTheRoutesStage) {
+    struct Case {
+        const char* name;
+        int32_t routeNode;
+        SceneFunction next;
+    };
+    const Case cases[] = {
+        {"from the title", -1, TitleScene},
+        {"from the route", 0, GameScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlt::mRouteNode = c.routeNode;
+        Inst s;
+        for (int f = 0; f < 30; ++f) {
+            s.frame->StepFrame();
+        }
+        ASSERT_EQ(s.Current(), InstScene);
+        s.backend.SetKey(DIK_Z, true);
+        s.frame->StepFrame();
+        s.backend.SetKey(DIK_Z, false);
+        EXPECT_EQ(s.Current(), c.next);
+        s.frame->JumpScene(HostScene);
+        s.frame->StepFrame();
+    }
+}
+
+TEST_F(InstSceneTest, BadLogFilesAreLoggedAndTheSceneStillEnds) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes; // empty with directory: a folder in the file's place
+        bool directory;
+        const char* message;
+        bool runToEnd;
+    };
+    std::vector<uint8_t> longer = m_forged;
+    longer.resize(9000, 0xFF);
+    const Case cases[] = {
+        {"short", std::vector<uint8_t>(m_forged.begin(), m_forged.begin() + 100), false, "not 7200 bytes",
+         true},
+        {"empty", {}, false, "not 7200 bytes", false},
+        {"long", longer, false, "not 7200 bytes", false},
+        {"folder", {}, true, "inst.dat cannot", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(INST_LOG_FILE, ignored);
+        if (c.directory) {
+            fs::create_directory(INST_LOG_FILE);
+        } else {
+            WriteBytes(INST_LOG_FILE, c.bytes);
+        }
+        vlt::mRouteNode = 0;
+        Inst s;
+        EXPECT_EQ(vlt::mInstRecording, 0); // what is there is played, never overwritten
+        EXPECT_EQ(testsupport::CountMessages(s.log, c.message), 1);
+        // Played without a clear, the log runs out after 7,200 running frames and the scene ends.
+        s.RunToEnd(c.runToEnd ? 12000 : 600);
+        EXPECT_EQ(s.Current(), c.runToEnd ? GameScene : InstScene);
+        EXPECT_EQ(s.log.Messages().size(), 1u) << s.log.Messages().back();
+        s.frame->JumpScene(HostScene);
+        s.frame->StepFrame();
+        EXPECT_EQ(fs::is_directory(INST_LOG_FILE), c.directory);
+    }
+}
+
+TEST_F(InstSceneTest, WithoutTheFileThePlayersInputIsRecordedAndWritten) {
+    fs::remove(INST_LOG_FILE);
+    vlt::mRouteNode = 0;
+    {
+        Inst s;
+        EXPECT_EQ(vlt::mInstRecording, 1);
+        // Recording cannot be skipped: A only fixes the start rectangle.
+        for (int f = 0; f < 200; ++f) {
+            s.backend.SetKey(DIK_Z, f == 100);
+            s.backend.SetKey(DIK_UP, f > 150);
+            s.frame->StepFrame();
+        }
+        EXPECT_EQ(s.Current(), InstScene);
+        EXPECT_LT(vlt::mInstFrame, 200); // frozen frames do not advance the log
+        EXPECT_GT(vlt::mInstFrame, 0);
+        EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+    }
+    const std::vector<uint8_t> written = ReadBytes(INST_LOG_FILE);
+    ASSERT_EQ(written.size(), static_cast<size_t>(INST_LOG_SIZE));
+    int a = 0, up = 0;
+    for (uint8_t b : written) {
+        a += (b & PAD_A) != 0;
+        up += (b & PAD_UP) != 0;
+    }
+    EXPECT_GE(a, 1);
+    EXPECT_GT(up, 0);
+    EXPECT_EQ(written[INST_LOG_SIZE - 1], 0);
+}
+
+TEST(InstLogTest, ReadsWhatTheFileHolds) {
+    struct Case {
+        const char* name;
+        size_t size;
+        bool found;
+    };
+    const Case cases[] = {{"whole", INST_LOG_SIZE, true}, {"short", 10, true}, {"missing", 0, false}};
+    const fs::path dir = fs::temp_directory_path() / "tr-inst-log";
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::LogCapture log;
+        const fs::path path = dir / c.name;
+        if (c.found) {
+            std::vector<uint8_t> bytes(c.size, 0x5A);
+            WriteBytes(path, bytes);
+        }
+        std::vector<uint8_t> logBytes(INST_LOG_SIZE, 0xEE);
+        EXPECT_EQ(ReadInstLog(path, logBytes.data()), c.found);
+        const size_t filled = c.found ? c.size : 0;
+        for (size_t i = 0; i < logBytes.size(); ++i) {
+            ASSERT_EQ(logBytes[i], i < filled ? 0x5A : 0) << i;
+        }
+        EXPECT_EQ(log.Messages().size(), c.found && c.size != INST_LOG_SIZE ? 1u : 0u);
+    }
+    std::vector<uint8_t> out(INST_LOG_SIZE);
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<uint8_t>(i * 7);
+    }
+    ASSERT_TRUE(WriteInstLog(dir / "written", out.data()));
+    std::vector<uint8_t> back(INST_LOG_SIZE);
+    EXPECT_TRUE(ReadInstLog(dir / "written", back.data()));
+    EXPECT_EQ(back, out);
+    fs::remove_all(dir);
+}
+
+TEST(InstClaimTest, ClearsAtThirtyPercentOnceAndNeverWithoutSilhouette) {
+    struct Case {
+        const char* name;
+        int32_t silhouette;
+        std::vector<int32_t> claims;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"just below", 1000, {150, 149}, false},
+        {"exactly 30 %", 1000, {150, 150}, true},
+        {"in one loop", 1000, {800}, true},
+        {"no silhouette", 0, {5, 5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlt::mStageClear = 0;
+        vlt::mEraseState = ERASE_OFF;
+        vlt::mInstSilhouette = c.silhouette;
+        vlt::mInstClaimedSilhouette = 0;
+        int32_t sum = 0;
+        for (int32_t n : c.claims) {
+            InstCountClaim(n);
+            sum += n;
+        }
+        EXPECT_EQ(vlt::mInstClaimedSilhouette, sum);
+        EXPECT_EQ(vlt::mStageClear, c.cleared ? 1 : 0);
+        EXPECT_EQ(vlt::mEraseState, c.cleared ? ERASE_RUNNING : ERASE_OFF);
+    }
+    vlt::mStageClear = 0;
+    vlt::mEraseState = ERASE_OFF;
+}
+
+} // namespace
+
+namespace {
+
+// On a field that is all territory, the demo's marker stops at the demo field's edges, while the stage's
+// marker walks on to the field's.
+TEST(InstMarkerTest, StaysInsideTheDemoFieldAtItsOwnSpeed) {
+    struct Case {
+        const char* name;
+        int pad;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"left", PAD_LEFT, INST_FIELD_LEFT, 240},
+        {"right", PAD_RIGHT, INST_FIELD_RIGHT - 1, 240},
+        {"up", PAD_UP, 176, INST_FIELD_TOP},
+        {"down", PAD_DOWN, 176, INST_FIELD_BOTTOM - 1},
+    };
+    testing_support::LogCapture log;
+    InputPad pad;
+    InputPad* oldPad = vlt::mPad;
+    vlt::mPad = &pad;
+    std::vector<uint8_t> picture(FIELD_PIXELS, 70);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildPixelStateFrom(nullptr);
+        SetPortBits(picture.data());
+        ComposeField();
+        ClaimRect(RECT{0, 0, FIELD_WIDTH, FIELD_HEIGHT});
+        CInstMarker marker;
+        EXPECT_EQ(vlt::mMarkerX, 176);
+        EXPECT_EQ(vlt::mMarkerY, 240);
+        pad.SetLowByte(c.pad);
+        marker.Update();
+        // Level 3 of the demo's table: 2.7 pixels a frame.
+        EXPECT_EQ(std::abs(vlt::mMarkerX - 176) + std::abs(vlt::mMarkerY - 240), 2);
+        for (int f = 0; f < 200; ++f) {
+            pad.SetLowByte(c.pad);
+            marker.Update();
+        }
+        EXPECT_EQ(vlt::mMarkerX, c.x);
+        EXPECT_EQ(vlt::mMarkerY, c.y);
+        EXPECT_EQ(pad.GetLowByte(), c.pad); // the demo's marker leaves the pad's byte alone
+        FreeField();
+    }
+    vlt::mPad = oldPad;
+}
+
+} // namespace
