@@ -8,6 +8,7 @@
 #include "tools/forge/params_vt010.h"
 #include "tools/forge/params_vt020.h"
 #include "tools/forge/params_vt030.h"
+#include "tools/forge/params_vt050.h"
 
 namespace forge {
 
@@ -16,7 +17,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt020ParamValues, // vt020
     Vt030ParamValues, // vt030
     nullptr,          // vt040
-    nullptr,          // vt050
+    Vt050ParamValues, // vt050
     nullptr,          // vt060
     nullptr,          // vt070
     nullptr,          // vt080

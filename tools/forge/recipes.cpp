@@ -17,6 +17,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterFrontend3Recipes,
         RegisterVt020Recipes,
         RegisterVt030Recipes,
+        RegisterVt050Recipes,
     };
     return modules;
 }
