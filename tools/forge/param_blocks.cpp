@@ -9,6 +9,7 @@
 #include "tools/forge/params_vt020.h"
 #include "tools/forge/params_vt030.h"
 #include "tools/forge/params_vt040.h"
+#include "tools/forge/params_vt050.h"
 
 namespace forge {
 
@@ -17,7 +18,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt020ParamValues, // vt020
     Vt030ParamValues, // vt030
     Vt040ParamValues, // vt040
-    nullptr,          // vt050
+    Vt050ParamValues, // vt050
     nullptr,          // vt060
     nullptr,          // vt070
     nullptr,          // vt080

@@ -18,6 +18,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterInstRecipes,
         RegisterVt020Recipes,
         RegisterVt030Recipes,
+        RegisterVt050Recipes,
     };
     return modules;
 }

@@ -58,6 +58,8 @@ void RegisterVt010Recipes(Forge& forge);
 void RegisterVt020Recipes(Forge& forge);
 // Boss unit vt030's palette, hit-mask picture and planes (recipes_vt030.cpp).
 void RegisterVt030Recipes(Forge& forge);
+// Boss unit vt050's palette, hit-mask picture and planes (recipes_vt050.cpp).
+void RegisterVt050Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);

@@ -1,0 +1,96 @@
+#include "bosses/vt050.h"
+
+#include <iterator>
+
+#include "bosses/unit_hooks.h"
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt050_unit.h"
+
+namespace vt050 {
+
+namespace {
+
+const int kSounds[] = {SE_EYE_LASER, SE_SEEKER_BLAST};
+
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_0_ENTRY.mOffset, PLANE_1_ENTRY.mOffset,
+                                             PLANE_2_ENTRY.mOffset, PLANE_3_ENTRY.mOffset};
+
+// clang-format off
+const SpriteSetRow kSets[] = {
+    // set                 plane     cells cols  x0   y0   w   h   hit            hitX hitY hitW hitH hot
+    {&mBossSet,           PLANE_0,  17,  6,    0,   0, 96, 96, HIT_SYMMETRIC,   0,   0,  0,  0, 48, 48},
+    {&mEyeChargeSet,      PLANE_1,  10, 10,    0, 176, 32, 32, HIT_NONE,        0,   0,  0,  0, 16, 16},
+    {&mLaserFlareSet,     PLANE_1,  12, 12,    0, 208, 32, 32, HIT_NONE,        0,   0,  0,  0, 16, 16},
+    {&mTargetSet,         PLANE_1,  13, 13,    0, 240, 32, 32, HIT_NONE,        0,   0,  0,  0, 16, 16},
+    {&mCannonSet,         PLANE_2,  16,  8,    0, 224, 64, 64, HIT_SQUARE,     96,   0,  0,  0, 32, 32},
+    {&mMinionSet,         PLANE_1,  12, 12,    0,   0, 48, 48, HIT_SYMMETRIC,   0,  96,  0,  0, 24, 24},
+    {&mHomeMarkSet,       PLANE_1,  12, 12,    0, 336, 32, 32, HIT_NONE,        0,   0,  0,  0, 16, 16},
+    {&mMinionShotSet,     PLANE_2,  32, 32,    0, 144, 16, 16, HIT_RECT,        0,   0, 16, 16,  8,  8},
+    {&mTrailSet,          PLANE_2, 256, 32,    0,   0, 16, 16, HIT_SQUARE,      0, 144,  0,  0,  8,  8},
+    {&mSpraySets[0],      PLANE_1,   1,  1,    0, 272, 16, 16, HIT_SQUARE,      0, 224,  0,  0,  8,  8},
+    {&mSpraySets[1],      PLANE_1,   1,  1,    0, 288, 16, 16, HIT_SQUARE,      0, 240,  0,  0,  8,  8},
+    {&mSpraySets[2],      PLANE_1,   1,  1,    0, 304, 32, 32, HIT_SQUARE,      0, 256,  0,  0, 16, 16},
+    {&mCannonShotSet,     PLANE_2,  32, 32,    0, 128, 16, 16, HIT_RECT,        0,   0, 16, 16,  8,  8},
+    {&mFormationShotSet,  PLANE_2,  16, 16,    0, 160, 32, 32, HIT_SQUARE,      0, 352,  0,  0, 16, 16},
+    {&mLaserSet,          PLANE_3,  10, 10,    0,   0, 32, 32, HIT_SQUARE,      0, 288,  0,  0, 16, 16},
+    {&mBlastSet,          PLANE_1,  20, 10,    0,  48, 64, 64, HIT_SQUARE,      0, 160,  0,  0, 32, 32},
+};
+// clang-format on
+
+const UnitResources kResources{
+    "vt050",
+    kSounds,
+    static_cast<int>(std::size(kSounds)),
+    PALETTE_ENTRY,
+    MASK_ENTRY,
+    kPlaneOffsets,
+    mPlanes,
+    PLANE_COUNT,
+    kSets,
+    static_cast<int>(std::size(kSets)),
+};
+
+// What the reading code needs of the block: the periods it divides by and the lengths without which an
+// attack would never end, and animation steps that stay inside their cells.
+const ParamRule kRules[] = {
+    {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
+    {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
+    {P_A0_MOVE, PARAM_PERIOD},
+    {P_A0_FIRE_PERIOD, PARAM_PERIOD},
+    {P_A0_SPIN_LENGTH, PARAM_PERIOD},
+    {P_A0_END, PARAM_PERIOD},
+    {P_A1_SPEED_RANGE, PARAM_RANDOM},
+    {P_A2_END, PARAM_PERIOD},
+    {P_A2_TEST_PERIOD, PARAM_PERIOD},
+    {P_A2_GROW, PARAM_PERIOD},
+    {P_SEEKER_SPEED, PARAM_PERIOD},
+    {P_TRAIL_ANIM, PARAM_PERIOD},
+    {P_BLAST_ANIM, PARAM_PERIOD},
+    {P_EYE_CHARGE_ANIM, PARAM_PERIOD},
+    {P_LASER_FADE, PARAM_PERIOD},
+    {P_EMITTER_PERIOD, PARAM_PERIOD},
+    {P_EMITTER_LIFE, PARAM_PERIOD},
+};
+const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+} // namespace
+
+const UnitResources& Resources() {
+    return kResources;
+}
+
+const ParamSpec& Params() {
+    return kParams;
+}
+
+void Load() {
+    mUnit.mRow = UNIT_ROW;
+    LoadBossUnit(mUnit, kParams, kResources);
+}
+
+void Release() {
+    ReleaseBossUnit(mUnit, kResources);
+}
+
+} // namespace vt050

@@ -1,0 +1,96 @@
+// vt050 on the forged data directory: its block, palette and sets load without complaint, every set that
+// hits has a centred hit rectangle, Release frees them again, and every column of its table holds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt050.h"
+#include "bosses/vt050_unit.h"
+#include "play/game_state.h"
+#include "play/mission.h"
+#include "runtime/palette.h"
+#include "runtime/system_data.h"
+#include "tests/runtime/display_fixture.h"
+#include "tests/support/game_data.h"
+#include "tools/forge/params_vt050.h"
+
+namespace {
+
+class Vt050Forged : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(testing_support::GameDataDir());
+        vlt::mGameKind = GK_NORMAL;
+        vlt::mAttackBits = {};
+    }
+    void TearDown() override {
+        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
+        std::filesystem::current_path(m_oldDir);
+        DisplayFixture::TearDown();
+    }
+
+private:
+    std::filesystem::path m_oldDir;
+};
+
+TEST_F(Vt050Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
+    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        vlt::mMission.Load(14);
+        vlt::mStageId = 14;
+        vlt::mDifficulty = difficulty;
+        vlt::gaBasePalette[200] = {};
+        vt050::mAttackBits = 0xFF;
+        vt050::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(vt050::mAttackBits, 0u);
+        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
+        const std::vector<int32_t> column = forge::Vt050Params(difficulty);
+        for (size_t i = 0; i < column.size(); ++i) {
+            ASSERT_EQ(vt050::Param(static_cast<int>(i)), column[i]) << i;
+        }
+        const UnitResources& r = vt050::Resources();
+        for (int s = 0; s < r.mSetCount; ++s) {
+            const SpriteSetRow& row = r.mSets[s];
+            SCOPED_TRACE(s);
+            ASSERT_NE(row.mSet->get(), nullptr);
+            if (row.mHit == HIT_NONE) {
+                continue;
+            }
+            const RECT& hit = (*row.mSet)->HitRect();
+            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
+            EXPECT_LT(hit.left, cx);
+            EXPECT_GT(hit.right, cx);
+            EXPECT_LT(hit.top, cy);
+            EXPECT_GT(hit.bottom, cy);
+            EXPECT_EQ(hit.left + hit.right, 2 * cx);
+            EXPECT_GE(hit.left, -row.mHotX);
+            EXPECT_LE(hit.bottom, row.mH - row.mHotY);
+        }
+        vt050::Release();
+        EXPECT_EQ(vt050::mBossSet, nullptr);
+        EXPECT_EQ(vt050::mPlanes[vt050::PLANE_3], nullptr);
+        EXPECT_EQ(vt050::mParam, nullptr);
+    }
+}
+
+TEST(Vt050Params, EveryColumnHoldsTheReadingRules) {
+    for (int column = 0; column < forge::VT050_COLUMNS; ++column) {
+        SCOPED_TRACE(column);
+        const std::vector<std::string> problems = forge::Vt050ParamProblems(column);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        EXPECT_EQ(forge::Vt050Params(column).size(), static_cast<size_t>(vt050::P_FIELDS));
+    }
+    // Anything but a difficulty takes NORMAL: the unit has no mission columns.
+    EXPECT_EQ(forge::Vt050ParamValues(7, 3), forge::Vt050Params(forge::VT050_NORMAL));
+    EXPECT_EQ(forge::Vt050ParamValues(2, -1), forge::Vt050Params(forge::VT050_HARD));
+}
+
+} // namespace
