@@ -8,6 +8,7 @@
 #include "tools/forge/params_vt010.h"
 #include "tools/forge/params_vt020.h"
 #include "tools/forge/params_vt030.h"
+#include "tools/forge/params_vt060.h"
 
 namespace forge {
 
@@ -17,7 +18,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt030ParamValues, // vt030
     nullptr,          // vt040
     nullptr,          // vt050
-    nullptr,          // vt060
+    Vt060ParamValues, // vt060
     nullptr,          // vt070
     nullptr,          // vt080
     nullptr,          // vt090
