@@ -1,0 +1,120 @@
+#include "play/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/dik.h"
+#include "runtime/system_data.h"
+#include "tests/support/overlay_rig.h"
+
+namespace {
+
+class PauseMenuTest : public testing_support::OverlayRig {
+protected:
+    std::vector<int32_t> Items() const {
+        return std::vector<int32_t>(vlt::gaPauseItems, vlt::gaPauseItems + vlt::mPauseItemCount);
+    }
+    // Opens the menu with the pause key; the capture shows from the next frame.
+    void Open() {
+        Read({DIK_ESCAPE});
+        ASSERT_TRUE(OpenPauseMenu());
+    }
+    void MenuFrame(std::initializer_list<int> keys = {}) {
+        Read(keys);
+        UpdatePauseMenu();
+    }
+};
+
+TEST_F(PauseMenuTest, TheItemsFollowTheKindOfPlayAndTheScreenshotUnlock) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        uint8_t playback;
+        uint32_t unlocks;
+        std::vector<int32_t> items;
+    };
+    const Case cases[] = {
+        {"normal game", GK_NORMAL, 0, 0, {PAUSE_CONTINUE, PAUSE_GO_TITLE, PAUSE_EXIT_GAME}},
+        {"normal game, SNAP SHOT",
+         GK_NORMAL,
+         0,
+         UNLOCK_SNAP_SHOT,
+         {PAUSE_CONTINUE, PAUSE_SAVE_SCREEN, PAUSE_GO_TITLE, PAUSE_EXIT_GAME}},
+        {"score attack",
+         GK_SCORE_ATTACK,
+         0,
+         0,
+         {PAUSE_CONTINUE, PAUSE_RETRY_STAGE, PAUSE_SELECT_STAGE, PAUSE_GO_TITLE, PAUSE_EXIT_GAME}},
+        {"mission, SNAP SHOT",
+         GK_MISSION,
+         0,
+         UNLOCK_SNAP_SHOT,
+         {PAUSE_CONTINUE, PAUSE_RETRY_STAGE, PAUSE_SELECT_STAGE, PAUSE_SAVE_SCREEN, PAUSE_GO_TITLE,
+          PAUSE_EXIT_GAME}},
+        {"replay playback",
+         GK_NORMAL,
+         1,
+         0,
+         {PAUSE_CONTINUE, PAUSE_RETRY_STAGE, PAUSE_SELECT_REPLAY, PAUSE_GO_TITLE, PAUSE_EXIT_GAME}},
+    };
+    const uint32_t savedUnlocks = vlt::mSystemData.mUnlocks;
+    for (const Case& c : cases) {
+        vlt::mGameKind = c.kind;
+        vlt::mReplayPlayback = c.playback;
+        vlt::mSystemData.mUnlocks = c.unlocks;
+        BuildPauseItems();
+        EXPECT_EQ(Items(), c.items) << c.name;
+    }
+    vlt::mSystemData.mUnlocks = savedUnlocks;
+}
+
+TEST_F(PauseMenuTest, OpensOnlyOnANewPressWhileEnabled) {
+    BuildPauseItems();
+    vlt::mPauseEnabled = 0;
+    Read({DIK_ESCAPE});
+    EXPECT_FALSE(OpenPauseMenu());
+    vlt::mPauseEnabled = 1;
+    EXPECT_TRUE(OpenPauseMenu());
+    EXPECT_TRUE(vlt::mPauseOpen);
+    EXPECT_FALSE(OpenPauseMenu()); // already open
+    // The pause key closes it again.
+    MenuFrame();
+    MenuFrame({DIK_ESCAPE});
+    EXPECT_FALSE(vlt::mPauseOpen);
+}
+
+TEST_F(PauseMenuTest, TheCursorWrapsAndAChoiceActsAfterItsFade) {
+    vlt::mGameKind = GK_SCORE_ATTACK;
+    BuildPauseItems(); // CONTINUE, RETRY STAGE, SELECT STAGE, GO TITLE, EXIT GAME
+    Open();
+    MenuFrame({DIK_UP});
+    EXPECT_EQ(vlt::mPauseCursor, 4); // from the first to the last
+    MenuFrame({DIK_DOWN});
+    EXPECT_EQ(vlt::mPauseCursor, 0);
+    MenuFrame({DIK_UP});
+    MenuFrame();
+    MenuFrame({DIK_UP}); // GO TITLE
+    EXPECT_EQ(vlt::mPauseCursor, 3);
+    MenuFrame();
+    // Pause and A together choose the item under the cursor.
+    MenuFrame({DIK_ESCAPE, DIK_Z});
+    EXPECT_TRUE(vlt::mPauseOpen);
+    ASSERT_NE(vlt::mPauseFade, nullptr);
+    for (int f = 0; f < 40 && vlt::mGameExit == GE_PLAYING; ++f) {
+        MenuFrame();
+    }
+    EXPECT_EQ(vlt::mGameExit, GE_TITLE);
+    EXPECT_EQ(vlt::mPauseFade, nullptr);
+}
+
+TEST_F(PauseMenuTest, AOnContinueClosesAtOnce) {
+    BuildPauseItems();
+    Open();
+    MenuFrame({DIK_Z});
+    EXPECT_FALSE(vlt::mPauseOpen);
+    EXPECT_EQ(vlt::mPauseFade, nullptr);
+    EXPECT_EQ(vlt::mGameExit, GE_PLAYING);
+}
+
+} // namespace
