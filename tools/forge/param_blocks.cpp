@@ -10,6 +10,7 @@
 #include "tools/forge/params_vt030.h"
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
+#include "tools/forge/params_vt060.h"
 
 namespace forge {
 
@@ -19,7 +20,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt030ParamValues, // vt030
     Vt040ParamValues, // vt040
     Vt050ParamValues, // vt050
-    nullptr,          // vt060
+    Vt060ParamValues, // vt060
     nullptr,          // vt070
     nullptr,          // vt080
     nullptr,          // vt090
