@@ -14,7 +14,8 @@
 
 namespace {
 
-// A through the opening, the title and GAME START, then A on the route's first node.
+// A through the opening, the title and GAME START, A on the route's first node, and A again to skip the
+// instructions into its stage.
 constexpr const char* kStartScript = R"(
 200 A
 300 A
@@ -22,6 +23,9 @@ constexpr const char* kStartScript = R"(
 500 A
 600 A
 700 A
+800 A
+900 A
+1000 A
 )";
 
 class RouteWalkTest : public testing_support::WorkDirTest {
@@ -36,7 +40,7 @@ protected:
 TEST_F(RouteWalkTest, ANormalGameFromTheStartEntersTheFirstNodesStage) {
     sim::SimOptions options;
     options.dataDir = (Dir() / "data").string();
-    options.frames = 900;
+    options.frames = 1300;
     std::string error;
     ASSERT_TRUE(options.script.Parse(kStartScript, error)) << error;
     int32_t firstStage = -1;
