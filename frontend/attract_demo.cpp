@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "frontend/opening_scene.h"
 #include "frontend/inst_scene.h"
+#include "frontend/opening_scene.h"
 #include "play/game_scene.h"
 #include "play/game_state.h"
 #include "play/mission.h"

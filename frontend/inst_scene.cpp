@@ -457,7 +457,8 @@ void CutSprites(InstResources& r) {
         sprites->head->SetCell(i, B * (i % 6), B * (i / 6), B, B);
     }
     uint32_t size = 0;
-    uint8_t* mask = ReadPackedData(INST_MASK_ENTRY.mOffset, nullptr, 0, 0, INST_MASK_ENTRY.mArchive, 0, &size);
+    uint8_t* mask =
+        ReadPackedData(INST_MASK_ENTRY.mOffset, nullptr, 0, 0, INST_MASK_ENTRY.mArchive, 0, &size);
     const PictureView view{mask, FIELD_WIDTH, mask ? static_cast<int>(size / FIELD_WIDTH) : 0, FIELD_WIDTH};
     sprites->head->FitHitRect(view, 0, 0);
     FreePackedData(mask);

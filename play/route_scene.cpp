@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "frontend/ending_scenes.h"
+#include "frontend/inst_scene.h"
 #include "frontend/ranking_scene.h"
 #include "frontend/replay_browser.h"
-#include "frontend/inst_scene.h"
 #include "platform/direct_draw.h"
 #include "platform/plane.h"
 #include "platform/timer.h"

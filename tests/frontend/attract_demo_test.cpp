@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/opening_scene.h"
 #include "frontend/inst_scene.h"
+#include "frontend/opening_scene.h"
 #include "play/game_scene.h"
 #include "play/game_state.h"
 #include "play/mission.h"

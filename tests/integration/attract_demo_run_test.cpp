@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "frontend/opening_scene.h"
 #include "frontend/inst_scene.h"
+#include "frontend/opening_scene.h"
 #include "frontend/title_scene.h"
 #include "play/game_scene.h"
 #include "play/game_state.h"

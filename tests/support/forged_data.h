@@ -24,10 +24,9 @@ inline void FillForgedData(const std::filesystem::path& dir) {
     const std::filesystem::path shared = SharedForgedData();
     std::error_code ec;
     if (!shared.empty() && std::filesystem::exists(shared / "system.vt", ec)) {
-        std::filesystem::copy(shared, dir,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing,
-                              ec);
+        std::filesystem::copy(
+            shared, dir,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
         if (!ec) {
             return;
         }

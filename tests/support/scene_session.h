@@ -18,8 +18,8 @@
 #include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
 #include "runtime/trig.h"
-#include "tests/support/work_dir.h"
 #include "tests/support/forged_data.h"
+#include "tests/support/work_dir.h"
 #include "tools/forge/forge.h"
 
 namespace testing_support {

@@ -1,5 +1,5 @@
-// tessera-forge [--no-demos] DIR: writes the game's data directory DIR, then records the attract demo's replays by
-// playing the new data headless.
+// tessera-forge [--no-demos] DIR: writes the game's data directory DIR, then records the attract demo's
+// replays by playing the new data headless.
 #include <cstdio>
 #include <exception>
 #include <string>

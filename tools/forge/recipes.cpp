@@ -4,21 +4,10 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes,
-        RegisterCommonRecipes,
-        RegisterOpeningRecipes,
-        RegisterSoundRecipes,
-        RegisterTitleRecipes,
-        RegisterRouteRecipes,
-        RegisterMissionRecipes,
-        RegisterPlaceholderRecipes,
-        RegisterPanelRecipes,
-        RegisterVt010Recipes,
-        RegisterFrontend3Recipes,
-        RegisterInstRecipes,
-        RegisterVt020Recipes,
-        RegisterVt030Recipes,
-        RegisterVt050Recipes,
+        RegisterStageRecipes, RegisterCommonRecipes, RegisterOpeningRecipes,   RegisterSoundRecipes,
+        RegisterTitleRecipes, RegisterRouteRecipes,  RegisterMissionRecipes,   RegisterPlaceholderRecipes,
+        RegisterPanelRecipes, RegisterVt010Recipes,  RegisterFrontend3Recipes, RegisterInstRecipes,
+        RegisterVt020Recipes, RegisterVt030Recipes,  RegisterVt050Recipes,
     };
     return modules;
 }
