@@ -36,7 +36,8 @@ inline constexpr int TASK_LAYER_LIMIT = 15;
 void ValidateParams(const ParamSpec& spec, int32_t* values, const char* unitName);
 
 // Takes size bytes of block as the unit's parameters: copied into unit.mParamStore and validated. A block
-// shorter than the spec (or none) is refused with a log line; the unit then runs on zeros made valid.
+// shorter than the unit's field count (or none) is refused with a log line; the unit then runs on zeros
+// made valid.
 void AdoptParams(BossUnitState& unit, const ParamSpec& spec, const int32_t* block, uint32_t size,
                  const char* unitName);
 // The unit's block for its gaBossUnit row and vlt::mDifficulty (or the mission's block), adopted.
