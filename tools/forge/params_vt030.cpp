@@ -12,27 +12,18 @@
 #include "bosses/boss_frame.h"
 #include "bosses/vt030.h"
 #include "bosses/vt030_unit.h"
-#include "play/mission.h"
+#include "tools/forge/param_table.h"
 
 namespace forge {
 
 namespace {
 
-// 16.16 from a decimal value.
-constexpr int32_t Px(double value) {
-    return static_cast<int32_t>(value * 65536.0);
-}
-
-struct ParamRow {
-    int mIndex;
-    int32_t mValue[VT030_COLUMNS]; // EASY, NORMAL, HARD, M11, M20, M24
-    const char* mWhat;
-};
-
 using namespace vt030;
 
+using Row = ParamRow<VT030_COLUMNS>; // EASY, NORMAL, HARD, M11, M20, M24
+
 // clang-format off
-const ParamRow kTable[] = {
+const Row kTable[] = {
     // index              EASY        NORMAL      HARD        M11         M20         M24
     {P_ATTACK_MASK,       {0,          0,          0,          0,          0,          0},          "attacks chosen at random"},
     {P_MINIONS,           {3,          4,          6,          10,         4,          4},          "field minions"},
@@ -117,44 +108,17 @@ const ParamRow kTable[] = {
 } // namespace
 
 std::vector<int32_t> Vt030Params(int column) {
-    std::vector<int32_t> values(P_FIELDS, 0);
-    if (column < 0 || column >= VT030_COLUMNS) {
-        column = VT030_NORMAL;
-    }
-    for (const ParamRow& row : kTable) {
-        values[static_cast<size_t>(row.mIndex)] = row.mValue[column];
-    }
-    return values;
+    return ParamColumn(kTable, P_FIELDS, column);
 }
 
 std::vector<int32_t> Vt030ParamValues(int difficulty, int missionIndex) {
-    if (missionIndex >= 0 && missionIndex < MISSION_COUNT) {
-        switch (gaMissionOrder[missionIndex]) {
-        case 54:
-            return Vt030Params(VT030_M11);
-        case 57:
-            return Vt030Params(VT030_M20);
-        case 59:
-            return Vt030Params(VT030_M24);
-        default:
-            return Vt030Params(VT030_NORMAL);
-        }
-    }
-    if (difficulty >= VT030_EASY && difficulty <= VT030_HARD) {
-        return Vt030Params(difficulty);
-    }
-    return Vt030Params(VT030_NORMAL);
+    return Vt030Params(
+        ParamColumnFor(difficulty, missionIndex, {{54, VT030_M11}, {57, VT030_M20}, {59, VT030_M24}}));
 }
 
 std::vector<std::string> Vt030ParamProblems(int column) {
-    const std::vector<int32_t> v = Vt030Params(column);
-    std::vector<std::string> problems;
-    auto need = [&](bool holds, const char* what) {
-        if (!holds) {
-            problems.emplace_back(what);
-        }
-    };
-    auto p = [&](int index) { return v[static_cast<size_t>(index)]; };
+    ParamProblems p(Vt030Params(column));
+    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
     need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
          "minions: at least one, at most the kill list holds");
     need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
@@ -195,7 +159,7 @@ std::vector<std::string> Vt030ParamProblems(int column) {
          {P_A0_END_TIMER, P_A1_END_TIMER, P_A2_END_TIMER, P_A3_END_TIMER, P_A4_END_TIMER, P_A5_END_TIMER}) {
         need(p(index) >= 1, "an end timer below 1");
     }
-    return problems;
+    return p.List();
 }
 
 } // namespace forge
