@@ -1,11 +1,13 @@
 #include "bosses/vt050.h"
 
+#include <cstdlib>
 #include <iterator>
 
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
 #include "bosses/vt050_unit.h"
+#include "platform/error_log.h"
 
 namespace vt050 {
 
@@ -74,6 +76,20 @@ const ParamRule kRules[] = {
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
+void KeepCageDepth(BossUnitState& unit) {
+    if (unit.mParamStore.size() <= static_cast<size_t>(P_A2_DEPTH)) {
+        return;
+    }
+    int32_t& depth = unit.mParamStore[P_A2_DEPTH];
+    // The cage's perspective divides by the depth less a point's distance, which reaches the full radius.
+    const int64_t least = std::abs(static_cast<int64_t>(unit.mParamStore[P_A2_RADIUS])) + 0x10000;
+    if (depth < least && least <= INT32_MAX) {
+        CErrorLog::OutF("vt050::Load でパラメータ[%d]を %d から %d に補正", P_A2_DEPTH, depth,
+                        static_cast<int32_t>(least));
+        depth = static_cast<int32_t>(least);
+    }
+}
+
 } // namespace
 
 const UnitResources& Resources() {
@@ -87,10 +103,15 @@ const ParamSpec& Params() {
 void Load() {
     mUnit.mRow = UNIT_ROW;
     LoadBossUnit(mUnit, kParams, kResources);
+    KeepCageDepth(mUnit);
 }
 
 void Release() {
     ReleaseBossUnit(mUnit, kResources);
+}
+
+void CreateBoss(TaskList* list) {
+    AddBoss(list, new CBoss);
 }
 
 } // namespace vt050
