@@ -21,7 +21,8 @@ void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_p
 int UnitPlaneRows(const UnitResources& r, int plane);
 // The rows the mask windows reach.
 int UnitMaskRows(const UnitResources& r);
-// The mask picture: a disc of a quarter of the window's smaller side in each fitted window.
+// The mask picture: a disc of a quarter of the window's smaller side in each fitted window and in each
+// window a masked set builds its masks from.
 std::vector<uint8_t> MakeUnitMask(const UnitResources& r);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
