@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "runtime/archive.h"
 
 namespace forge {
 
@@ -90,6 +93,30 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r) {
 
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index) {
     c.Ring(static_cast<int>(std::lround(cx * 2)), static_cast<int>(std::lround(cy * 2)), 0.0, r, index);
+}
+
+std::vector<uint8_t> MakeUnitRampPalette(const UnitRgb (&bases)[8]) {
+    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
+    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
+        const UnitRgb base = bases[(i - UNIT_PALETTE_FIRST) / 8];
+        const int keep = 8 - (i - UNIT_PALETTE_FIRST) % 8;
+        const auto at = static_cast<size_t>(i) * 4;
+        bytes[at + 0] = static_cast<uint8_t>(base.r * keep / 8);
+        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
+        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
+    }
+    return bytes;
+}
+
+uint8_t UnitTone(int ramp, int level) {
+    ramp = std::clamp(ramp, 0, 7);
+    return static_cast<uint8_t>(UNIT_PALETTE_FIRST + ramp * 8 + std::clamp(level, 0, ramp == 7 ? 6 : 7));
+}
+
+void UnitDirection(int i, int count, double* ux, double* uy) {
+    const double a = 2.0 * std::numbers::pi * i / std::max(count, 1);
+    *ux = std::cos(a);
+    *uy = std::sin(a);
 }
 
 } // namespace forge

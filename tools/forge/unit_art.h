@@ -27,4 +27,15 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
 
+// A unit's colours as eight ramps of eight from palette entry 192, level 0 the base colour and each level
+// an eighth darker: 1,024 bytes of which entries 0..191 are black (the game keeps its own there).
+struct UnitRgb {
+    int r, g, b;
+};
+std::vector<uint8_t> MakeUnitRampPalette(const UnitRgb (&bases)[8]);
+// The entry of level 0..7 of ramp 0..7 (the last ramp stops at 254: 255 stays transparent).
+uint8_t UnitTone(int ramp, int level);
+// The unit vector of direction i of count, 0 pointing right and counting toward down.
+void UnitDirection(int i, int count, double* ux, double* uy);
+
 } // namespace forge
