@@ -106,6 +106,7 @@ void CFieldMinion::BackToWander() {
 }
 
 bool CFieldMinion::Die() {
+    OnDie();
     new CChipFountain(m_x, m_y, 0);
     SpawnItem(m_x, m_y);
     RecordMinionKill(m_x, m_y);

@@ -72,7 +72,9 @@ protected:
     // The animation step (default: none) and the drawn cell (default: the animation cell plus facing).
     virtual void Animate() {}
     virtual int Cell() const { return (m_anim >> 16) + m_facing; }
-    // Chip fountain, item and the kill list entry; false.
+    // What the unit does first when the minion dies (a sound); nothing by default.
+    virtual void OnDie() {}
+    // OnDie, then the chip fountain, the item and the kill list entry; false.
     bool Die();
 
     BossUnitState& m_unit;

@@ -29,6 +29,14 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
     vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
 }
 
+void AddToPlay(CTask* task, int layer, int atFront) {
+    if (vlt::mTaskList) {
+        vlt::mTaskList->Add(task, static_cast<uint32_t>(layer), atFront, 0);
+    } else {
+        delete task;
+    }
+}
+
 bool CShotBase::Erase() {
     if (vlt::mEraseState == 0) {
         return false;

@@ -25,6 +25,10 @@ struct ShotStyle {
 // (CBlast32 when big, else CBlast16) with a Random2 animation step (layer 4), both at the front.
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big);
 
+// Adds a shot or an effect to vlt::mTaskList at layer, at the front (1) or the back (0), not forced; without
+// a list it is deleted.
+void AddToPlay(CTask* task, int layer, int atFront);
+
 class CShotBase : public CTask {
 public:
     // vx and vy from the angle and speed (64-bit products), the cell the direction index of 32.

@@ -16,6 +16,7 @@
 #include "bosses/vt030_unit.h"
 #include "tools/forge/pixel_art.h"
 #include "tools/forge/recipes.h"
+#include "tools/forge/unit_art.h"
 
 namespace forge {
 
@@ -28,24 +29,11 @@ constexpr uint8_t Tone(Ramp ramp, int level) {
     return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == PALE ? 6 : 7));
 }
 
-struct Rgb {
-    int r, g, b;
-};
-constexpr Rgb kRampBase[8] = {{60, 200, 90},  {40, 170, 170},  {240, 210, 90},  {255, 80, 60},
-                              {90, 150, 255}, {120, 255, 240}, {200, 110, 230}, {240, 240, 240}};
+constexpr UnitRgb kRampBase[8] = {{60, 200, 90},  {40, 170, 170},  {240, 210, 90},  {255, 80, 60},
+                                  {90, 150, 255}, {120, 255, 240}, {200, 110, 230}, {240, 240, 240}};
 
-// 1,024 bytes: entries 0..191 black (the game keeps its own there), then the ramps, each level 1/8 darker.
 std::vector<uint8_t> MakePalette() {
-    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
-    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
-        const Rgb base = kRampBase[(i - 192) / 8];
-        const int keep = 8 - (i - 192) % 8;
-        const auto at = static_cast<size_t>(i) * 4;
-        bytes[at + 0] = static_cast<uint8_t>(base.r * keep / 8);
-        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
-        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
-    }
-    return bytes;
+    return MakeUnitRampPalette(kRampBase);
 }
 
 // ---- Drawing helpers -----------------------------------------------------------------------------------

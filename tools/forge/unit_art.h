@@ -23,6 +23,13 @@ int UnitPlaneRows(const UnitResources& r, int plane);
 int UnitMaskRows(const UnitResources& r);
 // The mask picture: a disc of a quarter of the window's smaller side in each fitted window.
 std::vector<uint8_t> MakeUnitMask(const UnitResources& r);
+// The base colour of one of a unit's eight palette ramps.
+struct UnitRgb {
+    int r, g, b;
+};
+// A unit palette of 1,024 bytes: entries 0..191 black (the game keeps its own there), then eight ramps of
+// eight colours from 192, level 0 the base colour and each level an eighth darker; 255 stays transparent.
+std::vector<uint8_t> MakeUnitRampPalette(const UnitRgb (&ramps)[8]);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
 
