@@ -9,6 +9,8 @@
 // is calmer than NORMAL, as the last per cent is claimed in thin cuts close to the body.
 #include "tools/forge/params_vt070.h"
 
+#include <utility>
+
 #include "bosses/vt070.h"
 #include "bosses/vt070_unit.h"
 #include "tools/forge/param_table.h"
@@ -90,7 +92,11 @@ std::vector<int32_t> Vt070ParamValues(int difficulty, int missionIndex) {
 }
 
 std::vector<std::string> Vt070ParamProblems(int column) {
-    ParamProblems p(Vt070Params(column));
+    return Vt070ValueProblems(Vt070Params(column));
+}
+
+std::vector<std::string> Vt070ValueProblems(std::vector<int32_t> values) {
+    ParamProblems p(std::move(values));
     auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
     need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     need(p(P_MINION_SPEED) > 0 && p(P_SHOT_SPEED) > 0 && p(P_A16_SEEKER_SPEED) > 0,

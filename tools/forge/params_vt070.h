@@ -26,5 +26,7 @@ std::vector<int32_t> Vt070ParamValues(int difficulty, int missionIndex);
 // Why a column would be unfair or break a reading rule (an attack that cannot end, a punch whose return
 // cannot meet its base, a blast that hurts longer than it shows, ...); empty when it holds.
 std::vector<std::string> Vt070ParamProblems(int column);
+// The same for any values of the block's fields.
+std::vector<std::string> Vt070ValueProblems(std::vector<int32_t> values);
 
 } // namespace forge
