@@ -45,7 +45,7 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 // clang-format on
 
 void AddHoming(int32_t x, int32_t y, int angle) {
-    AddToPlay(new CHomingShot(x, y, WrapAngle(angle)), SHOT_LAYER, 0);
+    AddUnitTask(new CHomingShot(x, y, WrapAngle(angle)), SHOT_LAYER, 0);
 }
 
 void SetBossMove(bool on) {
@@ -77,9 +77,9 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row)
         const int32_t step = static_cast<int32_t>(Random2(32));
         const int32_t angle = static_cast<int32_t>(Random2(4096));
         const int32_t sparkSpeed = static_cast<int32_t>(Random2(384));
-        AddToPlay(new CSpark8(base.x, base.y, (sparkSpeed + 153) << 10, angle, (step + 20) << 10, 1, VEL_AUTO,
-                              VEL_AUTO),
-                  BLAST_LAYER, 1);
+        AddUnitTask(new CSpark8(base.x, base.y, (sparkSpeed + 153) << 10, angle, (step + 20) << 10, 1,
+                                VEL_AUTO, VEL_AUTO),
+                    BLAST_LAYER, 1);
     }
 }
 
@@ -143,7 +143,7 @@ bool CAttack2::Phase() {
     if (Every(Param(P_A2_PERIOD)) && mBossState) {
         const int a0 = WrapAngle(2048 - IfFacingRight(m_boss->m_targetAngle, 2048)) - 768;
         for (int j = 0; j < 7; ++j) {
-            AddToPlay(new CAttack2Shot(vlt::mBossX, vlt::mBossY, WrapAngle(a0 + 256 * j)), SHOT_LAYER, 0);
+            AddUnitTask(new CAttack2Shot(vlt::mBossX, vlt::mBossY, WrapAngle(a0 + 256 * j)), SHOT_LAYER, 0);
         }
     }
     return true;
@@ -163,7 +163,7 @@ bool CAttack4::Phase() {
     if (Every(Param(P_A4_PERIOD))) {
         const int aim = MarkerAngleFrom(m_x, m_y);
         const int32_t spread = static_cast<int32_t>(Random1(1024));
-        AddToPlay(new CAttack4Shot(m_x, m_y, WrapAngle(aim + spread - 512)), SHOT_LAYER, 0);
+        AddUnitTask(new CAttack4Shot(m_x, m_y, WrapAngle(aim + spread - 512)), SHOT_LAYER, 0);
     }
     return true;
 }

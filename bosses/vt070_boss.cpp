@@ -37,7 +37,7 @@ bool LeavePuff(int32_t& count, int32_t x, int32_t y) {
         return false;
     }
     count = 0;
-    AddToPlay(new CShotTrail(x, y), Param(P_TRAIL_LAYER), 0);
+    AddUnitTask(new CShotTrail(x, y), Param(P_TRAIL_LAYER), 0);
     return true;
 }
 
@@ -202,7 +202,7 @@ void CMinion::OnTimerOther() {
 }
 
 void CMinion::Fire() {
-    AddToPlay(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
     // Earned by the shot alone, whatever the player's state.
     mAttackBits |= EARN_MINION_SHOT;
 }
@@ -210,7 +210,7 @@ void CMinion::Fire() {
 void CMinion::Animate() {
     if (m_state == MS_TRIGGERED && m_timer == 60) {
         for (int j = 0; j < 3; ++j) {
-            AddToPlay(new CHomingShot(m_x, m_y, WrapAngle(-1024 + 1365 * j)), SHOT_LAYER, 0);
+            AddUnitTask(new CHomingShot(m_x, m_y, WrapAngle(-1024 + 1365 * j)), SHOT_LAYER, 0);
         }
     }
     m_anim = StepLoop(m_anim, Param(P_MINION_ANIM), MINION_WALK_CELLS << 16);

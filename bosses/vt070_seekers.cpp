@@ -68,7 +68,7 @@ bool CAttack16::Phase() {
         return EndWithTimer();
     }
     if (m_count == Param(P_A16_SEEKER_PERIOD)) {
-        AddToPlay(new CAttack16Seeker, kBombLayer, 0);
+        AddUnitTask(new CAttack16Seeker, kBombLayer, 0);
         m_count = 0;
     }
     ++m_count;
@@ -117,7 +117,7 @@ bool CAttack16Seeker::Update() {
         if (m_anim > (SEEKER_CELLS << 16)) {
             m_anim = (SEEKER_CELLS << 16) - 1;
             PlayUnitSound(SE_BOMB_THROWN);
-            AddToPlay(new CAttack16Bomb(m_x, m_y), kBombLayer, 0);
+            AddUnitTask(new CAttack16Bomb(m_x, m_y), kBombLayer, 0);
             m_phase = 2;
         }
     } else if (m_frame == Param(P_A16_SEEKER_LIFE)) {
@@ -168,12 +168,12 @@ bool CAttack16Bomb::Update() {
     }
     // The landing comes before the erase test: a bomb landing as a player's bomb goes off still blasts.
     if (m_t.m_z > m_zEnd) {
-        AddToPlay(new CAttack16Blast(ToFixed(m_t.m_tx), ToFixed(m_t.m_ty)), BLAST_LAYER, 0);
+        AddUnitTask(new CAttack16Blast(ToFixed(m_t.m_tx), ToFixed(m_t.m_ty)), BLAST_LAYER, 0);
         return false;
     }
     const int32_t period = Param(P_A16_IMAGE_PERIOD);
     if (period > 0 && m_frame % period == 0) {
-        AddToPlay(new CAttack16BombImage(m_t), kBombLayer, 1);
+        AddUnitTask(new CAttack16BombImage(m_t), kBombLayer, 1);
     }
     ++m_frame;
     const int32_t px = BombScreenX(m_t);
@@ -181,9 +181,7 @@ bool CAttack16Bomb::Update() {
     const int32_t scale = ToFixed(DepthScale((kDepth - m_t.m_z) * 0.5 + 1000.0 + m_t.m_z));
     if (vlt::mEraseState != 0) {
         for (int i = 0; i < 10; ++i) {
-            const int32_t speed = static_cast<int32_t>(Random1(50));
-            const int32_t angle = static_cast<int32_t>(Random1(4096));
-            AddToPlay(new CScoreChip(px, py, angle, (speed + 20) << 10), CHIP_LAYER, 1);
+            SpawnEraseChip(px, py);
         }
         return false;
     }

@@ -21,7 +21,7 @@ namespace {
 enum Ramp : int { SHELL = 0, ARMOR, CHAIN, MINION, SHOT_RED, SHOT_BLUE, FIRE, PALE };
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == PALE ? 6 : 7));
+    return UnitTone(ramp, level);
 }
 
 constexpr UnitRgb kRamps[8] = {{170, 120, 220}, {240, 200, 80}, {190, 200, 210}, {100, 220, 110},
@@ -151,7 +151,7 @@ void RegisterVt070Recipes(Forge& forge) {
     forge.Require(vt070::PALETTE_ENTRY, "vt070 palette", Need::Palette());
     forge.Require(vt070::MASK_ENTRY, "vt070 hit-mask picture", Need::Between(maskSize, PACKED_PICTURE_SIZE));
     forge.Recipe(vt070::PALETTE_ENTRY, "vt070 palette", PACKED_PALETTE,
-                 [] { return MakeUnitRampPalette(kRamps); });
+                 [] { return MakeUnitPalette(kRamps); });
     forge.Recipe(vt070::MASK_ENTRY, "vt070 hit-mask picture", PACKED_EXPLICIT,
                  [] { return MakeUnitMask(vt070::Resources()); });
     const ArchiveEntry planes[vt070::PLANE_COUNT] = {vt070::PLANE_A_ENTRY, vt070::PLANE_B_ENTRY};
