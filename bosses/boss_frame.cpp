@@ -199,7 +199,8 @@ void CBossFrame::TurnStep() {
     if (d > 2047) {
         d -= 4096;
     }
-    d = std::clamp(d, -m_params.mTurnStep, m_params.mTurnStep);
+    const int32_t limit = TurnLimit();
+    d = std::clamp(d, -limit, limit);
     m_angle = WrapAngle(m_angle + d);
 }
 

@@ -16,6 +16,17 @@ CShotBase::CShotBase(int32_t x, int32_t y, int32_t angle, int32_t speed, const S
       m_vy(static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16)), m_speed(speed),
       m_cell(AngleToDirection(angle, 5)), m_chipSpeed(speed), m_set(set), m_style(style) {}
 
+bool SpawnTask(CTask* task, int layer, int front) {
+    if (!task) {
+        return false;
+    }
+    if (!vlt::mTaskList) {
+        delete task;
+        return false;
+    }
+    return vlt::mTaskList->Add(task, static_cast<uint32_t>(layer), front, 0);
+}
+
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big) {
     if (!vlt::mTaskList) {
         return;

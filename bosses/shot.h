@@ -21,6 +21,10 @@ struct ShotStyle {
     bool mDrawHitRect = true; // the HIT DISP rectangle after the cell
 };
 
+// Adds a shot, an effect or an emitter to vlt::mTaskList at layer (front or back, not forced); without a
+// list it is deleted. False when it was not taken.
+bool SpawnTask(CTask* task, int layer, int front = 0);
+
 // What an erased shot leaves where it stood: a score chip of chipSpeed along angle (layer 3) and a blast
 // (CBlast32 when big, else CBlast16) with a Random2 animation step (layer 4), both at the front.
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big);

@@ -19,7 +19,9 @@ enum HitFit : int {
     HIT_SQUARE,    // the same, as a square about the cell centre
 };
 
-// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane.
+// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane. Cell
+// i stands at grid place i + mFirst, the places mStepX apart in a row and mStepY from row to row (-1: the
+// cell's own width and height; 0 puts every cell on the same rectangle).
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -31,7 +33,15 @@ struct SpriteSetRow {
     int mHotX, mHotY;
     int mWithMasks = 0; // 1: a mask per cell, from the mask picture's cell grid at (mMaskX0, mMaskY0)
     int mMaskX0 = 0, mMaskY0 = 0;
+    int mFirst = 0;
+    int mStepX = -1, mStepY = -1;
+    int mMaskColumns = 0; // columns of the mask grid, whose windows are the cell's size (0: mColumns)
 };
+
+// The plane rectangle of cell i of a row.
+RECT UnitCellRect(const SpriteSetRow& row, int i);
+// The top left corner, in the mask picture, of the window cell i's mask is built from.
+POINT UnitMaskCorner(const SpriteSetRow& row, int i);
 
 struct UnitResources {
     const char* mName;  // for the log: "vt070", ...

@@ -14,9 +14,7 @@ bool IsFitted(HitFit hit) {
 } // namespace
 
 RECT UnitCellOf(const SpriteSetRow& row, int i) {
-    const int x = row.mX0 + (i % row.mColumns) * row.mW;
-    const int y = row.mY0 + (i / row.mColumns) * row.mH;
-    return {x, y, x + row.mW, y + row.mH};
+    return UnitCellRect(row, i);
 }
 
 void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
