@@ -305,7 +305,7 @@ void CBossFrame::StartAttacks(uint32_t mask) {
             continue;
         }
         const int layer = row.mLayerParam >= 0 ? Param(row.mLayerParam) : row.mLayer;
-        vlt::mTaskList->Add(attack, static_cast<uint32_t>(std::clamp(layer, 0, 15)), 1, 0);
+        vlt::mTaskList->Add(attack, static_cast<uint32_t>(std::clamp(layer, 0, 15)), row.mAtFront, 0);
     }
 }
 
@@ -315,8 +315,9 @@ bool CBossFrame::Update() {
     }
     // 9. Every frame.
     Animate();
-    UpdateMinions(m_minions.data(), MinionCount(), m_order.data(),
-                  m_params.mMinionResortByState ? static_cast<int>(m_state) : 0);
+    const uint32_t resort = m_params.mMinionResortByState ? m_state : m_state & m_params.mMinionResortBits;
+    UpdateMinions(m_minions.data(), MinionCount(), m_order.data(), static_cast<int>(resort));
+    DrawBeforeMinions();
     for (const MinionOrder& pair : m_order) {
         if (pair.mIndex >= 0 && pair.mIndex < MinionCount() && m_minions[static_cast<size_t>(pair.mIndex)]) {
             m_minions[static_cast<size_t>(pair.mIndex)]->DrawAndHitTest();

@@ -32,8 +32,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     auto set = std::make_unique<SpriteSet>(r.mPlanes[row.mPlane].get(), row.mCount, row.mWithMasks);
     for (int i = 0; i < row.mCount; ++i) {
-        const RECT cell = UnitCellRect(row, i);
-        set->SetCell(i, cell.left, cell.top, row.mW, row.mH);
+        const POINT at = UnitCellOrigin(row, i);
+        set->SetCell(i, at.x, at.y, row.mW, row.mH);
     }
     switch (row.mHit) {
     case HIT_NONE:
@@ -53,8 +53,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     if (row.mWithMasks) {
         for (int i = 0; i < row.mCount; ++i) {
-            const POINT corner = UnitMaskCorner(row, i);
-            set->BuildMask(i, mask, corner.x, corner.y);
+            const POINT at = UnitMaskOrigin(row, i);
+            set->BuildMask(i, mask, at.x, at.y);
         }
     }
     set->SetHotSpot(row.mHotX, row.mHotY);
@@ -63,18 +63,19 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 
 } // namespace
 
-RECT UnitCellRect(const SpriteSetRow& row, int i) {
+POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mStacked) {
+        return {row.mX0, row.mY0};
+    }
     const int columns = std::max(row.mColumns, 1);
+    const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
+    const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
     const int place = i + row.mFirst;
-    const int stepX = row.mStepX < 0 ? row.mW : row.mStepX;
-    const int stepY = row.mStepY < 0 ? row.mH : row.mStepY;
-    const int x = row.mX0 + (place % columns) * stepX;
-    const int y = row.mY0 + (place / columns) * stepY;
-    return {x, y, x + row.mW, y + row.mH};
+    return {row.mX0 + (place % columns) * stepX, row.mY0 + (place / columns) * stepY};
 }
 
-POINT UnitMaskCorner(const SpriteSetRow& row, int i) {
-    const int columns = std::max(row.mMaskColumns > 0 ? row.mMaskColumns : row.mColumns, 1);
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
+    const int columns = row.mMaskColumns > 0 ? row.mMaskColumns : std::max(row.mColumns, 1);
     return {row.mMaskX0 + (i % columns) * row.mW, row.mMaskY0 + (i / columns) * row.mH};
 }
 

@@ -19,9 +19,8 @@ enum HitFit : int {
     HIT_SQUARE,    // the same, as a square about the cell centre
 };
 
-// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane. Cell
-// i stands at grid place i + mFirst, the places mStepX apart in a row and mStepY from row to row (-1: the
-// cell's own width and height; 0 puts every cell on the same rectangle).
+// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
+// mStepX (mStepY) from the last; cell i takes grid place i + mFirst.
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -33,15 +32,11 @@ struct SpriteSetRow {
     int mHotX, mHotY;
     int mWithMasks = 0; // 1: a mask per cell, from the mask picture's cell grid at (mMaskX0, mMaskY0)
     int mMaskX0 = 0, mMaskY0 = 0;
-    int mFirst = 0;
-    int mStepX = -1, mStepY = -1;
-    int mMaskColumns = 0; // columns of the mask grid, whose windows are the cell's size (0: mColumns)
+    int mStepX = 0, mStepY = 0; // cell pitch across and down the plane (0: the cell's width and height)
+    int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
+    int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
+    int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
 };
-
-// The plane rectangle of cell i of a row.
-RECT UnitCellRect(const SpriteSetRow& row, int i);
-// The top left corner, in the mask picture, of the window cell i's mask is built from.
-POINT UnitMaskCorner(const SpriteSetRow& row, int i);
 
 struct UnitResources {
     const char* mName;  // for the log: "vt070", ...
@@ -58,6 +53,10 @@ struct UnitResources {
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;
 inline constexpr int UNIT_MASK_PITCH = 640;
+
+// Cell i of a row: its left and top on the plane, and the left and top of its mask window.
+POINT UnitCellOrigin(const SpriteSetRow& row, int i);
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i);
 
 // The sounds, the palette entries, the planes and the sets, in this order. A set row naming a plane the
 // table lacks is skipped with a log line.

@@ -19,17 +19,17 @@ const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_0_ENTRY.mOffset, PLANE_1_ENTR
 
 // clang-format off
 const SpriteSetRow kSets[] = {
-    // set                  plane    cells cols  x0   y0    w    h  hit         hitX hitY hitW hitH hot     masks: on x0 y0   first stepX stepY cols
+    // set                  plane    cells cols  x0   y0    w    h  hit         hitX hitY hitW hitH hot     masks: on x0 y0   stepX stepY cols first stacked
     {&mTurretSprites,       PLANE_0,   1,  1,    0, 288, 128, 128, HIT_SQUARE,   0,   0,  0,  0, 64, 64},
     {&mTreadSpritesA,       PLANE_0,  12,  8,    0,   0,  80,  96, HIT_NONE,     0,   0,  0,  0, 80, 32},
-    {&mTreadSpritesB,       PLANE_0,  12,  8,    0,   0,  80,  96, HIT_NONE,     0,   0,  0,  0,  0, 32, 0,  0,   0,  12},
+    {&mTreadSpritesB,       PLANE_0,  12,  8,    0,   0,  80,  96, HIT_NONE,     0,   0,  0,  0,  0, 32, 0,  0,   0,  0,  0,  0,  12},
     {&mBarrelSprites,       PLANE_0,   1,  1,  128, 288, 160,  64, HIT_NONE,     0,   0,  0,  0, 80, 80},
     {&mRotateBuffer,        PLANE_0,   1,  1,  288, 288, 192, 192, HIT_NONE,     0,   0,  0,  0, 96, 96},
     {&mMinionSprites,       PLANE_1,  32, 10,    0,   0,  64,  64, HIT_SQUARE, 128,   0,  0,  0, 32, 32},
     {&mShotBSprites,        PLANE_3,  32, 10,    0,   0,  64,  64, HIT_NONE,     0,   0,  0,  0, 32, 32},
-    {&mShotBMasks,          PLANE_3,  32,  1,    0,   0,  32,  32, HIT_RECT,     0,   0, 32, 32, 16, 16, 1,  0, 352,  0,   0,  0,  16},
-    {&mShotASprites,        PLANE_3,  32, 10,    0,   0,  64,  64, HIT_NONE,     0,   0,  0,  0, 32, 32, 0,  0,   0, 32},
-    {&mShotAMasks,          PLANE_3,  32,  1,    0,   0,  32,  32, HIT_RECT,     0,   0, 32, 32, 16, 16, 1,  0, 416,  0,   0,  0,  16},
+    {&mShotBMasks,          PLANE_3,  32,  1,    0,   0,  32,  32, HIT_RECT,     0,   0, 32, 32, 16, 16, 1,  0, 352,  0,  0, 16,   0,  1},
+    {&mShotASprites,        PLANE_3,  32, 10,    0,   0,  64,  64, HIT_NONE,     0,   0,  0,  0, 32, 32, 0,  0,   0,  0,  0,  0,  32},
+    {&mShotAMasks,          PLANE_3,  32,  1,    0,   0,  32,  32, HIT_RECT,     0,   0, 32, 32, 16, 16, 1,  0, 416,  0,  0, 16,   0,  1},
     {&mFanShotSprites,      PLANE_2,  32, 16,    0, 240,  32,  32, HIT_SQUARE,   0, 128,  0,  0, 16, 16},
     {&mBeamSprites,         PLANE_2,   9,  1,  520,   8,  32,  32, HIT_SQUARE, 136,  72,  0,  0, 16, 16},
     {&mBeamSegment,         PLANE_2,   1,  1,  432, 304,  32,  32, HIT_NONE,     0,   0,  0,  0, 16, 16},
@@ -39,7 +39,7 @@ const SpriteSetRow kSets[] = {
     {&mBlastSprites,        PLANE_1,   8,  6,    0, 256,  96,  96, HIT_SQUARE, 288,   0,  0,  0, 48, 48},
     {&mMissileSprites,      PLANE_3,  14, 14,    0, 448,  32,  32, HIT_SQUARE, 256,   0,  0,  0, 16, 16},
     {&mShellSprites,        PLANE_4,  64, 10,    0,   0,  64,  64, HIT_NONE,     0,   0,  0,  0, 32, 32},
-    {&mShellMasks,          PLANE_4,  64, 10,   16,  16,  32,  32, HIT_RECT,     0,   0, 32, 32, 16, 16, 1,  0, 224,  0,  64, 64,  16},
+    {&mShellMasks,          PLANE_4,  64, 10,   16,  16,  32,  32, HIT_RECT,     0,   0, 32, 32, 16, 16, 1,  0, 224, 64, 64, 16},
     {&mPelletSprites,       PLANE_2,  13, 13,    0, 416,  16,  16, HIT_SQUARE,  48, 128,  0,  0,  8,  8},
 };
 // clang-format on

@@ -25,11 +25,6 @@ inline constexpr ShotCullBox BARRAGE_CULL{-40, -40, 679, 519};
 inline constexpr int32_t RING_FADE_END = 5 << 16;
 inline constexpr int32_t BEAM_FULL_WIDTH = 0x8FFFF; // just under 9.0: the widest of the 9 cells
 
-// A score chip of a Random1 speed and heading where a dot or a beam point is erased (the speed drawn
-// first), and a spark of the second colour with Random2 draws.
-void SpawnDotChip(int32_t x, int32_t y);
-void SpawnDotSpark(int32_t x, int32_t y);
-
 // An attack of the tank: ends at once when the boss it began on is gone.
 class CTankAttack : public CAttackBase {
 public:

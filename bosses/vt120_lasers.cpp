@@ -46,21 +46,6 @@ const AttackRow* AttackRows() {
     return kAttackRows;
 }
 
-void SpawnDotChip(int32_t x, int32_t y) {
-    const int32_t speed = static_cast<int32_t>(Random1(50));
-    const int32_t angle = static_cast<int32_t>(Random1(4096));
-    SpawnTask(new CScoreChip(x, y, angle, (speed + 20) << 10), CHIP_LAYER, 1);
-}
-
-void SpawnDotSpark(int32_t x, int32_t y) {
-    const int32_t a = static_cast<int32_t>(Random2(16));
-    const int32_t b = static_cast<int32_t>(Random2(16));
-    const int32_t angle = static_cast<int32_t>(Random2(4096));
-    const int32_t speed = static_cast<int32_t>(Random2(50));
-    SpawnTask(new CSpark8B(x, y, (speed + 20) << 10, angle, (a + b + 15) << 10, 1, VEL_AUTO, VEL_AUTO),
-              BLAST_LAYER, 1);
-}
-
 CTankAttack::CTankAttack(CBossFrame& boss, const AttackRow& row)
     : CAttackBase(boss, row), m_tank(static_cast<CBoss*>(&boss)) {}
 
@@ -72,8 +57,8 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row) : CTankAttack(boss, r
 }
 
 void CAttack1::ReleaseRings(int level) const {
-    SpawnTask(new CAttack1Ring(m_heading, 0, level), SHOT_LAYER);
-    SpawnTask(new CAttack1Ring(m_heading, 1, level), SHOT_LAYER);
+    AddUnitTask(new CAttack1Ring(m_heading, 0, level), SHOT_LAYER, 0);
+    AddUnitTask(new CAttack1Ring(m_heading, 1, level), SHOT_LAYER, 0);
 }
 
 void CAttack1::Volley() const {
@@ -84,7 +69,7 @@ void CAttack1::Volley() const {
     const POINT from[3] = {gaMuzzle[0], gaMuzzle[1], POINT{m_x, m_y}};
     for (const POINT& p : from) {
         for (int a : {m_heading, m_heading + spread, m_heading - spread}) {
-            SpawnTask(new CAttack1Shot(p.x, p.y, WrapAngle(a)), SHOT_LAYER);
+            AddUnitTask(new CAttack1Shot(p.x, p.y, WrapAngle(a)), SHOT_LAYER, 0);
         }
     }
 }
@@ -171,7 +156,8 @@ bool CAttack1Ring::Update() {
     const int64_t cy = muzzle.y + static_cast<int64_t>(SinFx(out)) * radius;
     m_x = static_cast<int32_t>(cx + static_cast<int64_t>(CosFx(m_orbit)) * radius);
     m_y = static_cast<int32_t>(cy + static_cast<int64_t>(SinFx(m_orbit)) * radius);
-    SpawnTask(new CAttack1RingTrail(m_x, m_y, WrapAngle(m_orbit + 1024), m_rowOffset, m_fade), SHOT_LAYER);
+    AddUnitTask(new CAttack1RingTrail(m_x, m_y, WrapAngle(m_orbit + 1024), m_rowOffset, m_fade), SHOT_LAYER,
+                0);
     if (m_fade < 1 && mRingSprites) {
         vlt::mMarkerHit |= mRingSprites->HitMarker(m_x, m_y, 0x10000);
     }
@@ -192,10 +178,7 @@ CAttack1RingTrail::CAttack1RingTrail(int32_t x, int32_t y, int angle, int32_t ro
 
 bool CAttack1RingTrail::Update() {
     if (vlt::mEraseState != 0) {
-        SpawnDotChip(m_x, m_y);
-        for (int i = 0; i < 3; ++i) {
-            SpawnDotSpark(m_x, m_y);
-        }
+        SpawnEraseBurst(m_x, m_y, 3, ERASE_SPARK_8B);
         return false;
     }
     m_fade += Param(P_RING_FADE);
@@ -247,11 +230,11 @@ bool CAttack2::Phase() {
                 if (vlt::mSoundManager) {
                     vlt::mSoundManager->PlaySound(SE_BEAM);
                 }
-                SpawnTask(new CAttack2Beam(m_turret), EMITTER_LAYER);
+                AddUnitTask(new CAttack2Beam(m_turret), EMITTER_LAYER, 0);
             }
             if (m_fan == 0) {
                 for (int d : {0, 171, -171, 342, -342, 512, -512}) {
-                    SpawnTask(new CAttack2Shot(bx, by, WrapAngle(m_turret + d)), SHOT_LAYER);
+                    AddUnitTask(new CAttack2Shot(bx, by, WrapAngle(m_turret + d)), SHOT_LAYER, 0);
                 }
             }
         }
@@ -314,11 +297,11 @@ bool CAttack2Beam::Update() {
                 if (vlt::mEraseState != 0) {
                     const uint32_t chip = Random1(20);
                     if (chip == 0) {
-                        SpawnDotChip(x, y);
+                        SpawnEraseChip(x, y);
                     }
                     const uint32_t spark = Random1(3);
                     if (spark == 0) {
-                        SpawnDotSpark(x, y);
+                        SpawnEraseSpark(x, y, ERASE_SPARK_8B);
                     }
                 } else if (mBeamSprites) {
                     vlt::mMarkerHit |= mBeamSprites->HitMarker(x, y, 0x10000);

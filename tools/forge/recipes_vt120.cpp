@@ -4,8 +4,8 @@
 // The unit's colours are the palette entries 192..254 (255 stays transparent): eight ramps of eight, level
 // 0 the lightest. The entries have little room for their rows, so the art is flat: rectangles and a few
 // discs, shots that look the same in every direction (each row of a picture then repeats along it), and
-// the mask picture holds only squares, centred in every window a hit rectangle is fitted on or a mask is
-// built from.
+// the mask picture holds squares centred in every window a hit rectangle is fitted on, and the shared disc
+// in every window a pixel mask is built from.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -22,28 +22,11 @@ namespace {
 enum Ramp : int { HULL = 0, TREAD, TURRET, SHOT_RED, SHOT_BLUE, LASER, MINION, PALE };
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == PALE ? 6 : 7));
+    return UnitTone(ramp, level);
 }
 
-struct Rgb {
-    int r, g, b;
-};
-constexpr Rgb kRampBase[8] = {{150, 170, 90}, {130, 130, 120}, {210, 190, 120}, {255, 80, 60},
-                              {90, 150, 255}, {120, 255, 240}, {230, 140, 60},  {240, 240, 240}};
-
-// 1,024 bytes: entries 0..191 black (the game keeps its own there), then the ramps, each level 1/8 darker.
-std::vector<uint8_t> MakePalette() {
-    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
-    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
-        const Rgb base = kRampBase[(i - 192) / 8];
-        const int keep = 8 - (i - 192) % 8;
-        const auto at = static_cast<size_t>(i) * 4;
-        bytes[at + 0] = static_cast<uint8_t>(base.r * keep / 8);
-        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
-        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
-    }
-    return bytes;
-}
+constexpr UnitRgb kRamps[8] = {{150, 170, 90}, {130, 130, 120}, {210, 190, 120}, {255, 80, 60},
+                               {90, 150, 255}, {120, 255, 240}, {230, 140, 60},  {240, 240, 240}};
 
 // A centred square of side, in the cell's own coordinates.
 void Square(Cell& c, int side, uint8_t index) {
@@ -176,52 +159,24 @@ std::vector<uint8_t> MakePlane(int plane) {
     return canvas.Bytes();
 }
 
-bool IsFitted(HitFit hit) {
-    return hit == HIT_SYMMETRIC || hit == HIT_SQUARE || hit == HIT_PLAIN;
-}
-
-// The rows the mask picture's windows reach: the fitted ones and those the masks are built from.
-int MaskRows() {
-    const UnitResources& r = vt120::Resources();
-    int rows = UnitMaskRows(r);
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
-            rows = std::max(rows, static_cast<int>(UnitMaskCorner(row, i).y) + row.mH);
-        }
-    }
-    return rows;
-}
-
-// A centred square in every window: five eighths of a large window's side, three eighths of a small one
-// (the hit squares fitted on them), and a 12-pixel square for every pixel mask.
+// A centred square in every window a hit square is fitted on: five eighths of a large window's side,
+// three eighths of a small one.
 std::vector<uint8_t> MakeMask() {
-    const UnitResources& r = vt120::Resources();
-    Canvas canvas(UNIT_MASK_PITCH, MaskRows(), 0);
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (IsFitted(row.mHit)) {
-            Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
-            const int size = std::min(row.mW, row.mH);
-            Square(window, (size >= 64 ? size * 5 / 8 : size * 3 / 8) & ~1, 1);
-        }
-        for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
-            const POINT at = UnitMaskCorner(row, i);
-            Cell window(canvas, RECT{at.x, at.y, at.x + row.mW, at.y + row.mH});
-            Square(window, 12, 1);
-        }
-    }
-    return canvas.Bytes();
+    return MakeUnitMask(vt120::Resources(), [](Cell& window, const SpriteSetRow& row) {
+        const int size = std::min(row.mW, row.mH);
+        Square(window, (size >= 64 ? size * 5 / 8 : size * 3 / 8) & ~1, 1);
+    });
 }
 
 } // namespace
 
 void RegisterVt120Recipes(Forge& forge) {
     const UnitResources& r = vt120::Resources();
-    const auto maskSize = static_cast<uint32_t>(MaskRows() * UNIT_MASK_PITCH);
+    const auto maskSize = static_cast<uint32_t>(UnitMaskRows(r) * UNIT_MASK_PITCH);
     forge.Require(vt120::PALETTE_ENTRY, "vt120 palette", Need::Palette());
     forge.Require(vt120::MASK_ENTRY, "vt120 hit-mask picture", Need::Between(maskSize, PACKED_PICTURE_SIZE));
-    forge.Recipe(vt120::PALETTE_ENTRY, "vt120 palette", PACKED_PALETTE, MakePalette);
+    forge.Recipe(vt120::PALETTE_ENTRY, "vt120 palette", PACKED_PALETTE,
+                 [] { return MakeUnitPalette(kRamps); });
     forge.Recipe(vt120::MASK_ENTRY, "vt120 hit-mask picture", PACKED_EXPLICIT, MakeMask);
     const ArchiveEntry planes[vt120::PLANE_COUNT] = {vt120::PLANE_0_ENTRY, vt120::PLANE_1_ENTRY,
                                                      vt120::PLANE_2_ENTRY, vt120::PLANE_3_ENTRY,
