@@ -11,6 +11,7 @@
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
+#include "tools/forge/params_vt080.h"
 
 namespace forge {
 
@@ -22,7 +23,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt050ParamValues, // vt050
     Vt060ParamValues, // vt060
     nullptr,          // vt070
-    nullptr,          // vt080
+    Vt080ParamValues, // vt080
     nullptr,          // vt090
     nullptr,          // vt100
     nullptr,          // vt110

@@ -11,6 +11,21 @@ bool IsFitted(HitFit hit) {
     return hit == HIT_SYMMETRIC || hit == HIT_SQUARE || hit == HIT_PLAIN;
 }
 
+// The mask picture's window of cell i of a set made with masks.
+RECT MaskCellOf(const SpriteSetRow& row, int i) {
+    const int x = row.mMaskX0 + (i % row.mColumns) * row.mW;
+    const int y = row.mMaskY0 + (i / row.mColumns) * row.mH;
+    return {x, y, x + row.mW, y + row.mH};
+}
+
+// A centred disc of a quarter of the window's smaller side: it stays clear of the neighbouring windows.
+void WindowDisc(Canvas& canvas, const RECT& rect) {
+    Cell window(canvas, rect);
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    const double radius = std::max(2.0, std::min(w, h) * 0.25);
+    UnitDisc(window, w / 2.0, h / 2.0, radius, 1);
+}
+
 } // namespace
 
 RECT UnitCellOf(const SpriteSetRow& row, int i) {
@@ -54,6 +69,9 @@ int UnitMaskRows(const UnitResources& r) {
         if (IsFitted(row.mHit)) {
             rows = std::max(rows, row.mHitY + row.mH);
         }
+        if (row.mWithMasks) {
+            rows = std::max(rows, static_cast<int>(MaskCellOf(row, row.mCount - 1).bottom));
+        }
     }
     return rows;
 }
@@ -62,14 +80,27 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r) {
     Canvas canvas(UNIT_MASK_PITCH, UnitMaskRows(r), 0);
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
-        if (!IsFitted(row.mHit)) {
-            continue;
+        if (IsFitted(row.mHit)) {
+            WindowDisc(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
         }
-        Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
-        const double radius = std::max(2.0, std::min(row.mW, row.mH) * 0.25);
-        UnitDisc(window, row.mW / 2.0, row.mH / 2.0, radius, 1);
+        for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
+            WindowDisc(canvas, MaskCellOf(row, i));
+        }
     }
     return canvas.Bytes();
+}
+
+std::vector<uint8_t> MakeUnitRampPalette(const UnitRgb (&ramps)[8]) {
+    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
+    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
+        const UnitRgb base = ramps[(i - UNIT_PALETTE_FIRST) / 8];
+        const int keep = 8 - (i - UNIT_PALETTE_FIRST) % 8;
+        const auto at = static_cast<size_t>(i) * 4;
+        bytes[at + 0] = static_cast<uint8_t>(base.r * keep / 8);
+        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
+        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
+    }
+    return bytes;
 }
 
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index) {

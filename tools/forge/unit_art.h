@@ -19,10 +19,18 @@ void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_p
                      const std::function<void(Cell&, int)>& draw);
 // The rows the cells of a plane reach.
 int UnitPlaneRows(const UnitResources& r, int plane);
-// The rows the mask windows reach.
+// The rows the mask windows reach (the fitted windows and the cells masks are built from).
 int UnitMaskRows(const UnitResources& r);
-// The mask picture: a disc of a quarter of the window's smaller side in each fitted window.
+// The mask picture: a disc of a quarter of the window's smaller side in each fitted window and in each
+// cell of a set made with masks.
 std::vector<uint8_t> MakeUnitMask(const UnitResources& r);
+// The lightest colour of a palette ramp.
+struct UnitRgb {
+    int r, g, b;
+};
+// A unit's 1,024-byte palette: entries 0..191 black (the game keeps its own there), then eight ramps of
+// eight entries from 192, level 0 the given colour and each level 1/8 darker.
+std::vector<uint8_t> MakeUnitRampPalette(const UnitRgb (&ramps)[8]);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
 
