@@ -44,12 +44,16 @@ void CBoss::Animate() {
     m_anim = StepLoop(m_anim, Param(P_BOSS_ANIM), WALK_CELLS << 16);
 }
 
+int CBoss::BodyCell() const {
+    const int pose = (m_state & BS_TURNING) ? m_anim >> 16 : WALK_CELLS;
+    return pose + IfFacingRight(m_angle, FACING_RIGHT);
+}
+
 void CBoss::DrawBody() {
     if (!m_bossSet) {
         return;
     }
-    const int pose = (m_state & BS_TURNING) ? m_anim >> 16 : WALK_CELLS;
-    m_bossSet->DrawScaled(pose + IfFacingRight(m_angle, FACING_RIGHT), m_x, m_y, m_scale);
+    m_bossSet->DrawScaled(BodyCell(), m_x, m_y, m_scale);
     vlt::mMarkerHit |= m_bossSet->HitMarkerCutting(m_x, m_y, m_scale);
 }
 

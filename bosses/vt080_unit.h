@@ -53,11 +53,14 @@ class CBoss final : public CBossFrame {
 public:
     CBoss();
 
-protected:
+    // The cell the body shows: the walk cycle while it moves or turns, else the standing pose, on the side
+    // it faces.
+    int BodyCell() const;
     // Each of the four bits with one chance in four.
     uint32_t ChooseRandomMask() override;
+
+protected:
     void Animate() override;
-    // The walk cycle while it moves or turns, else the standing cell, on the side it faces.
     void DrawBody() override;
     ::CMinion* NewMinion(int index) override;
 };
