@@ -57,9 +57,11 @@ private:
 };
 
 TEST_F(Vt080Forged, LoadsEachBlockWithItsPaletteAndCentredSetsAndFreesThemAgain) {
-    const std::pair<int, int> loads[] = {
-        {24, forge::VT080_EASY}, {25, forge::VT080_NORMAL}, {36, forge::VT080_HARD}, {41, forge::VT080_M14},
-        {60, forge::VT080_M25}};
+    const std::pair<int, int> loads[] = {{24, forge::VT080_EASY},
+                                         {25, forge::VT080_NORMAL},
+                                         {36, forge::VT080_HARD},
+                                         {41, forge::VT080_M14},
+                                         {60, forge::VT080_M25}};
     for (const auto& [stage, column] : loads) {
         SCOPED_TRACE(stage);
         vlt::gaBasePalette[200] = {};

@@ -148,7 +148,7 @@ TEST_F(Vt080Test, AFullMaskStartsAllFourAttacksInBitOrderWithTheBossStandingAndF
         Frame();
     }
     ASSERT_EQ(boss->m_state, BS_WINDUP);
-    EXPECT_EQ(boss->m_anim, Param(P_BOSS_ANIM)); // zeroed by the wind-up, then one step
+    EXPECT_EQ(boss->m_anim, Param(P_BOSS_ANIM));            // zeroed by the wind-up, then one step
     EXPECT_EQ(boss->BodyCell(), WALK_CELLS + FACING_RIGHT); // standing, turned to the marker's side
     int windup = 0;
     for (; windup < 20 && AttacksIn(m_list) == 0; ++windup) {
@@ -173,9 +173,9 @@ TEST_F(Vt080Test, TheBodyWalksThroughEightCellsWhileItMovesOrTurnsAndStandsOther
         int cell; // with m_anim = 5.5
     };
     const Case cases[] = {
-        {BS_MOVE, 2048, 5},          {BS_MOVE, 0, 14},
-        {BS_TURN, 1024, 5},          {BS_TURN, 3072, 14}, // straight up faces right, straight down left
-        {BS_WINDUP, 0, 17},          {BS_ATTACK, 2048, 8},
+        {BS_MOVE, 2048, 5},           {BS_MOVE, 0, 14},
+        {BS_TURN, 1024, 5},           {BS_TURN, 3072, 14}, // straight up faces right, straight down left
+        {BS_WINDUP, 0, 17},           {BS_ATTACK, 2048, 8},
         {BS_ATTACK | BS_MOVE, 0, 14}, // attack 4 sets the boss walking
     };
     for (const Case& c : cases) {
@@ -450,10 +450,10 @@ TEST_F(Vt080Test, AShellBurstsAtItsRangeOrAtTheEdgeIntoFiveBulletsCentredOnTheMa
         int frames; // updates until it bursts (the last one returns false)
     };
     const Case cases[] = {
-        {320 << 16, 240 << 16, 0, 40 << 16, 21},   // 2 pixels a frame: 42 > 40 on the 21st
-        {320 << 16, 240 << 16, 0, 20 << 16, 11},   // range in whole frames: 22 > 20
-        {634 << 16, 240 << 16, 0, 400 << 16, 3},   // 636, 638 inside; 640 outside
-        {320 << 16, 3 << 16, 3072, 400 << 16, 2},  // 1 inside (bounds included), then -1
+        {320 << 16, 240 << 16, 0, 40 << 16, 21},  // 2 pixels a frame: 42 > 40 on the 21st
+        {320 << 16, 240 << 16, 0, 20 << 16, 11},  // range in whole frames: 22 > 20
+        {634 << 16, 240 << 16, 0, 400 << 16, 3},  // 636, 638 inside; 640 outside
+        {320 << 16, 3 << 16, 3072, 400 << 16, 2}, // 1 inside (bounds included), then -1
     };
     vlt::mMarkerX = 320;
     vlt::mMarkerY = 400;

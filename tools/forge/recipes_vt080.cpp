@@ -23,7 +23,7 @@ namespace {
 enum Ramp : int { BODY = 0, TRIM, MINION, SHOT_RED, SHOT_BLUE, SHOT_GOLD, EGG, PALE };
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == PALE ? 6 : 7));
+    return UnitTone(ramp, level);
 }
 
 constexpr UnitRgb kRamps[8] = {{120, 200, 140}, {250, 210, 110}, {210, 130, 220}, {255, 80, 60},
@@ -129,7 +129,7 @@ void RegisterVt080Recipes(Forge& forge) {
     forge.Require(vt080::PALETTE_ENTRY, "vt080 palette", Need::Palette());
     forge.Require(vt080::MASK_ENTRY, "vt080 hit-mask picture", Need::Between(maskSize, PACKED_PICTURE_SIZE));
     forge.Recipe(vt080::PALETTE_ENTRY, "vt080 palette", PACKED_PALETTE,
-                 [] { return MakeUnitRampPalette(kRamps); });
+                 [] { return MakeUnitPalette(kRamps); });
     forge.Recipe(vt080::MASK_ENTRY, "vt080 hit-mask picture", PACKED_EXPLICIT,
                  [] { return MakeUnitMask(vt080::Resources()); });
     const ArchiveEntry planes[vt080::PLANE_COUNT] = {vt080::PLANE_A_ENTRY, vt080::PLANE_B_ENTRY};

@@ -51,9 +51,9 @@ TEST(Vt080ParamTable, EasyIsGentlerAndHardHarderThanNormal) {
     const std::vector<int32_t> normal = forge::Vt080Params(forge::VT080_NORMAL);
     const std::vector<int32_t> hard = forge::Vt080Params(forge::VT080_HARD);
     // More of these is harder.
-    for (int index : {P_MINION_SPEED, P_A1_LENGTH, P_A1_RATE, P_A1_SPEED, P_A2_LENGTH, P_SHELL_SPEED,
-                      P_SHELL_RANGE, P_BURST_SPEED, P_A4_LENGTH, P_A4_SPEED, P_WALKER_SPEED, P_WALKER_LIFE,
-                      P_EGG_SHOT_SPEED}) {
+    for (int index :
+         {P_MINION_SPEED, P_A1_LENGTH, P_A1_RATE, P_A1_SPEED, P_A2_LENGTH, P_SHELL_SPEED, P_SHELL_RANGE,
+          P_BURST_SPEED, P_A4_LENGTH, P_A4_SPEED, P_WALKER_SPEED, P_WALKER_LIFE, P_EGG_SHOT_SPEED}) {
         SCOPED_TRACE(index);
         EXPECT_LE(easy[index], normal[index]);
         EXPECT_LE(normal[index], hard[index]);
