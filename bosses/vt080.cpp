@@ -27,18 +27,8 @@ const SpriteSetRow kSets[] = {
 };
 // clang-format on
 
-const UnitResources kResources{
-    "vt080",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt080", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: animation steps that keep every phase inside its cells after
 // one wrap, and the walker's turn period, which it divides by.
@@ -55,25 +45,6 @@ const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
 } // namespace
 
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
-}
-
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
-
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS(UNIT_ROW, kResources, kParams, CBoss)
 
 } // namespace vt080

@@ -47,6 +47,9 @@ constexpr int32_t kInnerTop = 8 << 16, kInnerBottom = 471 << 16;
 constexpr int32_t kShellLeft = 1 << 16, kShellRight = 638 << 16;
 constexpr int32_t kShellTop = 1 << 16, kShellBottom = 478 << 16;
 
+const CPeriodicAttack::Timing kShellTiming{P_A2_LENGTH, P_A2_PERIOD, P_A2_DELAY};
+const CPeriodicAttack::Timing kFanTiming{P_A4_LENGTH, P_A4_PERIOD, P_A4_DELAY};
+
 constexpr int kFanBullets = 17;
 constexpr int kFanStep = 64;
 constexpr int kBurstBullets = 5;
@@ -79,50 +82,51 @@ bool CAttack1::Phase() {
     return true;
 }
 
-bool CAttack2::Phase() {
-    if (At(Param(P_A2_LENGTH))) {
+bool CPeriodicAttack::Phase() {
+    if (At(Param(m_timing.mLength))) {
         return EndWithTimer();
     }
-    if (m_count == Param(P_A2_PERIOD)) {
+    if (m_count == Param(m_timing.mPeriod)) {
         m_count = 0;
-        if (m_frame > Param(P_A2_DELAY)) {
-            const auto angle = static_cast<int32_t>(Random1(4096));
-            AddShot(new CAttack2Shell(vlt::mBossX, vlt::mBossY, angle));
+        if (m_frame > Param(m_timing.mDelay)) {
+            Fire();
         }
     }
+    Tick();
     ++m_count;
     return true;
 }
+
+CAttack2::CAttack2(CBossFrame& boss, const AttackRow& row) : CPeriodicAttack(boss, row, kShellTiming) {}
+
+void CAttack2::Fire() {
+    const auto angle = static_cast<int32_t>(Random1(4096));
+    AddShot(new CAttack2Shell(vlt::mBossX, vlt::mBossY, angle));
+}
+
+CAttack4::CAttack4(CBossFrame& boss, const AttackRow& row) : CPeriodicAttack(boss, row, kFanTiming) {}
 
 int32_t CAttack4::VolleyBase(int32_t frame) {
     return WrapAngle(176 * frame / 13 - 512);
 }
 
-bool CAttack4::Phase() {
-    if (At(Param(P_A4_LENGTH))) {
-        return EndWithTimer();
+void CAttack4::Fire() {
+    const int32_t base = VolleyBase(m_frame);
+    if (vlt::mSoundManager) {
+        vlt::mSoundManager->PlaySound(SE_FAN);
     }
-    if (m_count == Param(P_A4_PERIOD)) {
-        m_count = 0;
-        if (m_frame > Param(P_A4_DELAY)) {
-            const int32_t base = VolleyBase(m_frame);
-            if (vlt::mSoundManager) {
-                vlt::mSoundManager->PlaySound(SE_FAN);
-            }
-            for (const int32_t half : {0, 2048}) {
-                for (int k = 0; k < kFanBullets; ++k) {
-                    AddShot(
-                        new CAttack4Shot(vlt::mBossX, vlt::mBossY, WrapAngle(base + half + kFanStep * k)));
-                }
-            }
+    for (const int32_t half : {0, 2048}) {
+        for (int k = 0; k < kFanBullets; ++k) {
+            AddShot(new CAttack4Shot(vlt::mBossX, vlt::mBossY, WrapAngle(base + half + kFanStep * k)));
         }
     }
-    // From here on the boss walks; nothing clears the bit again.
+}
+
+// From its frame on the boss walks; nothing clears the bit again.
+void CAttack4::Tick() {
     if (At(Param(P_A4_WALK)) && mBossState) {
         *mBossState |= BS_MOVE;
     }
-    ++m_count;
-    return true;
 }
 
 bool CAttack8::Phase() {

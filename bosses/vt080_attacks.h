@@ -29,30 +29,49 @@ protected:
     bool Phase() override;
 };
 
-// Bit 2: a shell in a random direction every param[14] frames.
-class CAttack2 final : public CAttackBase {
+// An attack that fires every period frames after its delay, counting from frame 0 (so the first comes at
+// the first multiple of the period past the delay), and ends at its length.
+class CPeriodicAttack : public CAttackBase {
 public:
-    using CAttackBase::CAttackBase;
+    struct Timing {
+        int mLength, mPeriod, mDelay; // param fields
+    };
+    CPeriodicAttack(CBossFrame& boss, const AttackRow& row, const Timing& timing)
+        : CAttackBase(boss, row), m_timing(timing) {}
 
-    int32_t m_count = 0; // frames toward the next shell
+    int32_t m_count = 0; // frames toward the next volley
 
 protected:
     bool Phase() override;
+    virtual void Fire() = 0;
+    // What the attack does every frame after a volley would have come.
+    virtual void Tick() {}
+
+private:
+    const Timing& m_timing;
+};
+
+// Bit 2: a shell in a random direction every param[14] frames.
+class CAttack2 final : public CPeriodicAttack {
+public:
+    CAttack2(CBossFrame& boss, const AttackRow& row);
+
+protected:
+    void Fire() override;
 };
 
 // Bit 4: two opposite fans of seventeen every param[23] frames, turning with the attack's frame; the boss
 // starts walking at param[24].
-class CAttack4 final : public CAttackBase {
+class CAttack4 final : public CPeriodicAttack {
 public:
-    using CAttackBase::CAttackBase;
-
-    int32_t m_count = 0; // frames toward the next volley
+    CAttack4(CBossFrame& boss, const AttackRow& row);
 
     // The direction of the first fan's first bullet at an attack frame.
     static int32_t VolleyBase(int32_t frame);
 
 protected:
-    bool Phase() override;
+    void Fire() override;
+    void Tick() override;
 };
 
 // Bit 8: sends out the walker at param[29].

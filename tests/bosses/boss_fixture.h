@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "bosses/attack.h"
 #include "bosses/boss_frame.h"
+#include "bosses/unit_params.h"
 #include "play/bomb_shock.h"
 #include "play/boss_wander.h"
 #include "play/field_map.h"
@@ -60,6 +63,15 @@ public:
     int steps = 0;
     int listAsked = 0;
 };
+
+// Adopts values with some fields changed as the unit's parameter block.
+inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::vector<int32_t> values,
+                               std::initializer_list<std::pair<int, int32_t>> changes, const char* name) {
+    for (const auto& [index, value] : changes) {
+        values[static_cast<size_t>(index)] = value;
+    }
+    AdoptParams(unit, spec, values.data(), static_cast<uint32_t>(values.size() * 4), name);
+}
 
 // The play state of a running stage, restored afterwards.
 class BossTest : public ::testing::Test {

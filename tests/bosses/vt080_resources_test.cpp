@@ -18,30 +18,23 @@
 #include "play/mission.h"
 #include "runtime/palette.h"
 #include "runtime/system_data.h"
-#include "tests/runtime/display_fixture.h"
 #include "tests/support/game_data.h"
 #include "tests/support/unit_sets.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt080.h"
 
 namespace {
 
-class Vt080Forged : public DisplayFixture {
+class Vt080Forged : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
+        EnterStage(testing_support::GameDataDir(), 24, 1);
     }
     void TearDown() override {
-        vlt::mStageClear = 0;
         vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
+        UnitStageTest::TearDown();
     }
 
     // The unit for a stage or mission id and a difficulty.
@@ -51,9 +44,6 @@ protected:
         vlt::mDifficulty = difficulty;
         vt080::Load();
     }
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt080Forged, LoadsEachBlockWithItsPaletteAndCentredSetsAndFreesThemAgain) {
