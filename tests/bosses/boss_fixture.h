@@ -97,6 +97,18 @@ protected:
         vlt::mEraseState = 0;
     }
 
+    // A unit of gaBossUnit row `row` at the start of stage stageId of a normal game, its bits cleared, the
+    // marker at the right of the field's middle row.
+    void EnterUnit(BossUnitState& unit, int row, int stageId) {
+        vlt::mStageId = stageId;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        unit.mAttackBits = 0;
+        unit.mAttackMissed = 0;
+        unit.mRow = row;
+    }
+
     // One frame of play as the play scene runs it.
     void Frame() {
         m_list.UpdateAll();

@@ -70,19 +70,12 @@ TEST_P(Vt080Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // Free play: the boss chooses for itself.
     *mask = 0;
-    for (int f = 0; f < 1200; ++f) {
-        Frame();
-        ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
-    }
+    EXPECT_TRUE(PlayFree(1200));
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets, walkers and eggs turn into chips, and the release records
     // what was earned.
-    vlt::mStageClear = 1;
-    vlt::mEraseState = 2;
-    for (int f = 0; f < 300; ++f) {
-        Frame();
-    }
+    PlayClear(300);
     EXPECT_EQ(FindBoss(list), nullptr);
     EXPECT_EQ(vt080::mBossState, nullptr);
     int left = 0;

@@ -31,13 +31,7 @@ class Vt080Test : public BossTest {
 protected:
     void SetUp() override {
         BossTest::SetUp();
-        vlt::mStageId = 24;
-        vlt::mMarkerX = 600;
-        vlt::mMarkerY = 240;
-        vlt::mGameKind = GK_NORMAL;
-        mAttackBits = 0;
-        mAttackMissed = 0;
-        mUnit.mRow = UNIT_ROW;
+        EnterUnit(mUnit, UNIT_ROW, 24);
         UseParams({});
     }
     void TearDown() override {

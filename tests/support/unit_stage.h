@@ -3,6 +3,8 @@
 // marker, and frames run in the play scene's order.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -94,6 +96,25 @@ protected:
             }
         }
         return -1;
+    }
+    // Frames of free play; false (with a failure) as soon as the marker is down.
+    bool PlayFree(int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+            if (vlt::mPlayFlags != PF_PLAYING) {
+                ADD_FAILURE() << "the marker went down on frame " << f;
+                return false;
+            }
+        }
+        return true;
+    }
+    // The clear and its bullet erase, then frames for everything to leave.
+    void PlayClear(int frames) {
+        vlt::mStageClear = 1;
+        vlt::mEraseState = 2;
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+        }
     }
     // Pixels of the back surface in the unit's colours (192..254).
     int UnitPixels() {
