@@ -7,6 +7,7 @@
 #include "bosses/vt050.h"
 #include "bosses/vt070.h"
 #include "bosses/vt120.h"
+#include "bosses/vt080.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -95,7 +96,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
     {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 7 vt080
+    {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 8 vt090
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110

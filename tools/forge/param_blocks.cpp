@@ -13,6 +13,7 @@
 #include "tools/forge/params_vt060.h"
 #include "tools/forge/params_vt070.h"
 #include "tools/forge/params_vt120.h"
+#include "tools/forge/params_vt080.h"
 
 namespace forge {
 
@@ -24,7 +25,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt050ParamValues, // vt050
     Vt060ParamValues, // vt060
     Vt070ParamValues, // vt070
-    nullptr,          // vt080
+    Vt080ParamValues, // vt080
     nullptr,          // vt090
     nullptr,          // vt100
     nullptr,          // vt110

@@ -23,6 +23,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt070Recipes,
         RegisterVt100Recipes,
         RegisterVt120Recipes,
+        RegisterVt080Recipes,
         // clang-format on
     };
     return modules;

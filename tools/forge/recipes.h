@@ -66,6 +66,8 @@ void RegisterVt070Recipes(Forge& forge);
 void RegisterVt100Recipes(Forge& forge);
 // Boss unit vt120's palette, hit-mask picture and planes (recipes_vt120.cpp).
 void RegisterVt120Recipes(Forge& forge);
+// Boss unit vt080's palette, hit-mask picture and planes (recipes_vt080.cpp).
+void RegisterVt080Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
