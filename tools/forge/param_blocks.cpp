@@ -11,6 +11,7 @@
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
+#include "tools/forge/params_vt10b.h"
 
 namespace forge {
 
@@ -30,7 +31,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr,          // vt130
     nullptr,          // vt140
     nullptr,          // vt150
-    nullptr,          // vt10b
+    Vt10bParamValues, // vt10b
 };
 
 namespace {
