@@ -4,6 +4,7 @@
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
+#include "bosses/vt10b.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -100,5 +101,5 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 15 vt10b
+    {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b
 };
