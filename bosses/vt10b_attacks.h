@@ -299,8 +299,6 @@ public:
 
 protected:
     bool Phase() override;
-    // Its bit is settled in the end timer's first update.
-    CTask* NewEndTimer(int32_t frames, uint32_t bit) override;
 
 private:
     enum Part : int { PART_A, PART_B, PART_B2, PART_C, PART_C2 };

@@ -94,14 +94,6 @@ int MarkerAngleFrom(int32_t x, int32_t y) {
     return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
 }
 
-void AddTask(CTask* task, int layer, bool atFront) {
-    if (vlt::mTaskList) {
-        vlt::mTaskList->Add(task, static_cast<uint32_t>(layer & 15), atFront ? 1 : 0, 0);
-    } else {
-        delete task;
-    }
-}
-
 void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedScale) {
     const int a = static_cast<int>(Random2(4096));
     const bool front = Random2(10) < 5;
@@ -114,7 +106,7 @@ void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedSc
     const auto stepDraw = static_cast<int32_t>(Random1(5));
     const int32_t step = (stepDraw + 5) * 1024;
     speed = static_cast<int32_t>((static_cast<int64_t>(speed) * speedScale) >> 16);
-    AddTask(new CSparkle(sx, sy, speed, a, step, kind), SPARKLE_LAYER, front);
+    AddUnitTask(new CSparkle(sx, sy, speed, a, step, kind), SPARKLE_LAYER, front ? 1 : 0);
 }
 
 // ---- Particles -----------------------------------------------------------------------------------------
@@ -187,7 +179,7 @@ CMinion::CMinion(int index)
       m_sparkleTimerB(Param(P_MINION_SPARKLE_B)) {}
 
 void CMinion::Fire() {
-    AddTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER);
+    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
     // Earned by firing alone, whatever the player's state.
     mAttackBits |= MINION_SHOT_BIT;
 }

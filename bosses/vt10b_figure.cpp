@@ -50,10 +50,6 @@ CAttack16::CAttack16(CBossFrame& boss, const AttackRow& row) : CUnitAttack(boss,
     ShowPalette();
 }
 
-CTask* CAttack16::NewEndTimer(int32_t /*frames*/, uint32_t bit) {
-    return new CAttackEndTimer(m_unit, 1, bit);
-}
-
 int CAttack16::RenderAngle(Part part) const {
     switch (part) {
     case PART_A:
@@ -148,7 +144,7 @@ bool CAttack16::Phase() {
             static_cast<uint8_t>(m < half ? 167 - m * 167 / half : (m - half) * 167 / half);
         ShowPalette();
         if (Every(Param(P_A16_BOLT_PERIOD))) {
-            AddTask(new CBolt(m_x, m_y), ATTACK_LAYER, true);
+            AddUnitTask(new CBolt(m_x, m_y), ATTACK_LAYER, 1);
         }
         if (f == Param(P_A16_BOLTS)) {
             NextPhase();
@@ -164,7 +160,7 @@ bool CAttack16::Phase() {
         // Blinking: four frames shown, four hidden.
         m_visible = f & 4;
         if (f == Param(P_A16_BLINK)) {
-            return EndWithTimer();
+            return EndWithTimer(1); // its bit is settled in the timer's first update
         }
         break;
     }
@@ -235,7 +231,7 @@ void CBolt::Puff(int lifeParam) const {
     CTask* task =
         puff ? static_cast<CTask*>(new CPuff(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO))
              : new CSpark16(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO);
-    AddTask(task, Param(P_BOLT_PUFF_LAYER));
+    AddUnitTask(task, Param(P_BOLT_PUFF_LAYER), 0);
 }
 
 bool CBolt::Travel() {
@@ -302,12 +298,12 @@ bool CBolt::Update() {
                     i < 2 ? static_cast<CTask*>(
                                 new CFlash16(m_x + m_stepAcc, m_y, speed, angle, step, 0, VEL_AUTO, VEL_AUTO))
                           : new CFlash15(m_x + m_stepAcc, m_y, speed, angle, step, 0, VEL_AUTO, VEL_AUTO);
-                AddTask(flash, Param(P_BOLT_PUFF_LAYER));
+                AddUnitTask(flash, Param(P_BOLT_PUFF_LAYER), 0);
             }
         }
         const int32_t period = Param(P_BOLT_CROSS_PERIOD);
         if (period > 0 && m_frame % period == 0) {
-            AddTask(new CBoltCross(m_x, m_y, m_start), Param(P_CROSS_LAYER));
+            AddUnitTask(new CBoltCross(m_x, m_y, m_start), Param(P_CROSS_LAYER), 0);
         }
     }
     ++m_frame;
@@ -338,15 +334,15 @@ bool CBoltCross::Update() {
         for (const POINT& p : points) {
             const auto speed = static_cast<int32_t>(Random1(32));
             const auto angle = static_cast<int32_t>(Random1(4096));
-            AddTask(new CScoreChip(p.x, p.y, angle, (speed + 16) * 2048), CHIP_LAYER, true);
+            AddUnitTask(new CScoreChip(p.x, p.y, angle, (speed + 16) * 2048), CHIP_LAYER, 1);
         }
         for (const POINT& p : points) {
             const auto lifeDraw = static_cast<int32_t>(Random1(50));
             const auto angle = static_cast<int32_t>(Random2(4096));
             const auto speedDraw = static_cast<int32_t>(Random1(32));
-            AddTask(new CFlash16(p.x, p.y, (speedDraw + 256) * 256, angle, 0x100000 / (lifeDraw + 40), 1,
-                                 VEL_AUTO, VEL_AUTO),
-                    Param(P_BOLT_PUFF_LAYER));
+            AddUnitTask(new CFlash16(p.x, p.y, (speedDraw + 256) * 256, angle, 0x100000 / (lifeDraw + 40), 1,
+                                     VEL_AUTO, VEL_AUTO),
+                        Param(P_BOLT_PUFF_LAYER), 0);
         }
         return false;
     }
@@ -465,10 +461,10 @@ void CAttack32::Fire() {
         const int32_t spread = m_spread >> 16;
         const auto drawA = static_cast<int>(Random1(512));
         const int a = WrapAngle(drawA + WrapAngle(m_angle - spread) - 256);
-        AddTask(new CAttack32Shot(m_x, m_y, a, 0), Param(P_A32_SHOT_LAYER));
+        AddUnitTask(new CAttack32Shot(m_x, m_y, a, 0), Param(P_A32_SHOT_LAYER), 0);
         const auto drawB = static_cast<int>(Random1(512));
         const int b = WrapAngle(WrapAngle(m_angle + spread) - drawB + 256);
-        AddTask(new CAttack32Shot(m_x, m_y, b, 1), Param(P_A32_SHOT_LAYER));
+        AddUnitTask(new CAttack32Shot(m_x, m_y, b, 1), Param(P_A32_SHOT_LAYER), 0);
     }
 }
 

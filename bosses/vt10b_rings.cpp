@@ -72,7 +72,7 @@ void CAttack1::RunRing(int r) {
             const int m = gaRingFiringOrder[r][c / period];
             const int a = WrapAngle((4096 / n) * m + m_ringAngle[r]);
             const POINT p = MemberPoint(r, a);
-            AddTask(new CAttack1Charge(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER));
+            AddUnitTask(new CAttack1Charge(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER), 0);
         }
         if (c == Param(P_A1_FIRE_PER_MEMBER) * n + Param(P_A1_CHARGE_PERIOD) + Param(P_A1_FIRE_REST)) {
             state = state == 3 ? 4 : 0;
@@ -194,9 +194,9 @@ bool CAttack1Charge::Update() {
     const int32_t rayAge = Param(P_A1_RAY_AGE);
     if (m_frame == rayAge) {
         const int32_t offset = Param(P_A1_RAY_OFFSET);
-        AddTask(
+        AddUnitTask(
             new CAttack1Ray(m_x + CosFx(m_angle) * offset, m_y + SinFx(m_angle) * offset, m_angle, m_ring),
-            SHOT_LAYER);
+            SHOT_LAYER, 0);
         PlayEffectSound(SOUND_RAY);
     }
     m_anim += m_frame < rayAge ? Param(P_A1_CHARGE_ANIM) : Param(P_A1_CHARGE_ANIM_AFTER);
@@ -241,7 +241,7 @@ bool CAttack1Ray::Update() {
     m_acc += Param(P_A1_SEGMENT_RATE);
     if (m_acc >= 0x10000) {
         m_acc -= 0x10000;
-        AddTask(new CAttack1Segment(m_x, m_y, m_angle, m_ring), SHOT_LAYER);
+        AddUnitTask(new CAttack1Segment(m_x, m_y, m_angle, m_ring), SHOT_LAYER, 0);
     }
     return true;
 }
@@ -251,18 +251,7 @@ CAttack1Segment::CAttack1Segment(int32_t x, int32_t y, int angle, int ring)
 
 bool CAttack1Segment::Update() {
     if (vlt::mEraseState != 0) {
-        const auto speed = static_cast<int32_t>(Random1(50));
-        const auto angle = static_cast<int32_t>(Random1(4096));
-        AddTask(new CScoreChip(m_x, m_y, angle, (speed + 20) * 1024), CHIP_LAYER, true);
-        for (int i = 0; i < 3; ++i) {
-            const auto stepA = static_cast<int32_t>(Random2(16));
-            const auto stepB = static_cast<int32_t>(Random2(16));
-            const auto sparkAngle = static_cast<int32_t>(Random2(4096));
-            const auto sparkSpeed = static_cast<int32_t>(Random2(50));
-            AddTask(new CSpark8B(m_x, m_y, (sparkSpeed + 20) * 1024, sparkAngle, (stepA + stepB + 15) * 1024,
-                                 1, VEL_AUTO, VEL_AUTO),
-                    BLAST_LAYER, true);
-        }
+        SpawnEraseBurst(m_x, m_y, 3, ERASE_SPARK_8B);
         return false;
     }
     m_anim += Param(P_A1_SEGMENT_ANIM);
@@ -321,7 +310,7 @@ bool CAttack2::Phase() {
         }
         for (int k = 0; k < 3; ++k) {
             const int angle = static_cast<int>(Random1(4096));
-            AddTask(new CAttack2Laser(m_x, m_y, angle, k), SHOT_LAYER);
+            AddUnitTask(new CAttack2Laser(m_x, m_y, angle, k), SHOT_LAYER, 0);
         }
         m_emitAngle = WrapAngle(Param(P_A2_VOLLEY_TURN) + m_emitAngle);
         if (Every(Param(P_A2_VOLLEY_PERIOD))) {
@@ -333,7 +322,7 @@ bool CAttack2::Phase() {
             int a = m_emitAngle;
             for (const POINT& tip : tips) {
                 for (int i = 0; i < 4; ++i) {
-                    AddTask(new CAttack2Shot(tip.x, tip.y, a), SHOT_LAYER);
+                    AddUnitTask(new CAttack2Shot(tip.x, tip.y, a), SHOT_LAYER, 0);
                     a = WrapAngle(a + 1024);
                 }
             }
@@ -352,7 +341,7 @@ bool CAttack2::Phase() {
         int32_t cx = 0, cy = 0;
         Offset(&cx, &cy);
         if (Every(Param(P_A2_AFTERIMAGE_PERIOD))) {
-            AddTask(new CAttack2Afterimage(m_x, cx, m_y, cy), Param(P_A2_AFTERIMAGE_LAYER));
+            AddUnitTask(new CAttack2Afterimage(m_x, cx, m_y, cy), Param(P_A2_AFTERIMAGE_LAYER), 0);
         }
         if (mArmSprites) {
             POINT tips[4];

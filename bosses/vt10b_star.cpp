@@ -143,7 +143,7 @@ bool CAttack4::Phase() {
     case 3:
         if (Every(Param(P_A4_SHOT_PERIOD))) {
             const int angle = static_cast<int>(Random1(4096));
-            AddTask(new CAttack4Shot(m_x, m_y, angle), SHOT_LAYER);
+            AddUnitTask(new CAttack4Shot(m_x, m_y, angle), SHOT_LAYER, 0);
         }
         if (!Spin()) {
             return false;
@@ -249,7 +249,8 @@ void CAttack4Shot::ThrowMotes(int32_t speedUnit) const {
     for (int i = 0; i < Param(P_A4_END_MOTES15); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE15_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddTask(new CMote15(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * speedUnit), MOTE_LAYER);
+        AddUnitTask(new CMote15(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * speedUnit), MOTE_LAYER,
+                    0);
     }
 }
 
@@ -271,15 +272,15 @@ void CAttack4Shot::Trail() const {
     const int32_t y = m_y + CosFx(m_angle) * r;
     const auto speed = static_cast<int32_t>(Random1(48));
     if (phase == 0) {
-        AddTask(new CMote15(x, y, side, (speed + 8) * 1024), MOTE_LAYER);
+        AddUnitTask(new CMote15(x, y, side, (speed + 8) * 1024), MOTE_LAYER, 0);
     } else {
-        AddTask(new CMote16(x, y, side, (speed + 8) * 512), MOTE_LAYER);
+        AddUnitTask(new CMote16(x, y, side, (speed + 8) * 512), MOTE_LAYER, 0);
     }
 }
 
 bool CAttack4Shot::Update() {
     if (vlt::mEraseState != 0) {
-        AddTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, true);
+        AddUnitTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
         // Motes that barely move: the random speed taken as it comes.
         ThrowMotes(1);
         return false;
@@ -298,9 +299,9 @@ bool CAttack4Shot::Update() {
     for (int i = 0; i < Param(P_A4_END_MOTES16); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE16_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddTask(new CMote16(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024), MOTE_LAYER);
+        AddUnitTask(new CMote16(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024), MOTE_LAYER, 0);
     }
-    AddTask(new CAttack4Burst(m_x, m_y), SHOT_LAYER);
+    AddUnitTask(new CAttack4Burst(m_x, m_y), SHOT_LAYER, 0);
     return false;
 }
 
@@ -318,7 +319,7 @@ bool CAttack4Burst::Update() {
     }
     for (int i = 0; i < Param(P_A4_SPLINTERS); ++i) {
         const auto angle = static_cast<int>(Random1(4096));
-        AddTask(new CAttack4Splinter(m_x, m_y, angle), SHOT_LAYER);
+        AddUnitTask(new CAttack4Splinter(m_x, m_y, angle), SHOT_LAYER, 0);
     }
     return false;
 }
@@ -344,10 +345,10 @@ bool CAttack8::Phase() {
         const int off = WrapAngle(MarkerAngleFrom(m_x, m_y) - a);
         // Never a seeker within the cone about the marker's direction.
         if (cone < off && off < 4096 - cone) {
-            AddTask(new CSeeker(m_x, m_y, a), Param(P_A8_LAYER));
+            AddUnitTask(new CSeeker(m_x, m_y, a), Param(P_A8_LAYER), 0);
         }
         PlayEffectSound(SOUND_LAUNCH);
-        AddTask(new CDart(m_x, m_y, a), Param(P_A8_LAYER));
+        AddUnitTask(new CDart(m_x, m_y, a), Param(P_A8_LAYER), 0);
         m_acc -= 0x10000;
     }
     if (At(Param(P_A8_LAUNCH_FRAMES))) {
@@ -360,7 +361,7 @@ bool CMissile::Erase() const {
     if (vlt::mEraseState == 0) {
         return false;
     }
-    AddTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, true);
+    AddUnitTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
     return true;
 }
 
@@ -375,7 +376,7 @@ void CMissile::Puffs() {
             static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_A_TRAVEL_RANGE))));
         const int32_t s = ((travelDraw + Param(P_PUFF_A_TRAVEL)) << 16) / d;
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddTask(new CSpark16(m_x, m_y, s, angle, 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO), PUFF_LAYER);
+        AddUnitTask(new CSpark16(m_x, m_y, s, angle, 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO), PUFF_LAYER, 0);
     }
     m_puffAccB += Param(P_PUFF_RATE_B);
     if (m_puffAccB >= 0x10000) {
@@ -387,7 +388,7 @@ void CMissile::Puffs() {
             static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_B_TRAVEL_RANGE))));
         const int32_t s = ((travelDraw + Param(P_PUFF_B_TRAVEL)) << 16) / d;
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddTask(new CPuff(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO), PUFF_LAYER);
+        AddUnitTask(new CPuff(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO), PUFF_LAYER, 0);
     }
 }
 

@@ -102,8 +102,6 @@ inline int LimitTurn(int d, int32_t limit) {
 }
 // The direction from a 16.16 point to the marker.
 int MarkerAngleFrom(int32_t x, int32_t y);
-// Adds task to the play list at layer (at the front or the back, never forced); deleted without a list.
-void AddTask(CTask* task, int layer, bool atFront = false);
 // A sparkle of kind 0 or 1 about (x, y), within radius pixels on each axis; its speed is multiplied by
 // speedScale (16.16).
 void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedScale);

@@ -25,32 +25,25 @@ enum Ramp : int { BOSS = 0, MINION, RED, BLUE, GOLD };
 constexpr uint8_t FIGURE = 232, FIGURE_SHADE = 233, PALE = 234, FADE_FIRST = 239;
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, 7));
+    return UnitTone(ramp, level);
 }
 // Step 0..15 of the fading ramp (0 the brightest).
 constexpr uint8_t FadeTone(int step) {
     return static_cast<uint8_t>(FADE_FIRST + std::clamp(step, 0, 15));
 }
 
-struct Rgb {
-    int r, g, b;
-};
-constexpr Rgb kRampBase[5] = {
-    {200, 120, 255}, {120, 230, 150}, {255, 90, 80}, {100, 170, 255}, {255, 210, 90}};
+// The five ramps of 192..231; the last three of the shared layout are the unit's own entries.
+constexpr UnitRgb kRamps[8] = {{200, 120, 255}, {120, 230, 150}, {255, 90, 80}, {100, 170, 255},
+                               {255, 210, 90},  {0, 0, 0},       {0, 0, 0},     {0, 0, 0}};
 
 std::vector<uint8_t> MakePalette() {
-    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
+    std::vector<uint8_t> bytes = MakeUnitPalette(kRamps, FIGURE);
     auto put = [&](int i, int r, int g, int b) {
         const auto at = static_cast<size_t>(i) * 4;
         bytes[at + 0] = static_cast<uint8_t>(r);
         bytes[at + 1] = static_cast<uint8_t>(g);
         bytes[at + 2] = static_cast<uint8_t>(b);
     };
-    for (int i = 192; i < 232; ++i) {
-        const Rgb base = kRampBase[(i - 192) / 8];
-        const int keep = 8 - (i - 192) % 8;
-        put(i, base.r * keep / 8, base.g * keep / 8, base.b * keep / 8);
-    }
     put(FIGURE, 255, 255, 255);
     put(FIGURE_SHADE, 200, 200, 220);
     for (int i = PALE; i < FADE_FIRST; ++i) {
