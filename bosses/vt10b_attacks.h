@@ -27,6 +27,12 @@ protected:
         ++m_phase;
         m_frame = 0;
     }
+    // The next phase once the frame counter reaches param[index].
+    void NextPhaseAt(int index) {
+        if (At(Param(index))) {
+            NextPhase();
+        }
+    }
 };
 
 // ---- 0x01: ring volleys -------------------------------------------------------------------------------

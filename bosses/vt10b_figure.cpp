@@ -152,9 +152,7 @@ bool CAttack16::Phase() {
         break;
     }
     case 4:
-        if (At(Param(P_A16_PHASE4))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A16_PHASE4);
         break;
     default:
         // Blinking: four frames shown, four hidden.
@@ -384,9 +382,7 @@ CAttack32::CAttack32(CBossFrame& boss, const AttackRow& row)
 bool CAttack32::Phase() {
     switch (m_phase) {
     case 0:
-        if (At(Param(P_A32_WAIT))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A32_WAIT);
         break;
     case 1: {
         const int32_t unfold = Param(P_A32_UNFOLD);
@@ -412,9 +408,7 @@ bool CAttack32::Phase() {
     }
     case 2:
         Fire();
-        if (At(Param(P_A32_FIRE))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A32_FIRE);
         break;
     default:
         if (At(Param(P_A32_BLINK))) {

@@ -87,9 +87,7 @@ bool CAttack1::Phase() {
     const int32_t shrink = Param(P_A1_SHRINK);
     switch (m_phase) {
     case 0:
-        if (At(Param(P_A1_WAIT))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A1_WAIT);
         break;
     case 1:
         m_scale = static_cast<int32_t>(static_cast<int64_t>(0x10000 - m_startScale) * m_frame / grow) +
@@ -110,14 +108,10 @@ bool CAttack1::Phase() {
         }
         break;
     case 2:
-        if (At(Param(P_A1_PHASE2))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A1_PHASE2);
         break;
     case 3:
-        if (At(Param(P_A1_PHASE3))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A1_PHASE3);
         break;
     case 4: {
         const int32_t last = Param(P_A1_LAST_CYCLE);
@@ -137,14 +131,10 @@ bool CAttack1::Phase() {
         break;
     }
     case 5:
-        if (At(Param(P_A1_PHASE5))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A1_PHASE5);
         break;
     case 6:
-        if (At(Param(P_A1_PHASE6))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A1_PHASE6);
         break;
     default: {
         if (At(shrink)) {
@@ -293,15 +283,11 @@ void CAttack2::Offset(int32_t* cx, int32_t* cy) const {
 bool CAttack2::Phase() {
     switch (m_phase) {
     case 0:
-        if (At(Param(P_A1_WAIT))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A1_WAIT);
         break;
     case 1:
         m_radius = Param(P_A2_RADIUS) * m_frame / Param(P_A2_GROW);
-        if (At(Param(P_A2_GROW))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A2_GROW);
         break;
     case 2: {
         if (At(Param(P_A2_FIRE))) {

@@ -117,9 +117,7 @@ bool CAttack4::Phase() {
         if (m_frame < STAR_MEMBERS && mStarSprites && mStarFrameSprites) {
             mStarSprites->RotateCell(0, *mStarFrameSprites, m_frame, m_memberAngle[m_frame]);
         }
-        if (At(Param(P_A4_WAIT))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A4_WAIT);
         break;
     case 1: {
         const auto t = static_cast<int32_t>((static_cast<int64_t>(m_frame) << 16) / Param(P_A4_UNFOLD));
@@ -129,16 +127,12 @@ bool CAttack4::Phase() {
                            static_cast<int32_t>((SinFx(m_memberAngle[k]) * reach) >> 16)};
         }
         m_haveOffsets = true;
-        if (At(Param(P_A4_UNFOLD))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A4_UNFOLD);
         break;
     }
     case 2:
         SetOffsets(radius);
-        if (At(Param(P_A4_STAND))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A4_STAND);
         break;
     case 3:
         if (Every(Param(P_A4_SHOT_PERIOD))) {
@@ -182,9 +176,7 @@ bool CAttack4::Spin() {
             }
         }
     }
-    if (At(Param(P_A4_SPIN_FRAMES))) {
-        NextPhase();
-    }
+    NextPhaseAt(P_A4_SPIN_FRAMES);
     return true;
 }
 
@@ -333,9 +325,7 @@ CAttack4Splinter::CAttack4Splinter(int32_t x, int32_t y, int angle)
 
 bool CAttack8::Phase() {
     if (m_phase == 0) {
-        if (At(Param(P_A8_WAIT))) {
-            NextPhase();
-        }
+        NextPhaseAt(P_A8_WAIT);
         return true;
     }
     m_acc += Param(P_A8_LAUNCH_RATE);

@@ -9,79 +9,35 @@
 #include "bosses/vt10b.h"
 #include "bosses/vt10b_attacks.h"
 #include "bosses/vt10b_unit.h"
-#include "play/bomb_shock.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/stage_table.h"
 #include "runtime/archive.h"
 #include "runtime/palette.h"
-#include "runtime/random.h"
-#include "runtime/renderer.h"
 #include "runtime/system_data.h"
-#include "runtime/task_list.h"
-#include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_stage.h"
 
 namespace {
 
-using testing_support::CaptureRig;
-
 constexpr int kStage = 32;
 
-class Vt10bStage : public DisplayFixture {
+class Vt10bStage : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
-        DisplayFixture::SetUp();
+        UnitStageTest::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mStageId = kStage;
-        vlt::mDifficulty = DIFFICULTY_NORMAL;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-        SetBossMissionLink(nullptr);
-        SeedRandom1(4242);
-        SeedRandom2(99);
-    }
-    void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-    // One frame in the play scene's order, the marker kept from dying so that every attack can be survived.
-    void Frame(int pad = 0) {
-        vlt::mInvincibleTime = 600;
-        list.UpdateAll();
-        rig->Frame(pad);
-        list.DrawAll();
-        list.Flush();
+        EnterStage(testing_support::GameDataDir(), kStage, 4242);
     }
     bool BossMoving() const { return vt10b::mBossState && (*vt10b::mBossState & ~BS_WAIT_TURN) == BS_MOVE; }
-
-    Renderer renderer;
-    TaskList list;
-    std::unique_ptr<CaptureRig> rig;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt10bStage, EarnsEveryAttackAndClearsWithoutComplaint) {
     const StageRecord* stage = GetStageRecord(kStage);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt10b::UNIT_ROW);
-    rig = std::make_unique<CaptureRig>();
+    rig = std::make_unique<testing_support::CaptureRig>();
     ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
     ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
     ComposeField();
@@ -157,7 +113,6 @@ TEST_F(Vt10bStage, EarnsEveryAttackAndClearsWithoutComplaint) {
     EXPECT_EQ(earned & 0x3F, 0x3Fu);
     EXPECT_NE(earned & vt10b::MINION_SHOT_BIT, 0u); // the minions fired in free play
     EXPECT_TRUE(log.empty()) << log.front();
-    rig.reset();
 }
 
 } // namespace
