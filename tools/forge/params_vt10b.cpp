@@ -338,7 +338,8 @@ std::vector<std::string> Vt10bParamProblems(int column) {
     need(p(P_SEEKER_STEER_END) > p(P_SEEKER_SPEED), "seeker: its steering must end above its launch speed");
     // Bolts: a target far enough on both axes exists; a step never jumps past the arrival square.
     need(p(P_BOLT_MIN_DISTANCE) >= 0 && p(P_BOLT_MIN_DISTANCE) <= 200, "bolt: no target far enough");
-    need(static_cast<int64_t>(p(P_BOLT_ARRIVAL)) << 16 > p(P_BOLT_STEP) + 0x10000,
+    // It passes within half a step of its target, and its heading (a 4096th of a turn) may miss by a pixel.
+    need(static_cast<int64_t>(p(P_BOLT_ARRIVAL)) << 16 > p(P_BOLT_STEP) / 2 + 0x10000,
          "bolt: its step can jump past the target");
     need(p(P_CROSS_LAST_FRAME) <= (16 << 16), "cross: past its 16 arm frames");
     need(p(P_A16_SPREAD) > p(P_A16_FADE), "figure: the fade must fit the spread");
