@@ -90,10 +90,6 @@ int32_t StepY(int angle, int32_t speed) {
     return static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16);
 }
 
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
 void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedScale) {
     const int a = static_cast<int>(Random2(4096));
     const bool front = Random2(10) < 5;
@@ -168,7 +164,7 @@ void CBoss::DrawBody() {
     if (CountSparkle(m_sparkleTimerB, Param(P_BOSS_SPARKLE_B))) {
         ShedSparkle(m_x, m_y, (m_scale * 32) >> 16, 1, m_scale);
     }
-    m_anim = CycleAnim(m_anim, Param(P_BOSS_ANIM), BOSS_CELLS);
+    m_anim = StepLoop(m_anim, Param(P_BOSS_ANIM), BOSS_CELLS);
     CBossFrame::DrawBody();
 }
 
@@ -185,7 +181,7 @@ void CMinion::Fire() {
 }
 
 void CMinion::Animate() {
-    m_anim = CycleAnim(m_anim, Param(P_MINION_ANIM), MINION_CELLS);
+    m_anim = StepLoop(m_anim, Param(P_MINION_ANIM), MINION_CELLS);
     if (CountSparkle(m_sparkleTimerA, Param(P_MINION_SPARKLE_A))) {
         ShedSparkle(m_x, m_y, MINION_SPARKLE_RADIUS, 0, 0x10000);
     }
@@ -202,7 +198,7 @@ CMinionShot::CMinionShot(int32_t x, int32_t y, int32_t angle)
 }
 
 bool CMinionShot::Update() {
-    m_anim = CycleAnim(m_anim, Param(P_MINION_SHOT_ANIM), MINION_SHOT_CELLS);
+    m_anim = StepLoop(m_anim, Param(P_MINION_SHOT_ANIM), MINION_SHOT_CELLS);
     m_cell = m_anim >> 16;
     return CShotBase::Update();
 }

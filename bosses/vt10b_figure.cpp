@@ -487,12 +487,14 @@ bool CAttack32Shot::Update() {
     }
     if (m_age < Param(P_A32_BOUNCE)) {
         // Turned back on the axis that would leave the box: x first, then y on the new angle.
-        if (!Inside(m_x + m_vx, BOUNCE_BOX.top << 16, BOUNCE_BOX)) {
+        const int64_t nx = int64_t{m_x} + m_vx;
+        if (nx < int64_t{BOUNCE_BOX.left} << 16 || nx > int64_t{BOUNCE_BOX.right} << 16) {
             m_angle = WrapAngle(2048 - m_angle);
             m_cell = AngleToDirection(m_angle, 5);
             m_vx = StepX(m_angle, m_speed);
         }
-        if (!Inside(BOUNCE_BOX.left << 16, m_y + m_vy, BOUNCE_BOX)) {
+        const int64_t ny = int64_t{m_y} + m_vy;
+        if (ny < int64_t{BOUNCE_BOX.top} << 16 || ny > int64_t{BOUNCE_BOX.bottom} << 16) {
             m_angle = WrapAngle(-m_angle);
             m_cell = AngleToDirection(m_angle, 5);
             m_vy = StepY(m_angle, m_speed);

@@ -8,6 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt10b.h"
 #include "platform/plane.h"
@@ -68,14 +69,6 @@ inline constexpr ShotCullBox LASER_CULL{-10, -10, 649, 489};
 inline constexpr ShotCullBox FAR_CULL{-400, -400, 1039, 879}; // where a ray that never entered gives up
 inline constexpr ShotCullBox STAR_SHOT_BOX{4, 4, 635, 475};   // a star shot ends on leaving it
 
-// acc + step, less loop once it reaches loop: a 16.16 animation phase of loop >> 16 cells.
-inline int32_t CycleAnim(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
 // Whether a 16.16 point lies in a box of whole pixels (bounds inclusive).
 inline bool Inside(int32_t x, int32_t y, const ShotCullBox& box) {
     const int64_t px = x, py = y;
@@ -100,8 +93,6 @@ inline int LimitTurn(int d, int32_t limit) {
     }
     return d;
 }
-// The direction from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
 // A sparkle of kind 0 or 1 about (x, y), within radius pixels on each axis; its speed is multiplied by
 // speedScale (16.16).
 void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedScale);
