@@ -6,8 +6,9 @@
 #include "bosses/vt030.h"
 #include "bosses/vt050.h"
 #include "bosses/vt070.h"
-#include "bosses/vt120.h"
 #include "bosses/vt080.h"
+#include "bosses/vt10b.h"
+#include "bosses/vt120.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -104,5 +105,5 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 15 vt10b
+    {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b
 };

@@ -12,8 +12,9 @@
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
 #include "tools/forge/params_vt070.h"
-#include "tools/forge/params_vt120.h"
 #include "tools/forge/params_vt080.h"
+#include "tools/forge/params_vt10b.h"
+#include "tools/forge/params_vt120.h"
 
 namespace forge {
 
@@ -33,7 +34,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr,          // vt130
     nullptr,          // vt140
     nullptr,          // vt150
-    nullptr,          // vt10b
+    Vt10bParamValues, // vt10b
 };
 
 namespace {

@@ -24,6 +24,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt100Recipes,
         RegisterVt120Recipes,
         RegisterVt080Recipes,
+        RegisterVt10bRecipes,
         // clang-format on
     };
     return modules;

@@ -68,6 +68,8 @@ void RegisterVt100Recipes(Forge& forge);
 void RegisterVt120Recipes(Forge& forge);
 // Boss unit vt080's palette, hit-mask picture and planes (recipes_vt080.cpp).
 void RegisterVt080Recipes(Forge& forge);
+// Boss unit vt10b's palette, hit-mask picture and planes (recipes_vt10b.cpp).
+void RegisterVt10bRecipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
