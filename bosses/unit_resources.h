@@ -31,6 +31,7 @@ struct SpriteSetRow {
     int mHotX, mHotY;
     int mWithMasks = 0; // 1: a mask per cell, from the mask picture's cell grid at (mMaskX0, mMaskY0)
     int mMaskX0 = 0, mMaskY0 = 0;
+    int mMaskPicture = 0; // 1: the hit rectangle and the masks come from the second mask picture
 };
 
 struct UnitResources {
@@ -44,6 +45,7 @@ struct UnitResources {
     int mPlaneCount;
     const SpriteSetRow* mSets;
     int mSetCount;
+    ArchiveEntry mMask2{}; // a second hit-mask picture for rows that ask for it (offset 0: none)
 };
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/archive.h"
+
 namespace forge {
 
 namespace {
@@ -47,22 +49,22 @@ int UnitPlaneRows(const UnitResources& r, int plane) {
     return rows;
 }
 
-int UnitMaskRows(const UnitResources& r) {
+int UnitMaskRows(const UnitResources& r, int picture) {
     int rows = 0;
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
-        if (IsFitted(row.mHit)) {
+        if (IsFitted(row.mHit) && row.mMaskPicture == picture) {
             rows = std::max(rows, row.mHitY + row.mH);
         }
     }
     return rows;
 }
 
-std::vector<uint8_t> MakeUnitMask(const UnitResources& r) {
-    Canvas canvas(UNIT_MASK_PITCH, UnitMaskRows(r), 0);
+std::vector<uint8_t> MakeUnitMask(const UnitResources& r, int picture) {
+    Canvas canvas(UNIT_MASK_PITCH, UnitMaskRows(r, picture), 0);
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
-        if (!IsFitted(row.mHit)) {
+        if (!IsFitted(row.mHit) || row.mMaskPicture != picture) {
             continue;
         }
         Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
@@ -70,6 +72,19 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r) {
         UnitDisc(window, row.mW / 2.0, row.mH / 2.0, radius, 1);
     }
     return canvas.Bytes();
+}
+
+std::vector<uint8_t> MakeUnitRampPalette(const UnitRgb (&ramps)[8]) {
+    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
+    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
+        const UnitRgb base = ramps[(i - UNIT_PALETTE_FIRST) / 8];
+        const int keep = 8 - (i - UNIT_PALETTE_FIRST) % 8;
+        const auto at = static_cast<size_t>(i) * 4;
+        bytes[at + 0] = static_cast<uint8_t>(base.r * keep / 8);
+        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
+        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
+    }
+    return bytes;
 }
 
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index) {
