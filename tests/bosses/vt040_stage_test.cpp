@@ -1,0 +1,267 @@
+// vt040 on the forged data directory: its entries load without complaint and every set that hits has a
+// centred hit rectangle; on each half of its stage every attack is forced in turn and earns its bit, the
+// options arrive where and when they should, and the boss leaves at the clear with what was survived
+// committed, all without a logged error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bosses/boss_frame.h"
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt040.h"
+#include "bosses/vt040_unit.h"
+#include "play/bomb_shock.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/mission.h"
+#include "play/stage_table.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/renderer.h"
+#include "runtime/system_data.h"
+#include "runtime/task_list.h"
+#include "tests/runtime/display_fixture.h"
+#include "tests/support/capture_rig.h"
+#include "tests/support/game_data.h"
+#include "tools/forge/params_vt040.h"
+
+namespace {
+
+using testing_support::CaptureRig;
+
+class Vt040Forged : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(testing_support::GameDataDir());
+        vlt::mRenderer = &renderer;
+        list.Create(4096, 16, 64);
+        vlt::mTaskList = &list;
+        vlt::mGameKind = GK_NORMAL;
+        vlt::mAttractMode = 0;
+        vlt::mReplayPlayback = 0;
+        vlt::mAttackBits = {};
+        SetBossMissionLink(nullptr);
+    }
+    void TearDown() override {
+        list.Clear();
+        vlt::mTaskList = nullptr;
+        vlt::mRenderer = nullptr;
+        vlt::mStageClear = 0;
+        vlt::mEraseState = 0;
+        vlt::mMission.Load(18); // not a mission: the mission state back to plain stages
+        FreeField();
+        std::filesystem::current_path(m_oldDir);
+        DisplayFixture::TearDown();
+    }
+
+    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss up and
+    // to the right; then the unit for NORMAL.
+    void StartStage(CaptureRig& rig, int stageId) {
+        vlt::mMission.Load(stageId);
+        vlt::mStageId = stageId;
+        vlt::mDifficulty = DIFFICULTY_NORMAL;
+        const StageRecord* stage = GetStageRecord(stageId);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_EQ(stage->mBossUnit, vt040::UNIT_ROW);
+        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
+        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
+        ComposeField();
+        rig.Begin({296, 400, 344, 440});
+        vlt::mBossX = 400 << 16;
+        vlt::mBossY = 200 << 16;
+        vt040::Load();
+    }
+
+    // One frame in the play scene's order; the marker is kept from dying so that every attack is survived.
+    void Frame(CaptureRig& rig) {
+        vlt::mInvincibleTime = 600;
+        vlt::mMarkerHit = 0;
+        list.UpdateAll();
+        rig.Frame(0);
+        list.DrawAll();
+        list.Flush();
+    }
+
+    Renderer renderer;
+    TaskList list;
+
+private:
+    std::filesystem::path m_oldDir;
+};
+
+TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
+    vlt::mMission.Load(18);
+    vlt::mStageId = 18;
+    vlt::mDifficulty = DIFFICULTY_HARD;
+    vlt::gaBasePalette[200] = {};
+    vt040::mAttackBits = 0xFF;
+    vt040::mSerpentFlags = 3;
+    vt040::Load();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(vt040::mAttackBits, 0u);
+    EXPECT_EQ(vt040::mSerpentFlags, 0u);
+    EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
+    const std::vector<int32_t> column = forge::Vt040Params(DIFFICULTY_HARD);
+    for (size_t i = 0; i < column.size(); ++i) {
+        ASSERT_EQ(vt040::Param(static_cast<int>(i)), column[i]) << i;
+    }
+    const UnitResources& r = vt040::Resources();
+    for (int s = 0; s < r.mSetCount; ++s) {
+        const SpriteSetRow& row = r.mSets[s];
+        SCOPED_TRACE(s);
+        ASSERT_NE(row.mSet->get(), nullptr);
+        if (row.mHit == HIT_NONE) {
+            continue;
+        }
+        // Centred on the cell's middle, inside the cell; the burst frames' come from the second picture.
+        const RECT& hit = (*row.mSet)->HitRect();
+        const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
+        EXPECT_LT(hit.left, cx);
+        EXPECT_GT(hit.right, cx);
+        EXPECT_LT(hit.top, cy);
+        EXPECT_GT(hit.bottom, cy);
+        EXPECT_EQ(hit.left + hit.right, 2 * cx);
+        EXPECT_GE(hit.left, -row.mHotX);
+        EXPECT_LE(hit.bottom, row.mH - row.mHotY);
+    }
+    // The beam's turned piece has its own place, clear of the pieces it is turned from.
+    const RECT& turned = vt040::mBeamSet->Cell(10);
+    EXPECT_EQ(turned.left, 0);
+    EXPECT_EQ(turned.top, 352);
+    EXPECT_EQ(vt040::mBeamSet->DrawRect().left, -32);
+    vt040::Release();
+    EXPECT_EQ(vt040::mHeadSet, nullptr);
+    EXPECT_EQ(vt040::mBurstSets[18], nullptr);
+    EXPECT_EQ(vt040::mPlanes[vt040::PLANE_J], nullptr);
+    EXPECT_EQ(vt040::mParam, nullptr);
+}
+
+// Each half's attacks forced in turn until each has earned its bit, then the clear and the release.
+TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
+    struct Half {
+        int stage;
+        std::vector<int> bits;
+    };
+    const Half halves[] = {{18, {0, 1, 2, 3, 4, 5}}, {19, {7, 8, 9, 6}}};
+    for (const Half& half : halves) {
+        SCOPED_TRACE(half.stage);
+        SeedRandom1(4040 + half.stage);
+        SeedRandom2(0);
+        CaptureRig rig;
+        StartStage(rig, half.stage);
+        vt040::CreateBoss(&list);
+        list.Flush();
+        vt040::CBoss* boss = vt040::mBoss;
+        ASSERT_NE(boss, nullptr);
+        int32_t* mask = &vt040::mUnit.mParamStore[vt040::P_ATTACK_MASK];
+        for (int bit : half.bits) {
+            SCOPED_TRACE(bit);
+            for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
+                Frame(rig);
+            }
+            ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
+            *mask = 1 << bit;
+            boss->m_state = BS_WINDUP;
+            boss->m_timer = 1;
+            int f = 0;
+            while (f < 1500 && (vt040::mAttackBits & (1u << bit)) == 0) {
+                Frame(rig);
+                ++f;
+            }
+            EXPECT_NE(vt040::mAttackBits & (1u << bit), 0u) << "after " << f << " frames";
+            ASSERT_TRUE(log.empty()) << log.front();
+        }
+        // Every segment is back on the body.
+        for (uint8_t detached : vt040::mBodyDetached) {
+            EXPECT_EQ(detached, 0);
+        }
+        // The options of the half have arrived by now, with their bit.
+        const int32_t optionFrame =
+            vt040::Param(half.stage == 18 ? vt040::P_OPTION_FRAME : vt040::P_OPTION_FRAME_1);
+        if (boss->m_fightFrame > optionFrame) {
+            EXPECT_GE(boss->m_optionCount, half.stage == 18 ? 2 : 1);
+            EXPECT_NE(vt040::mAttackBits & vt040::OPTION_BIT, 0u);
+        }
+
+        // The clear: a bomb's erase turns every bullet into chips, the boss leaves, the release commits.
+        vlt::mEraseState = 2;
+        Frame(rig);
+        vlt::mStageClear = 1;
+        for (int f = 0; f < 120; ++f) {
+            Frame(rig);
+        }
+        EXPECT_EQ(vt040::mBoss, nullptr);
+        const uint32_t earned = vt040::mAttackBits;
+        list.Clear();
+        vlt::mAttackBits = {};
+        vt040::Release();
+        vlt::mStageClear = 0;
+        vlt::mEraseState = 0;
+        EXPECT_EQ(vt040::mParam, nullptr);
+        EXPECT_EQ(vlt::mAttackBits.mWord[1] & 0xFFF, earned & 0xFFF);
+        EXPECT_EQ(earned & 0xC00, 0xC00u); // the options arrived and a minion fired
+        EXPECT_TRUE(log.empty()) << log.front();
+    }
+}
+
+// The options of a first half arrive as a pair one above the other; those of a second half one by one,
+// the first straight ahead of the head until the second joins it.
+TEST_F(Vt040Forged, OptionsArriveInPairsOnTheFirstHalfAndOneByOneOnTheSecond) {
+    for (int stage : {18, 19}) {
+        SCOPED_TRACE(stage);
+        SeedRandom1(7);
+        CaptureRig rig;
+        StartStage(rig, stage);
+        int32_t* store = vt040::mUnit.mParamStore.data();
+        store[vt040::P_OPTION_FRAME] = 2;
+        store[vt040::P_OPTION_FRAME_1] = 2;
+        store[vt040::P_OPTION_FRAME_2] = 200;
+        vt040::CreateBoss(&list);
+        list.Flush();
+        vt040::CBoss* boss = vt040::mBoss;
+        ASSERT_NE(boss, nullptr);
+        for (int f = 0; f < 3; ++f) {
+            Frame(rig);
+        }
+        std::vector<vt040::COption*> options;
+        for (list.Begin(7); !list.IsEnd(); list.Next()) {
+            if (auto* option = dynamic_cast<vt040::COption*>(list.GetCurrent())) {
+                options.push_back(option);
+            }
+        }
+        ASSERT_EQ(options.size(), stage == 18 ? 2u : 1u);
+        EXPECT_EQ(boss->m_optionCount, stage == 18 ? 2 : 1);
+        EXPECT_NE(vt040::mAttackBits & vt040::OPTION_BIT, 0u);
+        // Flown in from the right edge toward their slots.
+        for (vt040::COption* option : options) {
+            EXPECT_GT(option->m_x, 600 << 16);
+        }
+        if (stage == 18) {
+            EXPECT_LT(options[0]->m_y, 240 << 16); // 216 to start with, each one slot above the other
+            EXPECT_GT(options[1]->m_y, 240 << 16);
+        }
+        // Given time they dock at their slots beside the head and stay there.
+        for (int f = 0; f < 180; ++f) {
+            Frame(rig);
+        }
+        for (vt040::COption* option : options) {
+            int32_t x = 0, y = 0;
+            vt040::OptionSlot(option->m_index, boss->m_optionCount, boss->m_x, boss->m_y, boss->m_angle, &x,
+                              &y);
+            EXPECT_NE(option->m_docked, 0) << option->m_index;
+            EXPECT_NEAR(option->m_x, x, 4 << 16);
+            EXPECT_NEAR(option->m_y, y, 4 << 16);
+        }
+        list.Clear();
+        vt040::Release();
+        EXPECT_TRUE(log.empty()) << log.front();
+    }
+}
+
+} // namespace
