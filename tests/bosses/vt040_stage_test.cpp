@@ -61,11 +61,11 @@ protected:
     }
 
     // The stage's forged field, the marker on a start square in the middle of the bottom, the boss up and
-    // to the right; then the unit for NORMAL.
-    void StartStage(CaptureRig& rig, int stageId) {
+    // to the right; then the unit for the difficulty (or the mission the id names).
+    void StartStage(CaptureRig& rig, int stageId, int difficulty = DIFFICULTY_NORMAL) {
         vlt::mMission.Load(stageId);
         vlt::mStageId = stageId;
-        vlt::mDifficulty = DIFFICULTY_NORMAL;
+        vlt::mDifficulty = difficulty;
         const StageRecord* stage = GetStageRecord(stageId);
         ASSERT_NE(stage, nullptr);
         ASSERT_EQ(stage->mBossUnit, vt040::UNIT_ROW);
@@ -86,6 +86,17 @@ protected:
         rig.Frame(0);
         list.DrawAll();
         list.Flush();
+    }
+
+    // What the log holds besides the mission script's own event trace.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const std::string& m : log) {
+            if (m.rfind("<", 0) != 0 && m != "Event終了") {
+                errors.push_back(m);
+            }
+        }
+        return errors;
     }
 
     Renderer renderer;
@@ -207,6 +218,31 @@ TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
         EXPECT_EQ(vlt::mAttackBits.mWord[1] & 0xFFF, earned & 0xFFF);
         EXPECT_EQ(earned & 0xC00, 0xC00u); // the options arrived and a minion fired
         EXPECT_TRUE(log.empty()) << log.front();
+    }
+}
+
+// Fifteen seconds on each difficulty's half and in each mission: the boss chooses its attacks (or the
+// mission's script does) on the forged art, the marker on its territory.
+TEST_F(Vt040Forged, FightsOnEveryBlockWithoutALoggedError) {
+    struct Run {
+        int stage, difficulty;
+    };
+    const Run runs[] = {{18, DIFFICULTY_EASY}, {19, DIFFICULTY_HARD}, {37, 0}, {48, 0}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.stage);
+        SeedRandom1(99 + run.stage);
+        CaptureRig rig;
+        StartStage(rig, run.stage, run.difficulty);
+        vt040::CreateBoss(&list);
+        list.Flush();
+        ASSERT_NE(vt040::mBoss, nullptr);
+        for (int f = 0; f < 900; ++f) {
+            Frame(rig);
+        }
+        list.Clear();
+        vt040::Release();
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
     }
 }
 
