@@ -152,13 +152,14 @@ void RegisterVt040Recipes(Forge& forge) {
     const UnitResources& r = vt040::Resources();
     forge.Require(vt040::PALETTE_ENTRY, "vt040 palette", Need::Palette());
     forge.Recipe(vt040::PALETTE_ENTRY, "vt040 palette", PACKED_PALETTE,
-                 [] { return MakeUnitRampPalette(kRamps); });
+                 [] { return MakeUnitPalette(kRamps); });
     const ArchiveEntry masks[2] = {vt040::MASK_ENTRY, vt040::MASK2_ENTRY};
     for (int m = 0; m < 2; ++m) {
         const std::string name = "vt040 hit-mask picture " + std::to_string(m + 1);
         const auto size = static_cast<uint32_t>(UnitMaskRows(r, m) * UNIT_MASK_PITCH);
         forge.Require(masks[m], name, Need::Between(size, PACKED_PICTURE_SIZE));
-        forge.Recipe(masks[m], name, PACKED_EXPLICIT, [m] { return MakeUnitMask(vt040::Resources(), m); });
+        forge.Recipe(masks[m], name, PACKED_EXPLICIT,
+                     [m] { return MakeUnitMask(vt040::Resources(), {}, 0, m); });
     }
     const ArchiveEntry planes[] = {vt040::PLANE_A_ENTRY, vt040::PLANE_B_ENTRY, vt040::PLANE_C_ENTRY,
                                    vt040::PLANE_D_ENTRY, vt040::PLANE_E_ENTRY};
