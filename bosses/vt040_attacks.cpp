@@ -143,7 +143,7 @@ bool CAttack3::Phase() {
                 mBeamChargeSet->RotateCell(0, *mBeamOrbSet, 0, *heading);
             }
         } else {
-            *heading = TurnTo(*heading, MarkerAngleFrom(m_x, m_y), Param(P_A3_TURN));
+            *heading = TurnHeading(*heading, MarkerAngleFrom(m_x, m_y), Param(P_A3_TURN));
         }
     } else if (m_phase == 1 && At(Param(P_A3_CHARGE))) {
         m_phase = 2;
@@ -282,7 +282,7 @@ bool CAttack4::Hunt() {
         m_heading = m_target;
         m_speed = std::min(m_speed + Param(P_A4_ACCEL), Param(P_A4_TOP_SPEED));
     } else {
-        m_heading = TurnTo(m_heading, m_target, m_turn);
+        m_heading = TurnHeading(m_heading, m_target, m_turn);
         m_speed = std::max(m_speed - Param(P_A4_BRAKE), Param(P_A4_LOW_SPEED));
     }
     m_x += AlongX(m_heading, m_speed);
@@ -417,7 +417,7 @@ bool CAttack5::Phase() {
     if (At(Param(P_A5_LAST)) || (m_frame > back && *heading == m_heading0)) {
         return EndWithTimer();
     }
-    *heading = TurnTo(*heading, m_target, Param(P_A5_TURN));
+    *heading = TurnHeading(*heading, m_target, Param(P_A5_TURN));
     return true;
 }
 
@@ -457,7 +457,7 @@ void CSerpent::Steer() {
     if (reaim > 0 && m_frame % reaim == 0) {
         m_target = MarkerAngleFrom(m_x, m_y);
     }
-    m_heading = TurnTo(m_heading, m_target, Param(P_SERPENT_TURN));
+    m_heading = TurnHeading(m_heading, m_target, Param(P_SERPENT_TURN));
     m_vx = AlongX(m_heading, Param(P_SERPENT_SPEED));
     m_vy = AlongY(m_heading, Param(P_SERPENT_SPEED));
     const int64_t nx = static_cast<int64_t>(m_x) + m_vx, ny = static_cast<int64_t>(m_y) + m_vy;

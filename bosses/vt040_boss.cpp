@@ -45,27 +45,6 @@ const BossFrameParams kFrameParams = FrameParams();
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
-int TurnTo(int heading, int target, int32_t step) {
-    int d = WrapAngle(target - heading);
-    if (d > 2047) {
-        d -= 4096;
-    }
-    d = std::clamp(d, -step, step);
-    return WrapAngle(heading + d);
-}
-
 bool IsSecondHalf() {
     const StageRecord* record = GetStageRecord(vlt::mStageId);
     return record && record->mEx != 0;
@@ -103,14 +82,6 @@ bool Outside(int32_t x, int32_t y, int left, int top, int right, int bottom) {
     const int64_t l = static_cast<int64_t>(left) << 16, r = static_cast<int64_t>(right) << 16;
     const int64_t t = static_cast<int64_t>(top) << 16, b = static_cast<int64_t>(bottom) << 16;
     return x < l || x > r || y < t || y > b;
-}
-
-int32_t AlongX(int angle, int32_t speed) {
-    return static_cast<int32_t>((static_cast<int64_t>(CosFx(angle)) * speed) >> 16);
-}
-
-int32_t AlongY(int angle, int32_t speed) {
-    return static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16);
 }
 
 int32_t SparkStep(int shift) {
@@ -379,50 +350,21 @@ const ShotStyle kRingShotStyle{&kRingCull, true, false, true};
 } // namespace
 
 CMinionShot::CMinionShot(int32_t x, int32_t y, int32_t angle)
-    : CShotBase(x, y, angle, Param(P_MINION_SHOT_SPEED), mMinionShotSet.get(), kMinionShotStyle) {}
-
-bool CMinionShot::Update() {
-    if (!CShotBase::Update()) {
-        return false;
-    }
-    m_anim = StepLoop(m_anim, Param(P_MINION_SHOT_ANIM), 3 << 16);
-    return true;
-}
-
-void CMinionShot::Draw() {
-    if (!m_set) {
-        return;
-    }
-    m_set->Draw(m_anim >> 16, m_x, m_y);
-    m_set->DrawHitRect(m_x, m_y, 0x10000);
-}
+    : CLoopingShot(x, y, angle, Param(P_MINION_SHOT_SPEED), mMinionShotSet.get(), kMinionShotStyle,
+                   Param(P_MINION_SHOT_ANIM), 3) {}
 
 CRingShot::CRingShot(int32_t x, int32_t y, int32_t angle)
-    : CShotBase(x, y, angle, Param(P_RING_SHOT_SPEED), mRingShotSet.get(), kRingShotStyle) {}
+    : CLoopingShot(x, y, angle, Param(P_RING_SHOT_SPEED), mRingShotSet.get(), kRingShotStyle,
+                   Param(P_RING_SHOT_ANIM), 4) {}
 
 bool CRingShot::Update() {
     if (vlt::mEraseState != 0) {
-        // Its blast keeps the shot's own motion.
-        if (vlt::mTaskList) {
-            vlt::mTaskList->Add(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1, 0);
-            const int32_t step = SparkStep();
-            vlt::mTaskList->Add(new CBlast16(m_x, m_y, 0, 0, step, m_vx, m_vy), BLAST_LAYER, 1, 0);
-        }
+        AddFront(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER);
+        const int32_t step = SparkStep();
+        AddFront(new CBlast16(m_x, m_y, 0, 0, step, m_vx, m_vy), BLAST_LAYER);
         return false;
     }
-    if (!CShotBase::Update()) {
-        return false;
-    }
-    m_anim = StepLoop(m_anim, Param(P_RING_SHOT_ANIM), 4 << 16);
-    return true;
-}
-
-void CRingShot::Draw() {
-    if (!m_set) {
-        return;
-    }
-    m_set->Draw(m_anim >> 16, m_x, m_y);
-    m_set->DrawHitRect(m_x, m_y, 0x10000);
+    return CLoopingShot::Update();
 }
 
 } // namespace vt040

@@ -8,6 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt040.h"
 #include "platform/plane.h"
@@ -71,12 +72,6 @@ inline int32_t Param(int index) {
 // The cull box of the unit's small shots (whole pixels, inclusive).
 inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 
-// acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells).
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
-// heading turned toward target by at most step, the shortest way.
-int TurnTo(int heading, int target, int32_t step);
 // Whether the stage being played is a second half.
 bool IsSecondHalf();
 // Adds a shot (or any task the attacks leave) at the shot layer, at the back; deletes it without a list.
@@ -88,9 +83,6 @@ void AddRandomChip(int32_t x, int32_t y);
 void PlayUnitSound(int id);
 // Whether a 16.16 point lies outside the whole-pixel box (bounds inclusive).
 bool Outside(int32_t x, int32_t y, int left, int top, int right, int bottom);
-// The x and y of a 16.16 speed along an angle (64-bit products).
-int32_t AlongX(int angle, int32_t speed);
-int32_t AlongY(int angle, int32_t speed);
 // A Random2 animation step of a spark or blast: (Random2(16) + Random2(16) + 15) << shift.
 int32_t SparkStep(int shift = 10);
 
@@ -163,23 +155,16 @@ protected:
 };
 
 // The minions' aimed shot.
-class CMinionShot final : public CShotBase {
+class CMinionShot final : public CLoopingShot {
 public:
     CMinionShot(int32_t x, int32_t y, int32_t angle);
-    bool Update() override;
-    void Draw() override;
-
-    int32_t m_anim = 0;
 };
 
-// The held minions' and attack 6's ring shot.
-class CRingShot final : public CShotBase {
+// The held minions' and attack 6's ring shot: its blast keeps the shot's motion.
+class CRingShot final : public CLoopingShot {
 public:
     CRingShot(int32_t x, int32_t y, int32_t angle);
     bool Update() override;
-    void Draw() override;
-
-    int32_t m_anim = 0;
 };
 
 } // namespace vt040

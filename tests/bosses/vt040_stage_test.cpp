@@ -26,66 +26,44 @@
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt040.h"
 
 namespace {
 
 using testing_support::CaptureRig;
 
-class Vt040Forged : public DisplayFixture {
+class Vt040Forged : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-        SetBossMissionLink(nullptr);
+        EnterStage(testing_support::GameDataDir(), 18, 1);
     }
     void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
         vlt::mMission.Load(18); // not a mission: the mission state back to plain stages
+        UnitStageTest::TearDown();
         FreeField();
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
     }
 
     // The stage's forged field, the marker on a start square in the middle of the bottom, the boss up and
     // to the right; then the unit for the difficulty (or the mission the id names).
-    void StartStage(CaptureRig& rig, int stageId, int difficulty = DIFFICULTY_NORMAL) {
+    void StartStage(int stageId, int difficulty = DIFFICULTY_NORMAL) {
         vlt::mMission.Load(stageId);
         vlt::mStageId = stageId;
         vlt::mDifficulty = difficulty;
         const StageRecord* stage = GetStageRecord(stageId);
         ASSERT_NE(stage, nullptr);
         ASSERT_EQ(stage->mBossUnit, vt040::UNIT_ROW);
+        rig.reset();
+        rig = std::make_unique<CaptureRig>();
         ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
         ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
         ComposeField();
-        rig.Begin({296, 400, 344, 440});
+        rig->Begin({296, 400, 344, 440});
         vlt::mBossX = 400 << 16;
         vlt::mBossY = 200 << 16;
         vt040::Load();
-    }
-
-    // One frame in the play scene's order; the marker is kept from dying so that every attack is survived.
-    void Frame(CaptureRig& rig) {
-        vlt::mInvincibleTime = 600;
-        vlt::mMarkerHit = 0;
-        list.UpdateAll();
-        rig.Frame(0);
-        list.DrawAll();
-        list.Flush();
     }
 
     // What the log holds besides the mission script's own event trace.
@@ -98,12 +76,6 @@ protected:
         }
         return errors;
     }
-
-    Renderer renderer;
-    TaskList list;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
@@ -122,25 +94,8 @@ TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
     for (size_t i = 0; i < column.size(); ++i) {
         ASSERT_EQ(vt040::Param(static_cast<int>(i)), column[i]) << i;
     }
-    const UnitResources& r = vt040::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        SCOPED_TRACE(s);
-        ASSERT_NE(row.mSet->get(), nullptr);
-        if (row.mHit == HIT_NONE) {
-            continue;
-        }
-        // Centred on the cell's middle, inside the cell; the burst frames' come from the second picture.
-        const RECT& hit = (*row.mSet)->HitRect();
-        const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-        EXPECT_LT(hit.left, cx);
-        EXPECT_GT(hit.right, cx);
-        EXPECT_LT(hit.top, cy);
-        EXPECT_GT(hit.bottom, cy);
-        EXPECT_EQ(hit.left + hit.right, 2 * cx);
-        EXPECT_GE(hit.left, -row.mHotX);
-        EXPECT_LE(hit.bottom, row.mH - row.mHotY);
-    }
+    // The burst frames' rectangles are fitted on the second mask picture.
+    testing_support::ExpectCentredHitRects(vt040::Resources());
     // The beam's turned piece has its own place, clear of the pieces it is turned from.
     const RECT& turned = vt040::mBeamSet->Cell(10);
     EXPECT_EQ(turned.left, 0);
@@ -164,8 +119,7 @@ TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
         SCOPED_TRACE(half.stage);
         SeedRandom1(4040 + half.stage);
         SeedRandom2(0);
-        CaptureRig rig;
-        StartStage(rig, half.stage);
+        StartStage(half.stage);
         vt040::CreateBoss(&list);
         list.Flush();
         vt040::CBoss* boss = vt040::mBoss;
@@ -174,7 +128,7 @@ TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
         for (int bit : half.bits) {
             SCOPED_TRACE(bit);
             for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-                Frame(rig);
+                Frame();
             }
             ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
             *mask = 1 << bit;
@@ -182,7 +136,7 @@ TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
             boss->m_timer = 1;
             int f = 0;
             while (f < 1500 && (vt040::mAttackBits & (1u << bit)) == 0) {
-                Frame(rig);
+                Frame();
                 ++f;
             }
             EXPECT_NE(vt040::mAttackBits & (1u << bit), 0u) << "after " << f << " frames";
@@ -202,10 +156,10 @@ TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
 
         // The clear: a bomb's erase turns every bullet into chips, the boss leaves, the release commits.
         vlt::mEraseState = 2;
-        Frame(rig);
+        Frame();
         vlt::mStageClear = 1;
         for (int f = 0; f < 120; ++f) {
-            Frame(rig);
+            Frame();
         }
         EXPECT_EQ(vt040::mBoss, nullptr);
         const uint32_t earned = vt040::mAttackBits;
@@ -231,13 +185,12 @@ TEST_F(Vt040Forged, FightsOnEveryBlockWithoutALoggedError) {
     for (const Run& run : runs) {
         SCOPED_TRACE(run.stage);
         SeedRandom1(99 + run.stage);
-        CaptureRig rig;
-        StartStage(rig, run.stage, run.difficulty);
+        StartStage(run.stage, run.difficulty);
         vt040::CreateBoss(&list);
         list.Flush();
         ASSERT_NE(vt040::mBoss, nullptr);
         for (int f = 0; f < 900; ++f) {
-            Frame(rig);
+            Frame();
         }
         list.Clear();
         vt040::Release();
@@ -252,8 +205,7 @@ TEST_F(Vt040Forged, OptionsArriveInPairsOnTheFirstHalfAndOneByOneOnTheSecond) {
     for (int stage : {18, 19}) {
         SCOPED_TRACE(stage);
         SeedRandom1(7);
-        CaptureRig rig;
-        StartStage(rig, stage);
+        StartStage(stage);
         int32_t* store = vt040::mUnit.mParamStore.data();
         store[vt040::P_OPTION_FRAME] = 2;
         store[vt040::P_OPTION_FRAME_1] = 2;
@@ -263,7 +215,7 @@ TEST_F(Vt040Forged, OptionsArriveInPairsOnTheFirstHalfAndOneByOneOnTheSecond) {
         vt040::CBoss* boss = vt040::mBoss;
         ASSERT_NE(boss, nullptr);
         for (int f = 0; f < 3; ++f) {
-            Frame(rig);
+            Frame();
         }
         std::vector<vt040::COption*> options;
         for (list.Begin(7); !list.IsEnd(); list.Next()) {
@@ -284,7 +236,7 @@ TEST_F(Vt040Forged, OptionsArriveInPairsOnTheFirstHalfAndOneByOneOnTheSecond) {
         }
         // Given time they dock at their slots beside the head and stay there.
         for (int f = 0; f < 180; ++f) {
-            Frame(rig);
+            Frame();
         }
         for (vt040::COption* option : options) {
             int32_t x = 0, y = 0;

@@ -3,10 +3,13 @@
 // marker, and frames run in the play scene's order.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_resources.h"
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "runtime/random.h"
@@ -80,5 +83,27 @@ private:
     std::filesystem::path m_oldDir;
     bool m_entered = false;
 };
+
+// Every set of a unit's table is built, and each one with a hit rectangle has it centred on the cell's
+// middle (relative to the hot spot) and inside the cell.
+inline void ExpectCentredHitRects(const UnitResources& r) {
+    for (int s = 0; s < r.mSetCount; ++s) {
+        const SpriteSetRow& row = r.mSets[s];
+        SCOPED_TRACE(s);
+        ASSERT_NE(row.mSet->get(), nullptr);
+        if (row.mHit == HIT_NONE) {
+            continue;
+        }
+        const RECT& hit = (*row.mSet)->HitRect();
+        const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
+        EXPECT_LT(hit.left, cx);
+        EXPECT_GT(hit.right, cx);
+        EXPECT_LT(hit.top, cy);
+        EXPECT_GT(hit.bottom, cy);
+        EXPECT_EQ(hit.left + hit.right, 2 * cx);
+        EXPECT_GE(hit.left, -row.mHotX);
+        EXPECT_LE(hit.bottom, row.mH - row.mHotY);
+    }
+}
 
 } // namespace testing_support
