@@ -69,21 +69,11 @@ const SpriteSetRow kSets[] = {
 #undef VT040_BURST
 #undef VT040_PUFF
 #undef VT040_TURN
-// clang-format on
 
 const UnitResources kResources{
-    "vt040",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-    MASK2_ENTRY,
-};
+    "vt040", kSounds, static_cast<int>(std::size(kSounds)), PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes,
+    PLANE_COUNT, kSets, static_cast<int>(std::size(kSets)), MASK2_ENTRY};
+// clang-format on
 
 // What the reading code needs of the block: the periods it divides by; the waits, lengths and turn steps
 // without which an attack would never end; animation steps that keep their cells (or their frame sets) in

@@ -114,16 +114,7 @@ protected:
         return hash;
     }
 
-    // What the log holds besides the mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> Errors() const { return testing_support::ErrorsBesidesEventTrace(log); }
 
     Renderer renderer;
     TaskList list;

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bosses/boss_frame.h"
 #include "bosses/unit_resources.h"
@@ -83,6 +85,17 @@ private:
     std::filesystem::path m_oldDir;
     bool m_entered = false;
 };
+
+// What a log holds besides a mission script's own event trace.
+inline std::vector<std::string> ErrorsBesidesEventTrace(const std::vector<std::string>& log) {
+    std::vector<std::string> errors;
+    for (const std::string& m : log) {
+        if (m.rfind("<", 0) != 0 && m != "Event終了") {
+            errors.push_back(m);
+        }
+    }
+    return errors;
+}
 
 // Every set of a unit's table is built, and each one with a hit rectangle has it centred on the cell's
 // middle (relative to the hot spot) and inside the cell.
