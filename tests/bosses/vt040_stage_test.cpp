@@ -217,25 +217,33 @@ TEST_F(Vt040Forged, OptionsArriveInPairsOnTheFirstHalfAndOneByOneOnTheSecond) {
         ASSERT_EQ(options.size(), stage == 18 ? 2u : 1u);
         EXPECT_EQ(boss->m_optionCount, stage == 18 ? 2 : 1);
         EXPECT_NE(vt040::mAttackBits & vt040::OPTION_BIT, 0u);
-        // Flown in from the right edge toward their slots.
+        // Not yet moved: a pair one above the other at the right edge, or one in the middle of it.
         for (vt040::COption* option : options) {
-            EXPECT_GT(option->m_x, 600 << 16);
+            EXPECT_EQ(option->m_x, 650 << 16);
+            EXPECT_EQ(option->m_y, stage == 18 ? (216 + 48 * option->m_index) << 16 : 240 << 16);
         }
-        if (stage == 18) {
-            EXPECT_LT(options[0]->m_y, 240 << 16); // 216 to start with, each one slot above the other
-            EXPECT_GT(options[1]->m_y, 240 << 16);
-        }
-        // Given time they dock at their slots beside the head and stay there.
+        // Given time they dock at their slots beside the head and follow it there.
+        const auto expectDocked = [&](vt040::COption* option) {
+            int32_t x = 0, y = 0;
+            vt040::OptionSlot(option->m_index, boss->m_optionCount, boss->m_x, boss->m_y, boss->m_angle, &x,
+                              &y);
+            EXPECT_EQ(option->m_docked, boss->m_optionCount) << option->m_index;
+            EXPECT_NEAR(option->m_x, x, 4 << 16);
+            EXPECT_NEAR(option->m_y, y, 4 << 16);
+        };
         for (int f = 0; f < 180; ++f) {
             Frame();
         }
         for (vt040::COption* option : options) {
-            int32_t x = 0, y = 0;
-            vt040::OptionSlot(option->m_index, boss->m_optionCount, boss->m_x, boss->m_y, boss->m_angle, &x,
-                              &y);
-            EXPECT_NE(option->m_docked, 0) << option->m_index;
-            EXPECT_NEAR(option->m_x, x, 4 << 16);
-            EXPECT_NEAR(option->m_y, y, 4 << 16);
+            expectDocked(option);
+        }
+        if (stage == 19) {
+            // A second arrives: the first leaves the slot straight ahead for the one beside it.
+            for (int f = 0; f < 120; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(boss->m_optionCount, 2);
+            expectDocked(options[0]);
         }
         list.Clear();
         vt040::Release();
