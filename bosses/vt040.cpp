@@ -29,7 +29,7 @@ inline constexpr int BEAM_TURN_X = 0, BEAM_TURN_Y = 352;
 
 // clang-format off
 #define VT040_BURST(i) \
-    {&mBurstSets[i], PLANE_D, 1, 1, ((i) % 8) * 80, ((i) / 8) * 80 + 192, 80, 80, HIT_SQUARE, ((i) % 8) * 80, ((i) / 8) * 80, 0, 0, 40, 40, 0, 0, 0, 0, 0, 0, 1}
+    {&mBurstSets[i], PLANE_D, 1, 1, ((i) % 8) * 80, ((i) / 8) * 80 + 192, 80, 80, HIT_SQUARE, ((i) % 8) * 80, ((i) / 8) * 80, 0, 0, 40, 40, 0, 0, 0, 0, 0, 0, 0, 0, 1}
 #define VT040_PUFF(k) \
     {&mPuffSets[k], PLANE_E, 32, 16, 0, 64 * (k), 32, 32, HIT_SQUARE, 96, 288, 0, 0, 16, 16}
 #define VT040_TURN(k) \
