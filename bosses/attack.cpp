@@ -36,12 +36,16 @@ int32_t CAttackBase::Param(int index) const {
 }
 
 bool CAttackBase::EndWithTimer() {
-    return EndWithTimer(m_row.mEarnBit);
+    return EndWithTimer(Param(m_row.mEndFramesParam));
 }
 
-bool CAttackBase::EndWithTimer(uint32_t bit) {
+bool CAttackBase::EndWithTimer(int32_t frames) {
+    return EndWithTimer(frames, m_row.mEarnBit);
+}
+
+bool CAttackBase::EndWithTimer(int32_t frames, uint32_t bit) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(NewEndTimer(Param(m_row.mEndFramesParam), bit), ATTACK_LAYER, 1, 1);
+        vlt::mTaskList->Add(NewEndTimer(frames, bit), ATTACK_LAYER, 1, 1);
     }
     return false;
 }

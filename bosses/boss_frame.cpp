@@ -324,7 +324,7 @@ void CBossFrame::StartAttacks(uint32_t mask) {
             continue;
         }
         const int layer = row.mLayerParam >= 0 ? Param(row.mLayerParam) : row.mLayer;
-        vlt::mTaskList->Add(attack, static_cast<uint32_t>(std::clamp(layer, 0, 15)), 1, 0);
+        vlt::mTaskList->Add(attack, static_cast<uint32_t>(std::clamp(layer, 0, 15)), row.mAtFront, 0);
     }
 }
 

@@ -48,6 +48,7 @@ struct AttackRow {
     int mLayerParam = -1;      // the param field of its layer, or -1
     int mEndFramesParam = -1;  // the param field of its end timer's frames (attack end frames), or -1
     uint32_t mEarnBit = 0;     // the bit its end earns (as a rule mBit)
+    int mAtFront = 1;          // TaskList::Add's atFront for the attack task
 };
 
 // The frame parameters: everything in which the units' bosses differ from the shared frame, apart from
