@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bosses/boss_frame.h"
 #include "play/bomb_shock.h"
@@ -70,6 +72,17 @@ protected:
             }
         }
         return n;
+    }
+
+    // What the log holds besides a mission script's own event trace.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const std::string& m : log) {
+            if (m.rfind("<", 0) != 0 && m != "Event終了") {
+                errors.push_back(m);
+            }
+        }
+        return errors;
     }
 
     Renderer renderer;
