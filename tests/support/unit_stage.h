@@ -20,6 +20,17 @@
 
 namespace testing_support {
 
+// The lines of a log besides a mission script's own event trace.
+inline std::vector<std::string> ErrorsBesideEventTrace(const std::vector<std::string>& log) {
+    std::vector<std::string> errors;
+    for (const std::string& m : log) {
+        if (m.rfind("<", 0) != 0 && m != "Event終了") {
+            errors.push_back(m);
+        }
+    }
+    return errors;
+}
+
 class UnitStageTest : public DisplayFixture {
 protected:
     // Into the data directory, with the globals of stage stageId of a NORMAL game and both streams seeded.
@@ -75,15 +86,7 @@ protected:
     }
 
     // What the log holds besides a mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> Errors() const { return ErrorsBesideEventTrace(log); }
 
     Renderer renderer;
     TaskList list;
