@@ -36,19 +36,9 @@ int32_t CAttackBase::Param(int index) const {
 }
 
 bool CAttackBase::EndWithTimer() {
-<<<<<<< HEAD
-    return EndWithTimer(Param(m_row.mEndFramesParam));
-}
-
-bool CAttackBase::EndWithTimer(int32_t frames) {
-    return EndWithTimer(frames, m_row.mEarnBit);
-}
-
-=======
     return EndWithTimer(Param(m_row.mEndFramesParam), m_row.mEarnBit);
 }
 
->>>>>>> main
 bool CAttackBase::EndWithTimer(int32_t frames, uint32_t bit) {
     if (vlt::mTaskList) {
         vlt::mTaskList->Add(NewEndTimer(frames, bit), ATTACK_LAYER, 1, 1);

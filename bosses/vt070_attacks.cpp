@@ -120,11 +120,7 @@ bool CAttack1::Phase() {
         tip.y += m_vy;
         if ((tip.x == base.x && tip.y == base.y) || At(Param(P_A1_RETURN))) {
             mActiveArm = 0;
-<<<<<<< HEAD
-            return EndWithTimer(Param(P_A1_END_TIMER), m_arm == 1 ? EARN_PUNCH_ARM1 : EARN_PUNCH_ARM0);
-=======
             return EndWithTimer(Param(m_row.mEndFramesParam), m_arm == 1 ? EARN_PUNCH_ARM1 : EARN_PUNCH_ARM0);
->>>>>>> main
         }
         break;
     }
