@@ -20,7 +20,7 @@ enum HitFit : int {
 };
 
 // One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
-// mStepX (mStepY) from the last.
+// mStepX (mStepY) from the last; cell i takes grid place i + mFirst.
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -34,6 +34,8 @@ struct SpriteSetRow {
     int mMaskX0 = 0, mMaskY0 = 0;
     int mStepX = 0, mStepY = 0; // cell pitch across and down the plane (0: the cell's width and height)
     int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
+    int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
+    int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
 };
 
 struct UnitResources {

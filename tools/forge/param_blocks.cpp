@@ -12,6 +12,7 @@
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
 #include "tools/forge/params_vt070.h"
+#include "tools/forge/params_vt120.h"
 
 namespace forge {
 
@@ -27,7 +28,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr,          // vt090
     nullptr,          // vt100
     nullptr,          // vt110
-    nullptr,          // vt120
+    Vt120ParamValues, // vt120
     nullptr,          // vt130
     nullptr,          // vt140
     nullptr,          // vt150

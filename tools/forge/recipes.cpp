@@ -22,6 +22,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt050Recipes,
         RegisterVt070Recipes,
         RegisterVt100Recipes,
+        RegisterVt120Recipes,
         // clang-format on
     };
     return modules;
