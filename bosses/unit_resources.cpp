@@ -30,9 +30,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     auto set = std::make_unique<SpriteSet>(r.mPlanes[row.mPlane].get(), row.mCount, row.mWithMasks);
     for (int i = 0; i < row.mCount; ++i) {
-        const int cx = row.mX0 + (i % row.mColumns) * row.mW;
-        const int cy = row.mY0 + (i / row.mColumns) * row.mH;
-        set->SetCell(i, cx, cy, row.mW, row.mH);
+        const POINT at = UnitCellOrigin(row, i);
+        set->SetCell(i, at.x, at.y, row.mW, row.mH);
     }
     switch (row.mHit) {
     case HIT_NONE:
@@ -52,8 +51,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     if (row.mWithMasks) {
         for (int i = 0; i < row.mCount; ++i) {
-            set->BuildMask(i, mask, row.mMaskX0 + (i % row.mColumns) * row.mW,
-                           row.mMaskY0 + (i / row.mColumns) * row.mH);
+            const POINT at = UnitMaskOrigin(row, i);
+            set->BuildMask(i, mask, at.x, at.y);
         }
     }
     set->SetHotSpot(row.mHotX, row.mHotY);
@@ -61,6 +60,21 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 }
 
 } // namespace
+
+POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mOrigins) {
+        return row.mOrigins[i];
+    }
+    const int columns = row.mColumns > 0 ? row.mColumns : 1;
+    const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
+    const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
+    return {row.mX0 + (i % columns) * stepX, row.mY0 + (i / columns) * stepY};
+}
+
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
+    const POINT cell = UnitCellOrigin(row, i);
+    return {cell.x - row.mX0 + row.mMaskX0, cell.y - row.mY0 + row.mMaskY0};
+}
 
 void LoadUnitResources(const UnitResources& r) {
     if (vlt::mSoundManager) {

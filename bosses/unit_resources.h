@@ -31,7 +31,13 @@ struct SpriteSetRow {
     int mHotX, mHotY;
     int mWithMasks = 0; // 1: a mask per cell, from the mask picture's cell grid at (mMaskX0, mMaskY0)
     int mMaskX0 = 0, mMaskY0 = 0;
+    int mStepX = 0, mStepY = 0;      // the grid's pitch between cells (0: the cell size)
+    const POINT* mOrigins = nullptr; // cell i's top-left corner, for a set not laid on a grid
 };
+
+// The top-left corner of cell i of a row in its plane, and of its mask window in the mask picture.
+POINT UnitCellOrigin(const SpriteSetRow& row, int i);
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i);
 
 struct UnitResources {
     const char* mName;  // for the log: "vt070", ...

@@ -14,9 +14,13 @@ bool IsFitted(HitFit hit) {
 } // namespace
 
 RECT UnitCellOf(const SpriteSetRow& row, int i) {
-    const int x = row.mX0 + (i % row.mColumns) * row.mW;
-    const int y = row.mY0 + (i / row.mColumns) * row.mH;
-    return {x, y, x + row.mW, y + row.mH};
+    const POINT at = UnitCellOrigin(row, i);
+    return {at.x, at.y, at.x + row.mW, at.y + row.mH};
+}
+
+RECT UnitMaskWindowOf(const SpriteSetRow& row, int i) {
+    const POINT at = UnitMaskOrigin(row, i);
+    return {at.x, at.y, at.x + row.mW, at.y + row.mH};
 }
 
 void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
@@ -54,6 +58,9 @@ int UnitMaskRows(const UnitResources& r) {
         if (IsFitted(row.mHit)) {
             rows = std::max(rows, row.mHitY + row.mH);
         }
+        for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
+            rows = std::max(rows, static_cast<int>(UnitMaskWindowOf(row, i).bottom));
+        }
     }
     return rows;
 }
@@ -70,6 +77,19 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r) {
         UnitDisc(window, row.mW / 2.0, row.mH / 2.0, radius, 1);
     }
     return canvas.Bytes();
+}
+
+std::vector<uint8_t> MakeUnitRampPalette(const UnitRgb (&ramps)[8]) {
+    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
+    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
+        const UnitRgb base = ramps[(i - UNIT_PALETTE_FIRST) / 8];
+        const int keep = 8 - (i - UNIT_PALETTE_FIRST) % 8;
+        const auto at = static_cast<size_t>(i) * 4;
+        bytes[at + 0] = static_cast<uint8_t>(base.r * keep / 8);
+        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
+        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
+    }
+    return bytes;
 }
 
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index) {
