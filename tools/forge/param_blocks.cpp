@@ -11,6 +11,7 @@
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
+#include "tools/forge/params_vt090.h"
 
 namespace forge {
 
@@ -23,7 +24,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt060ParamValues, // vt060
     nullptr,          // vt070
     nullptr,          // vt080
-    nullptr,          // vt090
+    Vt090ParamValues, // vt090
     nullptr,          // vt100
     nullptr,          // vt110
     nullptr,          // vt120

@@ -7,7 +7,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterStageRecipes, RegisterCommonRecipes, RegisterOpeningRecipes,   RegisterSoundRecipes,
         RegisterTitleRecipes, RegisterRouteRecipes,  RegisterMissionRecipes,   RegisterPlaceholderRecipes,
         RegisterPanelRecipes, RegisterVt010Recipes,  RegisterFrontend3Recipes, RegisterInstRecipes,
-        RegisterVt020Recipes, RegisterVt030Recipes,  RegisterVt050Recipes,
+        RegisterVt020Recipes, RegisterVt030Recipes,  RegisterVt050Recipes,     RegisterVt090Recipes,
     };
     return modules;
 }

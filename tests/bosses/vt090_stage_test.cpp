@@ -1,0 +1,205 @@
+// Unit vt090 on its forged data: stage 10's field built from its own entries, the unit loaded for NORMAL,
+// a scripted marker that claims a pocket, every attack forced in turn to its credit, a stretch of free
+// play, the clear and the release, all without a logged error.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "bosses/boss_frame.h"
+#include "bosses/vt090.h"
+#include "bosses/vt090_unit.h"
+#include "play/bomb_shock.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/stage_table.h"
+#include "runtime/archive.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/renderer.h"
+#include "runtime/system_data.h"
+#include "runtime/task_list.h"
+#include "tests/runtime/display_fixture.h"
+#include "tests/support/capture_rig.h"
+#include "tools/forge/forge.h"
+#include "tools/forge/recipes.h"
+
+namespace {
+
+using testing_support::CaptureRig;
+
+// The stages, the parameter blocks and the unit's art forged once into a temporary data directory.
+const std::filesystem::path& Vt090DataDir() {
+    struct Dir {
+        std::filesystem::path path;
+        Dir() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "tr-vt090-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) {
+                return;
+            }
+            path = pattern;
+            forge::Forge f;
+            forge::RegisterStageRecipes(f);
+            forge::RegisterMissionRecipes(f);
+            forge::RegisterVt090Recipes(f);
+            f.Build(path);
+        }
+        ~Dir() {
+            std::error_code ignored;
+            if (!path.empty()) {
+                std::filesystem::remove_all(path, ignored);
+            }
+        }
+    };
+    static const Dir dir;
+    return dir.path;
+}
+
+class Vt090Stage : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(Vt090DataDir().empty());
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(Vt090DataDir());
+        vlt::mRenderer = &renderer;
+        list.Create(4096, 16, 64);
+        vlt::mTaskList = &list;
+        vlt::mStageId = 10;
+        vlt::mDifficulty = DIFFICULTY_NORMAL;
+        vlt::mGameKind = GK_NORMAL;
+        vlt::mAttractMode = 0;
+        vlt::mReplayPlayback = 0;
+        vlt::mAttackBits = {};
+        SetBossMissionLink(nullptr);
+        SeedRandom1(90210);
+        SeedRandom2(99);
+    }
+    void TearDown() override {
+        list.Clear();
+        vlt::mTaskList = nullptr;
+        vlt::mRenderer = nullptr;
+        vlt::mStageClear = 0;
+        vlt::mEraseState = 0;
+        std::filesystem::current_path(m_oldDir);
+        DisplayFixture::TearDown();
+    }
+
+    // One frame in the play scene's order; the marker is kept from dying so that every attack can be
+    // survived.
+    void Frame(int pad = 0) {
+        vlt::mInvincibleTime = 600;
+        list.UpdateAll();
+        rig->Frame(pad);
+        list.DrawAll();
+        list.Flush();
+    }
+    int UnitPixels() {
+        int n = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const uint8_t p = Back().Row(y)[x];
+                n += p >= 192 && p != 255;
+            }
+        }
+        return n;
+    }
+
+    Renderer renderer;
+    TaskList list;
+    std::unique_ptr<CaptureRig> rig;
+
+private:
+    std::filesystem::path m_oldDir;
+};
+
+TEST_F(Vt090Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
+    const StageRecord* stage = GetStageRecord(10);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->mBossUnit, vt090::UNIT_ROW);
+    rig = std::make_unique<CaptureRig>();
+    ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
+    ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
+    ComposeField();
+    rig->Begin({304, 224, 336, 256});
+    vlt::mBossX = 520 << 16;
+    vlt::mBossY = 100 << 16;
+
+    vlt::gaBasePalette[192] = {};
+    vt090::Load();
+    ASSERT_TRUE(log.empty()) << log.front();
+    EXPECT_NE(vlt::gaBasePalette[192].peBlue, 0); // the unit's colours arrived
+    vt090::CreateBoss(&list);
+    list.Flush();
+    vt090::CBoss* boss = vt090::mBoss;
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->MinionCount(), vt090::Param(vt090::P_MINIONS));
+
+    // A pocket off the start's left side, cut before the boss has begun to attack.
+    ASSERT_TRUE(rig->Cut({{320, 200}, {300, 200}, {300, 240}, {304, 240}}));
+    Frame();
+    EXPECT_GT(UnitPixels(), 1000); // the boss and the minions draw in the unit's colours
+
+    // Every attack forced in turn with the bit it earns; the freeze earns nothing, so it is followed
+    // until the boss walks again.
+    struct Forced {
+        uint32_t mask, earns;
+    };
+    const Forced forced[] = {{1, 1}, {2, 2}, {4, 4}, {8, 8}, {16, 16}, {32, 64}, {64, 128}, {128, 0}};
+    int32_t* mask = &vt090::mUnit.mParamStore[vt090::P_ATTACK_MASK];
+    for (const Forced& attack : forced) {
+        SCOPED_TRACE(attack.mask);
+        for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
+            Frame();
+        }
+        ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
+        vt090::mAttackBits &= ~attack.earns;
+        *mask = static_cast<int32_t>(attack.mask);
+        boss->m_state = BS_WINDUP;
+        boss->m_timer = 1;
+        Frame();
+        Frame();
+        ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+        *mask = 0;
+        int f = 0;
+        const auto done = [&] {
+            return attack.earns ? (vt090::mAttackBits & attack.earns) != 0
+                                : (boss->m_state & BS_ATTACKING) == 0;
+        };
+        while (f < 3000 && !done()) {
+            Frame();
+            ++f;
+        }
+        EXPECT_TRUE(done()) << "after " << f << " frames";
+        ASSERT_TRUE(log.empty()) << log.front();
+    }
+    EXPECT_GE(vt090::mRingAttacks, 1);
+    EXPECT_EQ(boss->m_wanderSpeed, vt090::BOSS_START_SPEED - 1); // halved and doubled back (odd speed)
+
+    // Free play: the boss chooses for itself.
+    for (int f = 0; f < 1800; ++f) {
+        Frame();
+        ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
+    }
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
+    vlt::mStageClear = 1;
+    vlt::mEraseState = 2;
+    for (int f = 0; f < 400; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(vt090::mBoss, nullptr);
+    const uint32_t earned = vt090::mAttackBits;
+    list.Clear();
+    vt090::Release();
+    EXPECT_EQ(vt090::mParam, nullptr);
+    EXPECT_EQ((vlt::mAttackBits.mWord[2] >> 12) & 0xFF, earned & 0xFF);
+    EXPECT_EQ(earned & 0xDF, 0xDFu); // everything but the EX squares' bit
+    EXPECT_TRUE(log.empty()) << log.front();
+    rig.reset();
+}
+
+} // namespace
