@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_resources.h"
 #include "bosses/vt090.h"
 #include "bosses/vt090_unit.h"
 #include "play/bomb_shock.h"
@@ -200,6 +201,49 @@ TEST_F(Vt090Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     EXPECT_EQ(earned & 0xDF, 0xDFu); // everything but the EX squares' bit
     EXPECT_TRUE(log.empty()) << log.front();
     rig.reset();
+}
+
+TEST_F(Vt090Stage, EverySetThatHitsHasACentredHitAndEveryBladeMaskHoldsItsBar) {
+    vt090::Load();
+    ASSERT_TRUE(log.empty()) << log.front();
+    const UnitResources& r = vt090::Resources();
+    for (int s = 0; s < r.mSetCount; ++s) {
+        const SpriteSetRow& row = r.mSets[s];
+        SCOPED_TRACE(s);
+        const SpriteSet* set = row.mSet->get();
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->Count(), row.mCount);
+        if (row.mHit == HIT_NONE) {
+            continue;
+        }
+        const RECT hit = set->HitRect();
+        EXPECT_LT(hit.left, hit.right);
+        EXPECT_EQ(hit.left, -hit.right); // centred, so turned drawing does not change what is hit
+        if (row.mHit == HIT_SQUARE) {
+            EXPECT_EQ(hit.top, -hit.bottom);
+            EXPECT_EQ(hit.right - hit.left, hit.bottom - hit.top);
+        }
+    }
+    // The blade masks: a bar in every heading, lying along the heading.
+    const SpriteSet& masks = *vt090::mArmMaskSprites;
+    for (int i = 0; i < 32; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(masks.Mask(i), nullptr);
+        int rows = 0;
+        for (uint32_t bits : *masks.Mask(i)) {
+            rows += bits != 0;
+        }
+        EXPECT_GE(rows, 8);
+    }
+    const auto& level = *masks.Mask(0);    // along +x: a flat bar in the middle rows
+    const auto& upright = *masks.Mask(16); // along +y: a tall one
+    EXPECT_EQ(level[0], 0u);
+    EXPECT_NE(level[15], 0u);
+    EXPECT_NE(upright[2], 0u);
+    EXPECT_NE(level[15], upright[15]);
+    vt090::Release();
+    EXPECT_EQ(vt090::mArmMaskSprites, nullptr);
+    EXPECT_TRUE(log.empty()) << log.front();
 }
 
 } // namespace
