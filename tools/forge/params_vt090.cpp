@@ -34,7 +34,7 @@ const Row kTable[] = {
     {P_A1_END_TIMER,         {90,          90,          90,          90},          "loops: end timer"},
     {P_A1_LOOP_SPEED,        {Px(1.5),     Px(2.0),     Px(2.5),     Px(2.0)},     "loop speed"},
     {P_A1_FREE_SPEED,        {Px(1.5),     Px(2.0),     Px(2.5),     Px(2.0)},     "flight speed after the loop"},
-    {P_A1_FREE_TURN,         {6,           8,           10,          8},           "largest curve of the flight"},
+    {P_A1_FREE_TURN,         {2,           3,           4,           3},           "largest curve of the flight: wide enough to leave"},
     {P_A1_MINE_AGE,          {Px(0.25),    Px(0.25),    Px(0.1875),  Px(0.25)},    "mine ageing: gone after 64 (HARD 85) frames"},
     {P_A1_MINE_HARM,         {Px(8),       Px(10),      Px(11),      Px(10)},      "mines hurt until this age"},
     // bit 2: homing emitters laying mines
@@ -138,6 +138,14 @@ const Row kTable[] = {
 };
 // clang-format on
 
+// The radius in pixels of the circle flown at a 16.16 speed turning by turn steps a frame (0: straight).
+double CurveRadius(int32_t speed, int32_t turn) {
+    if (turn == 0) {
+        return 1e9;
+    }
+    return speed / 65536.0 * 4096.0 / (2.0 * 3.14159265358979 * turn);
+}
+
 } // namespace
 
 std::vector<int32_t> Vt090Params(int column) {
@@ -184,8 +192,11 @@ std::vector<std::string> Vt090ParamProblems(int column) {
                p(P_A128_MINE_HARM) < (12 << 16) && p(P_FLAME_HARM) > 0 &&
                p(P_FLAME_HARM) < (FLAME_AGES << 16),
            "a mine or flame that never hurts or never fades");
-    // Homing emitters of bit 2 turn slowly enough at speed to leave the field (else they circle for ever).
-    p.Need(p(P_A2_TURN) >= 1 && p(P_A2_TURN) <= 6, "homing mines: at speed they must be able to leave");
+    // Emitters of bits 1 and 2 live until they leave the field: their tightest circle must not fit in it.
+    p.Need(p(P_A1_FREE_TURN) >= 0 && CurveRadius(p(P_A1_FREE_SPEED), p(P_A1_FREE_TURN)) > 330.0,
+           "loops: the flight must not circle inside the field for ever");
+    p.Need(p(P_A2_TURN) >= 1 && CurveRadius(p(P_A2_TOP_SPEED), p(P_A2_TURN)) > 350.0,
+           "homing mines: at speed they must be able to leave the field");
     p.Need(p(P_A2_TOP_SPEED) > p(P_A2_FAST_SPEED) && p(P_A2_FAST_SPEED) > p(P_A2_LOW_SPEED) &&
                p(P_A2_LOW_SPEED) > 0,
            "homing mines: the speeds must rise through the phases");

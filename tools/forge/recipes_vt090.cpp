@@ -128,7 +128,7 @@ void DrawPlane(Canvas& canvas, int plane) {
         break;
     case vt090::PLANE_2:
         each(vt090::mMineSprites1, [](Cell& c, int i) { MineStrip(c, i, 16, MINE); });
-        each(vt090::mSmokeSprites, [](Cell& c, int i) { Square(c, 16 + 6 * i, Tone(SMOKE, 2 + i)); });
+        each(vt090::mSmokeSprites, [](Cell& c, int i) { Square(c, 16 + 6 * i, Tone(SMOKE, i)); });
         break;
     case vt090::PLANE_3:
         // The block; cell 1 is where the game turns it.
