@@ -52,6 +52,15 @@ struct UnitResources {
     int mSetCount;
 };
 
+// A unit's table from its arrays, their sizes counted.
+template <size_t Sounds, size_t Planes, size_t Sets>
+UnitResources MakeUnitResources(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
+                                ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
+                                std::unique_ptr<CPlane> (&planes)[Planes], const SpriteSetRow (&sets)[Sets]) {
+    return {name,         sounds, static_cast<int>(Sounds), palette, mask,
+            planeOffsets, planes, static_cast<int>(Planes), sets,    static_cast<int>(Sets)};
+}
+
 inline constexpr int UNIT_PALETTE_FIRST = 192;
 inline constexpr int UNIT_MASK_PITCH = 640;
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/boss_frame.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
@@ -55,18 +56,8 @@ const SpriteSetRow kSets[] = {
 };
 // clang-format on
 
-const UnitResources kResources{
-    "vt090",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    MakeUnitResources("vt090", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // The longest path a tail of bit 8 may hold (points).
 inline constexpr int32_t TAIL_PATH_LIMIT = 4096;
@@ -112,25 +103,6 @@ const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
 } // namespace
 
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
-}
-
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
-
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS(UNIT_ROW, CBoss)
 
 } // namespace vt090

@@ -28,15 +28,7 @@ const BossFrameParams kFrameParams = FrameParams();
 // ---- The boss ------------------------------------------------------------------------------------------
 
 CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSprites.get()) {
-    mRingAttacks = 0;
-    m_wanderSpeed = BOSS_START_SPEED;
-    mBoss = this;
-}
-
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
+    mRingAttacks = 0; // the rings may be drawn once more by every new boss
 }
 
 ::CMinion* CBoss::NewMinion(int index) {

@@ -64,7 +64,6 @@ inline int32_t Param(int index) {
 class CBoss final : public CBossFrame {
 public:
     CBoss();
-    ~CBoss() override;
 
     // The cell drawn: the facing's first cell plus the attack cell or the animation cell.
     int BodyCell() const;
@@ -77,6 +76,9 @@ protected:
     void Animate() override;
     void DrawBody() override;
     ::CMinion* NewMinion(int index) override;
+
+private:
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 // A minion: it walks and turns, never aims or fires, and stands still while an attack has frozen it.

@@ -2,11 +2,8 @@
 // a scripted marker that claims a pocket, every attack forced in turn to its credit, a stretch of free
 // play, the clear and the release, all without a logged error.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "bosses/boss_frame.h"
 #include "bosses/unit_resources.h"
@@ -19,108 +16,34 @@
 #include "runtime/archive.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
-#include "runtime/renderer.h"
 #include "runtime/system_data.h"
-#include "runtime/task_list.h"
-#include "tests/runtime/display_fixture.h"
-#include "tests/support/capture_rig.h"
-#include "tools/forge/forge.h"
-#include "tools/forge/recipes.h"
+#include "tests/support/unit_stage.h"
 
 namespace {
 
-using testing_support::CaptureRig;
+using testing_support::ForgedTempDir;
+using testing_support::UnitStageTest;
 
 // The stages, the parameter blocks and the unit's art forged once into a temporary data directory.
 const std::filesystem::path& Vt090DataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-vt090-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterStageRecipes(f);
-            forge::RegisterMissionRecipes(f);
-            forge::RegisterVt090Recipes(f);
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    static const ForgedTempDir dir("tr-vt090-", {forge::RegisterStageRecipes, forge::RegisterMissionRecipes,
+                                                 forge::RegisterVt090Recipes});
+    return dir.Path();
 }
 
-class Vt090Stage : public DisplayFixture {
+class Vt090Stage : public UnitStageTest {
 protected:
     void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(Vt090DataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(Vt090DataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mStageId = 10;
-        vlt::mDifficulty = DIFFICULTY_NORMAL;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-        SetBossMissionLink(nullptr);
-        SeedRandom1(90210);
-        SeedRandom2(99);
+        UnitStageTest::SetUp();
+        EnterStage(Vt090DataDir(), 10, 90210);
     }
-    void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-    // One frame in the play scene's order; the marker is kept from dying so that every attack can be
-    // survived.
-    void Frame(int pad = 0) {
-        vlt::mInvincibleTime = 600;
-        list.UpdateAll();
-        rig->Frame(pad);
-        list.DrawAll();
-        list.Flush();
-    }
-    int UnitPixels() {
-        int n = 0;
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                const uint8_t p = Back().Row(y)[x];
-                n += p >= 192 && p != 255;
-            }
-        }
-        return n;
-    }
-
-    Renderer renderer;
-    TaskList list;
-    std::unique_ptr<CaptureRig> rig;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt090Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     const StageRecord* stage = GetStageRecord(10);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt090::UNIT_ROW);
-    rig = std::make_unique<CaptureRig>();
+    rig = std::make_unique<testing_support::CaptureRig>();
     ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
     ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
     ComposeField();
