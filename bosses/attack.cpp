@@ -1,7 +1,6 @@
 #include "bosses/attack.h"
 
 #include "play/game_state.h"
-#include "runtime/sound_manager.h"
 #include "runtime/trig.h"
 
 void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force) {
@@ -18,12 +17,6 @@ void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force) {
 
 void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit) {
     AddPlayTask(new CAttackEndTimer(unit, frames, bit), ATTACK_LAYER, 1, 1);
-}
-
-void PlayUnitSound(int id) {
-    if (vlt::mSoundManager) {
-        vlt::mSoundManager->PlaySound(id);
-    }
 }
 
 int AimAtMarker(int32_t x, int32_t y) {
@@ -64,8 +57,12 @@ int32_t CAttackBase::Param(int index) const {
 }
 
 bool CAttackBase::EndWithTimer() {
+    return EndWithTimer(Param(m_row.mEndFramesParam), m_row.mEarnBit);
+}
+
+bool CAttackBase::EndWithTimer(int32_t frames, uint32_t bit) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(NewEndTimer(Param(m_row.mEndFramesParam), m_row.mEarnBit), ATTACK_LAYER, 1, 1);
+        vlt::mTaskList->Add(NewEndTimer(frames, bit), ATTACK_LAYER, 1, 1);
     }
     return false;
 }

@@ -27,8 +27,6 @@ private:
 void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force = 0);
 // Hands an attack's end to a new CAttackEndTimer of frames for bit (layer 0, at the front, forced).
 void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit);
-// Plays a sound effect when there is a sound manager.
-void PlayUnitSound(int id);
 // The direction from a 16.16 point to the marker.
 int AimAtMarker(int32_t x, int32_t y);
 
@@ -57,6 +55,8 @@ protected:
 
     // Hands the end to a CAttackEndTimer of the row's end frames (layer 0, front, forced); false.
     bool EndWithTimer();
+    // The same with a timer of frames frames earning bit.
+    bool EndWithTimer(int32_t frames, uint32_t bit);
     // The end timer EndWithTimer adds (default: the shared CAttackEndTimer); a unit whose end timer does more
     // makes its own.
     virtual CTask* NewEndTimer(int32_t frames, uint32_t bit);

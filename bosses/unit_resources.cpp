@@ -1,5 +1,7 @@
 #include "bosses/unit_resources.h"
 
+#include <algorithm>
+
 #include "platform/error_log.h"
 #include "runtime/palette.h"
 #include "runtime/plane_loader.h"
@@ -65,15 +67,17 @@ POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
     if (row.mOrigins) {
         return row.mOrigins[i];
     }
-    const int columns = row.mColumns > 0 ? row.mColumns : 1;
+    const int columns = std::max(row.mColumns, 1);
     const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
     const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
     return {row.mX0 + (i % columns) * stepX, row.mY0 + (i / columns) * stepY};
 }
 
 POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
-    const POINT cell = UnitCellOrigin(row, i);
-    return {cell.x - row.mX0 + row.mMaskX0, cell.y - row.mY0 + row.mMaskY0};
+    const int columns = row.mMaskColumns > 0 ? row.mMaskColumns : std::max(row.mColumns, 1);
+    const int stepX = row.mMaskStepX > 0 ? row.mMaskStepX : row.mW;
+    const int stepY = row.mMaskStepY > 0 ? row.mMaskStepY : row.mH;
+    return {row.mMaskX0 + (i % columns) * stepX, row.mMaskY0 + (i / columns) * stepY};
 }
 
 void LoadUnitResources(const UnitResources& r) {

@@ -19,7 +19,8 @@ enum HitFit : int {
     HIT_SQUARE,    // the same, as a square about the cell centre
 };
 
-// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane.
+// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
+// mStepX (mStepY) from the last.
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -31,13 +32,11 @@ struct SpriteSetRow {
     int mHotX, mHotY;
     int mWithMasks = 0; // 1: a mask per cell, from the mask picture's cell grid at (mMaskX0, mMaskY0)
     int mMaskX0 = 0, mMaskY0 = 0;
-    int mStepX = 0, mStepY = 0;      // the grid's pitch between cells (0: the cell size)
-    const POINT* mOrigins = nullptr; // cell i's top-left corner, for a set not laid on a grid
+    int mStepX = 0, mStepY = 0; // cell pitch across and down the plane (0: the cell's width and height)
+    int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
+    int mMaskStepX = 0, mMaskStepY = 0; // pitch of the mask windows instead (0: adjoining)
+    const POINT* mOrigins = nullptr; // cell i's left and top, for a set not laid on a grid (null: the grid)
 };
-
-// The top-left corner of cell i of a row in its plane, and of its mask window in the mask picture.
-POINT UnitCellOrigin(const SpriteSetRow& row, int i);
-POINT UnitMaskOrigin(const SpriteSetRow& row, int i);
 
 struct UnitResources {
     const char* mName;  // for the log: "vt070", ...
@@ -63,6 +62,10 @@ UnitResources MakeUnitResources(const char* name, const int (&sounds)[Sounds], A
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;
 inline constexpr int UNIT_MASK_PITCH = 640;
+
+// Cell i of a row: its left and top on the plane, and the left and top of its mask window.
+POINT UnitCellOrigin(const SpriteSetRow& row, int i);
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i);
 
 // The sounds, the palette entries, the planes and the sets, in this order. A set row naming a plane the
 // table lacks is skipped with a log line.

@@ -46,11 +46,7 @@ CTask* MakeAttack64(CBossFrame& boss, const AttackRow& row) {
 }
 // Every living minion freezes before the attack starts.
 CTask* MakeAttack128(CBossFrame& boss, const AttackRow&) {
-    for (int i = 0; i < boss.MinionCount(); ++i) {
-        if (::CMinion* minion = boss.Minion(i)) {
-            minion->Trigger();
-        }
-    }
+    boss.TriggerMinions();
     return new CAttack128;
 }
 
@@ -346,7 +342,7 @@ bool CAttack4::Phase() {
     }
     if (m_phase == 2) {
         if (At(Param(P_A4_LAST))) {
-            return EndWithTimer();
+            return EndWithTimer(); // the wait's frames
         }
         if (Every(Param(P_A4_PERIOD))) {
             AddPlayTask(new CAttack4Block(vlt::mBossX, vlt::mBossY, m_angle), SHOT_LAYER, 1);

@@ -71,8 +71,8 @@ bool CAttack16::Phase() {
         AddPlayTask(new CAttack16Flame(vlt::mBossX, vlt::mBossY), 1, 0);
     }
     if (At(Param(P_A16_LAST))) {
-        AddEndTimer(mUnit, Param(P_A16_END_TIMER), ex ? uint32_t{EARN_SQUARES_EX} : uint32_t{ATTACK_SQUARES});
-        return false;
+        return EndWithTimer(Param(P_A16_END_TIMER),
+                            ex ? uint32_t{EARN_SQUARES_EX} : uint32_t{ATTACK_SQUARES});
     }
     return true;
 }

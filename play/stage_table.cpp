@@ -4,6 +4,8 @@
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
+#include "bosses/vt050.h"
+#include "bosses/vt070.h"
 #include "bosses/vt090.h"
 
 // clang-format off
@@ -90,9 +92,9 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt020::Load, vt020::Release, vt020::CreateBoss},                   // 1 vt020
     {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 4 vt050
+    {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 6 vt070
+    {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 7 vt080
     {vt090::Load, vt090::Release, vt090::CreateBoss},                   // 8 vt090
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100

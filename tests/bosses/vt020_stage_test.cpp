@@ -2,8 +2,11 @@
 // a scripted marker that claims a pocket, every attack forced in turn and then a stretch of free play, the
 // clear and the release, all without a logged error.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "bosses/boss_frame.h"
 #include "bosses/vt020.h"
@@ -16,25 +19,32 @@
 #include "runtime/archive.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
+#include "runtime/renderer.h"
 #include "runtime/system_data.h"
+#include "runtime/task_list.h"
+#include "tests/support/capture_rig.h"
+#include "tests/support/recipe_data.h"
 #include "tests/support/unit_stage.h"
+#include "tools/forge/forge.h"
+#include "tools/forge/recipes.h"
 
 namespace {
 
-using testing_support::ForgedTempDir;
-using testing_support::UnitStageTest;
+using testing_support::RecipeDataDir;
+
+using testing_support::CaptureRig;
 
 // The stages, the parameter blocks and the unit's art forged once into a temporary data directory.
 const std::filesystem::path& Vt020DataDir() {
-    static const ForgedTempDir dir("tr-vt020-", {forge::RegisterStageRecipes, forge::RegisterMissionRecipes,
-                                                 forge::RegisterVt020Recipes});
-    return dir.Path();
+    return RecipeDataDir(
+        "vt020", {forge::RegisterStageRecipes, forge::RegisterMissionRecipes, forge::RegisterVt020Recipes});
 }
 
-class Vt020Stage : public UnitStageTest, public ::testing::WithParamInterface<int> {
+class Vt020Stage : public testing_support::UnitStageTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        UnitStageTest::SetUp();
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(Vt020DataDir().empty());
         EnterStage(Vt020DataDir(), GetParam(), static_cast<uint32_t>(GetParam()) * 7919u + 3);
     }
 };
@@ -43,7 +53,7 @@ TEST_P(Vt020Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     const StageRecord* stage = GetStageRecord(GetParam());
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, 1);
-    rig = std::make_unique<testing_support::CaptureRig>();
+    rig = std::make_unique<CaptureRig>();
     ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
     ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
     ComposeField();
@@ -113,7 +123,6 @@ TEST_P(Vt020Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     EXPECT_EQ((vlt::mAttackBits.mWord[0] >> 8) & 0x3FF, earned & 0x3FF);
     EXPECT_EQ(earned & 0x1FF, 0x1FFu);
     EXPECT_TRUE(log.empty()) << log.front();
-    rig.reset();
 }
 
 // The first half and the second half (with the orbs).

@@ -17,24 +17,26 @@
 #include "runtime/palette.h"
 #include "runtime/random.h"
 #include "runtime/system_data.h"
+#include "tests/support/recipe_data.h"
 #include "tests/support/unit_stage.h"
+#include "tools/forge/recipes.h"
 
 namespace {
 
-using testing_support::ForgedTempDir;
+using testing_support::RecipeDataDir;
 using testing_support::UnitStageTest;
 
 // The stages, the parameter blocks and the unit's art forged once into a temporary data directory.
 const std::filesystem::path& Vt090DataDir() {
-    static const ForgedTempDir dir("tr-vt090-", {forge::RegisterStageRecipes, forge::RegisterMissionRecipes,
-                                                 forge::RegisterVt090Recipes});
-    return dir.Path();
+    return RecipeDataDir(
+        "vt090", {forge::RegisterStageRecipes, forge::RegisterMissionRecipes, forge::RegisterVt090Recipes});
 }
 
 class Vt090Stage : public UnitStageTest {
 protected:
     void SetUp() override {
-        UnitStageTest::SetUp();
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(Vt090DataDir().empty());
         EnterStage(Vt090DataDir(), 10, 90210);
     }
 };

@@ -1,17 +1,10 @@
-// A boss unit's fight on its forged data: a data directory forged once per test process from a few recipe
-// modules, and a fixture that enters it on the headless display with a renderer, a play-sized task list,
-// the globals of a NORMAL stage of a normal game, and frames run in the play scene's order around a
-// scripted marker.
+// A boss unit's stage without the scenes around it, for the units' fight tests: the play globals of a
+// normal game on a forged data directory, the play's task list with a renderer, a capture rig for the
+// marker, and frames run in the play scene's order.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
-#include <string>
-#include <system_error>
 
 #include "bosses/boss_frame.h"
 #include "play/bomb_shock.h"
@@ -22,49 +15,16 @@
 #include "runtime/task_list.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
-#include "tools/forge/forge.h"
-#include "tools/forge/recipes.h"
 
 namespace testing_support {
 
-// A temporary directory holding what the modules forge; empty when it could not be made. Removed with it.
-class ForgedTempDir {
-public:
-    ForgedTempDir(const char* prefix, std::initializer_list<forge::RecipeModule> modules) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) {
-            return;
-        }
-        m_path = pattern;
-        forge::Forge f;
-        for (forge::RecipeModule module : modules) {
-            module(f);
-        }
-        f.Build(m_path);
-    }
-    ~ForgedTempDir() {
-        std::error_code ignored;
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path, ignored);
-        }
-    }
-    ForgedTempDir(const ForgedTempDir&) = delete;
-    ForgedTempDir& operator=(const ForgedTempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 class UnitStageTest : public DisplayFixture {
 protected:
-    // Into dir, the stage id for NORMAL in a normal game, both streams seeded, no mission link.
-    void EnterStage(const std::filesystem::path& dir, int stageId, uint32_t seed1, uint32_t seed2 = 99) {
-        ASSERT_FALSE(dir.empty());
+    // Into the data directory, with the globals of stage stageId of a NORMAL game and both streams seeded.
+    void EnterStage(const std::filesystem::path& data, int stageId, uint32_t seed) {
         m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        std::filesystem::current_path(data);
+        m_entered = true;
         vlt::mRenderer = &renderer;
         list.Create(4096, 16, 64);
         vlt::mTaskList = &list;
@@ -75,16 +35,17 @@ protected:
         vlt::mReplayPlayback = 0;
         vlt::mAttackBits = {};
         SetBossMissionLink(nullptr);
-        SeedRandom1(seed1);
-        SeedRandom2(seed2);
+        SeedRandom1(seed);
+        SeedRandom2(99);
     }
     void TearDown() override {
+        rig.reset();
         list.Clear();
         vlt::mTaskList = nullptr;
         vlt::mRenderer = nullptr;
         vlt::mStageClear = 0;
         vlt::mEraseState = 0;
-        if (!m_oldDir.empty()) {
+        if (m_entered) {
             std::filesystem::current_path(m_oldDir);
         }
         DisplayFixture::TearDown();
@@ -117,6 +78,7 @@ protected:
 
 private:
     std::filesystem::path m_oldDir;
+    bool m_entered = false;
 };
 
 } // namespace testing_support

@@ -11,6 +11,7 @@
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
+#include "tools/forge/params_vt070.h"
 #include "tools/forge/params_vt090.h"
 
 namespace forge {
@@ -22,7 +23,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt040ParamValues, // vt040
     Vt050ParamValues, // vt050
     Vt060ParamValues, // vt060
-    nullptr,          // vt070
+    Vt070ParamValues, // vt070
     nullptr,          // vt080
     Vt090ParamValues, // vt090
     nullptr,          // vt100

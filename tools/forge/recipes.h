@@ -60,8 +60,12 @@ void RegisterVt020Recipes(Forge& forge);
 void RegisterVt030Recipes(Forge& forge);
 // Boss unit vt050's palette, hit-mask picture and planes (recipes_vt050.cpp).
 void RegisterVt050Recipes(Forge& forge);
+// Boss unit vt070's palette, hit-mask picture and planes (recipes_vt070.cpp).
+void RegisterVt070Recipes(Forge& forge);
 // Boss unit vt090's palette, hit-mask picture and planes (recipes_vt090.cpp).
 void RegisterVt090Recipes(Forge& forge);
+// Boss unit vt100's palette, hit-mask picture and planes (recipes_vt100.cpp).
+void RegisterVt100Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);

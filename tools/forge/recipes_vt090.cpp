@@ -24,7 +24,7 @@ namespace {
 enum Ramp : int { BOSS = 0, MINION, MINE, BLOCK, FLAME, SMOKE, BLADE, PALE };
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == PALE ? 6 : 7));
+    return UnitTone(ramp, level);
 }
 
 constexpr UnitRgb kRamps[8] = {{120, 170, 255}, {230, 150, 90},  {255, 90, 160},  {170, 230, 120},
@@ -170,7 +170,8 @@ std::vector<uint8_t> MakeMask() {
             Square(window, std::max(2, std::min(row.mW, row.mH) / 2), 1);
         }
         for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
-            Cell window(canvas, UnitMaskWindowOf(row, i));
+            const POINT at = UnitMaskOrigin(row, i);
+            Cell window(canvas, RECT{at.x, at.y, at.x + row.mW, at.y + row.mH});
             Bar(window, i, BLADE_HALF_LENGTH, BLADE_HALF_WIDTH, 1);
         }
     }
@@ -185,7 +186,7 @@ void RegisterVt090Recipes(Forge& forge) {
     forge.Require(vt090::PALETTE_ENTRY, "vt090 palette", Need::Palette());
     forge.Require(vt090::MASK_ENTRY, "vt090 hit-mask picture", Need::Between(maskSize, PACKED_PICTURE_SIZE));
     forge.Recipe(vt090::PALETTE_ENTRY, "vt090 palette", PACKED_PALETTE,
-                 [] { return MakeUnitRampPalette(kRamps); });
+                 [] { return MakeUnitPalette(kRamps); });
     // A whole picture: its type byte gives the size, which leaves the most room for the stream.
     forge.Recipe(vt090::MASK_ENTRY, "vt090 hit-mask picture",
                  maskSize == PACKED_PICTURE_SIZE ? PACKED_PICTURE : PACKED_EXPLICIT, MakeMask);
