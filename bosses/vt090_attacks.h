@@ -375,31 +375,40 @@ public:
     int32_t m_frame = 0;
 };
 
-class CAttack128Blade final : public CTask {
+// What the blades and side blades share: their flight, the far cull box and the pixel hit test.
+class CBlade : public CTask {
+public:
+    CBlade(int32_t x, int32_t y, int32_t angle) : m_x(x), m_y(y), m_angle(WrapAngle(angle)) {}
+
+    int32_t m_x, m_y;
+    int32_t m_angle; // the flight heading, which the hit test follows
+    int32_t m_state = 0;
+    int32_t m_counter = 0;
+
+protected:
+    // A step of the blade speed along m_angle; false once outside x -320..959 or y -320..799.
+    bool Fly();
+    // The end of every update: the counter, the mask's hit test; true.
+    bool CountAndHit();
+};
+
+class CAttack128Blade final : public CBlade {
 public:
     CAttack128Blade(int32_t x, int32_t y, int32_t aim, int32_t mirror);
     bool Update() override;
     void Draw() override;
 
-    int32_t m_x, m_y;
-    int32_t m_angle;
-    int32_t m_state = 0;
     int32_t m_mirror;
-    int32_t m_counter = 0;
     int32_t m_spin;
 };
 
-class CAttack128SideBlade final : public CTask {
+class CAttack128SideBlade final : public CBlade {
 public:
     CAttack128SideBlade(int32_t x, int32_t y, int32_t angle, int32_t kind);
     bool Update() override;
     void Draw() override;
 
-    int32_t m_x, m_y;
-    int32_t m_angle;
-    int32_t m_state = 0;
     int32_t m_kind;
-    int32_t m_counter = 0;
     int32_t m_angleAcc;
 };
 

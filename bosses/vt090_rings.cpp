@@ -627,19 +627,29 @@ void CAttack128Blob::Draw() {
     }
 }
 
+bool CBlade::Fly() {
+    const int32_t speed = Param(P_BLADE_SPEED);
+    m_x += StepX(m_angle, speed);
+    m_y += StepY(m_angle, speed);
+    return !Outside(m_x, m_y, -320, -320, 959, 799);
+}
+
+bool CBlade::CountAndHit() {
+    ++m_counter;
+    HitBlade(m_x, m_y, m_angle);
+    return true;
+}
+
 CAttack128Blade::CAttack128Blade(int32_t x, int32_t y, int32_t aim, int32_t mirror)
-    : m_x(x), m_y(y), m_angle(WrapAngle(mirror == 0 ? aim - 1024 : aim + 1024)), m_mirror(mirror),
-      m_spin(WrapAngle(aim)) {}
+    : CBlade(x, y, mirror == 0 ? aim - 1024 : aim + 1024), m_mirror(mirror), m_spin(WrapAngle(aim)) {}
 
 bool CAttack128Blade::Update() {
     if (Erasing()) {
         MineBurst(m_x, m_y);
         return false;
     }
-    const int32_t speed = Param(P_BLADE_SPEED);
     if (m_state == 0) {
-        m_x += StepX(m_angle, speed);
-        m_y += StepY(m_angle, speed);
+        Fly(); // sideways: no cull until it flies on
         const int32_t spin = Param(P_BLADE_SPIN);
         m_spin = WrapAngle(m_mirror == 0 ? m_spin + spin : m_spin - spin);
         if (m_counter == Param(P_BLADE_SIDEWAYS)) {
@@ -656,16 +666,10 @@ bool CAttack128Blade::Update() {
         m_counter = 0;
         m_state = 2;
     }
-    if (m_state == 2) {
-        m_x += StepX(m_angle, speed);
-        m_y += StepY(m_angle, speed);
-        if (Outside(m_x, m_y, -320, -320, 959, 799)) {
-            return false;
-        }
+    if (m_state == 2 && !Fly()) {
+        return false;
     }
-    ++m_counter;
-    HitBlade(m_x, m_y, m_angle);
-    return true;
+    return CountAndHit();
 }
 
 void CAttack128Blade::Draw() {
@@ -673,7 +677,7 @@ void CAttack128Blade::Draw() {
 }
 
 CAttack128SideBlade::CAttack128SideBlade(int32_t x, int32_t y, int32_t angle, int32_t kind)
-    : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_kind(kind),
+    : CBlade(x, y, angle), m_kind(kind),
       m_angleAcc(static_cast<int32_t>(static_cast<uint32_t>(WrapAngle(angle)) << 16)) {}
 
 bool CAttack128SideBlade::Update() {
@@ -692,17 +696,10 @@ bool CAttack128SideBlade::Update() {
             m_state = 1;
         }
     }
-    if (m_state == 1) {
-        const int32_t speed = Param(P_BLADE_SPEED);
-        m_x += StepX(m_angle, speed);
-        m_y += StepY(m_angle, speed);
-        if (Outside(m_x, m_y, -320, -320, 959, 799)) {
-            return false;
-        }
+    if (m_state == 1 && !Fly()) {
+        return false;
     }
-    ++m_counter;
-    HitBlade(m_x, m_y, m_angle);
-    return true;
+    return CountAndHit();
 }
 
 void CAttack128SideBlade::Draw() {

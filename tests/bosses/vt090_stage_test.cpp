@@ -105,18 +105,11 @@ TEST_F(Vt090Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     EXPECT_EQ(boss->m_wanderSpeed, vt090::BOSS_START_SPEED - 1); // halved and doubled back (odd speed)
 
     // Free play: the boss chooses for itself.
-    for (int f = 0; f < 1800; ++f) {
-        Frame();
-        ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
-    }
+    FreePlay(1800);
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
-    vlt::mStageClear = 1;
-    vlt::mEraseState = 2;
-    for (int f = 0; f < 400; ++f) {
-        Frame();
-    }
+    ClearStage(400);
     EXPECT_EQ(vt090::mBoss, nullptr);
     const uint32_t earned = vt090::mAttackBits;
     list.Clear();

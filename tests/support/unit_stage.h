@@ -60,6 +60,21 @@ protected:
         list.DrawAll();
         list.Flush();
     }
+    // Frames of free play; the marker must be in play throughout.
+    void FreePlay(int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+            ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
+        }
+    }
+    // The clear: the clear and erase states set as the clear sets them, then frames for everything to go.
+    void ClearStage(int frames) {
+        vlt::mStageClear = 1;
+        vlt::mEraseState = 2;
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+        }
+    }
     // Pixels of the back surface in the unit's colours (192..254).
     int UnitPixels() {
         int n = 0;
