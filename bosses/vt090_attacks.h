@@ -11,6 +11,7 @@
 #include "bosses/attack.h"
 #include "bosses/shot.h"
 #include "bosses/vt090_unit.h"
+#include "runtime/trig.h"
 
 namespace vt090 {
 
