@@ -158,7 +158,7 @@ bool CAttack16::Phase() {
         // Blinking: four frames shown, four hidden.
         m_visible = f & 4;
         if (f == Param(P_A16_BLINK)) {
-            return EndWithTimer(1); // its bit is settled in the timer's first update
+            return EndWithTimer(1, m_row.mEarnBit); // its bit is settled in the timer's first update
         }
         break;
     }
