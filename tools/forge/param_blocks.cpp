@@ -11,6 +11,7 @@
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
+#include "tools/forge/params_vt100.h"
 
 namespace forge {
 
@@ -24,7 +25,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr,          // vt070
     nullptr,          // vt080
     nullptr,          // vt090
-    nullptr,          // vt100
+    Vt100ParamValues, // vt100
     nullptr,          // vt110
     nullptr,          // vt120
     nullptr,          // vt130
