@@ -4,6 +4,7 @@
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
+#include "bosses/vt100.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -94,7 +95,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 6 vt070
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 7 vt080
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 8 vt090
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100
+    {vt100::Load, vt100::Release, vt100::CreateBoss},                   // 9 vt100
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 11 vt120
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
