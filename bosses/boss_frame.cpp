@@ -314,8 +314,9 @@ bool CBossFrame::Update() {
     }
     // 9. Every frame.
     Animate();
-    UpdateMinions(m_minions.data(), MinionCount(), m_order.data(),
-                  m_params.mMinionResortByState ? static_cast<int>(m_state) : 0);
+    const uint32_t resort = m_params.mMinionResortByState ? m_state : m_state & m_params.mMinionResortBits;
+    UpdateMinions(m_minions.data(), MinionCount(), m_order.data(), static_cast<int>(resort));
+    DrawBeforeMinions();
     for (const MinionOrder& pair : m_order) {
         if (pair.mIndex >= 0 && pair.mIndex < MinionCount() && m_minions[static_cast<size_t>(pair.mIndex)]) {
             m_minions[static_cast<size_t>(pair.mIndex)]->DrawAndHitTest();

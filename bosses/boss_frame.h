@@ -73,6 +73,7 @@ struct BossFrameParams {
     const AttackRow* mAttacks = nullptr; // in the order they start
     int mAttackRowCount = 0;
     bool mMinionResortByState = false; // minion re-sort: UpdateMinions' force is m_state, else 0
+    uint32_t mMinionResortBits = 0;    // without that: the force is m_state & these bits
 };
 
 // What the boss asks of the mission's event script. The play uses vlt::mMission; tests put a stub in.
@@ -137,6 +138,8 @@ protected:
     virtual void OnAttackStart() {}
     // The unit's animation step, every frame before the minions update.
     virtual void Animate() {}
+    // What the unit draws after the minions update and before they draw (default: nothing).
+    virtual void DrawBeforeMinions() {}
     // What the unit leaves at the stage clear after the boss's chip fountain.
     virtual void OnStageClear() {}
     // Draws the body at m_scale and ORs its hit tests into vlt::mMarkerHit (default: the main set's cell

@@ -41,6 +41,9 @@ bool CFieldMinion::Update() {
     if (vlt::mStageClear != 0 || !IsEnemyPixel(m_x >> 16, m_y >> 16)) {
         return Die();
     }
+    if (!BeforeWalk()) {
+        return Die();
+    }
     if (m_state == MS_WANDER && m_set) {
         WalkOnField(m_set, &m_x, &m_y, &m_walkAcc, &m_speed, &m_angle, &m_targetAngle);
     }
@@ -106,7 +109,8 @@ void CFieldMinion::BackToWander() {
 }
 
 bool CFieldMinion::Die() {
-    new CChipFountain(m_x, m_y, 0);
+    const POINT fountain = FountainPoint();
+    new CChipFountain(fountain.x, fountain.y, 0);
     SpawnItem(m_x, m_y);
     RecordMinionKill(m_x, m_y);
     return false;

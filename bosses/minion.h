@@ -72,6 +72,10 @@ protected:
     // The animation step (default: none) and the drawn cell (default: the animation cell plus facing).
     virtual void Animate() {}
     virtual int Cell() const { return (m_anim >> 16) + m_facing; }
+    // A unit's step between the alive test and the walk; false when the minion dies there (default: none).
+    virtual bool BeforeWalk() { return true; }
+    // Where the dying minion's chip fountain rises (default: where it stands).
+    virtual POINT FountainPoint() const { return {m_x, m_y}; }
     // Chip fountain, item and the kill list entry; false.
     bool Die();
 

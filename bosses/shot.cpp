@@ -1,5 +1,7 @@
 #include "bosses/shot.h"
 
+#include <algorithm>
+
 #include "bosses/boss_frame.h"
 #include "play/bomb_shock.h"
 #include "play/effects.h"
@@ -27,6 +29,39 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
     CTask* blast = big ? static_cast<CTask*>(new CBlast32(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO))
                        : new CBlast16(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO);
     vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
+}
+
+void AddUnitTask(CTask* task, int layer, int atFront) {
+    if (!vlt::mTaskList) {
+        delete task;
+        return;
+    }
+    vlt::mTaskList->Add(task, static_cast<uint32_t>(std::clamp(layer, 0, 15)), atFront, 0);
+}
+
+void SpawnEraseChip(int32_t x, int32_t y) {
+    const int32_t speed = static_cast<int32_t>(Random1(50));
+    const int32_t angle = static_cast<int32_t>(Random1(4096));
+    AddUnitTask(new CScoreChip(x, y, angle, (speed + 20) << 10), CHIP_LAYER, 1);
+}
+
+void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind) {
+    const int32_t a = static_cast<int32_t>(Random2(16));
+    const int32_t b = static_cast<int32_t>(Random2(16));
+    const int32_t angle = static_cast<int32_t>(Random2(4096));
+    const int32_t speed = (static_cast<int32_t>(Random2(50)) + 20) << 10;
+    const int32_t step = (a + b + 15) << 10;
+    CTask* spark = kind == ERASE_SPARK_16
+                       ? static_cast<CTask*>(new CSpark16(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO))
+                       : new CSpark8B(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO);
+    AddUnitTask(spark, BLAST_LAYER, 1);
+}
+
+void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind) {
+    SpawnEraseChip(x, y);
+    for (int i = 0; i < count; ++i) {
+        SpawnEraseSpark(x, y, kind);
+    }
 }
 
 bool CShotBase::Erase() {

@@ -25,6 +25,18 @@ struct ShotStyle {
 // (CBlast32 when big, else CBlast16) with a Random2 animation step (layer 4), both at the front.
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big);
 
+// Adds task to vlt::mTaskList at layer (0..15), not forced; without a list it is deleted.
+void AddUnitTask(CTask* task, int layer, int atFront);
+
+// What an erased piece that is not a plain shot leaves: a score chip of random speed and direction
+// (Random1(50), then Random1(4096); layer 3, front), and sparks of random speed, direction and pace (per
+// spark Random2(16), Random2(16), Random2(4096), Random2(50); layer 4, front).
+enum EraseSparkKind : int { ERASE_SPARK_8B, ERASE_SPARK_16 };
+void SpawnEraseChip(int32_t x, int32_t y);
+void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind);
+// The chip and then count sparks.
+void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind);
+
 class CShotBase : public CTask {
 public:
     // vx and vy from the angle and speed (64-bit products), the cell the direction index of 32.

@@ -56,37 +56,15 @@ bool OutsideScreen(int32_t x, int32_t y, int32_t margin) {
 }
 
 void AddTask(CTask* task, int layer, int atFront) {
-    if (!vlt::mTaskList) {
-        delete task;
-        return;
-    }
-    vlt::mTaskList->Add(task, static_cast<uint32_t>(std::clamp(layer, 0, TASK_LAYER_LIMIT)), atFront, 0);
+    AddUnitTask(task, layer, atFront);
 }
-
-namespace {
-
-void AddEraseSpark(int32_t x, int32_t y) {
-    const int32_t a = static_cast<int32_t>(Random2(16));
-    const int32_t b = static_cast<int32_t>(Random2(16));
-    const int32_t angle = static_cast<int32_t>(Random2(4096));
-    const int32_t speed = static_cast<int32_t>(Random2(50));
-    AddTask(new CSpark8B(x, y, (speed + 20) << 10, angle, (a + b + 15) << 10, 1, VEL_AUTO, VEL_AUTO),
-            BLAST_LAYER, 1);
-}
-
-} // namespace
 
 void PieceErase(int32_t x, int32_t y) {
-    const int32_t speed = static_cast<int32_t>(Random1(50));
-    const int32_t angle = static_cast<int32_t>(Random1(4096));
-    AddTask(new CScoreChip(x, y, angle, (speed + 20) << 10), CHIP_LAYER, 1);
-    for (int i = 0; i < 3; ++i) {
-        AddEraseSpark(x, y);
-    }
+    SpawnEraseBurst(x, y, 3, ERASE_SPARK_8B);
 }
 
 void SparkErase(int32_t x, int32_t y) {
-    AddEraseSpark(x, y);
+    SpawnEraseSpark(x, y, ERASE_SPARK_8B);
 }
 
 void DrawCell(const SpriteSet* set, int cell, int32_t x, int32_t y) {

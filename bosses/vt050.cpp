@@ -1,11 +1,13 @@
 #include "bosses/vt050.h"
 
+#include <cstdlib>
 #include <iterator>
 
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
 #include "bosses/vt050_unit.h"
+#include "platform/error_log.h"
 
 namespace vt050 {
 
@@ -56,7 +58,9 @@ const UnitResources kResources{
 const ParamRule kRules[] = {
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
+    {P_A0_WAIT, PARAM_PERIOD},
     {P_A0_MOVE, PARAM_PERIOD},
+    {P_A0_GATHERED_WAIT, PARAM_PERIOD},
     {P_A0_FIRE_PERIOD, PARAM_PERIOD},
     {P_A0_SPIN_LENGTH, PARAM_PERIOD},
     {P_A0_END, PARAM_PERIOD},
@@ -68,11 +72,30 @@ const ParamRule kRules[] = {
     {P_TRAIL_ANIM, PARAM_PERIOD},
     {P_BLAST_ANIM, PARAM_PERIOD},
     {P_EYE_CHARGE_ANIM, PARAM_PERIOD},
+    {P_A3_HOLD, PARAM_PERIOD},
     {P_LASER_FADE, PARAM_PERIOD},
+    {P_A4_CANNON_FRAME, PARAM_PERIOD},
+    {P_CANNON_SLIDE, PARAM_PERIOD},
+    {P_CANNON_AIM, PARAM_PERIOD},
+    {P_CANNON_DELAY, PARAM_PERIOD},
     {P_EMITTER_PERIOD, PARAM_PERIOD},
     {P_EMITTER_LIFE, PARAM_PERIOD},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+void KeepCageDepth(BossUnitState& unit) {
+    if (unit.mParamStore.size() <= static_cast<size_t>(P_A2_DEPTH)) {
+        return;
+    }
+    int32_t& depth = unit.mParamStore[P_A2_DEPTH];
+    // The cage's perspective divides by the depth less a point's distance, which reaches the full radius.
+    const int64_t least = std::abs(static_cast<int64_t>(unit.mParamStore[P_A2_RADIUS])) + 0x10000;
+    if (depth < least && least <= INT32_MAX) {
+        CErrorLog::OutF("vt050::Load でパラメータ[%d]を %d から %d に補正", P_A2_DEPTH, depth,
+                        static_cast<int32_t>(least));
+        depth = static_cast<int32_t>(least);
+    }
+}
 
 } // namespace
 
@@ -87,10 +110,15 @@ const ParamSpec& Params() {
 void Load() {
     mUnit.mRow = UNIT_ROW;
     LoadBossUnit(mUnit, kParams, kResources);
+    KeepCageDepth(mUnit);
 }
 
 void Release() {
     ReleaseBossUnit(mUnit, kResources);
+}
+
+void CreateBoss(TaskList* list) {
+    AddBoss(list, new CBoss);
 }
 
 } // namespace vt050

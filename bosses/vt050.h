@@ -8,6 +8,7 @@
 
 #include "runtime/archive.h"
 
+class TaskList;
 struct UnitResources;
 struct ParamSpec;
 
@@ -102,9 +103,11 @@ enum : uint32_t {
     EARN_MINION_SHOT = 0x20,
 };
 
-// The row-4 hooks (the boss is still to come: the row stays on the placeholder until it fights).
+// The row-4 hooks.
 void Load();
 void Release();
+// Adds the boss to the list at layer 3.
+void CreateBoss(TaskList* list);
 
 // The unit's resource table and parameter rules, which the data forge reads too.
 const UnitResources& Resources();

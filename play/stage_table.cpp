@@ -4,6 +4,7 @@
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
+#include "bosses/vt050.h"
 #include "bosses/vt100.h"
 
 // clang-format off
@@ -90,7 +91,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt020::Load, vt020::Release, vt020::CreateBoss},                   // 1 vt020
     {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 4 vt050
+    {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 6 vt070
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 7 vt080

@@ -22,98 +22,31 @@
 #include "runtime/renderer.h"
 #include "runtime/system_data.h"
 #include "runtime/task_list.h"
-#include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/recipe_data.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/forge.h"
 #include "tools/forge/recipes.h"
 
 namespace {
 
+using testing_support::RecipeDataDir;
+
 using testing_support::CaptureRig;
 
 // The stages, the parameter blocks and the unit's art forged once into a temporary data directory.
 const std::filesystem::path& Vt020DataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-vt020-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterStageRecipes(f);
-            forge::RegisterMissionRecipes(f);
-            forge::RegisterVt020Recipes(f);
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    return RecipeDataDir(
+        "vt020", {forge::RegisterStageRecipes, forge::RegisterMissionRecipes, forge::RegisterVt020Recipes});
 }
 
-class Vt020Stage : public DisplayFixture, public ::testing::WithParamInterface<int> {
+class Vt020Stage : public testing_support::UnitStageTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         ASSERT_FALSE(Vt020DataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(Vt020DataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mStageId = GetParam();
-        vlt::mDifficulty = DIFFICULTY_NORMAL;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-        SetBossMissionLink(nullptr);
-        SeedRandom1(static_cast<uint32_t>(GetParam()) * 7919u + 3);
-        SeedRandom2(99);
+        EnterStage(Vt020DataDir(), GetParam(), static_cast<uint32_t>(GetParam()) * 7919u + 3);
     }
-    void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-    // One frame in the play scene's order: the objects gather their hits, the marker moves and takes
-    // them, then everything draws. The marker is kept from dying so that every attack can be survived.
-    void Frame(int pad = 0) {
-        vlt::mInvincibleTime = 600;
-        list.UpdateAll();
-        rig->Frame(pad);
-        list.DrawAll();
-        list.Flush();
-    }
-    int UnitPixels() {
-        int n = 0;
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                const uint8_t p = Back().Row(y)[x];
-                n += p >= 192 && p != 255;
-            }
-        }
-        return n;
-    }
-
-    Renderer renderer;
-    TaskList list;
-    std::unique_ptr<CaptureRig> rig;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_P(Vt020Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
@@ -190,7 +123,6 @@ TEST_P(Vt020Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     EXPECT_EQ((vlt::mAttackBits.mWord[0] >> 8) & 0x3FF, earned & 0x3FF);
     EXPECT_EQ(earned & 0x1FF, 0x1FFu);
     EXPECT_TRUE(log.empty()) << log.front();
-    rig.reset();
 }
 
 // The first half and the second half (with the orbs).

@@ -2,12 +2,8 @@
 // a scripted marker that claims a pocket, every attack forced in turn and then a stretch of free play, the
 // clear and the release, all without a logged error.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "bosses/boss_frame.h"
 #include "bosses/vt100.h"
@@ -20,108 +16,28 @@
 #include "play/stage_table.h"
 #include "runtime/archive.h"
 #include "runtime/palette.h"
-#include "runtime/random.h"
-#include "runtime/renderer.h"
 #include "runtime/system_data.h"
-#include "runtime/task_list.h"
-#include "tests/runtime/display_fixture.h"
-#include "tests/support/capture_rig.h"
-#include "tools/forge/forge.h"
-#include "tools/forge/recipes.h"
+#include "tests/support/game_data.h"
+#include "tests/support/unit_stage.h"
 
 namespace {
 
 using testing_support::CaptureRig;
 
-// The stages, the parameter blocks and the unit's art forged once into a temporary data directory.
-const std::filesystem::path& Vt100DataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-vt100-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterStageRecipes(f);
-            forge::RegisterMissionRecipes(f);
-            forge::RegisterVt100Recipes(f);
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
-}
-
-class Vt100Stage : public DisplayFixture {
+class Vt100Stage : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
-        ASSERT_FALSE(Vt100DataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(Vt100DataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mStageId = 29;
-        vlt::mDifficulty = DIFFICULTY_NORMAL;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-        SetBossMissionLink(nullptr);
-        SeedRandom1(29 * 7919u + 3);
-        SeedRandom2(99);
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        EnterStage(testing_support::GameDataDir(), 29, 29 * 7919u + 3);
     }
-    void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-    // One frame in the play scene's order: the objects gather their hits, the marker moves and takes
-    // them, then everything draws. The marker is kept from dying so that every attack can be survived.
-    void Frame(int pad = 0) {
-        vlt::mInvincibleTime = 600;
-        list.UpdateAll();
-        rig->Frame(pad);
-        list.DrawAll();
-        list.Flush();
-    }
-    int UnitPixels() {
-        int n = 0;
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                const uint8_t p = Back().Row(y)[x];
-                n += p >= 192 && p != 255;
-            }
-        }
-        return n;
-    }
-
-    Renderer renderer;
-    TaskList list;
-    std::unique_ptr<CaptureRig> rig;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt100Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     const StageRecord* stage = GetStageRecord(29);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt100::UNIT_ROW);
+    EXPECT_EQ(gaBossUnit[vt100::UNIT_ROW].CreateBoss, &vt100::CreateBoss);
     rig = std::make_unique<CaptureRig>();
     ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
     ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
@@ -197,7 +113,6 @@ TEST_F(Vt100Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     EXPECT_EQ((vlt::mAttackBits.mWord[2] >> 20) & 0x1FF, earned & 0x1FF);
     EXPECT_EQ(earned & 0xFF, 0xFFu);
     EXPECT_TRUE(log.empty()) << log.front();
-    rig.reset();
 }
 
 } // namespace

@@ -73,16 +73,23 @@ protected:
         sim::SimResult result;
         std::vector<uint64_t> hashes;
         uint32_t attacksSeen = 0;
+        uint32_t earned = 0; // the unit's earned attack bits, last seen while the stage ran
         int32_t exitSeen = GE_PLAYING;
     };
 
-    Run Play(sim::SimOptions options) {
+    // keepStock: the marker never runs out of stock (topped up after each frame), for a stage where a
+    // scripted marker dies too often to meet every attack before its game over.
+    Run Play(sim::SimOptions options, int32_t keepStock = 0) {
         Run run;
         options.dataDir = (Dir() / "data").string();
-        run.result = sim::Simulator().Run(options, [&run](int64_t, uint64_t hash) {
+        run.result = sim::Simulator().Run(options, [&run, keepStock](int64_t, uint64_t hash) {
             run.hashes.push_back(hash);
+            vlt::mStock = std::max(vlt::mStock, keepStock);
             const uint32_t now = RunningAttacks();
             run.attacksSeen |= now;
+            if (vlt::mGameExit == GE_PLAYING) {
+                run.earned = vt010::mAttackBits;
+            }
             if (run.exitSeen == GE_PLAYING) {
                 run.exitSeen = vlt::mGameExit;
             }
@@ -120,12 +127,15 @@ struct FightCase {
     int32_t gameKind;
     int64_t frames; // long enough for every attack the stage chooses from, on this script
     uint32_t attacks;
+    int32_t keepStock = 0;
 };
 
-// The first half of the drum serpent's stage and its two missions (M02 graze, M13 shut the drums in; their
-// ids are gaMissionOrder[1] and [12]), on NORMAL with the largest stock the settings offer.
+// Both halves of the drum serpent's stage and its two missions (M02 graze, M13 shut the drums in; their ids
+// are gaMissionOrder[1] and [12]), on NORMAL with the largest stock the settings offer. The second half
+// chooses among all seven attacks; its marker is kept in stock.
 const FightCase kFights[] = {
     {"Stage0", 0, GK_NORMAL, 8100, kFirstHalfAttacks},
+    {"Stage1", 1, GK_NORMAL, 14000, kAllAttacks, 3},
     {"MissionM13", 63, GK_MISSION, 7000, kAllAttacks},
     {"MissionM02", 40, GK_MISSION, 13500, kAllAttacks},
 };
@@ -142,7 +152,7 @@ TEST_P(Vt010FightTest, EveryAttackOfTheStageComesWithoutALoggedError) {
     options.frames = fight.frames;
     std::string error;
     ASSERT_TRUE(options.script.Parse(CirclingScript(fight.frames), error)) << error;
-    const Run run = Play(options);
+    const Run run = Play(options, fight.keepStock);
     EXPECT_EQ(run.result.exitCode, 0);
     EXPECT_TRUE(run.result.log.empty()) << run.result.log.front();
     EXPECT_EQ(run.attacksSeen, fight.attacks) << std::hex << run.attacksSeen;
@@ -151,6 +161,50 @@ TEST_P(Vt010FightTest, EveryAttackOfTheStageComesWithoutALoggedError) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, Vt010FightTest, testing::ValuesIn(kFights),
                          [](const testing::TestParamInfo<FightCase>& info) { return info.param.name; });
+
+// Stage 0 cleared by two loops (the right of the picture first, then its upper left, away from the serpent
+// in the lower left corner); the stage clear's menu is left with A.
+constexpr const char* kClearScript = R"(
+60 A
+130-170 UP
+175-211 A UP
+212-347 A RIGHT
+348-480 A DOWN
+481-613 A LEFT
+614-660 A UP
+661-770 UP
+771-780 LEFT
+781-910 A LEFT
+911-984 A DOWN
+985-1070 A RIGHT
+1400 A
+)";
+
+// The attacks survived up to a clear are committed into the unit's group of the saved attack bits.
+TEST_F(Vt010StageTest, AClearCommitsTheAttacksSurvivedIntoTheSavedBits) {
+    UseSettings(DIFFICULTY_NORMAL, 5);
+    sim::SimOptions options;
+    options.stageId = 0;
+    options.gameKind = GK_NORMAL;
+    options.frames = 1500;
+    std::string error;
+    ASSERT_TRUE(options.script.Parse(kClearScript, error)) << error;
+    const Run run = Play(options);
+    EXPECT_TRUE(run.result.log.empty()) << run.result.log.front();
+    ASSERT_EQ(run.exitSeen, GE_CLEARED);
+    ASSERT_NE(run.earned, 0u); // at least one attack came and ended before the clear
+    const AttackGroup& group = gaAttackGroup[0];
+    const uint32_t mask = (1u << group.count) - 1;
+    EXPECT_EQ(vlt::mAttackBits.mWord[group.word], (run.earned & mask) << group.firstBit);
+
+    // And they are in the settings file the stage leaves behind.
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(Dir() / "data");
+    ResetSystemData();
+    LoadSystemData();
+    std::filesystem::current_path(old);
+    EXPECT_EQ(vlt::mAttackBits.mWord[group.word], (run.earned & mask) << group.firstBit);
+}
 
 // A recorded fight against the serpent, every attack of the mission on the way, played back without input to
 // the same state on every frame.

@@ -7,26 +7,18 @@
 #include "tools/forge/params_vt050.h"
 
 #include "bosses/vt050.h"
+#include "tools/forge/param_table.h"
 
 namespace forge {
 
 namespace {
 
-// 16.16 from a decimal value.
-constexpr int32_t Px(double value) {
-    return static_cast<int32_t>(value * 65536.0);
-}
-
-struct ParamRow {
-    int mIndex;
-    int32_t mValue[VT050_COLUMNS]; // EASY, NORMAL, HARD
-    const char* mWhat;
-};
-
 using namespace vt050;
 
+using Row = ParamRow<VT050_COLUMNS>; // EASY, NORMAL, HARD
+
 // clang-format off
-const ParamRow kTable[] = {
+const Row kTable[] = {
     // index                EASY        NORMAL      HARD
     {P_ATTACK_MASK,         {0,          0,          0},          "attacks chosen at random"},
     {P_BOSS_ANIM,           {Px(0.125),  Px(0.125),  Px(0.125)},  "boss walk cycle in 64 frames"},
@@ -97,41 +89,27 @@ const ParamRow kTable[] = {
 } // namespace
 
 std::vector<int32_t> Vt050Params(int column) {
-    std::vector<int32_t> values(P_FIELDS, 0);
-    if (column < 0 || column >= VT050_COLUMNS) {
-        column = VT050_NORMAL;
-    }
-    for (const ParamRow& row : kTable) {
-        values[static_cast<size_t>(row.mIndex)] = row.mValue[column];
-    }
-    return values;
+    return ParamColumn(kTable, P_FIELDS, column);
 }
 
-std::vector<int32_t> Vt050ParamValues(int difficulty, int /*missionIndex*/) {
-    if (difficulty >= VT050_EASY && difficulty <= VT050_HARD) {
-        return Vt050Params(difficulty);
-    }
-    return Vt050Params(VT050_NORMAL);
+std::vector<int32_t> Vt050ParamValues(int difficulty, int missionIndex) {
+    return Vt050Params(ParamColumnFor(difficulty, missionIndex, {}));
 }
 
 std::vector<std::string> Vt050ParamProblems(int column) {
-    const std::vector<int32_t> v = Vt050Params(column);
-    std::vector<std::string> problems;
-    auto need = [&](bool holds, const char* what) {
-        if (!holds) {
-            problems.emplace_back(what);
-        }
-    };
-    auto p = [&](int index) { return v[static_cast<size_t>(index)]; };
+    ParamProblems p(Vt050Params(column));
+    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
     need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     for (int index : {P_BOSS_ANIM, P_MINION_ANIM, P_TRAIL_ANIM, P_BLAST_ANIM, P_EYE_CHARGE_ANIM}) {
         need(p(index) > 0 && p(index) < (2 << 16), "an animation step out of its loop");
     }
-    for (int index :
-         {P_A0_MOVE, P_A0_FIRE_PERIOD, P_A0_SPIN_LENGTH, P_A0_END, P_A1_SPEED_RANGE, P_A2_END,
-          P_A2_TEST_PERIOD, P_A2_GROW, P_SEEKER_SPEED, P_EMITTER_PERIOD, P_EMITTER_LIFE, P_LASER_FADE}) {
-        need(p(index) >= 1, "a length, step or period below 1");
-    }
+    p.NeedPositive({P_A0_WAIT, P_A0_GATHERED_WAIT, P_A3_HOLD, P_A4_CANNON_FRAME, P_CANNON_SLIDE, P_CANNON_AIM,
+                    P_CANNON_DELAY},
+                   "a wait or length below 1: the attack would never end");
+    p.NeedPositive({P_A0_MOVE, P_A0_FIRE_PERIOD, P_A0_SPIN_LENGTH, P_A0_END, P_A1_SPEED_RANGE, P_A2_END,
+                    P_A2_TEST_PERIOD, P_A2_GROW, P_SEEKER_SPEED, P_EMITTER_PERIOD, P_EMITTER_LIFE,
+                    P_LASER_FADE},
+                   "a length, step or period below 1");
     // The ring ends on the frame of its return given by P_A0_END; the return must have landed by then.
     need(p(P_A0_END) >= p(P_A0_MOVE), "ring: it must be home before it ends");
     need(p(P_A0_MOVE_FRAME) < p(P_A0_SPIN_LENGTH), "ring: the boss must walk before the spin ends");
@@ -146,10 +124,18 @@ std::vector<std::string> Vt050ParamProblems(int column) {
     need(p(P_TRAIL_HARMLESS) > 0 && p(P_TRAIL_HARMLESS) <= (8 << 16),
          "trail: the harmless point in its frames");
     need(p(P_LASER_FLARE_AGE) < p(P_LASER_FADE_AGE), "laser: the beam must show before it fades");
+    // The flare grows on its own for ages 0 to P_LASER_FLARE_AGE and must stay inside its 12 cells; the beam
+    // must grow to a width that hurts (2) before it fades.
+    need(static_cast<int64_t>(p(P_LASER_FLARE_AGE) + 1) * p(P_LASER_EARLY_FLARE) < (12LL << 16),
+         "laser: the early flare outgrows its cells");
+    need(static_cast<int64_t>(p(P_LASER_FADE_AGE) - p(P_LASER_FLARE_AGE)) * p(P_LASER_WIDTH_GROW) >=
+             (2LL << 16),
+         "laser: the beam never grows wide enough to hurt");
+    need(p(P_A1_SPEED_MIN) > 0, "spray: every shot must move");
     need(p(P_CANNON_TURN) >= 1 && p(P_CANNON_AIM) >= 1, "cannons: they must aim");
     need(p(P_EMITTER_PERIOD) <= p(P_EMITTER_LIFE), "emitters must fire");
     need(p(P_EMITTER_END_TIMER) >= 1, "an end timer below 1");
-    return problems;
+    return p.List();
 }
 
 } // namespace forge

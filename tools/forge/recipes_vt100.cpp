@@ -184,7 +184,7 @@ void RegisterVt100Recipes(Forge& forge) {
     forge.Require(vt100::PALETTE_ENTRY, "vt100 palette", Need::Palette());
     forge.Require(vt100::MASK_ENTRY, "vt100 hit-mask picture", Need::Between(maskSize, PACKED_PICTURE_SIZE));
     forge.Recipe(vt100::PALETTE_ENTRY, "vt100 palette", PACKED_PALETTE,
-                 [] { return MakeUnitRampPalette(kRampBase); });
+                 [] { return MakeUnitPalette(kRampBase); });
     forge.Recipe(vt100::MASK_ENTRY, "vt100 hit-mask picture", PACKED_EXPLICIT,
                  [] { return MakeUnitMask(vt100::Resources()); });
     const ArchiveEntry planes[] = {vt100::PLANE_0_ENTRY, vt100::PLANE_1_ENTRY, vt100::PLANE_2_ENTRY,
