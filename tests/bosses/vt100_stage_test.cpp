@@ -10,11 +10,8 @@
 #include "bosses/vt100_attacks.h"
 #include "bosses/vt100_unit.h"
 #include "play/bomb_shock.h"
-#include "play/claim_fill.h"
-#include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/stage_table.h"
-#include "runtime/archive.h"
 #include "runtime/palette.h"
 #include "runtime/system_data.h"
 #include "tests/support/game_data.h"
@@ -22,29 +19,15 @@
 
 namespace {
 
-using testing_support::CaptureRig;
-
-class Vt100Stage : public testing_support::UnitStageTest {
-protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterStage(testing_support::GameDataDir(), 29, 29 * 7919u + 3);
-    }
-};
+class Vt100Stage : public testing_support::UnitStageTest {};
 
 TEST_F(Vt100Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
-    const StageRecord* stage = GetStageRecord(29);
+    ASSERT_FALSE(testing_support::GameDataDir().empty());
+    EnterStage(testing_support::GameDataDir(), 29, 29 * 7919u + 3);
+    const StageRecord* stage = OpenStage(29);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt100::UNIT_ROW);
     EXPECT_EQ(gaBossUnit[vt100::UNIT_ROW].CreateBoss, &vt100::CreateBoss);
-    rig = std::make_unique<CaptureRig>();
-    ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-    ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-    ComposeField();
-    rig->Begin({304, 224, 336, 256});
-    vlt::mBossX = 520 << 16;
-    vlt::mBossY = 100 << 16;
 
     vlt::gaBasePalette[192] = {};
     vt100::Load();
@@ -92,18 +75,11 @@ TEST_F(Vt100Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // Free play: the boss chooses for itself.
     *mask = 0;
-    for (int f = 0; f < 1800; ++f) {
-        Frame();
-        ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
-    }
+    EXPECT_EQ(PlayFreely(1800), 1800);
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
-    vlt::mStageClear = 1;
-    vlt::mEraseState = 2;
-    for (int f = 0; f < 300; ++f) {
-        Frame();
-    }
+    RunClear(300);
     EXPECT_EQ(vt100::mBossState, nullptr);
     EXPECT_EQ(vt100::mPool, nullptr);
     const uint32_t earned = vt100::mAttackBits;

@@ -8,7 +8,11 @@
 
 #include "bosses/boss_frame.h"
 #include "play/bomb_shock.h"
+#include "play/claim_fill.h"
+#include "play/field_map.h"
 #include "play/game_state.h"
+#include "play/stage_table.h"
+#include "runtime/archive.h"
 #include "runtime/random.h"
 #include "runtime/renderer.h"
 #include "runtime/system_data.h"
@@ -59,6 +63,39 @@ protected:
         rig->Frame(pad);
         list.DrawAll();
         list.Flush();
+    }
+    // The stage's forged field and picture, the marker's start square in the middle and the boss's spawn
+    // point up and to the right: the stage's record, or null when the stage or its entries are missing.
+    const StageRecord* OpenStage(int stageId) {
+        const StageRecord* stage = GetStageRecord(stageId);
+        if (!stage || !BuildPixelState(stage->mFieldMap, ARC_PORTRAIT) ||
+            !LoadPortBits(stage->mPicture, ARC_PORTRAIT)) {
+            return nullptr;
+        }
+        ComposeField();
+        rig = std::make_unique<CaptureRig>();
+        rig->Begin({304, 224, 336, 256});
+        vlt::mBossX = 520 << 16;
+        vlt::mBossY = 100 << 16;
+        return stage;
+    }
+    // Frames of free play: the number played before the marker was down (frames when it never was).
+    int PlayFreely(int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+            if (vlt::mPlayFlags != PF_PLAYING) {
+                return f;
+            }
+        }
+        return frames;
+    }
+    // The stage clear: bullets erased, and frames for the boss and its attacks to leave.
+    void RunClear(int frames) {
+        vlt::mStageClear = 1;
+        vlt::mEraseState = 2;
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+        }
     }
     // Pixels of the back surface in the unit's colours (192..254).
     int UnitPixels() {
