@@ -64,10 +64,14 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 } // namespace
 
 POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mStacked) {
+        return {row.mX0, row.mY0};
+    }
     const int columns = std::max(row.mColumns, 1);
     const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
     const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
-    return {row.mX0 + (i % columns) * stepX, row.mY0 + (i / columns) * stepY};
+    const int place = i + row.mFirst;
+    return {row.mX0 + (place % columns) * stepX, row.mY0 + (place / columns) * stepY};
 }
 
 POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {

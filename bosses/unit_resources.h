@@ -3,6 +3,7 @@
 // them, so a unit's Load and Release are a table and a few lines of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +21,7 @@ enum HitFit : int {
 };
 
 // One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
-// mStepX (mStepY) from the last.
+// mStepX (mStepY) from the last; cell i takes grid place i + mFirst.
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -34,6 +35,8 @@ struct SpriteSetRow {
     int mMaskX0 = 0, mMaskY0 = 0;
     int mStepX = 0, mStepY = 0; // cell pitch across and down the plane (0: the cell's width and height)
     int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
+    int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
+    int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
 };
 
 struct UnitResources {
@@ -48,6 +51,16 @@ struct UnitResources {
     const SpriteSetRow* mSets;
     int mSetCount;
 };
+
+// A unit's table from its arrays (their sizes taken from the arrays themselves).
+template <size_t Sounds, size_t Planes, size_t Sets>
+constexpr UnitResources UnitResourceTable(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
+                                          ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
+                                          std::unique_ptr<CPlane> (&planes)[Planes],
+                                          const SpriteSetRow (&sets)[Sets]) {
+    return {name,         sounds, static_cast<int>(Sounds), palette, mask,
+            planeOffsets, planes, static_cast<int>(Planes), sets,    static_cast<int>(Sets)};
+}
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;
 inline constexpr int UNIT_MASK_PITCH = 640;

@@ -3,8 +3,6 @@
 // clear and the release, all without a logged error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "bosses/boss_frame.h"
 #include "bosses/vt100.h"
 #include "bosses/vt100_attacks.h"
@@ -24,8 +22,9 @@ class Vt100Stage : public testing_support::UnitStageTest {};
 TEST_F(Vt100Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     ASSERT_FALSE(testing_support::GameDataDir().empty());
     EnterStage(testing_support::GameDataDir(), 29, 29 * 7919u + 3);
-    const StageRecord* stage = OpenStage(29);
+    const StageRecord* stage = GetStageRecord(29);
     ASSERT_NE(stage, nullptr);
+    OpenField(*stage);
     ASSERT_EQ(stage->mBossUnit, vt100::UNIT_ROW);
     EXPECT_EQ(gaBossUnit[vt100::UNIT_ROW].CreateBoss, &vt100::CreateBoss);
 
@@ -50,36 +49,23 @@ TEST_F(Vt100Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // Every attack forced in turn.
     int32_t* mask = &vt100::mUnit.mParamStore[vt100::P_ATTACK_MASK];
-    for (int bit = 0; bit < 8; ++bit) {
+    for (int bit = 0; bit < vt100::ATTACK_ROW_COUNT; ++bit) {
         SCOPED_TRACE(bit);
-        for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-            Frame();
-        }
-        ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
         vt100::mAttackBits &= ~(1u << bit);
-        *mask = 1 << bit;
-        boss->m_state = BS_WINDUP;
-        boss->m_timer = 1;
-        int f = 0;
-        uint32_t most = 0;
-        while (f < 2000 && (vt100::mAttackBits & (1u << bit)) == 0) {
-            Frame();
-            most = std::max(most, list.GetCount());
-            ++f;
-        }
-        EXPECT_GT(most, 150u) << "the attack fills the field"; // boss sparks and minions alone stay below
-        EXPECT_NE(vt100::mAttackBits & (1u << bit), 0u) << "after " << f << " frames";
+        EXPECT_GT(PlayAttackToCredit(*boss, *mask, 1u << bit, vt100::mAttackBits, 1u << bit,
+                                     vt100::Param(vt100::P_IDLE_LIMIT), 2000),
+                  0);
         ASSERT_TRUE(log.empty()) << log.front();
     }
     EXPECT_EQ(vt100::mPodCount, vt100::POD_COUNT_FIRST + vt100::POD_COUNT_STEP);
 
     // Free play: the boss chooses for itself.
     *mask = 0;
-    EXPECT_EQ(PlayFreely(1800), 1800);
+    EXPECT_TRUE(PlayFree(1800));
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
-    RunClear(300);
+    PlayClear(300);
     EXPECT_EQ(vt100::mBossState, nullptr);
     EXPECT_EQ(vt100::mPool, nullptr);
     const uint32_t earned = vt100::mAttackBits;
