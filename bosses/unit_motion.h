@@ -1,21 +1,15 @@
-// Small motion helpers every boss unit needs: the direction to the marker and a looping animation phase.
+// Small motion rules the boss units share: looping animation accumulators, the direction to the marker and
+// a heading turned toward a target by a step.
 #pragma once
 
 #include <cstdint>
 
-#include "play/game_state.h"
-#include "runtime/trig.h"
-
-// The direction from a 16.16 point to the marker.
-inline int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
-// acc + step, less loop once it reaches loop: a 16.16 animation phase of loop >> 16 cells.
-inline int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
+// acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells).
+int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
+// The angle from a 16.16 point to the marker.
+int MarkerAngleFrom(int32_t x, int32_t y);
+// heading turned toward target by at most step (at least 0), the shortest way.
+int TurnHeading(int heading, int target, int32_t step);
+// The x and y of a 16.16 speed along an angle (64-bit products).
+int32_t AlongX(int angle, int32_t speed);
+int32_t AlongY(int angle, int32_t speed);

@@ -4,6 +4,7 @@
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
+#include "bosses/vt040.h"
 #include "bosses/vt050.h"
 #include "bosses/vt070.h"
 #include "bosses/vt080.h"
@@ -94,7 +95,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt010::Load, vt010::Release, vt010::CreateBoss},                   // 0 vt010
     {vt020::Load, vt020::Release, vt020::CreateBoss},                   // 1 vt020
     {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
+    {vt040::Load, vt040::Release, vt040::CreateBoss},                   // 3 vt040
     {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
     {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070

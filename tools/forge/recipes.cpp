@@ -19,6 +19,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterInstRecipes,
         RegisterVt020Recipes,
         RegisterVt030Recipes,
+        RegisterVt040Recipes,
         RegisterVt050Recipes,
         RegisterVt070Recipes,
         RegisterVt100Recipes,

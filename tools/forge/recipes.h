@@ -58,6 +58,8 @@ void RegisterVt010Recipes(Forge& forge);
 void RegisterVt020Recipes(Forge& forge);
 // Boss unit vt030's palette, hit-mask picture and planes (recipes_vt030.cpp).
 void RegisterVt030Recipes(Forge& forge);
+// Boss unit vt040's palette, hit-mask pictures and planes (recipes_vt040.cpp).
+void RegisterVt040Recipes(Forge& forge);
 // Boss unit vt050's palette, hit-mask picture and planes (recipes_vt050.cpp).
 void RegisterVt050Recipes(Forge& forge);
 // Boss unit vt070's palette, hit-mask picture and planes (recipes_vt070.cpp).
