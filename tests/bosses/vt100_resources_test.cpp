@@ -3,7 +3,6 @@
 // windows, the arms are drawn in the ramp their trails fade down, and Release frees it all again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "bosses/unit_params.h"
@@ -14,31 +13,13 @@
 #include "play/mission.h"
 #include "runtime/palette.h"
 #include "runtime/system_data.h"
-#include "tests/runtime/display_fixture.h"
-#include "tests/support/game_data.h"
+#include "tests/support/unit_forged.h"
+#include "tests/support/unit_sets.h"
 #include "tools/forge/params_vt100.h"
 
 namespace {
 
-class Vt100Forged : public DisplayFixture {
-protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttackBits = {};
-    }
-    void TearDown() override {
-        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-private:
-    std::filesystem::path m_oldDir;
-};
+using Vt100Forged = testing_support::UnitForgedTest;
 
 TEST_F(Vt100Forged, LoadsEveryDifficultyWithCentredHitsMaskedBallsAndFadingArms) {
     for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
@@ -58,22 +39,8 @@ TEST_F(Vt100Forged, LoadsEveryDifficultyWithCentredHitsMaskedBallsAndFadingArms)
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt100::Param(static_cast<int>(i)), column[i]) << i;
         }
-        const UnitResources& r = vt100::Resources();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            const SpriteSetRow& row = r.mSets[s];
-            SCOPED_TRACE(s);
-            ASSERT_NE(row.mSet->get(), nullptr);
-            if (row.mHit != HIT_SQUARE) {
-                continue; // the beams' 2x2 square and the cores' whole cells are given, not fitted
-            }
-            const RECT& hit = (*row.mSet)->HitRect();
-            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-            EXPECT_LT(hit.left, cx);
-            EXPECT_GT(hit.right, cx);
-            EXPECT_LT(hit.top, cy);
-            EXPECT_GT(hit.bottom, cy);
-            EXPECT_EQ(hit.left + hit.right, 2 * cx);
-        }
+        // The beams' 2x2 square and the cores' whole cells are given, not fitted.
+        testing_support::ExpectCentredHitRects(vt100::Resources(), true);
         // The balls' cores: cells 64 apart inside the ball cells, each with a solid middle in its mask.
         const SpriteSet& cores = *vt100::mBallMaskSet;
         EXPECT_EQ(cores.Cell(9).left, 64 + 16);
