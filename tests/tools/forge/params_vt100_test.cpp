@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bosses/unit_params.h"
 #include "bosses/vt100.h"
 #include "play/mission.h"
 #include "play/stage_params.h"
-#include "tests/support/work_dir.h"
+#include "tests/support/param_checks.h"
 #include "tools/forge/param_blocks.h"
 
 namespace {
@@ -19,17 +18,8 @@ namespace {
 using namespace vt100;
 
 TEST(Vt100ParamTable, EveryColumnHoldsTheRulesTheReadingCodeImplies) {
-    for (int column = 0; column < forge::VT100_COLUMNS; ++column) {
-        SCOPED_TRACE(column);
-        EXPECT_EQ(forge::Vt100ParamProblems(column), std::vector<std::string>{});
-        std::vector<int32_t> values = forge::Vt100Params(column);
-        ASSERT_EQ(static_cast<int>(values.size()), P_FIELDS);
-        const std::vector<int32_t> before = values;
-        testing_support::LogCapture log;
-        ValidateParams(Params(), values.data(), "vt100");
-        EXPECT_EQ(values, before);
-        EXPECT_TRUE(log.Messages().empty());
-    }
+    testing_support::ExpectColumnsHoldTheirRules(forge::VT100_COLUMNS, P_FIELDS, Params(), "vt100",
+                                                 forge::Vt100ParamProblems, forge::Vt100Params);
 }
 
 TEST(Vt100ParamTable, EasyIsGentlerAndHardHarderThanNormal) {
