@@ -116,7 +116,7 @@ void DrawWithOverlay(const SpriteSet* set, int cell, int32_t x, int32_t y) {
 class BackLock {
 public:
     BackLock() {
-        m_surface = m_lpDraw ? m_lpDraw->GetSecondary() : nullptr;
+        m_surface = m_lpDraw && vlt::mRenderer ? m_lpDraw->GetSecondary() : nullptr;
         if (m_surface && SurfaceLock(m_surface, &m_bits, &m_pitch, nullptr, 0) != 0) {
             m_surface = nullptr;
         }
@@ -601,7 +601,7 @@ void CEyeLaser::Draw() {
     if (mLaserFlareSet) {
         mLaserFlareSet->Draw(m_flare >> 16, m_x + CosFx(m_angle) * 2, m_y + SinFx(m_angle) * 2);
     }
-    if (Erasing() || !mLaserSet) {
+    if (Erasing() || !mLaserSet || !vlt::mRenderer) {
         return;
     }
     const int width = std::clamp(m_width >> 16, 0, LASER_WIDTHS - 1);
