@@ -20,36 +20,19 @@
 #include "runtime/task_list.h"
 #include "tests/bosses/boss_fixture.h"
 #include "tests/runtime/display_fixture.h"
+#include "tests/support/recipe_data.h"
 #include "tools/forge/forge.h"
 #include "tools/forge/recipes.h"
 
 namespace {
 
+using testing_support::RecipeDataDir;
+
 using testing_support::TestField;
 
 // The placeholder's entries forged once into a temporary data directory.
 const std::filesystem::path& PlaceholderDataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-placeholder-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterPlaceholderRecipes(f);
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    return RecipeDataDir("placeholder", {forge::RegisterPlaceholderRecipes});
 }
 
 class PlaceholderUnit : public DisplayFixture {

@@ -20,37 +20,19 @@
 #include "runtime/task_list.h"
 #include "tests/bosses/boss_fixture.h"
 #include "tests/runtime/display_fixture.h"
+#include "tests/support/recipe_data.h"
 #include "tools/forge/forge.h"
 #include "tools/forge/params_vt010.h"
 #include "tools/forge/recipes.h"
 
 namespace {
 
+using testing_support::RecipeDataDir;
+
 using testing_support::TestField;
 
 const std::filesystem::path& Vt010DataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-vt010-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterVt010Recipes(f);
-            forge::RegisterMissionRecipes(f); // the parameter blocks
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    return RecipeDataDir("vt010", {forge::RegisterVt010Recipes, forge::RegisterMissionRecipes});
 }
 
 class Vt010Resources : public DisplayFixture {

@@ -23,39 +23,21 @@
 #include "runtime/system_data.h"
 #include "runtime/task_list.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/recipe_data.h"
 #include "tests/support/unit_stage.h"
 #include "tools/forge/forge.h"
 #include "tools/forge/recipes.h"
 
 namespace {
 
+using testing_support::RecipeDataDir;
+
 using testing_support::CaptureRig;
 
 // The stages, the parameter blocks and the unit's art forged once into a temporary data directory.
 const std::filesystem::path& Vt020DataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-vt020-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterStageRecipes(f);
-            forge::RegisterMissionRecipes(f);
-            forge::RegisterVt020Recipes(f);
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    return RecipeDataDir(
+        "vt020", {forge::RegisterStageRecipes, forge::RegisterMissionRecipes, forge::RegisterVt020Recipes});
 }
 
 class Vt020Stage : public testing_support::UnitStageTest, public ::testing::WithParamInterface<int> {

@@ -11,37 +11,20 @@
 #include "runtime/archive.h"
 #include "runtime/random.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/recipe_data.h"
 #include "tests/support/work_dir.h"
 #include "tools/forge/forge.h"
 #include "tools/forge/recipes.h"
 
 namespace {
 
+using testing_support::RecipeDataDir;
+
 using testing_support::CaptureRig;
 
 // The stage entries forged once into a temporary data directory.
 const std::filesystem::path& StageDataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-stages-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterStageRecipes(f);
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    return RecipeDataDir("stages", {forge::RegisterStageRecipes});
 }
 
 class CaptureStageTest : public ::testing::TestWithParam<int> {

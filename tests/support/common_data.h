@@ -15,34 +15,13 @@
 #include "runtime/common_sprites.h"
 #include "runtime/renderer.h"
 #include "tests/runtime/display_fixture.h"
-#include "tools/forge/forge.h"
-#include "tools/forge/recipes.h"
+#include "tests/support/recipe_data.h"
 
 namespace testing_support {
 
 // The data directory, forged on first use and removed when the test program ends.
 inline const std::filesystem::path& CommonDataDir() {
-    struct Dir {
-        std::filesystem::path path;
-        Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tr-common-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                return;
-            }
-            path = pattern;
-            forge::Forge f;
-            forge::RegisterCommonRecipes(f);
-            f.Build(path);
-        }
-        ~Dir() {
-            std::error_code ignored;
-            if (!path.empty()) {
-                std::filesystem::remove_all(path, ignored);
-            }
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    return RecipeDataDir("common", {forge::RegisterCommonRecipes});
 }
 
 // A test in the common data directory with the common sprites made and the common palette shown.

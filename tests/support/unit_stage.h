@@ -9,6 +9,7 @@
 #include "bosses/boss_frame.h"
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
+#include "play/mission.h"
 #include "runtime/random.h"
 #include "runtime/renderer.h"
 #include "runtime/system_data.h"
@@ -35,6 +36,7 @@ protected:
         vlt::mReplayPlayback = 0;
         vlt::mAttackBits = {};
         SetBossMissionLink(nullptr);
+        vlt::mMission.Load(stageId); // a plain stage: no mission state left by earlier tests
         SeedRandom1(seed);
         SeedRandom2(99);
     }

@@ -9,26 +9,18 @@
 
 #include "bosses/vt010.h"
 #include "play/mission.h"
+#include "tools/forge/param_table.h"
 
 namespace forge {
 
 namespace {
 
-// 16.16 from a decimal value.
-constexpr int32_t Px(double value) {
-    return static_cast<int32_t>(value * 65536.0);
-}
-
-struct ParamRow {
-    int mIndex;
-    int32_t mValue[VT010_COLUMNS]; // EASY, NORMAL, HARD, M02, M13
-    const char* mWhat;
-};
-
 using namespace vt010;
 
+using Row = ParamRow<VT010_COLUMNS>; // EASY, NORMAL, HARD, M02, M13
+
 // clang-format off
-const ParamRow kTable[] = {
+const Row kTable[] = {
     // index               EASY       NORMAL     HARD       M02        M13
     {P_ATTACK_MASK,        {0,         0,         0,         0,         0},         "attacks chosen at random"},
     {P_MINIONS,            {3,         4,         6,         6,         3},         "field minions"},
@@ -118,14 +110,7 @@ constexpr int kMissionM13 = 63;
 } // namespace
 
 std::vector<int32_t> Vt010Params(int column) {
-    std::vector<int32_t> values(P_FIELDS, 0);
-    if (column < 0 || column >= VT010_COLUMNS) {
-        column = VT010_NORMAL;
-    }
-    for (const ParamRow& row : kTable) {
-        values[static_cast<size_t>(row.mIndex)] = row.mValue[column];
-    }
-    return values;
+    return ParamColumn(kTable, P_FIELDS, column);
 }
 
 std::vector<int32_t> Vt010ParamValues(int difficulty, int missionStageId) {

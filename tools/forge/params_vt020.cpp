@@ -13,26 +13,18 @@
 
 #include "bosses/vt020.h"
 #include "play/mission.h"
+#include "tools/forge/param_table.h"
 
 namespace forge {
 
 namespace {
 
-// 16.16 from a decimal value.
-constexpr int32_t Px(double value) {
-    return static_cast<int32_t>(value * 65536.0);
-}
-
-struct ParamRow {
-    int mIndex;
-    int32_t mValue[VT020_COLUMNS]; // EASY, NORMAL, HARD, M04, M08
-    const char* mWhat;
-};
-
 using namespace vt020;
 
+using Row = ParamRow<VT020_COLUMNS>; // EASY, NORMAL, HARD, M04, M08
+
 // clang-format off
-const ParamRow kTable[] = {
+const Row kTable[] = {
     // index                 EASY        NORMAL      HARD        M04         M08
     {P_ATTACK_MASK,         {0,          0,          0,          0,          0},          "attacks chosen at random"},
     {P_MINIONS,             {3,          4,          6,          3,          5},          "field minions"},
@@ -189,24 +181,12 @@ constexpr int kMissionM08 = 56;
 } // namespace
 
 std::vector<int32_t> Vt020Params(int column) {
-    std::vector<int32_t> values(P_FIELDS, 0);
-    if (column < 0 || column >= VT020_COLUMNS) {
-        column = VT020_NORMAL;
-    }
-    for (const ParamRow& row : kTable) {
-        values[static_cast<size_t>(row.mIndex)] = row.mValue[column];
-    }
-    return values;
+    return ParamColumn(kTable, P_FIELDS, column);
 }
 
 std::vector<int32_t> Vt020ParamValues(int difficulty, int missionIndex) {
-    if (missionIndex >= 0) {
-        const int stageId = missionIndex < MISSION_COUNT ? gaMissionOrder[missionIndex] : -1;
-        return Vt020Params(stageId == kMissionM04   ? VT020_M04
-                           : stageId == kMissionM08 ? VT020_M08
-                                                    : VT020_NORMAL);
-    }
-    return Vt020Params(difficulty >= VT020_EASY && difficulty <= VT020_HARD ? difficulty : VT020_NORMAL);
+    return Vt020Params(
+        ParamColumnFor(difficulty, missionIndex, {{kMissionM04, VT020_M04}, {kMissionM08, VT020_M08}}));
 }
 
 std::vector<std::string> Vt020ParamProblems(const std::vector<int32_t>& v) {

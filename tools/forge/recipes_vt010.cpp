@@ -15,6 +15,7 @@
 #include "bosses/vt010_unit.h"
 #include "tools/forge/pixel_art.h"
 #include "tools/forge/recipes.h"
+#include "tools/forge/unit_art.h"
 
 namespace forge {
 
@@ -24,27 +25,15 @@ namespace {
 enum Ramp : int { DRUM_RED = 0, RIM_GOLD, WOOD, SHOT_BLUE, MINION_GREEN, BEAM_VIOLET, PALE, FIRE };
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == FIRE ? 6 : 7));
+    return UnitTone(ramp, level);
 }
 
-struct Rgb {
-    int r, g, b;
-};
-constexpr Rgb kRampBase[8] = {{230, 50, 40}, {250, 200, 60}, {170, 110, 60},  {70, 140, 255},
-                              {80, 210, 90}, {190, 90, 255}, {235, 235, 240}, {255, 130, 30}};
+constexpr UnitRgb kRampBase[8] = {{230, 50, 40}, {250, 200, 60}, {170, 110, 60},  {70, 140, 255},
+                                  {80, 210, 90}, {190, 90, 255}, {235, 235, 240}, {255, 130, 30}};
 
 // 1,024 bytes: entries 0..191 black (the game keeps its own there), then the eight ramps.
 std::vector<uint8_t> MakePalette() {
-    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
-    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
-        const int ramp = (i - 192) / 8, level = (i - 192) % 8;
-        const Rgb base = kRampBase[ramp];
-        const int keep = 8 - level; // darker toward level 7
-        bytes[static_cast<size_t>(i) * 4 + 0] = static_cast<uint8_t>(base.r * keep / 8 + (level == 0) * 20);
-        bytes[static_cast<size_t>(i) * 4 + 1] = static_cast<uint8_t>(base.g * keep / 8);
-        bytes[static_cast<size_t>(i) * 4 + 2] = static_cast<uint8_t>(base.b * keep / 8);
-    }
-    return bytes;
+    return MakeUnitPalette(kRampBase, 256, 20);
 }
 
 // ---- Drawing helpers -----------------------------------------------------------------------------------
@@ -94,17 +83,7 @@ RECT CellOf(const SpriteSetRow& row, int i) {
 
 void ForEachCell(Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
                  const std::function<void(Cell&, int)>& draw) {
-    const UnitResources& r = vt010::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mSet != &set) {
-            continue;
-        }
-        for (int i = 0; i < row.mCount; ++i) {
-            Cell cell(canvas, CellOf(row, i));
-            draw(cell, i);
-        }
-    }
+    ForEachUnitCell(vt010::Resources(), canvas, set, draw, CellOf);
 }
 
 // ---- Figures -------------------------------------------------------------------------------------------
@@ -247,18 +226,7 @@ void DrawPlaneC(Canvas& canvas) {
 
 // The rows a picture's cells reach.
 int RowsOf(int plane) {
-    const UnitResources& r = vt010::Resources();
-    int rows = 0;
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mPlane != plane) {
-            continue;
-        }
-        for (int i = 0; i < row.mCount; ++i) {
-            rows = std::max(rows, static_cast<int>(CellOf(row, i).bottom));
-        }
-    }
-    return rows;
+    return UnitPlaneRows(vt010::Resources(), plane, CellOf);
 }
 
 std::vector<uint8_t> MakePlane(int plane) {
@@ -279,18 +247,12 @@ std::vector<uint8_t> MakePlane(int plane) {
 
 // A centred disc in every window a set's hit rectangle is fitted on, a little inside the cell.
 std::vector<uint8_t> MakeMask() {
-    Canvas canvas(UNIT_MASK_PITCH, vt010::MASK_ROWS, 0);
-    const UnitResources& r = vt010::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mHit != HIT_SYMMETRIC && row.mHit != HIT_SQUARE && row.mHit != HIT_PLAIN) {
-            continue;
-        }
-        Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
-        const double radius = std::max(2.0, std::min(row.mW, row.mH) * 0.3);
-        Disc(window, 0, 0, radius, 1);
-    }
-    return canvas.Bytes();
+    return MakeUnitMask(
+        vt010::Resources(),
+        [](Cell& window, const SpriteSetRow& row) {
+            Disc(window, 0, 0, std::max(2.0, std::min(row.mW, row.mH) * 0.3), 1);
+        },
+        vt010::MASK_ROWS);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "bosses/vt020_unit.h"
 #include "tools/forge/pixel_art.h"
 #include "tools/forge/recipes.h"
+#include "tools/forge/unit_art.h"
 
 namespace forge {
 
@@ -26,27 +27,15 @@ namespace {
 enum Ramp : int { ARMOR = 0, GOLD, MINION, PLASMA, FIRE, VIOLET, PALE, ROSE };
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == ROSE ? 6 : 7));
+    return UnitTone(ramp, level);
 }
 
-struct Rgb {
-    int r, g, b;
-};
-constexpr Rgb kRampBase[8] = {{120, 150, 200}, {250, 200, 70},  {90, 200, 110},  {80, 230, 250},
-                              {255, 120, 40},  {200, 100, 250}, {240, 240, 245}, {255, 110, 160}};
+constexpr UnitRgb kRampBase[8] = {{120, 150, 200}, {250, 200, 70},  {90, 200, 110},  {80, 230, 250},
+                                  {255, 120, 40},  {200, 100, 250}, {240, 240, 245}, {255, 110, 160}};
 
 // 1,024 bytes: entries 0..191 black (the game keeps its own there), then the eight ramps.
 std::vector<uint8_t> MakePalette() {
-    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
-    for (int i = UNIT_PALETTE_FIRST; i < 255; ++i) {
-        const int ramp = (i - 192) / 8, level = (i - 192) % 8;
-        const Rgb base = kRampBase[ramp];
-        const int keep = 8 - level; // darker toward level 7
-        bytes[static_cast<size_t>(i) * 4 + 0] = static_cast<uint8_t>(base.r * keep / 8);
-        bytes[static_cast<size_t>(i) * 4 + 1] = static_cast<uint8_t>(base.g * keep / 8);
-        bytes[static_cast<size_t>(i) * 4 + 2] = static_cast<uint8_t>(base.b * keep / 8);
-    }
-    return bytes;
+    return MakeUnitPalette(kRampBase, 255);
 }
 
 // ---- Drawing helpers -----------------------------------------------------------------------------------
@@ -90,25 +79,9 @@ double DirectionAngle(int i, int count) {
     return 2.0 * std::numbers::pi * i / count;
 }
 
-RECT CellOf(const SpriteSetRow& row, int i) {
-    const int x = row.mX0 + (i % row.mColumns) * row.mW;
-    const int y = row.mY0 + (i / row.mColumns) * row.mH;
-    return {x, y, x + row.mW, y + row.mH};
-}
-
 void ForEachCell(Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
                  const std::function<void(Cell&, int)>& draw) {
-    const UnitResources& r = vt020::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mSet != &set) {
-            continue;
-        }
-        for (int i = 0; i < row.mCount; ++i) {
-            Cell cell(canvas, CellOf(row, i));
-            draw(cell, i);
-        }
-    }
+    ForEachUnitCell(vt020::Resources(), canvas, set, draw);
 }
 
 // ---- Figures -------------------------------------------------------------------------------------------
@@ -272,31 +245,12 @@ void DrawPlaneC(Canvas& canvas) {
 
 // The rows a plane's cells reach.
 int RowsOf(int plane) {
-    const UnitResources& r = vt020::Resources();
-    int rows = 0;
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mPlane != plane) {
-            continue;
-        }
-        for (int i = 0; i < row.mCount; ++i) {
-            rows = std::max(rows, static_cast<int>(CellOf(row, i).bottom));
-        }
-    }
-    return rows;
+    return UnitPlaneRows(vt020::Resources(), plane);
 }
 
 // The rows the mask picture's windows reach.
 int MaskRows() {
-    const UnitResources& r = vt020::Resources();
-    int rows = 0;
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mHit == HIT_SYMMETRIC || row.mHit == HIT_SQUARE || row.mHit == HIT_PLAIN) {
-            rows = std::max(rows, row.mHitY + row.mH);
-        }
-    }
-    return rows;
+    return UnitMaskRows(vt020::Resources());
 }
 
 std::vector<uint8_t> MakePlane(int plane) {
@@ -318,14 +272,7 @@ std::vector<uint8_t> MakePlane(int plane) {
 // A centred square in every window a set's hit rectangle is fitted on, about half the cell across; the
 // growing shot's windows hold squares that grow with its size.
 std::vector<uint8_t> MakeMask() {
-    Canvas canvas(UNIT_MASK_PITCH, MaskRows(), 0);
-    const UnitResources& r = vt020::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mHit != HIT_SYMMETRIC && row.mHit != HIT_SQUARE && row.mHit != HIT_PLAIN) {
-            continue;
-        }
-        Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
+    return MakeUnitMask(vt020::Resources(), [](Cell& window, const SpriteSetRow& row) {
         int side = std::max(2, std::min(row.mW, row.mH) / 2);
         for (int j = 0; j < vt020::GROW_SIZES; ++j) {
             if (row.mSet == &vt020::mGrowSets[j]) {
@@ -333,8 +280,7 @@ std::vector<uint8_t> MakeMask() {
             }
         }
         Square(window, side, 1);
-    }
-    return canvas.Bytes();
+    });
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "bosses/vt030_unit.h"
 #include "tools/forge/pixel_art.h"
 #include "tools/forge/recipes.h"
+#include "tools/forge/unit_art.h"
 
 namespace forge {
 
@@ -25,27 +26,15 @@ namespace {
 enum Ramp : int { SCALES = 0, HEAD, BELLY, SHOT_RED, SHOT_BLUE, GLOW, MINION, PALE };
 
 constexpr uint8_t Tone(Ramp ramp, int level) {
-    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == PALE ? 6 : 7));
+    return UnitTone(ramp, level);
 }
 
-struct Rgb {
-    int r, g, b;
-};
-constexpr Rgb kRampBase[8] = {{60, 200, 90},  {40, 170, 170},  {240, 210, 90},  {255, 80, 60},
-                              {90, 150, 255}, {120, 255, 240}, {200, 110, 230}, {240, 240, 240}};
+constexpr UnitRgb kRampBase[8] = {{60, 200, 90},  {40, 170, 170},  {240, 210, 90},  {255, 80, 60},
+                                  {90, 150, 255}, {120, 255, 240}, {200, 110, 230}, {240, 240, 240}};
 
 // 1,024 bytes: entries 0..191 black (the game keeps its own there), then the ramps, each level 1/8 darker.
 std::vector<uint8_t> MakePalette() {
-    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
-    for (int i = UNIT_PALETTE_FIRST; i < 256; ++i) {
-        const Rgb base = kRampBase[(i - 192) / 8];
-        const int keep = 8 - (i - 192) % 8;
-        const auto at = static_cast<size_t>(i) * 4;
-        bytes[at + 0] = static_cast<uint8_t>(base.r * keep / 8);
-        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
-        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
-    }
-    return bytes;
+    return MakeUnitPalette(kRampBase);
 }
 
 // ---- Drawing helpers -----------------------------------------------------------------------------------
@@ -62,26 +51,9 @@ void Direction(int i, int count, double* ux, double* uy) {
     *uy = std::sin(a);
 }
 
-// The cell rectangles of a set as the unit cuts them.
-RECT CellOf(const SpriteSetRow& row, int i) {
-    const int x = row.mX0 + (i % row.mColumns) * row.mW;
-    const int y = row.mY0 + (i / row.mColumns) * row.mH;
-    return {x, y, x + row.mW, y + row.mH};
-}
-
 void ForEachCell(Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
                  const std::function<void(Cell&, int)>& draw) {
-    const UnitResources& r = vt030::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mSet != &set) {
-            continue;
-        }
-        for (int i = 0; i < row.mCount; ++i) {
-            Cell cell(canvas, CellOf(row, i));
-            draw(cell, i);
-        }
-    }
+    ForEachUnitCell(vt030::Resources(), canvas, set, draw);
 }
 
 // A shot of one of count directions: a bright head ahead of the centre and a darker tail behind it.
@@ -211,18 +183,7 @@ void DrawPlaneD(Canvas& canvas) {
 
 // The rows a picture's cells reach.
 int RowsOf(int plane) {
-    const UnitResources& r = vt030::Resources();
-    int rows = 0;
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mPlane != plane) {
-            continue;
-        }
-        for (int i = 0; i < row.mCount; ++i) {
-            rows = std::max(rows, static_cast<int>(CellOf(row, i).bottom));
-        }
-    }
-    return rows;
+    return UnitPlaneRows(vt030::Resources(), plane);
 }
 
 std::vector<uint8_t> MakePlane(int plane) {
@@ -246,32 +207,13 @@ std::vector<uint8_t> MakePlane(int plane) {
 
 // The rows the mask's windows reach.
 int MaskRows() {
-    const UnitResources& r = vt030::Resources();
-    int rows = 0;
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mHit == HIT_SYMMETRIC || row.mHit == HIT_SQUARE || row.mHit == HIT_PLAIN) {
-            rows = std::max(rows, row.mHitY + row.mH);
-        }
-    }
-    return rows;
+    return UnitMaskRows(vt030::Resources());
 }
 
 // A centred disc in every window a hit rectangle is fitted on: a quarter of the window's smaller side, so
 // it stays clear of the neighbouring windows (the growing shot's window shares rows with the head's).
 std::vector<uint8_t> MakeMask() {
-    Canvas canvas(UNIT_MASK_PITCH, MaskRows(), 0);
-    const UnitResources& r = vt030::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        if (row.mHit != HIT_SYMMETRIC && row.mHit != HIT_SQUARE && row.mHit != HIT_PLAIN) {
-            continue;
-        }
-        Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
-        const double radius = std::max(2.0, std::min(row.mW, row.mH) * 0.25);
-        Disc(window, row.mW / 2.0, row.mH / 2.0, radius, 1);
-    }
-    return canvas.Bytes();
+    return MakeUnitMask(vt030::Resources());
 }
 
 } // namespace

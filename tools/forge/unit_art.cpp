@@ -13,6 +13,20 @@ bool IsFitted(HitFit hit) {
 
 } // namespace
 
+std::vector<uint8_t> MakeUnitPalette(const UnitRgb (&ramps)[8], int end, int lightRed) {
+    std::vector<uint8_t> bytes(PACKED_PALETTE_SIZE, 0);
+    for (int i = UNIT_PALETTE_FIRST; i < std::min(end, 256); ++i) {
+        const int level = (i - UNIT_PALETTE_FIRST) % 8;
+        const UnitRgb base = ramps[(i - UNIT_PALETTE_FIRST) / 8];
+        const int keep = 8 - level;
+        const auto at = static_cast<size_t>(i) * 4;
+        bytes[at + 0] = static_cast<uint8_t>(std::min(255, base.r * keep / 8 + (level == 0 ? lightRed : 0)));
+        bytes[at + 1] = static_cast<uint8_t>(base.g * keep / 8);
+        bytes[at + 2] = static_cast<uint8_t>(base.b * keep / 8);
+    }
+    return bytes;
+}
+
 RECT UnitCellOf(const SpriteSetRow& row, int i) {
     const int x = row.mX0 + (i % row.mColumns) * row.mW;
     const int y = row.mY0 + (i / row.mColumns) * row.mH;
@@ -20,20 +34,20 @@ RECT UnitCellOf(const SpriteSetRow& row, int i) {
 }
 
 void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
-                     const std::function<void(Cell&, int)>& draw) {
+                     const std::function<void(Cell&, int)>& draw, const UnitCellRule& cellOf) {
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
         if (row.mSet != &set) {
             continue;
         }
         for (int i = 0; i < row.mCount; ++i) {
-            Cell cell(canvas, UnitCellOf(row, i));
+            Cell cell(canvas, cellOf ? cellOf(row, i) : UnitCellOf(row, i));
             draw(cell, i);
         }
     }
 }
 
-int UnitPlaneRows(const UnitResources& r, int plane) {
+int UnitPlaneRows(const UnitResources& r, int plane, const UnitCellRule& cellOf) {
     int rows = 0;
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
@@ -41,7 +55,8 @@ int UnitPlaneRows(const UnitResources& r, int plane) {
             continue;
         }
         for (int i = 0; i < row.mCount; ++i) {
-            rows = std::max(rows, static_cast<int>(UnitCellOf(row, i).bottom));
+            const RECT cell = cellOf ? cellOf(row, i) : UnitCellOf(row, i);
+            rows = std::max(rows, static_cast<int>(cell.bottom));
         }
     }
     return rows;
@@ -58,14 +73,18 @@ int UnitMaskRows(const UnitResources& r) {
     return rows;
 }
 
-std::vector<uint8_t> MakeUnitMask(const UnitResources& r) {
-    Canvas canvas(UNIT_MASK_PITCH, UnitMaskRows(r), 0);
+std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape, int rows) {
+    Canvas canvas(UNIT_MASK_PITCH, rows > 0 ? rows : UnitMaskRows(r), 0);
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
         if (!IsFitted(row.mHit)) {
             continue;
         }
         Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
+        if (shape) {
+            shape(window, row);
+            continue;
+        }
         const double radius = std::max(2.0, std::min(row.mW, row.mH) * 0.25);
         UnitDisc(window, row.mW / 2.0, row.mH / 2.0, radius, 1);
     }

@@ -2,6 +2,7 @@
 // the mask's windows reach, and the mask picture with a centred disc in each window a hit is fitted on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,17 +13,34 @@
 
 namespace forge {
 
+// A unit palette is eight ramps of eight colours from entry 192, level 0 the lightest, each level an eighth
+// darker. The last ramp stops at level 6, so that 255 stays the transparent index.
+struct UnitRgb {
+    int r, g, b;
+};
+constexpr uint8_t UnitTone(int ramp, int level) {
+    return static_cast<uint8_t>(192 + ramp * 8 + std::clamp(level, 0, ramp == 7 ? 6 : 7));
+}
+// The 1,024 palette bytes: entries 0..191 black (the game keeps its own there), then the ramps of entries
+// 192 up to end; lightRed is added to the red of every ramp's lightest level.
+std::vector<uint8_t> MakeUnitPalette(const UnitRgb (&ramps)[8], int end = 256, int lightRed = 0);
+
 // Cell i of a row as the unit cuts it.
 RECT UnitCellOf(const SpriteSetRow& row, int i);
+// How a unit cuts its cells, where one set is cut apart from the grid (UnitCellOf by default).
+using UnitCellRule = std::function<RECT(const SpriteSetRow& row, int i)>;
 // Calls draw for every cell of the set kept at set.
 void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
-                     const std::function<void(Cell&, int)>& draw);
+                     const std::function<void(Cell&, int)>& draw, const UnitCellRule& cellOf = {});
 // The rows the cells of a plane reach.
-int UnitPlaneRows(const UnitResources& r, int plane);
+int UnitPlaneRows(const UnitResources& r, int plane, const UnitCellRule& cellOf = {});
 // The rows the mask windows reach.
 int UnitMaskRows(const UnitResources& r);
-// The mask picture: a disc of a quarter of the window's smaller side in each fitted window.
-std::vector<uint8_t> MakeUnitMask(const UnitResources& r);
+// The shape drawn into each fitted mask window (index 1 on 0).
+using UnitMaskShape = std::function<void(Cell& window, const SpriteSetRow& row)>;
+// The mask picture of `rows` rows (0: the rows its windows reach) with shape in each fitted window; by
+// default a disc of a quarter of the window's smaller side about its centre.
+std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape = {}, int rows = 0);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
 
