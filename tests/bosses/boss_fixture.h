@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "bosses/attack.h"
@@ -60,6 +61,17 @@ public:
     int steps = 0;
     int listAsked = 0;
 };
+
+// The attacks of layer 0 by their place in Attacks (a unit's CAttack0, CAttack1, ...).
+template <class... Attacks> std::set<int> AttacksIn(TaskList& list) {
+    std::set<int> seen;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        CTask* t = list.GetCurrent();
+        int k = 0;
+        ((dynamic_cast<Attacks*>(t) ? (seen.insert(k), ++k) : ++k), ...);
+    }
+    return seen;
+}
 
 // The play state of a running stage, restored afterwards.
 class BossTest : public ::testing::Test {
