@@ -67,25 +67,6 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 const ShotStyle kFormationShotStyle{&FORMATION_CULL, false, false, true};
 const ShotStyle kSprayShotStyle{&SPRAY_CULL, false, false, true};
 
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
-// The shorter turn from angle to target (-2048 .. 2047).
-int AngleDiff(int target, int angle) {
-    int d = WrapAngle(target - angle);
-    if (d > 2047) {
-        d -= 4096;
-    }
-    return d;
-}
-
-// A 16.16 value times a 16.16 factor.
-int32_t MulFx(int32_t a, int32_t b) {
-    return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
-}
-
 // The point at radius pixels from the boss along angle a.
 POINT AroundBoss(int a, int32_t radius) {
     return {vlt::mBossX + CosFx(a) * radius, vlt::mBossY + SinFx(a) * radius};
