@@ -88,18 +88,11 @@ TEST_F(Vt050Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // Free play: the boss chooses for itself.
     *mask = 0;
-    for (int f = 0; f < 1800; ++f) {
-        Frame();
-        ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
-    }
+    FreePlay(1800);
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
-    vlt::mStageClear = 1;
-    vlt::mEraseState = 2;
-    for (int f = 0; f < 300; ++f) {
-        Frame();
-    }
+    ClearStage(300);
     EXPECT_EQ(vt050::mBoss, nullptr);
     const uint32_t earned = vt050::mAttackBits;
     list.Clear();

@@ -62,6 +62,24 @@ protected:
         list.DrawAll();
         list.Flush();
     }
+    // Free play for a number of frames: the marker must stay in play throughout.
+    void FreePlay(int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+            if (vlt::mPlayFlags != PF_PLAYING) {
+                ADD_FAILURE() << "the marker left play on frame " << f;
+                return;
+            }
+        }
+    }
+    // The clear: the boss leaves and the bullets turn into chips for a number of frames.
+    void ClearStage(int frames) {
+        vlt::mStageClear = 1;
+        vlt::mEraseState = ERASE_RUNNING;
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+        }
+    }
     // Pixels of the back surface in the unit's colours (192..254).
     int UnitPixels() {
         int n = 0;
