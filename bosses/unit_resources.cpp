@@ -1,5 +1,7 @@
 #include "bosses/unit_resources.h"
 
+#include <algorithm>
+
 #include "platform/error_log.h"
 #include "runtime/palette.h"
 #include "runtime/plane_loader.h"
@@ -30,9 +32,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     auto set = std::make_unique<SpriteSet>(r.mPlanes[row.mPlane].get(), row.mCount, row.mWithMasks);
     for (int i = 0; i < row.mCount; ++i) {
-        const int cx = row.mX0 + (i % row.mColumns) * row.mW;
-        const int cy = row.mY0 + (i / row.mColumns) * row.mH;
-        set->SetCell(i, cx, cy, row.mW, row.mH);
+        const POINT at = UnitCellOrigin(row, i);
+        set->SetCell(i, at.x, at.y, row.mW, row.mH);
     }
     switch (row.mHit) {
     case HIT_NONE:
@@ -52,8 +53,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     if (row.mWithMasks) {
         for (int i = 0; i < row.mCount; ++i) {
-            set->BuildMask(i, mask, row.mMaskX0 + (i % row.mColumns) * row.mW,
-                           row.mMaskY0 + (i / row.mColumns) * row.mH);
+            const POINT at = UnitMaskOrigin(row, i);
+            set->BuildMask(i, mask, at.x, at.y);
         }
     }
     set->SetHotSpot(row.mHotX, row.mHotY);
@@ -61,6 +62,22 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 }
 
 } // namespace
+
+POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mStacked) {
+        return {row.mX0, row.mY0};
+    }
+    const int columns = std::max(row.mColumns, 1);
+    const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
+    const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
+    const int place = i + row.mFirst;
+    return {row.mX0 + (place % columns) * stepX, row.mY0 + (place / columns) * stepY};
+}
+
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
+    const int columns = row.mMaskColumns > 0 ? row.mMaskColumns : std::max(row.mColumns, 1);
+    return {row.mMaskX0 + (i % columns) * row.mW, row.mMaskY0 + (i / columns) * row.mH};
+}
 
 void LoadUnitResources(const UnitResources& r) {
     if (vlt::mSoundManager) {

@@ -95,7 +95,6 @@ public:
 
 protected:
     void Move() override;
-    uint32_t ChooseRandomMask() override;
     // The head's reset while no attack holds it.
     void Animate() override;
     void DrawBody() override;

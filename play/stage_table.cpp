@@ -5,6 +5,9 @@
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
 #include "bosses/vt050.h"
+#include "bosses/vt070.h"
+#include "bosses/vt120.h"
+#include "bosses/vt080.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -92,12 +95,12 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
     {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 6 vt070
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 7 vt080
+    {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
+    {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 8 vt090
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 11 vt120
+    {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150

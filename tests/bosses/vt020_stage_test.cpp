@@ -102,11 +102,11 @@ TEST_P(Vt020Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // A minute of free play: the boss chooses for itself.
     *mask = 0;
-    FreePlay(3600);
+    EXPECT_TRUE(PlayFree(3600));
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
-    ClearStage(600);
+    PlayClear(600);
     EXPECT_EQ(vt020::mBoss, nullptr);
     EXPECT_EQ(vt020::mOrbPair, nullptr);
     const uint32_t earned = vt020::mAttackBits;

@@ -59,11 +59,8 @@ protected:
 
     // The NORMAL column with some fields changed.
     void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
-        std::vector<int32_t> values = forge::Vt050Params(forge::VT050_NORMAL);
-        for (const auto& [index, value] : changes) {
-            values[static_cast<size_t>(index)] = value;
-        }
-        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt050");
+        testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt050Params(forge::VT050_NORMAL), changes,
+                                            "vt050");
     }
     std::vector<int32_t> P() const { return mUnit.mParamStore; }
 

@@ -3,13 +3,18 @@
 // marker, and frames run in the play scene's order.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 
 #include "bosses/boss_frame.h"
 #include "play/bomb_shock.h"
+#include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/mission.h"
+#include "play/stage_table.h"
+#include "runtime/archive.h"
 #include "runtime/random.h"
 #include "runtime/renderer.h"
 #include "runtime/system_data.h"
@@ -62,20 +67,53 @@ protected:
         list.DrawAll();
         list.Flush();
     }
-    // Free play for a number of frames: the marker must stay in play throughout.
-    void FreePlay(int frames) {
+    // The stage's forged field and picture on the screen, the marker's start square in the middle and
+    // the boss's start point up and to the right.
+    void OpenField(const StageRecord& stage) {
+        rig = std::make_unique<CaptureRig>();
+        ASSERT_TRUE(BuildPixelState(stage.mFieldMap, ARC_PORTRAIT));
+        ASSERT_TRUE(LoadPortBits(stage.mPicture, ARC_PORTRAIT));
+        ComposeField();
+        rig->Begin({304, 224, 336, 256});
+        vlt::mBossX = 520 << 16;
+        vlt::mBossY = 100 << 16;
+    }
+    // Waits for the boss to wander, then makes it ready with mask as its attack mask override and plays
+    // until earned holds earnBit: the frames that took, or -1 when the boss never wandered or the bit
+    // never came.
+    int PlayAttackToCredit(CBossFrame& boss, int32_t& mask, uint32_t maskBit, const uint32_t& earned,
+                           uint32_t earnBit, int32_t idleLimit, int limit = 3000) {
+        for (int f = 0; f < 2000 && (boss.m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
+            Frame();
+        }
+        if ((boss.m_state & ~BS_WAIT_TURN) != BS_MOVE) {
+            return -1;
+        }
+        mask = static_cast<int32_t>(maskBit);
+        boss.m_idle = idleLimit - 1; // ready on the next frame
+        for (int f = 1; f <= limit; ++f) {
+            Frame();
+            if (earned & earnBit) {
+                return f;
+            }
+        }
+        return -1;
+    }
+    // Frames of free play; false (with a failure) as soon as the marker is down.
+    bool PlayFree(int frames) {
         for (int f = 0; f < frames; ++f) {
             Frame();
             if (vlt::mPlayFlags != PF_PLAYING) {
-                ADD_FAILURE() << "the marker left play on frame " << f;
-                return;
+                ADD_FAILURE() << "the marker went down on frame " << f;
+                return false;
             }
         }
+        return true;
     }
-    // The clear: the boss leaves and the bullets turn into chips for a number of frames.
-    void ClearStage(int frames) {
+    // The clear and its bullet erase, then frames for everything to leave.
+    void PlayClear(int frames) {
         vlt::mStageClear = 1;
-        vlt::mEraseState = ERASE_RUNNING;
+        vlt::mEraseState = 2;
         for (int f = 0; f < frames; ++f) {
             Frame();
         }

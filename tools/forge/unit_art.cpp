@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "runtime/archive.h"
 
 namespace forge {
 
@@ -9,6 +12,12 @@ namespace {
 
 bool IsFitted(HitFit hit) {
     return hit == HIT_SYMMETRIC || hit == HIT_SQUARE || hit == HIT_PLAIN;
+}
+
+// A disc of a quarter of the window's smaller side about its centre, in index 1.
+void CentredDisc(Canvas& canvas, int x, int y, int w, int h) {
+    Cell window(canvas, RECT{x, y, x + w, y + h});
+    UnitDisc(window, w / 2.0, h / 2.0, std::max(2.0, std::min(w, h) * 0.25), 1);
 }
 
 } // namespace
@@ -28,9 +37,8 @@ std::vector<uint8_t> MakeUnitPalette(const UnitRgb (&ramps)[8], int end, int lig
 }
 
 RECT UnitCellOf(const SpriteSetRow& row, int i) {
-    const int x = row.mX0 + (i % row.mColumns) * row.mW;
-    const int y = row.mY0 + (i / row.mColumns) * row.mH;
-    return {x, y, x + row.mW, y + row.mH};
+    const POINT at = UnitCellOrigin(row, i);
+    return {at.x, at.y, at.x + row.mW, at.y + row.mH};
 }
 
 void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
@@ -69,6 +77,11 @@ int UnitMaskRows(const UnitResources& r) {
         if (IsFitted(row.mHit)) {
             rows = std::max(rows, row.mHitY + row.mH);
         }
+        if (row.mWithMasks) {
+            for (int i = 0; i < row.mCount; ++i) {
+                rows = std::max(rows, static_cast<int>(UnitMaskOrigin(row, i).y + row.mH));
+            }
+        }
     }
     return rows;
 }
@@ -80,19 +93,32 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& s
         if (!IsFitted(row.mHit)) {
             continue;
         }
-        Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
         if (shape) {
+            Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
             shape(window, row);
             continue;
         }
-        const double radius = std::max(2.0, std::min(row.mW, row.mH) * 0.25);
-        UnitDisc(window, row.mW / 2.0, row.mH / 2.0, radius, 1);
+        CentredDisc(canvas, row.mHitX, row.mHitY, row.mW, row.mH);
+    }
+    // The windows the masks of a masked set are built from: the same disc, so a cell hits about its centre.
+    for (int s = 0; s < r.mSetCount; ++s) {
+        const SpriteSetRow& row = r.mSets[s];
+        for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
+            const POINT at = UnitMaskOrigin(row, i);
+            CentredDisc(canvas, at.x, at.y, row.mW, row.mH);
+        }
     }
     return canvas.Bytes();
 }
 
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index) {
     c.Ring(static_cast<int>(std::lround(cx * 2)), static_cast<int>(std::lround(cy * 2)), 0.0, r, index);
+}
+
+void UnitDirection(int i, int count, double* ux, double* uy) {
+    const double a = 2.0 * std::numbers::pi * i / std::max(count, 1);
+    *ux = std::cos(a);
+    *uy = std::sin(a);
 }
 
 } // namespace forge
