@@ -689,6 +689,6 @@ bool CCannonEmitter::Update() {
 }
 
 CCannonShot::CCannonShot(int32_t x, int32_t y, int32_t angle)
-    : CMaskShot(x, y, angle, Param(P_CANNON_SHOT_SPEED), mCannonShotSet.get()) {}
+    : CMaskShot(x, y, angle, Param(P_CANNON_SHOT_SPEED), mCannonShotSet.get(), kMaskShotStyle) {}
 
 } // namespace vt050

@@ -5,9 +5,10 @@
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
 #include "bosses/vt050.h"
+#include "bosses/vt060.h"
 #include "bosses/vt070.h"
-#include "bosses/vt120.h"
 #include "bosses/vt080.h"
+#include "bosses/vt120.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -94,7 +95,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
     {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
+    {vt060::Load, vt060::Release, vt060::CreateBoss},                   // 5 vt060
     {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
     {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 8 vt090

@@ -24,6 +24,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt100Recipes,
         RegisterVt120Recipes,
         RegisterVt080Recipes,
+        RegisterVt060Recipes,
         // clang-format on
     };
     return modules;

@@ -60,6 +60,8 @@ void RegisterVt020Recipes(Forge& forge);
 void RegisterVt030Recipes(Forge& forge);
 // Boss unit vt050's palette, hit-mask picture and planes (recipes_vt050.cpp).
 void RegisterVt050Recipes(Forge& forge);
+// Boss unit vt060's palette, hit-mask picture and planes (recipes_vt060.cpp).
+void RegisterVt060Recipes(Forge& forge);
 // Boss unit vt070's palette, hit-mask picture and planes (recipes_vt070.cpp).
 void RegisterVt070Recipes(Forge& forge);
 // Boss unit vt100's palette, hit-mask picture and planes (recipes_vt100.cpp).
