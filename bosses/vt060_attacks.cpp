@@ -196,7 +196,7 @@ void CAttack3::Work() {
 }
 
 CAttack4::CAttack4(CBossFrame& boss, const AttackRow& row)
-    : CTimedAttack(boss, row, P_A4_LENGTH, Param(P_A4_DELAY)) {}
+    : CTimedAttack(boss, row, P_A4_LENGTH, vt060::Param(P_A4_DELAY)) {}
 
 void CAttack4::Work() {
     m_x = vlt::mBossX;
@@ -210,7 +210,7 @@ void CAttack4::Work() {
 }
 
 CAttack5::CAttack5(CBossFrame& boss, const AttackRow& row)
-    : CTimedAttack(boss, row, P_A5_LENGTH, Param(P_A5_DELAY)) {}
+    : CTimedAttack(boss, row, P_A5_LENGTH, vt060::Param(P_A5_DELAY)) {}
 
 void CAttack5::Work() {
     m_x = vlt::mBossX;
