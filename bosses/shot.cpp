@@ -109,6 +109,16 @@ bool CShotBase::Update() {
     return true;
 }
 
+CMaskShot::CMaskShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                     const ShotStyle& style, int directionBits)
+    : CShotBase(x, y, angle, speed, set, style) {
+    m_cell = AngleToDirection(angle, directionBits);
+}
+
+int32_t CMaskShot::HitTest() {
+    return m_set ? m_set->HitMarkerMask(m_cell, m_x, m_y) : 0;
+}
+
 void CShotBase::Draw() {
     if (!m_set) {
         return;

@@ -83,3 +83,14 @@ private:
     int32_t m_animStep;
     int32_t m_loop;
 };
+
+// A shot whose cell is its direction index of directionBits bits and whose marker test is pixel-exact
+// against that cell's mask.
+class CMaskShot : public CShotBase {
+public:
+    CMaskShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+              const ShotStyle& style, int directionBits = 5);
+
+protected:
+    int32_t HitTest() override;
+};

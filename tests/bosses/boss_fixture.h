@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,17 @@ public:
     int steps = 0;
     int listAsked = 0;
 };
+
+// The attacks of layer 0 by their place in Attacks (a unit's CAttack0, CAttack1, ...).
+template <class... Attacks> std::set<int> AttacksIn(TaskList& list) {
+    std::set<int> seen;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        CTask* t = list.GetCurrent();
+        int k = 0;
+        ((dynamic_cast<Attacks*>(t) ? (seen.insert(k), ++k) : ++k), ...);
+    }
+    return seen;
+}
 
 // Adopts values with some fields changed as the unit's parameter block.
 inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::vector<int32_t> values,

@@ -15,6 +15,7 @@
 #include "play/bomb_shock.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
+#include "play/mission.h"
 #include "play/stage_table.h"
 #include "runtime/archive.h"
 #include "runtime/random.h"
@@ -55,6 +56,7 @@ protected:
         vlt::mReplayPlayback = 0;
         vlt::mAttackBits = {};
         SetBossMissionLink(nullptr);
+        vlt::mMission.Load(stageId); // a plain stage: no mission state left by earlier tests
         SeedRandom1(seed);
         SeedRandom2(99);
     }

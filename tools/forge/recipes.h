@@ -62,6 +62,8 @@ void RegisterVt030Recipes(Forge& forge);
 void RegisterVt040Recipes(Forge& forge);
 // Boss unit vt050's palette, hit-mask picture and planes (recipes_vt050.cpp).
 void RegisterVt050Recipes(Forge& forge);
+// Boss unit vt060's palette, hit-mask picture and planes (recipes_vt060.cpp).
+void RegisterVt060Recipes(Forge& forge);
 // Boss unit vt070's palette, hit-mask picture and planes (recipes_vt070.cpp).
 void RegisterVt070Recipes(Forge& forge);
 // Boss unit vt090's palette, hit-mask picture and planes (recipes_vt090.cpp).
