@@ -24,11 +24,18 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
         return;
     }
     vlt::mTaskList->Add(new CScoreChip(x, y, angle, chipSpeed), CHIP_LAYER, 1, 0);
+    SpawnShotBlast(x, y, chipSpeed, angle, big);
+}
+
+void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big) {
+    if (!vlt::mTaskList) {
+        return;
+    }
     const int32_t a = static_cast<int32_t>(Random2(16));
     const int32_t b = static_cast<int32_t>(Random2(16));
     const int32_t step = (a + b + 15) << 10;
-    CTask* blast = big ? static_cast<CTask*>(new CBlast32(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO))
-                       : new CBlast16(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO);
+    CTask* blast = big ? static_cast<CTask*>(new CBlast32(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO))
+                       : new CBlast16(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO);
     vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
 }
 

@@ -3,6 +3,7 @@
 // them, so a unit's Load and Release are a table and a few lines of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,8 @@ struct SpriteSetRow {
     int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
     int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
     int mMaskPicture = 0;       // 1: the hit rectangle and the masks come from the second mask picture
+    int mMaskStepX = 0, mMaskStepY = 0; // pitch of the mask windows instead (0: adjoining)
+    const POINT* mOrigins = nullptr; // cell i's left and top, for a set not laid on a grid (null: the grid)
 };
 
 struct UnitResources {
@@ -52,6 +55,16 @@ struct UnitResources {
     int mSetCount;
     ArchiveEntry mMask2{}; // a second hit-mask picture for rows that ask for it (offset 0: none)
 };
+
+// A unit's table from its arrays (their sizes taken from the arrays themselves).
+template <size_t Sounds, size_t Planes, size_t Sets>
+constexpr UnitResources UnitResourceTable(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
+                                          ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
+                                          std::unique_ptr<CPlane> (&planes)[Planes],
+                                          const SpriteSetRow (&sets)[Sets]) {
+    return {name,         sounds, static_cast<int>(Sounds), palette, mask,
+            planeOffsets, planes, static_cast<int>(Planes), sets,    static_cast<int>(Sets)};
+}
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;
 inline constexpr int UNIT_MASK_PITCH = 640;

@@ -26,6 +26,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_sets.h"
 #include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt030.h"
 
@@ -114,7 +115,7 @@ protected:
         return hash;
     }
 
-    std::vector<std::string> Errors() const { return testing_support::ErrorsBesidesEventTrace(log); }
+    std::vector<std::string> Errors() const { return testing_support::ErrorsBesideEventTrace(log); }
 
     Renderer renderer;
     TaskList list;

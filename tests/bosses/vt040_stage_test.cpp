@@ -65,8 +65,6 @@ protected:
         vlt::mBossY = 200 << 16;
         vt040::Load();
     }
-
-    std::vector<std::string> Errors() const { return testing_support::ErrorsBesidesEventTrace(log); }
 };
 
 TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {

@@ -34,7 +34,8 @@ void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_p
                      const std::function<void(Cell&, int)>& draw, const UnitCellRule& cellOf = {});
 // The rows the cells of a plane reach.
 int UnitPlaneRows(const UnitResources& r, int plane, const UnitCellRule& cellOf = {});
-// The rows the mask windows of a mask picture (0 the first, 1 the second: SpriteSetRow::mMaskPicture) reach.
+// The rows the mask windows of a mask picture (0 the first, 1 the second: SpriteSetRow::mMaskPicture) reach:
+// the fitted windows and the cells that masks are built from.
 int UnitMaskRows(const UnitResources& r, int picture = 0);
 // The shape drawn into each fitted mask window (index 1 on 0).
 using UnitMaskShape = std::function<void(Cell& window, const SpriteSetRow& row)>;
