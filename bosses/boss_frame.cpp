@@ -212,7 +212,7 @@ int TurnLimited(int angle, int target, int limit) {
 }
 
 void CBossFrame::TurnStep() {
-    m_angle = TurnLimited(m_angle, m_targetAngle, m_params.mTurnStep);
+    m_angle = TurnLimited(m_angle, m_targetAngle, TurnLimit());
 }
 
 void CBossFrame::TriggerMinions() {

@@ -153,6 +153,8 @@ protected:
     virtual void DrawBody();
     // The draw pass's overlays (default: the main set's hit rectangle).
     virtual void DrawOverlays();
+    // The turn step of step 4 (default: the frame parameter); a unit whose step changes in play overrides it.
+    virtual int32_t TurnLimit() const { return m_params.mTurnStep; }
     // Minion i of the unit; null for a unit without minions.
     virtual CMinion* NewMinion(int /*index*/) { return nullptr; }
 

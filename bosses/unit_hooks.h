@@ -13,22 +13,22 @@ void LoadBossUnitResources(BossUnitState& unit, const UnitResources& resources);
 // Frees the resources and the parameters, then commits the attack bits into the row's group.
 void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);
 
-// The hooks and tables of a unit's namespace over its kParams, kResources, its gaBossUnit row and its boss
-// class (Resources, Params, Load, Release, CreateBoss), for a unit whose Load and Release add nothing:
-//     namespace vt090 { BOSS_UNIT_HOOKS(UNIT_ROW, CBoss) }
-#define BOSS_UNIT_HOOKS(row, BossClass)                                                                      \
+// The five functions of a unit's header over its unit globals (mUnit), its resource table and its parameter
+// rules, in the unit's namespace: Resources and Params, Load for gaBossUnit row `row`, Release, and
+// CreateBoss, which adds a new BossClass to the play's list.
+#define BOSS_UNIT_HOOKS(row, resources, params, BossClass)                                                   \
     const UnitResources& Resources() {                                                                       \
-        return kResources;                                                                                   \
+        return resources;                                                                                    \
     }                                                                                                        \
     const ParamSpec& Params() {                                                                              \
-        return kParams;                                                                                      \
+        return params;                                                                                       \
     }                                                                                                        \
     void Load() {                                                                                            \
-        mUnit.mRow = (row);                                                                                  \
-        LoadBossUnit(mUnit, kParams, kResources);                                                            \
+        mUnit.mRow = row;                                                                                    \
+        LoadBossUnit(mUnit, params, resources);                                                              \
     }                                                                                                        \
     void Release() {                                                                                         \
-        ReleaseBossUnit(mUnit, kResources);                                                                  \
+        ReleaseBossUnit(mUnit, resources);                                                                   \
     }                                                                                                        \
     void CreateBoss(TaskList* list) {                                                                        \
         AddBoss(list, new BossClass);                                                                        \

@@ -3,6 +3,7 @@
 // them, so a unit's Load and Release are a table and a few lines of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +21,7 @@ enum HitFit : int {
 };
 
 // One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
-// mStepX (mStepY) from the last.
+// mStepX (mStepY) from the last; cell i takes grid place i + mFirst.
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -34,7 +35,10 @@ struct SpriteSetRow {
     int mMaskX0 = 0, mMaskY0 = 0;
     int mStepX = 0, mStepY = 0; // cell pitch across and down the plane (0: the cell's width and height)
     int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
-    int mMaskStepX = 0, mMaskStepY = 0; // pitch of the mask windows instead (0: adjoining)
+    int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
+    int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
+    int mMaskPicture = 0;       // 1: the hit rectangle and the masks come from the second mask picture
+    int mMaskStepX = 0, mMaskStepY = 0; // pitch of the mask windows instead (0: cell-sized and adjoining)
     const POINT* mOrigins = nullptr; // cell i's left and top, for a set not laid on a grid (null: the grid)
 };
 
@@ -49,13 +53,15 @@ struct UnitResources {
     int mPlaneCount;
     const SpriteSetRow* mSets;
     int mSetCount;
+    ArchiveEntry mMask2{}; // a second hit-mask picture for rows that ask for it (offset 0: none)
 };
 
-// A unit's table from its arrays, their sizes counted.
+// A unit's table from its arrays (their sizes taken from the arrays themselves).
 template <size_t Sounds, size_t Planes, size_t Sets>
-UnitResources MakeUnitResources(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
-                                ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
-                                std::unique_ptr<CPlane> (&planes)[Planes], const SpriteSetRow (&sets)[Sets]) {
+constexpr UnitResources UnitResourceTable(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
+                                          ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
+                                          std::unique_ptr<CPlane> (&planes)[Planes],
+                                          const SpriteSetRow (&sets)[Sets]) {
     return {name,         sounds, static_cast<int>(Sounds), palette, mask,
             planeOffsets, planes, static_cast<int>(Planes), sets,    static_cast<int>(Sets)};
 }

@@ -44,6 +44,12 @@ void CommitAttackBits(int row, uint32_t bits) {
     vlt::mAttackBits.mWord[group.word] |= (bits & mask) << (group.firstBit & 31);
 }
 
+void SetBossStateBits(BossUnitState& unit, uint32_t bits, bool on) {
+    if (unit.mBossState) {
+        *unit.mBossState = on ? (*unit.mBossState | bits) : (*unit.mBossState & ~bits);
+    }
+}
+
 void EndAttack(BossUnitState& unit, uint32_t bit) {
     if (unit.mBossState) {
         *unit.mBossState |= BS_ATTACK_END;

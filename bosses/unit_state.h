@@ -43,6 +43,9 @@ bool ShouldCommitAttacks();
 // dropped, and a row outside 0..15 records nothing. Bits are only ever added.
 void CommitAttackBits(int row, uint32_t bits);
 
+// Sets (on) or clears bits of the live boss's state word; nothing when the boss is gone.
+void SetBossStateBits(BossUnitState& unit, uint32_t bits, bool on);
+
 // Ends an attack: BS_ATTACK_END into the live boss's state word (nothing when the boss is gone), and the bit
 // unless the attack was missed.
 void EndAttack(BossUnitState& unit, uint32_t bit);

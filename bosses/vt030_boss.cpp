@@ -30,18 +30,6 @@ const BossFrameParams kFrameParams = FrameParams();
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
 int32_t BodySpacing(int32_t timeFrames, int32_t start, int32_t end) {
     const int64_t seconds = timeFrames / 60;
     return start + static_cast<int32_t>((SPACING_SECONDS - seconds) * (static_cast<int64_t>(end) - start) /

@@ -35,12 +35,12 @@ const SpriteSetRow kSets[] = {
     {&mHeadSprites,     PLANE_1,   1,  1,   16, 192,  32,  32, HIT_SQUARE,      0, 176,  0,  0,  16,  16},
     {&mBlockSprites,    PLANE_3,   2,  2,    0,   0, 256, 256, HIT_SQUARE,     96,   0,  0,  0, 128, 128},
     {&mFlameSprites,    PLANE_1,  14,  1,    0,   0,  64,  64, HIT_SQUARE,      0, 208,  0,  0,  32,  32,
-     0, 0, 0, 0, 0, 0, 0, 0, kFlameCells},
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kFlameCells},
     {&mFanShotSprites,  PLANE_1,   1,  1,    0, 192,  16,  16, HIT_SQUARE,      0, 160,  0,  0,   8,   8},
     {&mArmSprites,      PLANE_4,  32,  8,    0,   0,  64,  64, HIT_NONE,        0,   0,  0,  0,  32,  32},
     // The masks are cut from the mask picture where the cells lie in the plane, 64 pixels apart.
     {&mArmMaskSprites,  PLANE_4,  32,  8,  160, 256,  32,  32, HIT_RECT,        0,   0, 32, 32,  16,  16,
-     1, 160, 256, 64, 64, 0, 64, 64},
+     1, 160, 256, 64, 64, 0, 0, 0, 0, 64, 64},
     {&mChildSprites,    PLANE_1,  14, 14,   48, 192,  16,  16, HIT_SQUARE,     48, 160,  0,  0,   8,   8},
     {&mSmokeSprites,    PLANE_2,   7,  7,    0,   0,  64,  64, HIT_NONE,        0,   0,  0,  0,  32,  32},
     {&mMineSprites128,  PLANE_0, 384, 32,    0, 288,  16,  16, HIT_SQUARE,     32, 160,  0,  0,   8,   8},
@@ -57,7 +57,7 @@ const SpriteSetRow kSets[] = {
 // clang-format on
 
 const UnitResources kResources =
-    MakeUnitResources("vt090", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
+    UnitResourceTable("vt090", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // The longest path a tail of bit 8 may hold (points).
 inline constexpr int32_t TAIL_PATH_LIMIT = 4096;
@@ -103,6 +103,6 @@ const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
 } // namespace
 
-BOSS_UNIT_HOOKS(UNIT_ROW, CBoss)
+BOSS_UNIT_HOOKS(UNIT_ROW, kResources, kParams, CBoss)
 
 } // namespace vt090
