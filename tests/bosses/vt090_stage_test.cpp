@@ -45,7 +45,13 @@ TEST_F(Vt090Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     const StageRecord* stage = GetStageRecord(10);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt090::UNIT_ROW);
-    OpenField(*stage);
+    rig = std::make_unique<testing_support::CaptureRig>();
+    ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
+    ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
+    ComposeField();
+    rig->Begin({304, 224, 336, 256});
+    vlt::mBossX = 520 << 16;
+    vlt::mBossY = 100 << 16;
 
     vlt::gaBasePalette[192] = {};
     vt090::Load();
@@ -62,42 +68,44 @@ TEST_F(Vt090Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     Frame();
     EXPECT_GT(UnitPixels(), 1000); // the boss and the minions draw in the unit's colours
 
-    // Every attack forced in turn to the bit it earns.
+    // Every attack forced in turn with the bit it earns; the freeze earns nothing, so it is followed
+    // until the boss walks again.
     struct Forced {
         uint32_t mask, earns;
     };
-    const Forced forced[] = {{1, 1}, {2, 2}, {4, 4}, {8, 8}, {16, 16}, {32, 64}, {64, 128}};
+    const Forced forced[] = {{1, 1}, {2, 2}, {4, 4}, {8, 8}, {16, 16}, {32, 64}, {64, 128}, {128, 0}};
     int32_t* mask = &vt090::mUnit.mParamStore[vt090::P_ATTACK_MASK];
-    const int32_t idleLimit = vt090::Param(vt090::P_IDLE_LIMIT);
     for (const Forced& attack : forced) {
         SCOPED_TRACE(attack.mask);
+        for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
+            Frame();
+        }
+        ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
         vt090::mAttackBits &= ~attack.earns;
-        EXPECT_GE(PlayAttackToCredit(*boss, *mask, attack.mask, vt090::mAttackBits, attack.earns, idleLimit),
-                  0);
+        *mask = static_cast<int32_t>(attack.mask);
+        boss->m_state = BS_WINDUP;
+        boss->m_timer = 1;
+        Frame();
+        Frame();
+        ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+        *mask = 0;
+        int f = 0;
+        const auto done = [&] {
+            return attack.earns ? (vt090::mAttackBits & attack.earns) != 0
+                                : (boss->m_state & BS_ATTACKING) == 0;
+        };
+        while (f < 3000 && !done()) {
+            Frame();
+            ++f;
+        }
+        EXPECT_TRUE(done()) << "after " << f << " frames";
         ASSERT_TRUE(log.empty()) << log.front();
     }
-    // The freeze earns nothing: it is followed until the boss walks again.
-    for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-        Frame();
-    }
-    *mask = vt090::ATTACK_FREEZE;
-    boss->m_idle = idleLimit - 1;
-    int f = 0;
-    for (; f < 3000 && (boss->m_state & BS_ATTACK) == 0; ++f) {
-        Frame();
-    }
-    *mask = 0;
-    for (; f < 3000 && (boss->m_state & BS_ATTACKING) != 0; ++f) {
-        Frame();
-    }
-    EXPECT_LT(f, 3000);
-    EXPECT_EQ(boss->m_state & BS_ATTACKING, 0u);
-    ASSERT_TRUE(log.empty()) << log.front();
     EXPECT_GE(vt090::mRingAttacks, 1);
     EXPECT_EQ(boss->m_wanderSpeed, vt090::BOSS_START_SPEED - 1); // halved and doubled back (odd speed)
 
     // Free play: the boss chooses for itself.
-    EXPECT_TRUE(PlayFree(1800));
+    ASSERT_TRUE(PlayFree(1800));
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.

@@ -14,6 +14,7 @@
 #include "tools/forge/params_vt070.h"
 #include "tools/forge/params_vt080.h"
 #include "tools/forge/params_vt090.h"
+#include "tools/forge/params_vt100.h"
 #include "tools/forge/params_vt10b.h"
 #include "tools/forge/params_vt120.h"
 
@@ -29,7 +30,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt070ParamValues, // vt070
     Vt080ParamValues, // vt080
     Vt090ParamValues, // vt090
-    nullptr,          // vt100
+    Vt100ParamValues, // vt100
     nullptr,          // vt110
     Vt120ParamValues, // vt120
     nullptr,          // vt130
