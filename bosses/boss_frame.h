@@ -34,6 +34,15 @@ inline constexpr int BLAST_LAYER = 4;
 inline constexpr int EMITTER_LAYER = 8;
 inline constexpr int MINION_LIMIT = 20; // the kill list's room: no unit has more minions
 
+// acc + step, less loop once it reaches loop: a 16.16 animation phase of loop >> 16 cells, wrapped once.
+inline int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
+    acc += step;
+    if (acc >= loop) {
+        acc -= loop;
+    }
+    return acc;
+}
+
 // How step 7 bends the heading on the way back to BS_MOVE.
 enum RetargetSpread : int {
     RETARGET_NARROW, // + Random1(10) + Random1(10) + Random1(10) - 30

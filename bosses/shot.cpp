@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_state.h"
 #include "play/bomb_shock.h"
 #include "play/effects.h"
 #include "play/hit_test.h"
@@ -24,6 +25,14 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
     }
     vlt::mTaskList->Add(new CScoreChip(x, y, angle, chipSpeed), CHIP_LAYER, 1, 0);
     SpawnShotBlast(x, y, chipSpeed, angle, big);
+}
+
+void AddPlayTask(CTask* task, int layer, int atFront) {
+    if (vlt::mTaskList) {
+        vlt::mTaskList->Add(task, static_cast<uint32_t>(layer), atFront, 0);
+    } else {
+        delete task;
+    }
 }
 
 void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big) {
@@ -89,7 +98,10 @@ bool CShotBase::Culled() const {
 }
 
 int32_t CShotBase::HitTest() {
-    return m_set ? m_set->HitMarker(m_x, m_y, 0x10000) : 0;
+    if (!m_set) {
+        return 0;
+    }
+    return m_style.mMaskHit ? m_set->HitMarkerMask(m_cell, m_x, m_y) : m_set->HitMarker(m_x, m_y, 0x10000);
 }
 
 bool CShotBase::Update() {
@@ -116,4 +128,21 @@ void CShotBase::Draw() {
     if (m_style.mDrawHitRect) {
         m_set->DrawHitRect(m_x, m_y, 0x10000);
     }
+}
+
+CCycleShot::CCycleShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                       const ShotStyle& style, const BossUnitState& unit, int animParam, int cells,
+                       int firstCell)
+    : CShotBase(x, y, angle, speed, set, style), m_unit(unit), m_animParam(animParam), m_cells(cells),
+      m_firstCell(firstCell) {
+    m_cell = firstCell;
+}
+
+bool CCycleShot::Update() {
+    if (!CShotBase::Update()) {
+        return false;
+    }
+    m_anim = StepLoop(m_anim, UnitParam(m_unit, m_animParam), m_cells << 16);
+    m_cell = m_firstCell + (m_anim >> 16);
+    return true;
 }

@@ -19,11 +19,14 @@ struct ShotStyle {
     bool mEraseFirst = true;  // erase before moving (the chip where the shot stood), else move and cull first
     bool mBigBlast = false;   // CBlast32 in place of CBlast16
     bool mDrawHitRect = true; // the HIT DISP rectangle after the cell
+    bool mMaskHit = false;    // the pixel-exact test with the cell's mask in place of the hit rectangle
 };
 
 // What an erased shot leaves where it stood: a score chip of chipSpeed along angle (layer 3) and a blast
 // (CBlast32 when big, else CBlast16) with a Random2 animation step (layer 4), both at the front.
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big);
+// Adds a task to vlt::mTaskList at a layer, unforced (deleted when there is no list).
+void AddPlayTask(CTask* task, int layer, int atFront = 0);
 // The blast alone: CBlast32 when big, else CBlast16, moving by speed along angle (speed 0 stays in place)
 // with a Random2 animation step, at the front of layer 4.
 void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big);
@@ -57,7 +60,7 @@ public:
     int32_t m_chipSpeed; // the speed its chip takes (as a rule the shot's own)
 
 protected:
-    // The marker test (default: the hit rectangle at scale 1.0).
+    // The marker test (default: the hit rectangle at scale 1.0, or the cell's mask where the style says).
     virtual int32_t HitTest();
     // A chip and a blast where the shot is, when bullets are being erased; true when it turned.
     bool Erase();
@@ -65,4 +68,24 @@ protected:
 
     const SpriteSet* m_set;
     const ShotStyle& m_style;
+};
+
+struct BossUnitState;
+
+// A straight shot whose cell runs through `cells` animation cells from firstCell, by the step of a field of
+// its unit's parameter block each frame after its move (wrapping once at the last cell).
+class CCycleShot : public CShotBase {
+public:
+    CCycleShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+               const ShotStyle& style, const BossUnitState& unit, int animParam, int cells,
+               int firstCell = 0);
+    bool Update() override;
+
+    int32_t m_anim = 0; // 16.16
+
+private:
+    const BossUnitState& m_unit;
+    int m_animParam;
+    int m_cells;
+    int m_firstCell;
 };

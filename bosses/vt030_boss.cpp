@@ -28,14 +28,6 @@ const BossFrameParams kFrameParams = FrameParams();
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
 int MarkerAngleFrom(int32_t x, int32_t y) {
     return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
 }

@@ -65,8 +65,6 @@ inline constexpr int32_t MS_COOLDOWN = 8;
 inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 inline constexpr ShotCullBox WIDE_CULL{-100, -100, 739, 579};
 
-// acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells).
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
 // The angle from a 16.16 point to the marker.
 int MarkerAngleFrom(int32_t x, int32_t y);
 // The body's trail-ring indices for a head, spacing and scale: segment k stands 32 + 24k ring entries

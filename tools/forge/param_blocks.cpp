@@ -12,6 +12,7 @@
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
 #include "tools/forge/params_vt080.h"
+#include "tools/forge/params_vt110.h"
 
 namespace forge {
 
@@ -26,7 +27,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt080ParamValues, // vt080
     nullptr,          // vt090
     nullptr,          // vt100
-    nullptr,          // vt110
+    Vt110ParamValues, // vt110
     nullptr,          // vt120
     nullptr,          // vt130
     nullptr,          // vt140

@@ -62,6 +62,8 @@ void RegisterVt030Recipes(Forge& forge);
 void RegisterVt050Recipes(Forge& forge);
 // Boss unit vt080's palette, hit-mask picture and planes (recipes_vt080.cpp).
 void RegisterVt080Recipes(Forge& forge);
+// Boss unit vt110's palette, hit-mask picture and planes (recipes_vt110.cpp).
+void RegisterVt110Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
