@@ -6,6 +6,7 @@
 #include "bosses/vt030.h"
 #include "bosses/vt050.h"
 #include "bosses/vt080.h"
+#include "bosses/vt110.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -97,7 +98,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 8 vt090
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
+    {vt110::Load, vt110::Release, vt110::CreateBoss},                   // 10 vt110
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 11 vt120
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140
