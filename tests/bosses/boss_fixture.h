@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -107,6 +108,25 @@ protected:
         unit.mAttackBits = 0;
         unit.mAttackMissed = 0;
         unit.mRow = row;
+    }
+
+    // Frames from an attack's start until bits holds bit, or -1 when the boss's attack ends without it
+    // (-4 when neither comes in limit frames); spoil is called before every frame with its number from 1.
+    int PlayToCredit(CBossFrame& boss, const uint32_t& bits, uint32_t bit,
+                     const std::function<void(int)>& spoil, int limit = 3000) {
+        for (int n = 1; n < limit; ++n) {
+            if (spoil) {
+                spoil(n);
+            }
+            Frame();
+            if (bits & bit) {
+                return n;
+            }
+            if ((boss.m_state & BS_ATTACKING) == 0) {
+                return -1;
+            }
+        }
+        return -4;
     }
 
     // One frame of play as the play scene runs it.

@@ -243,19 +243,7 @@ protected:
         if (AttacksIn(m_list) == 0) {
             return -3;
         }
-        for (int n = 1; n < 2000; ++n) {
-            if (spoil) {
-                spoil(n);
-            }
-            Frame();
-            if (mAttackBits & GetParam().bit) {
-                return n;
-            }
-            if ((boss->m_state & BS_ATTACKING) == 0) {
-                return -1;
-            }
-        }
-        return -4;
+        return PlayToCredit(*boss, mAttackBits, GetParam().bit, spoil);
     }
 };
 

@@ -272,19 +272,7 @@ protected:
         if (auto* swing = dynamic_cast<CAttack1*>(*On<CAttackBase>(ATTACK_LAYER).begin())) {
             m_swing = swing->m_count;
         }
-        for (int n = 1; n < 3000; ++n) {
-            if (spoil) {
-                spoil(n);
-            }
-            Frame();
-            if (mAttackBits & GetParam().bit) {
-                return n;
-            }
-            if ((boss->m_state & BS_ATTACKING) == 0) {
-                return -1;
-            }
-        }
-        return -4;
+        return PlayToCredit(*boss, mAttackBits, GetParam().bit, spoil);
     }
 
     int m_swing = 0;
