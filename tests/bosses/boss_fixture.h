@@ -74,6 +74,17 @@ inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::
     AdoptParams(unit, spec, values.data(), static_cast<uint32_t>(values.size() * 4), name);
 }
 
+// The mask bits of the attacks layer 0 holds, in the list's order.
+inline std::vector<uint32_t> AttackOrder(TaskList& list) {
+    std::vector<uint32_t> order;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        if (auto* attack = dynamic_cast<CAttackBase*>(list.GetCurrent())) {
+            order.push_back(attack->Row().mBit);
+        }
+    }
+    return order;
+}
+
 // The play state of a running stage, restored afterwards.
 class BossTest : public ::testing::Test {
 protected:

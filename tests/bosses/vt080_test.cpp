@@ -23,6 +23,7 @@
 
 namespace {
 
+using testing_support::AttackOrder;
 using testing_support::BossTest;
 using testing_support::TestField;
 using namespace vt080;
@@ -66,35 +67,13 @@ protected:
     TestField field;
 };
 
-// The attack bits whose classes layer 0 holds.
+// The attack bits whose tasks layer 0 holds.
 uint32_t AttacksIn(TaskList& list) {
     uint32_t bits = 0;
-    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
-        CTask* t = list.GetCurrent();
-        bits |= dynamic_cast<CAttack1*>(t)   ? ATTACK_SPRAY
-                : dynamic_cast<CAttack2*>(t) ? ATTACK_SHELLS
-                : dynamic_cast<CAttack4*>(t) ? ATTACK_FANS
-                : dynamic_cast<CAttack8*>(t) ? ATTACK_WALKER
-                                             : 0u;
+    for (const uint32_t bit : testing_support::AttackOrder(list)) {
+        bits |= bit;
     }
     return bits;
-}
-
-// The attack classes in the order the list holds them at the front of layer 0.
-std::vector<uint32_t> AttackOrder(TaskList& list) {
-    std::vector<uint32_t> order;
-    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
-        CTask* t = list.GetCurrent();
-        const uint32_t bit = dynamic_cast<CAttack1*>(t)   ? ATTACK_SPRAY
-                             : dynamic_cast<CAttack2*>(t) ? ATTACK_SHELLS
-                             : dynamic_cast<CAttack4*>(t) ? ATTACK_FANS
-                             : dynamic_cast<CAttack8*>(t) ? ATTACK_WALKER
-                                                          : 0u;
-        if (bit) {
-            order.push_back(bit);
-        }
-    }
-    return order;
 }
 
 // ---- The boss ------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 
 namespace {
 
+using testing_support::AttackOrder;
 using testing_support::BossTest;
 using testing_support::TestField;
 using namespace vt110;
@@ -94,26 +95,6 @@ protected:
     TestField field;
     CBoss* m_boss = nullptr;
 };
-
-// The attack bits whose classes layer 0 holds, in the list's order.
-std::vector<uint32_t> AttackOrder(TaskList& list) {
-    std::vector<uint32_t> order;
-    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
-        CTask* t = list.GetCurrent();
-        const uint32_t bit = dynamic_cast<CAttack1*>(t)    ? ATTACK_SWING
-                             : dynamic_cast<CAttack2*>(t)  ? ATTACK_RAIN
-                             : dynamic_cast<CAttack4*>(t)  ? ATTACK_SPREAD
-                             : dynamic_cast<CAttack8*>(t)  ? ATTACK_TURNING_RINGS
-                             : dynamic_cast<CAttack16*>(t) ? ATTACK_STREAMS
-                             : dynamic_cast<CAttack32*>(t) ? ATTACK_PHASES
-                             : dynamic_cast<CAttack64*>(t) ? ATTACK_SATELLITE_VOLLEYS
-                                                           : 0u;
-        if (bit) {
-            order.push_back(bit);
-        }
-    }
-    return order;
-}
 
 // ---- The boss and its satellites -------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "play/bomb_shock.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
+#include "play/mission.h"
 #include "play/stage_table.h"
 #include "runtime/archive.h"
 #include "runtime/random.h"
@@ -34,6 +35,7 @@ protected:
         list.Create(4096, 16, 64);
         vlt::mTaskList = &list;
         vlt::mStageId = stageId;
+        vlt::mMission.Load(stageId); // a plain stage, whatever an earlier test left
         vlt::mDifficulty = DIFFICULTY_NORMAL;
         vlt::mGameKind = GK_NORMAL;
         vlt::mAttractMode = 0;
