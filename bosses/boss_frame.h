@@ -34,15 +34,6 @@ inline constexpr int BLAST_LAYER = 4;
 inline constexpr int EMITTER_LAYER = 8;
 inline constexpr int MINION_LIMIT = 20; // the kill list's room: no unit has more minions
 
-// acc + step, less loop once it reaches loop: a 16.16 animation phase of loop >> 16 cells, wrapped once.
-inline int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
 // How step 7 bends the heading on the way back to BS_MOVE.
 enum RetargetSpread : int {
     RETARGET_NARROW, // + Random1(10) + Random1(10) + Random1(10) - 30
@@ -57,6 +48,7 @@ struct AttackRow {
     int mLayerParam = -1;      // the param field of its layer, or -1
     int mEndFramesParam = -1;  // the param field of its end timer's frames (attack end frames), or -1
     uint32_t mEarnBit = 0;     // the bit its end earns (as a rule mBit)
+    int mAtFront = 1;          // TaskList::Add's atFront for the attack task
 };
 
 // The frame parameters: everything in which the units' bosses differ from the shared frame, apart from
@@ -77,7 +69,8 @@ struct BossFrameParams {
     int32_t mWindupFrames = 10; // 0: no wind-up, the attack starts at once
     bool mWindupResetsAnim = false;
     bool mWindupFacesMarker = false;
-    uint32_t mAttackCount = 1;           // attack choice: 1 << Random1(mAttackCount) unless the unit chooses
+    uint32_t mAttackCount = 1;   // attack choice: 1 << Random1(mAttackCount) unless the unit chooses
+    uint32_t mAttackCountEx = 0; // the count on a stage's second half (StageRecord::mEx 1); 0: the same
     const AttackRow* mAttacks = nullptr; // in the order they start
     int mAttackRowCount = 0;
     bool mMinionResortByState = false; // minion re-sort: UpdateMinions' force is m_state, else 0
@@ -101,6 +94,9 @@ void SetBossMissionLink(BossMissionLink* link);
 int32_t TargetScale(int run);
 // One frame of the scale rule's clock: true when a step toward target is due, with the scale to try.
 bool TickScale(BossMotion& motion, int32_t target, int32_t* next);
+// angle turned toward target the short way by at most limit (both 0..4095; a difference of -2048 turns
+// down), wrapped.
+int TurnLimited(int angle, int target, int limit);
 // Re-spaces a trail ring before the boss grows from s0 to s1 (0 < s0 < s1 <= 1.0), so that body parts
 // standing at trail distances that are multiples of the scale keep their places.
 void StretchTrail(TrailPoint* ring, int32_t head, int32_t s0, int32_t s1);
@@ -132,6 +128,8 @@ public:
     int32_t Param(int index) const;
 
     BossMotion* Motion() { return this; }
+    // CMinion::Trigger of every living minion, in array order.
+    void TriggerMinions();
 
     int32_t m_anim = 0; // 16.16; the boss cell is m_anim >> 16
 
@@ -155,6 +153,8 @@ protected:
     virtual void DrawBody();
     // The draw pass's overlays (default: the main set's hit rectangle).
     virtual void DrawOverlays();
+    // The turn step of step 4 (default: the frame parameter); a unit whose step changes in play overrides it.
+    virtual int32_t TurnLimit() const { return m_params.mTurnStep; }
     // Minion i of the unit; null for a unit without minions.
     virtual CMinion* NewMinion(int /*index*/) { return nullptr; }
 

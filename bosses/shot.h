@@ -70,22 +70,20 @@ protected:
     const ShotStyle& m_style;
 };
 
-struct BossUnitState;
-
-// A straight shot whose cell runs through `cells` animation cells from firstCell, by the step of a field of
-// its unit's parameter block each frame after its move (wrapping once at the last cell).
-class CCycleShot : public CShotBase {
+// A straight shot whose cell runs through a loop of cells (from firstCell) by an animation step (16.16
+// cells per frame), drawn with its hit rectangle when the style asks for it.
+class CLoopingShot : public CShotBase {
 public:
-    CCycleShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
-               const ShotStyle& style, const BossUnitState& unit, int animParam, int cells,
-               int firstCell = 0);
-    bool Update() override;
+    CLoopingShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                 const ShotStyle& style, int32_t animStep, int cells, int firstCell = 0);
 
-    int32_t m_anim = 0; // 16.16
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_anim = 0;
 
 private:
-    const BossUnitState& m_unit;
-    int m_animParam;
-    int m_cells;
+    int32_t m_animStep;
+    int32_t m_loop;
     int m_firstCell;
 };

@@ -1,5 +1,7 @@
 #include "bosses/unit_resources.h"
 
+#include <algorithm>
+
 #include "platform/error_log.h"
 #include "runtime/palette.h"
 #include "runtime/plane_loader.h"
@@ -22,6 +24,29 @@ void LoadUnitPalette(const UnitResources& r) {
     }
 }
 
+// A hit-mask picture read for the length of a Load. A missing one fits every rectangle on nothing (empty
+// windows), logged by the reader.
+class MaskPicture {
+public:
+    explicit MaskPicture(const ArchiveEntry& entry) {
+        if (entry.mOffset != 0) {
+            m_pixels = ReadPackedData(entry.mOffset, nullptr, 0, 0, entry.mArchive, 0, &m_size);
+        }
+    }
+    ~MaskPicture() { FreePackedData(m_pixels); }
+    MaskPicture(const MaskPicture&) = delete;
+    MaskPicture& operator=(const MaskPicture&) = delete;
+
+    PictureView View() const {
+        return {m_pixels, UNIT_MASK_PITCH, m_pixels ? static_cast<int>(m_size / UNIT_MASK_PITCH) : 0,
+                UNIT_MASK_PITCH};
+    }
+
+private:
+    uint8_t* m_pixels = nullptr;
+    uint32_t m_size = 0;
+};
+
 void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView& mask) {
     if (row.mPlane < 0 || row.mPlane >= r.mPlaneCount || !r.mPlanes[row.mPlane] || !row.mSet ||
         row.mCount < 1 || row.mColumns < 1) {
@@ -30,9 +55,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     auto set = std::make_unique<SpriteSet>(r.mPlanes[row.mPlane].get(), row.mCount, row.mWithMasks);
     for (int i = 0; i < row.mCount; ++i) {
-        const int cx = row.mX0 + (i % row.mColumns) * row.mW;
-        const int cy = row.mY0 + (i / row.mColumns) * row.mH;
-        set->SetCell(i, cx, cy, row.mW, row.mH);
+        const POINT at = UnitCellOrigin(row, i);
+        set->SetCell(i, at.x, at.y, row.mW, row.mH);
     }
     switch (row.mHit) {
     case HIT_NONE:
@@ -52,8 +76,8 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
     }
     if (row.mWithMasks) {
         for (int i = 0; i < row.mCount; ++i) {
-            set->BuildMask(i, mask, row.mMaskX0 + (i % row.mColumns) * row.mW,
-                           row.mMaskY0 + (i / row.mColumns) * row.mH);
+            const POINT at = UnitMaskOrigin(row, i);
+            set->BuildMask(i, mask, at.x, at.y);
         }
     }
     set->SetHotSpot(row.mHotX, row.mHotY);
@@ -61,6 +85,22 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 }
 
 } // namespace
+
+POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mStacked) {
+        return {row.mX0, row.mY0};
+    }
+    const int columns = std::max(row.mColumns, 1);
+    const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
+    const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
+    const int place = i + row.mFirst;
+    return {row.mX0 + (place % columns) * stepX, row.mY0 + (place / columns) * stepY};
+}
+
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
+    const int columns = row.mMaskColumns > 0 ? row.mMaskColumns : std::max(row.mColumns, 1);
+    return {row.mMaskX0 + (i % columns) * row.mW, row.mMaskY0 + (i / columns) * row.mH};
+}
 
 void LoadUnitResources(const UnitResources& r) {
     if (vlt::mSoundManager) {
@@ -72,18 +112,11 @@ void LoadUnitResources(const UnitResources& r) {
     for (int i = 0; i < r.mPlaneCount; ++i) {
         r.mPlanes[i] = LoadPlane(ARC_GRAPHIC, r.mPlaneOffsets[i]);
     }
-    uint8_t* maskPixels = nullptr;
-    uint32_t maskSize = 0;
-    if (r.mMask.mOffset != 0) {
-        maskPixels = ReadPackedData(r.mMask.mOffset, nullptr, 0, 0, r.mMask.mArchive, 0, &maskSize);
-    }
-    // A missing mask picture fits every rectangle on nothing (empty windows), logged by the reader.
-    const PictureView mask{maskPixels, UNIT_MASK_PITCH,
-                           maskPixels ? static_cast<int>(maskSize / UNIT_MASK_PITCH) : 0, UNIT_MASK_PITCH};
+    MaskPicture first(r.mMask);
+    MaskPicture second(r.mMask2);
     for (int i = 0; i < r.mSetCount; ++i) {
-        BuildSet(r, r.mSets[i], mask);
+        BuildSet(r, r.mSets[i], r.mSets[i].mMaskPicture == 1 ? second.View() : first.View());
     }
-    FreePackedData(maskPixels);
 }
 
 void ReleaseUnitResources(const UnitResources& r) {

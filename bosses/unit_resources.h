@@ -20,7 +20,8 @@ enum HitFit : int {
     HIT_SQUARE,    // the same, as a square about the cell centre
 };
 
-// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane.
+// One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
+// mStepX (mStepY) from the last; cell i takes grid place i + mFirst.
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -32,6 +33,11 @@ struct SpriteSetRow {
     int mHotX, mHotY;
     int mWithMasks = 0; // 1: a mask per cell, from the mask picture's cell grid at (mMaskX0, mMaskY0)
     int mMaskX0 = 0, mMaskY0 = 0;
+    int mStepX = 0, mStepY = 0; // cell pitch across and down the plane (0: the cell's width and height)
+    int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
+    int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
+    int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
+    int mMaskPicture = 0;       // 1: the hit rectangle and the masks come from the second mask picture
 };
 
 struct UnitResources {
@@ -45,6 +51,7 @@ struct UnitResources {
     int mPlaneCount;
     const SpriteSetRow* mSets;
     int mSetCount;
+    ArchiveEntry mMask2{}; // a second hit-mask picture for rows that ask for it (offset 0: none)
 };
 
 // A unit's table from its arrays (their sizes taken from the arrays themselves).
@@ -59,6 +66,10 @@ constexpr UnitResources UnitResourceTable(const char* name, const int (&sounds)[
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;
 inline constexpr int UNIT_MASK_PITCH = 640;
+
+// Cell i of a row: its left and top on the plane, and the left and top of its mask window.
+POINT UnitCellOrigin(const SpriteSetRow& row, int i);
+POINT UnitMaskOrigin(const SpriteSetRow& row, int i);
 
 // The sounds, the palette entries, the planes and the sets, in this order. A set row naming a plane the
 // table lacks is skipped with a log line.

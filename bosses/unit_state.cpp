@@ -4,6 +4,7 @@
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "play/stage_table.h"
+#include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
 
 int32_t UnitParam(const BossUnitState& unit, int index) {
@@ -23,6 +24,12 @@ void ApplyMissRule(BossUnitState& unit) {
     }
 }
 
+void PlayUnitSound(int id) {
+    if (vlt::mSoundManager) {
+        vlt::mSoundManager->PlaySound(id);
+    }
+}
+
 bool ShouldCommitAttacks() {
     return vlt::mAttractMode == 0 && vlt::mReplayPlayback == 0 &&
            (vlt::mGameKind == GK_NORMAL || vlt::mGameKind == GK_SCORE_ATTACK) && vlt::mStageClear != 0;
@@ -35,6 +42,12 @@ void CommitAttackBits(int row, uint32_t bits) {
     const AttackGroup& group = gaAttackGroup[row];
     const uint32_t mask = group.count >= 32 ? 0xFFFFFFFFu : (1u << group.count) - 1;
     vlt::mAttackBits.mWord[group.word] |= (bits & mask) << (group.firstBit & 31);
+}
+
+void SetBossStateBits(BossUnitState& unit, uint32_t bits, bool on) {
+    if (unit.mBossState) {
+        *unit.mBossState = on ? (*unit.mBossState | bits) : (*unit.mBossState & ~bits);
+    }
 }
 
 void EndAttack(BossUnitState& unit, uint32_t bit) {

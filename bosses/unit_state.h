@@ -33,12 +33,18 @@ int32_t UnitParam(const BossUnitState& unit, int index);
 bool IsAttackMissFrame();
 void ApplyMissRule(BossUnitState& unit);
 
+// Plays sound effect id through vlt::mSoundManager (nothing without one).
+void PlayUnitSound(int id);
+
 // Whether the attacks of this stage are recorded: a cleared stage of a normal game or a score attack, not
 // the title's demo, not a replay.
 bool ShouldCommitAttacks();
 // Commits bits into the AttackBits group of the row when ShouldCommitAttacks; bits beyond the group are
 // dropped, and a row outside 0..15 records nothing. Bits are only ever added.
 void CommitAttackBits(int row, uint32_t bits);
+
+// Sets (on) or clears bits of the live boss's state word; nothing when the boss is gone.
+void SetBossStateBits(BossUnitState& unit, uint32_t bits, bool on);
 
 // Ends an attack: BS_ATTACK_END into the live boss's state word (nothing when the boss is gone), and the bit
 // unless the attack was missed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/boss_state.h"
+#include "bosses/unit_motion.h"
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -185,8 +186,8 @@ void CAttack2Shell::Burst() {
 }
 
 CAttack2Shot::CAttack2Shot(int32_t x, int32_t y, int32_t angle)
-    : CCycleShot(x, y, angle, Param(P_BURST_SPEED), mBurstShotSprites.get(), kShotStyle, mUnit, P_BURST_ANIM,
-                 BURST_CELLS) {}
+    : CLoopingShot(x, y, angle, Param(P_BURST_SPEED), mBurstShotSprites.get(), kShotStyle,
+                   Param(P_BURST_ANIM), BURST_CELLS) {}
 
 // ---- The walker and its eggs ---------------------------------------------------------------------------
 

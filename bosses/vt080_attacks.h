@@ -123,7 +123,7 @@ private:
 };
 
 // One bullet of a shell's burst, through two animation cells.
-class CAttack2Shot final : public CCycleShot {
+class CAttack2Shot final : public CLoopingShot {
 public:
     CAttack2Shot(int32_t x, int32_t y, int32_t angle);
 };

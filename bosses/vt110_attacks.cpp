@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/boss_state.h"
+#include "bosses/unit_motion.h"
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -376,8 +377,8 @@ bool CAttack64::Phase() {
 // ---- Shots ---------------------------------------------------------------------------------------------
 
 CAttack1RingShot::CAttack1RingShot(int32_t x, int32_t y, int32_t angle)
-    : CCycleShot(x, y, angle, Param(P_A1_RING_SPEED), mRingShotSet.get(), kWideStyle, mUnit, P_A1_RING_ANIM,
-                 RING_CELLS) {}
+    : CLoopingShot(x, y, angle, Param(P_A1_RING_SPEED), mRingShotSet.get(), kWideStyle, Param(P_A1_RING_ANIM),
+                   RING_CELLS) {}
 
 CAttack1FanShot::CAttack1FanShot(int32_t x, int32_t y, int32_t angle)
     : CShotBase(x, y, angle, Param(P_A1_FAN_SPEED), mArrowSetA.get(), kWideMaskStyle) {}
@@ -411,8 +412,8 @@ CAttack4Shot::CAttack4Shot(int32_t x, int32_t y, int32_t angle)
     : CShotBase(x, y, angle, Param(P_A4_SPEED), mArrowSetB.get(), kNarrowMaskStyle) {}
 
 CAttack8Shot::CAttack8Shot(int32_t x, int32_t y, int32_t angle)
-    : CCycleShot(x, y, angle, Param(P_A8_SPEED), mOrbShotSet.get(), kWideStyle, mUnit, P_A8_ANIM,
-                 SHOT_CELLS) {}
+    : CLoopingShot(x, y, angle, Param(P_A8_SPEED), mOrbShotSet.get(), kWideStyle, Param(P_A8_ANIM),
+                   SHOT_CELLS) {}
 
 CAttack16Shot::CAttack16Shot(int32_t x, int32_t y, int32_t angle)
     : CShotBase(x, y, angle, Param(P_A16_SPEED), mArrowSetB.get(), kNarrowMaskStyle) {}
@@ -433,12 +434,12 @@ bool CAttack16Shot::Update() {
 }
 
 CAttack32FanShot::CAttack32FanShot(int32_t x, int32_t y, int32_t angle)
-    : CCycleShot(x, y, angle, Param(P_A32_FAN_SPEED), mSmallShotSet.get(), kNarrowStyle, mUnit,
-                 P_A32_FAN_ANIM, SHOT_CELLS, SHOT_CELLS) {}
+    : CLoopingShot(x, y, angle, Param(P_A32_FAN_SPEED), mSmallShotSet.get(), kNarrowStyle,
+                   Param(P_A32_FAN_ANIM), SHOT_CELLS, SHOT_CELLS) {}
 
 CAttack32Shot::CAttack32Shot(int32_t x, int32_t y, int32_t angle)
-    : CCycleShot(x, y, angle, Param(P_A32_ORB_SPEED), mOrbShotSet.get(), kNarrowStyle, mUnit, P_A32_ORB_ANIM,
-                 SHOT_CELLS) {}
+    : CLoopingShot(x, y, angle, Param(P_A32_ORB_SPEED), mOrbShotSet.get(), kNarrowStyle,
+                   Param(P_A32_ORB_ANIM), SHOT_CELLS) {}
 
 CAttack64Shot::CAttack64Shot(int32_t x, int32_t y, int32_t angle)
     : CShotBase(x, y, angle, Param(P_A64_SPEED), mArrowSetA.get(), kWideMaskStyle) {}

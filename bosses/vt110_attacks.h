@@ -111,7 +111,7 @@ protected:
 
 // ---- Shots ---------------------------------------------------------------------------------------------
 
-class CAttack1RingShot final : public CCycleShot {
+class CAttack1RingShot final : public CLoopingShot {
 public:
     CAttack1RingShot(int32_t x, int32_t y, int32_t angle);
 };
@@ -133,7 +133,7 @@ class CAttack4Shot final : public CShotBase {
 public:
     CAttack4Shot(int32_t x, int32_t y, int32_t angle);
 };
-class CAttack8Shot final : public CCycleShot {
+class CAttack8Shot final : public CLoopingShot {
 public:
     CAttack8Shot(int32_t x, int32_t y, int32_t angle);
 };
@@ -145,11 +145,11 @@ public:
     bool Update() override;
 };
 
-class CAttack32FanShot final : public CCycleShot {
+class CAttack32FanShot final : public CLoopingShot {
 public:
     CAttack32FanShot(int32_t x, int32_t y, int32_t angle);
 };
-class CAttack32Shot final : public CCycleShot {
+class CAttack32Shot final : public CLoopingShot {
 public:
     CAttack32Shot(int32_t x, int32_t y, int32_t angle);
 };

@@ -1,5 +1,6 @@
 // The boss of unit vt110 with its satellites and their afterimages, its minions and their shot.
 #include "bosses/boss_state.h"
+#include "bosses/unit_motion.h"
 #include "bosses/vt110_attacks.h"
 #include "bosses/vt110_unit.h"
 #include "play/game_state.h"
@@ -123,7 +124,7 @@ void CMinion::Animate() {
 }
 
 CMinionShot::CMinionShot(int32_t x, int32_t y, int32_t angle)
-    : CCycleShot(x, y, angle, Param(P_MINION_SHOT_SPEED), mSmallShotSet.get(), kMinionShotStyle, mUnit,
-                 P_MINION_SHOT_ANIM, SHOT_CELLS) {}
+    : CLoopingShot(x, y, angle, Param(P_MINION_SHOT_SPEED), mSmallShotSet.get(), kMinionShotStyle,
+                   Param(P_MINION_SHOT_ANIM), SHOT_CELLS) {}
 
 } // namespace vt110

@@ -101,7 +101,7 @@ protected:
 };
 
 // The minions' shot, also fired by attack 32.
-class CMinionShot final : public CCycleShot {
+class CMinionShot final : public CLoopingShot {
 public:
     CMinionShot(int32_t x, int32_t y, int32_t angle);
 };

@@ -11,8 +11,11 @@
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
+#include "tools/forge/params_vt070.h"
 #include "tools/forge/params_vt080.h"
+#include "tools/forge/params_vt10b.h"
 #include "tools/forge/params_vt110.h"
+#include "tools/forge/params_vt120.h"
 
 namespace forge {
 
@@ -23,16 +26,16 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt040ParamValues, // vt040
     Vt050ParamValues, // vt050
     Vt060ParamValues, // vt060
-    nullptr,          // vt070
+    Vt070ParamValues, // vt070
     Vt080ParamValues, // vt080
     nullptr,          // vt090
     nullptr,          // vt100
     Vt110ParamValues, // vt110
-    nullptr,          // vt120
+    Vt120ParamValues, // vt120
     nullptr,          // vt130
     nullptr,          // vt140
     nullptr,          // vt150
-    nullptr,          // vt10b
+    Vt10bParamValues, // vt10b
 };
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "runtime/archive.h"
+
 namespace forge {
 
 namespace {
@@ -14,17 +16,10 @@ bool IsFitted(HitFit hit) {
     return hit == HIT_SYMMETRIC || hit == HIT_SQUARE || hit == HIT_PLAIN;
 }
 
-// The mask picture's window of cell i of a set made with masks.
-RECT MaskCellOf(const SpriteSetRow& row, int i) {
-    const int x = row.mMaskX0 + (i % row.mColumns) * row.mW;
-    const int y = row.mMaskY0 + (i / row.mColumns) * row.mH;
-    return {x, y, x + row.mW, y + row.mH};
-}
-
-// The default shape: a centred disc of a quarter of the window's smaller side, clear of its neighbours.
-void WindowDisc(Cell& window) {
-    const double radius = std::max(2.0, std::min(window.Width(), window.Height()) * 0.25);
-    UnitDisc(window, window.Width() / 2.0, window.Height() / 2.0, radius, 1);
+// A disc of a quarter of the window's smaller side about its centre, in index 1.
+void CentredDisc(Canvas& canvas, int x, int y, int w, int h) {
+    Cell window(canvas, RECT{x, y, x + w, y + h});
+    UnitDisc(window, w / 2.0, h / 2.0, std::max(2.0, std::min(w, h) * 0.25), 1);
 }
 
 } // namespace
@@ -44,9 +39,8 @@ std::vector<uint8_t> MakeUnitPalette(const UnitRgb (&ramps)[8], int end, int lig
 }
 
 RECT UnitCellOf(const SpriteSetRow& row, int i) {
-    const int x = row.mX0 + (i % row.mColumns) * row.mW;
-    const int y = row.mY0 + (i / row.mColumns) * row.mH;
-    return {x, y, x + row.mW, y + row.mH};
+    const POINT at = UnitCellOrigin(row, i);
+    return {at.x, at.y, at.x + row.mW, at.y + row.mH};
 }
 
 void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_ptr<SpriteSet>& set,
@@ -78,37 +72,46 @@ int UnitPlaneRows(const UnitResources& r, int plane, const UnitCellRule& cellOf)
     return rows;
 }
 
-int UnitMaskRows(const UnitResources& r) {
+int UnitMaskRows(const UnitResources& r, int picture) {
     int rows = 0;
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
+        if (row.mMaskPicture != picture) {
+            continue;
+        }
         if (IsFitted(row.mHit)) {
             rows = std::max(rows, row.mHitY + row.mH);
         }
-        if (row.mWithMasks && row.mCount > 0) {
-            rows = std::max(rows, static_cast<int>(MaskCellOf(row, row.mCount - 1).bottom));
+        if (row.mWithMasks) {
+            for (int i = 0; i < row.mCount; ++i) {
+                rows = std::max(rows, static_cast<int>(UnitMaskOrigin(row, i).y + row.mH));
+            }
         }
     }
     return rows;
 }
 
-std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape, int rows) {
-    Canvas canvas(UNIT_MASK_PITCH, rows > 0 ? rows : UnitMaskRows(r), 0);
+std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape, int rows, int picture) {
+    Canvas canvas(UNIT_MASK_PITCH, rows > 0 ? rows : UnitMaskRows(r, picture), 0);
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
-        for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
-            Cell cell(canvas, MaskCellOf(row, i));
-            WindowDisc(cell);
-        }
-        if (!IsFitted(row.mHit)) {
+        if (!IsFitted(row.mHit) || row.mMaskPicture != picture) {
             continue;
         }
-        Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
         if (shape) {
+            Cell window(canvas, RECT{row.mHitX, row.mHitY, row.mHitX + row.mW, row.mHitY + row.mH});
             shape(window, row);
             continue;
         }
-        WindowDisc(window);
+        CentredDisc(canvas, row.mHitX, row.mHitY, row.mW, row.mH);
+    }
+    // The windows the masks of a masked set are built from: the same disc, so a cell hits about its centre.
+    for (int s = 0; s < r.mSetCount; ++s) {
+        const SpriteSetRow& row = r.mSets[s];
+        for (int i = 0; row.mWithMasks && row.mMaskPicture == picture && i < row.mCount; ++i) {
+            const POINT at = UnitMaskOrigin(row, i);
+            CentredDisc(canvas, at.x, at.y, row.mW, row.mH);
+        }
     }
     return canvas.Bytes();
 }
@@ -118,7 +121,7 @@ void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index) {
 }
 
 void UnitDirection(int i, int count, double* ux, double* uy) {
-    const double a = 2.0 * std::numbers::pi * i / count;
+    const double a = 2.0 * std::numbers::pi * i / std::max(count, 1);
     *ux = std::cos(a);
     *uy = std::sin(a);
 }

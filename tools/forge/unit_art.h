@@ -35,18 +35,18 @@ void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_p
                      const std::function<void(Cell&, int)>& draw, const UnitCellRule& cellOf = {});
 // The rows the cells of a plane reach.
 int UnitPlaneRows(const UnitResources& r, int plane, const UnitCellRule& cellOf = {});
-// The rows the mask windows reach (the fitted windows and the cells that masks are built from).
-int UnitMaskRows(const UnitResources& r);
+// The rows the mask windows of a mask picture (0 the first, 1 the second: SpriteSetRow::mMaskPicture) reach:
+// the fitted windows and the cells that masks are built from.
+int UnitMaskRows(const UnitResources& r, int picture = 0);
 // The shape drawn into each fitted mask window (index 1 on 0).
 using UnitMaskShape = std::function<void(Cell& window, const SpriteSetRow& row)>;
-// The mask picture of `rows` rows (0: the rows its windows reach) with shape in each fitted window; by
-// default a disc of a quarter of the window's smaller side about its centre. Each cell of a set made with
-// masks gets that disc too.
-std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape = {}, int rows = 0);
+// The mask picture of `rows` rows (0: the rows its windows reach): shape in each fitted window (by default a
+// disc of a quarter of the window's smaller side about its centre), and that disc in each window a masked
+// set builds its masks from; of the rows that use mask picture `picture`.
+std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape = {}, int rows = 0,
+                                  int picture = 0);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
-// The unit vector of direction i of count (0 along +x, counting toward +y).
-void UnitDirection(int i, int count, double* ux, double* uy);
 // A bullet of direction i of count about the cell centre: a darker tail behind, its body in ramp `ramp` and
 // a light head ahead (ramp `pale`, level 0).
 void UnitComet(Cell& c, int i, int count, double size, int ramp, int pale);
@@ -62,5 +62,8 @@ void UnitBlockFigure(Cell& c, int cx, int cy, int frame, bool faceRight, double 
 // palette", "vt080 hit-mask picture", "vt080 plane A", ...).
 void RegisterUnitArt(Forge& forge, const UnitResources& r, const UnitRgb (&ramps)[8],
                      std::function<void(Canvas&, int)> drawPlane);
+
+// The unit vector of direction i of count, 0 pointing right and counting toward down.
+void UnitDirection(int i, int count, double* ux, double* uy);
 
 } // namespace forge

@@ -1,0 +1,222 @@
+#include "bosses/vt100.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "bosses/unit_hooks.h"
+#include "bosses/vt100_attacks.h"
+#include "bosses/vt100_unit.h"
+
+namespace vt100 {
+
+namespace {
+
+const int kSounds[] = {SE_RINGS, SE_BEAMS, SE_SERPENT_TURN, SE_SERPENT_BACK};
+
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_0_ENTRY.mOffset,
+                                             PLANE_1_ENTRY.mOffset,
+                                             PLANE_2_ENTRY.mOffset,
+                                             PLANE_3_ENTRY.mOffset,
+                                             PLANE_4_ENTRY.mOffset,
+                                             0,
+                                             0};
+
+// clang-format off
+const SpriteSetRow kSets[] = {
+    // set                plane    cells cols  x0   y0    w    h   hit          hitX hitY  hw  hh  hot
+    {&mBossSet,           PLANE_0,  8,  8,    0,   0,  64,  64, HIT_SQUARE,     0,   0,  0,  0,  32,  32},
+    {&mMinionSet,         PLANE_0,  8,  8,    0, 240,  32,  32, HIT_SQUARE,   352,  64,  0,  0,  16,  16},
+    {&mMinionShotSet,     PLANE_0, 14, 14,    0, 272,  16,  16, HIT_SQUARE,   416,  80,  0,  0,   8,   8},
+    {&mSparkSets[0],      PLANE_0, 16, 16,    0, 128,   8,   8, HIT_NONE,       0,   0,  0,  0,   4,   4},
+    {&mSparkSets[1],      PLANE_0, 15, 15,  128, 128,   8,   8, HIT_NONE,       0,   0,  0,  0,   4,   4},
+    {&mWingSrcSets[0],    PLANE_2,  2,  2,    0,   0, 144,  48, HIT_NONE,       0,   0,  0,  0,  72,  24},
+    {&mWingSrcSets[1],    PLANE_2,  2,  2,    0,  48, 240,  80, HIT_NONE,       0,   0,  0,  0, 120,  40},
+    {&mWingSrcSets[2],    PLANE_2,  2,  2,    0, 128, 176,  48, HIT_NONE,       0,   0,  0,  0,  88,  24},
+    {&mWingSets[0],       PLANE_5,  2,  1,    0,   0, 144, 144, HIT_NONE,       0,   0,  0,  0,  72,  72},
+    {&mWingSets[1],       PLANE_5,  2,  1,  144,   0, 240, 240, HIT_NONE,       0,   0,  0,  0, 120, 120},
+    {&mWingSets[2],       PLANE_5,  2,  1,  384,   0, 176, 176, HIT_NONE,       0,   0,  0,  0,  88,  88},
+    {&mWing2SrcSet,       PLANE_2,  1,  1,    8, 360, 208,  48, HIT_NONE,       0,   0,  0,  0, 104,  24},
+    {&mWing2Sets[0],      PLANE_5,  2,  2,    0,   0, 208, 208, HIT_NONE,       0,   0,  0,  0, 104, 104},
+    {&mWing2Sets[1],      PLANE_5,  2,  2,    0, 208, 208, 208, HIT_NONE,       0,   0,  0,  0, 104, 104},
+    {&mWing2Sets[2],      PLANE_6,  2,  2,    0,   0, 208, 208, HIT_NONE,       0,   0,  0,  0, 104, 104},
+    {&mWing2Sets[3],      PLANE_6,  2,  2,    0, 208, 208, 208, HIT_NONE,       0,   0,  0,  0, 104, 104},
+    {&mArmSrcSet,         PLANE_2,  8,  4,    8, 216, 144,  64, HIT_NONE,       0,   0,  0,  0,  72,  32},
+    {&mArmSets[0],        PLANE_5,  1,  1,    0,   0, 144, 144, HIT_NONE,       0,   0,  0,  0,  72,  72},
+    {&mArmSets[1],        PLANE_5,  1,  1,  144,   0, 144, 144, HIT_NONE,       0,   0,  0,  0,  72,  72},
+    {&mArmSets[2],        PLANE_5,  1,  1,  288,   0, 144, 144, HIT_NONE,       0,   0,  0,  0,  72,  72},
+    {&mTrailSets[0],      PLANE_6,  1,  1,    0,   0, 144, 144, HIT_NONE,       0,   0,  0,  0,  72,  72},
+    {&mTrailSets[1],      PLANE_6,  1,  1,    0,   0, 144, 144, HIT_NONE,       0,   0,  0,  0,  72,  72},
+    {&mTrailSets[2],      PLANE_6,  1,  1,    0,   0, 144, 144, HIT_NONE,       0,   0,  0,  0,  72,  72},
+    {&mShot1Set,          PLANE_1, 32, 16,    0,  32,  32,  32, HIT_SQUARE,     0,  96,  0,  0,  16,  16},
+    {&mDropSets[0],       PLANE_1,  1,  1,    0,   0,  32,  32, HIT_SQUARE,     0,  64,  0,  0,  16,  16},
+    {&mDropSets[1],       PLANE_1,  1,  1,   32,   0,  32,  32, HIT_SQUARE,    32,  64,  0,  0,  16,  16},
+    {&mDropSets[2],       PLANE_1,  1,  1,   64,   0,  32,  32, HIT_SQUARE,    64,  64,  0,  0,  16,  16},
+    {&mDropSets[3],       PLANE_1,  1,  1,   96,   0,  32,  32, HIT_SQUARE,    96,  64,  0,  0,  16,  16},
+    {&mDropSets[4],       PLANE_1,  1,  1,  128,   0,  32,  32, HIT_SQUARE,   128,  64,  0,  0,  16,  16},
+    {&mDropSets[5],       PLANE_1,  1,  1,  160,   0,  32,  32, HIT_SQUARE,   160,  64,  0,  0,  16,  16},
+    {&mDropSets[6],       PLANE_1,  1,  1,  192,   0,  32,  32, HIT_SQUARE,   192,  64,  0,  0,  16,  16},
+    {&mDropSets[7],       PLANE_1,  1,  1,  224,   0,  32,  32, HIT_SQUARE,   224,  64,  0,  0,  16,  16},
+    {&mDropSets[8],       PLANE_1,  1,  1,  256,   0,  32,  32, HIT_SQUARE,   256,  64,  0,  0,  16,  16},
+    {&mDropSets[9],       PLANE_1,  1,  1,  288,   0,  32,  32, HIT_SQUARE,   288,  64,  0,  0,  16,  16},
+    {&mDropSets[10],      PLANE_1,  1,  1,  320,   0,  32,  32, HIT_SQUARE,   320,  64,  0,  0,  16,  16},
+    {&mBallSet,           PLANE_1, 32,  8,    0,  96,  64,  64, HIT_NONE,       0,   0,  0,  0,  32,  32},
+    // The balls' cores: cells 64 apart inside the ball cells, masks from adjoining windows of 16 columns.
+    {&mBallMaskSet,       PLANE_1, 32,  8,   16, 112,  32,  32, HIT_RECT,       0,   0, 32, 32,  16,  16,
+        1, 0, 160, 64, 64, 16},
+    {&mRingSets[0],       PLANE_3, 64, 13,    0,   0,  48,  48, HIT_NONE,       0,   0,  0,  0,  24,  24},
+    {&mRingSets[1],       PLANE_3, 64, 13,    0, 240,  48,  48, HIT_NONE,       0,   0,  0,  0,  24,  24},
+    {&mRingSets[2],       PLANE_4, 64, 20,    0,   0,  32,  32, HIT_NONE,       0,   0,  0,  0,  16,  16},
+    {&mShot8Sets[0],      PLANE_4, 32, 32,    0, 128,  16,  16, HIT_SQUARE,   384,  64,  0,  0,   8,   8},
+    {&mShot8Sets[1],      PLANE_4, 32, 32,    0, 144,  16,  16, HIT_SQUARE,   384,  64,  0,  0,   8,   8},
+    {&mShot8Sets[2],      PLANE_4, 32, 32,    0, 160,  16,  16, HIT_SQUARE,   384,  64,  0,  0,   8,   8},
+    {&mShot8Sets[3],      PLANE_4, 32, 32,    0, 176,  16,  16, HIT_SQUARE,   384,  64,  0,  0,   8,   8},
+    {&mLaserSets[0],      PLANE_4, 32, 32,    0, 192,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[1],      PLANE_4, 32, 32,    0, 208,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[2],      PLANE_4, 32, 32,    0, 224,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[3],      PLANE_4, 32, 32,    0, 240,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[4],      PLANE_4, 32, 32,    0, 256,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[5],      PLANE_4, 32, 32,    0, 272,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[6],      PLANE_4, 32, 32,    0, 288,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[7],      PLANE_4, 32, 32,    0, 304,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[8],      PLANE_4, 32, 32,    0, 320,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[9],      PLANE_4, 32, 32,    0, 336,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[10],     PLANE_4, 32, 32,    0, 352,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mLaserSets[11],     PLANE_4, 32, 32,    0, 368,  16,  16, HIT_SQUARE,   448,  64,  0,  0,   8,   8},
+    {&mPodSet,            PLANE_0, 32, 16,    0, 288,  32,  32, HIT_SQUARE,    64,   0,  0,  0,  16,  16},
+    {&mBeamSrcSet,        PLANE_0, 15, 15,    8, 360,  32,  32, HIT_RECT,      16,  16,  2,  2,  16,  16},
+    {&mBeamSet,           PLANE_0, 33, 18,    0, 400,  32,  32, HIT_SQUARE,   104,   8,  0,  0,  16,  16},
+    {&mSerpentHeadSet,    PLANE_1, 32, 16,    0, 352,  32,  32, HIT_SQUARE,    64,   0,  0,  0,  16,  16},
+    {&mSerpentBodySet,    PLANE_1, 32, 32,    0, 416,  16,  16, HIT_NONE,       0,   0,  0,  0,   8,   8},
+    {&mShot64Set,         PLANE_1, 18, 18,    0, 432,  16,  16, HIT_SQUARE,   416,  64,  0,  0,   8,   8},
+};
+// clang-format on
+
+const UnitResources kResources{
+    "vt100",
+    kSounds,
+    static_cast<int>(std::size(kSounds)),
+    PALETTE_ENTRY,
+    MASK_ENTRY,
+    kPlaneOffsets,
+    mPlanes,
+    PLANE_COUNT,
+    kSets,
+    static_cast<int>(std::size(kSets)),
+};
+
+constexpr int32_t kWide = INT32_MAX; // a count without a capacity: only kept from going below 0
+
+// What the reading code needs of the block: divisors and random bounds above 0, phases that end (a wait
+// counted from frame 1 of its phase at least 1, one counted from frame 0 at least 0), steps that walk a line
+// to the screen's edge, animation steps inside their cells, widths inside their sets, serpents inside
+// their room and layers the list has.
+const ParamRule kRules[] = {
+    {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
+    {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_SHOT_CELLS << 16) - 1},
+    {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
+    {P_A64_SHOT_ANIM, PARAM_COUNT, (18 << 16) - 1},
+    {P_A1_LAYER, PARAM_LAYER},
+    {P_A2_LAYER, PARAM_LAYER},
+    {P_A4_LAYER, PARAM_LAYER},
+    {P_A8_LAYER, PARAM_LAYER},
+    {P_A16_LAYER, PARAM_LAYER},
+    {P_A32_LAYER, PARAM_LAYER},
+    {P_A64_LAYER, PARAM_LAYER},
+    // waits counted from frame 0
+    {P_A1_WAIT, PARAM_COUNT, kWide},
+    {P_A2_WAIT, PARAM_COUNT, kWide},
+    {P_A4_WAIT, PARAM_COUNT, kWide},
+    {P_A8_WAIT, PARAM_COUNT, kWide},
+    {P_A8_STREAM_END, PARAM_COUNT, kWide},
+    {P_A16_WAIT, PARAM_COUNT, kWide},
+    {P_A16_SINGLE, PARAM_COUNT, kWide},
+    {P_A16_SECOND, PARAM_COUNT, kWide},
+    {P_LASER_LINE, PARAM_COUNT, kWide},
+    {P_A32_WAIT, PARAM_COUNT, kWide},
+    {P_A64_WAIT, PARAM_COUNT, kWide},
+    {P_A64_RELEASE_WAIT, PARAM_COUNT, kWide},
+    {P_TRIGGER_LATE, PARAM_COUNT, kWide},
+    // waits, lengths and divisors counted from frame 1
+    {P_A1_OPEN, PARAM_PERIOD},
+    {P_A1_PAUSE, PARAM_PERIOD},
+    {P_A1_FANS_END, PARAM_PERIOD},
+    {P_A1_PAUSE_AFTER, PARAM_PERIOD},
+    {P_A1_BLINK, PARAM_PERIOD},
+    {P_A2_OPEN, PARAM_PERIOD},
+    {P_A2_PAUSE, PARAM_PERIOD},
+    {P_A2_WAIT_POOL, PARAM_PERIOD},
+    {P_POOL_PERIOD, PARAM_PERIOD},
+    {P_A2_WAIT_MORE, PARAM_PERIOD},
+    {P_A2_BLINK, PARAM_PERIOD},
+    {P_POOL_EDGE_SIZE, PARAM_COUNT, CAttack2Pool::DROP_SIZES - 1}, // a fan of size + 1 spreads by size
+    {P_A4_GROW, PARAM_PERIOD},
+    {P_A4_ARM_TURN, PARAM_PERIOD}, // the stamp countdown must run down for the trails to end
+    {P_A4_TURN_FRAMES, PARAM_PERIOD},
+    {P_A4_REMAKE, PARAM_PERIOD},
+    {P_A4_SHOT_PERIOD, PARAM_PERIOD},
+    {P_A4_BALL_GROW, PARAM_PERIOD},
+    {P_A4_BALL_RADIUS, PARAM_PERIOD},
+    {P_A8_GROW, PARAM_PERIOD},
+    {P_A8_SHRINK, PARAM_PERIOD},
+    {P_LASER_WIDTHS, PARAM_PERIOD},
+    {P_LASER_WIDTHS, PARAM_COUNT, 12},
+    {P_LASER_WIDEN, PARAM_PERIOD},
+    {P_LASER_NARROW, PARAM_PERIOD},
+    {P_LASER_DRAW_STEP, PARAM_PERIOD},
+    {P_LASER_HIT_STEP, PARAM_PERIOD},
+    {P_LASER_HOLD, PARAM_PERIOD},
+    {P_POD_LAUNCH_STEP, PARAM_PERIOD},
+    {P_POD_TURN, PARAM_PERIOD},
+    {P_POD_SPEED, PARAM_PERIOD},
+    {P_POD_WAIT, PARAM_PERIOD},
+    {P_POD_WAIT_BEAM, PARAM_PERIOD},
+    {P_BEAM_WIDTH, PARAM_COUNT, 15 << 16},
+    {P_BEAM_WIDEN, PARAM_PERIOD},
+    {P_BEAM_HOLD, PARAM_PERIOD},
+    {P_BEAM_DRAW_STEP, PARAM_PERIOD},
+    {P_BEAM_HIT_STEP, PARAM_PERIOD},
+    {P_BEAM_CHIP_STEP, PARAM_PERIOD},
+    {P_POD_ORBIT, PARAM_PERIOD},
+    {P_BEAM_NARROW, PARAM_PERIOD},
+    {P_POD_LEAVE_SPEED, PARAM_PERIOD},
+    {P_SEGMENT_FIRST, PARAM_COUNT, CAttack64::TRAIL_POINTS - 1},
+    {P_SEGMENT_GAP, PARAM_PERIOD},
+    {P_SERPENT_SWIM, PARAM_PERIOD},
+    {P_SERPENT_PAUSE, PARAM_PERIOD},
+    {P_SERPENT_OUT, PARAM_PERIOD},
+    {P_SERPENTS, PARAM_PERIOD},
+    {P_SERPENTS, PARAM_COUNT, CAttack64::MAX_SERPENTS},
+    {P_A64_RELEASE_RATE, PARAM_PERIOD},
+    {P_TRIGGER_WINDOW, PARAM_PERIOD},
+    {P_TRIGGER_SPREAD, PARAM_RANDOM},
+    {P_A128_SPREAD, PARAM_RANDOM},
+};
+const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+} // namespace
+
+const UnitResources& Resources() {
+    return kResources;
+}
+
+const ParamSpec& Params() {
+    return kParams;
+}
+
+void Load() {
+    mUnit.mRow = UNIT_ROW;
+    LoadBossUnit(mUnit, kParams, kResources);
+    mPodCount = POD_COUNT_FIRST;
+    mPool = nullptr;
+}
+
+void Release() {
+    mPool = nullptr;
+    ReleaseBossUnit(mUnit, kResources);
+}
+
+void CreateBoss(TaskList* list) {
+    AddBoss(list, new CBoss);
+}
+
+} // namespace vt100

@@ -1,0 +1,307 @@
+// The seven attacks of vt100 that the boss starts by its mask bits 0x01 to 0x40, their shots, the lasers
+// and the drop pool. Each acts about the point where the boss stood when it began.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bosses/attack.h"
+#include "bosses/shot.h"
+#include "bosses/vt100_unit.h"
+#include "play/boss_wander.h"
+
+namespace vt100 {
+
+// The unit's attack rows, bit 0x01 upward.
+inline constexpr int ATTACK_ROW_COUNT = 8;
+const AttackRow* AttackRows();
+
+// The mark of an empty trail rectangle (in its left edge) and of a hidden trail view (in its cell's left).
+inline constexpr int32_t EMPTY_MARK = static_cast<int32_t>(0xD8F00000u);
+
+// An attack with the phase step every vt100 attack uses: at frame p the next phase begins.
+class CPhasedAttack : public CAttackBase {
+public:
+    using CAttackBase::CAttackBase;
+
+protected:
+    void NextPhase() {
+        ++m_phase;
+        m_frame = 0;
+    }
+};
+
+// Bit 0x01: three mirrored pairs of wings unfold, two fans of shots close in across the player, the wings
+// blink and go.
+class CAttack1 final : public CPhasedAttack {
+public:
+    CAttack1(CBossFrame& boss, const AttackRow& row);
+
+    int32_t m_aim = 0;
+    int32_t m_wingAngle[3]{};
+    int32_t m_scale = 0;
+    int32_t m_visible = 0;
+
+protected:
+    bool Phase() override;
+
+private:
+    void RemakeWing(int k) const;
+    void DrawWings() const;
+};
+
+class CAttack1Shot final : public CShotBase {
+public:
+    CAttack1Shot(int32_t x, int32_t y, int32_t angle, int32_t speed);
+};
+
+// Bit 0x02: four mirrored pairs of wings unfold and start (or re-arm) the drop pool.
+class CAttack2 final : public CPhasedAttack {
+public:
+    CAttack2(CBossFrame& boss, const AttackRow& row);
+
+    int32_t m_wingAngle[4]{};
+    int32_t m_wingScale[4]{};
+    int32_t m_visible = 0;
+
+protected:
+    bool Phase() override;
+
+private:
+    void RemakeWing(int k) const;
+    void DrawWings() const;
+};
+
+// Bit 0x04: three arms grow out and turn, stamping trails that fade on plane 6, while shots of three
+// orbiting balls leave the centre.
+class CAttack4 final : public CPhasedAttack {
+public:
+    static constexpr int ARMS = 3;
+    static constexpr int TRAIL_ENTRIES = 8;
+
+    CAttack4(CBossFrame& boss, const AttackRow& row);
+
+    int32_t m_armAngle[ARMS];
+    RECT m_trail[ARMS][TRAIL_ENTRIES];
+    int32_t m_trailHead[ARMS]{};
+    int32_t m_stampTimer[ARMS];
+    int32_t m_scale = 0;
+
+protected:
+    bool Phase() override;
+
+private:
+    void MakeArm(int k) const;
+    // One arm's stamp, trail view and fade; false when the attack has ended in it.
+    bool TrailStep(int k, bool stamping, const POINT& offset);
+    void DrawArms(const POINT (&offset)[ARMS]) const;
+};
+
+// Three balls that grow out about a centre, then fly with it, spinning; they hit pixel-exactly.
+class CAttack4Shot final : public CTask {
+public:
+    CAttack4Shot(int32_t x, int32_t y);
+    bool Update() override;
+    void Draw() override;
+
+    // Ball k's position at radius r (whole pixels) and its cell.
+    POINT Ball(int k, int32_t r) const;
+    int BallCell(int k) const;
+
+    int32_t m_x, m_y;
+    int32_t m_angle;
+    int32_t m_vx, m_vy;
+    int32_t m_grown = 0;
+    int32_t m_frame = 0;
+    int32_t m_radius = 0;
+    int32_t m_spin;
+
+private:
+    int32_t SpinOf(int k) const;
+};
+
+// One drop of the pool.
+struct Drop {
+    int32_t x, y;   // 16.16
+    int32_t vx, vy; // the pool's drop speed along angle
+    int32_t angle;
+    int32_t size; // 0..10
+    int32_t age;
+    int32_t next; // the next drop in the same grid cell during the frame's pass
+};
+
+// The drop pool: emits big drops toward the player while the boss attacks, moves them, merges drops that
+// meet, bursts drops that grow too big, age out or reach the field's edge, and hit-tests them.
+class CAttack2Pool final : public CTask {
+public:
+    static constexpr int MAX_DROPS = 500;
+    static constexpr int DROP_SIZES = 11;
+    static constexpr int GRID_COLUMNS = 12;
+    static constexpr int GRID_CELLS = 120;
+
+    CAttack2Pool(int32_t x, int32_t y);
+    ~CAttack2Pool() override;
+
+    // Moves the emitter and starts the emission again; the register is emptied.
+    void Rearm(int32_t x, int32_t y);
+    // Appends a drop at age 0 when there is room: true when it was added.
+    bool AddDrop(int32_t x, int32_t y, int32_t angle, int32_t size);
+    // The grid cell of a 16.16 point, -1 outside the field.
+    static int CellOf(int32_t x, int32_t y);
+    // The meeting radius of a size, whole pixels.
+    static int32_t Radius(int32_t size);
+
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_frame = 0;
+    uint8_t m_active = 1;
+    Drop m_drops[MAX_DROPS];
+    int32_t m_count = 0;
+
+private:
+    // What became of a drop in the pass.
+    enum Outcome { KEPT, REMOVED };
+    Outcome Process(int i, int32_t (&heads)[GRID_CELLS]);
+    // Drop i (in cell c) against the drops already in the grid: true when it met one (and was removed).
+    bool Meet(int i, int c, int32_t (&heads)[GRID_CELLS]);
+    // The last drop moves into slot i; current is the drop being processed, below which drops are linked.
+    void Remove(int i, int current, int32_t (&heads)[GRID_CELLS]);
+    // A fan of count drops of size 0 over a quarter turn centred on the player's direction.
+    void AimedFan(int32_t x, int32_t y, int count, int32_t spread);
+};
+
+// Bit 0x08: three rings of sixteen pictures turn about the centre while four streams of shots spray out.
+class CAttack8 final : public CPhasedAttack {
+public:
+    CAttack8(CBossFrame& boss, const AttackRow& row);
+
+    int32_t m_ringAngle[3]{};
+    int32_t m_fanAngle[2]{0, 1024};
+    int32_t m_streamAcc[4]{};
+
+protected:
+    bool Phase() override;
+
+private:
+    void Streams();
+    void DrawRings(int32_t scale) const;
+};
+
+class CAttack8Shot final : public CShotBase {
+public:
+    CAttack8Shot(int32_t x, int32_t y, int32_t angle, int kind);
+
+    int32_t m_kind;
+};
+
+// Bit 0x10: lasers in random directions, one a frame and then at a rate of their own.
+class CAttack16 final : public CPhasedAttack {
+public:
+    using CPhasedAttack::CPhasedAttack;
+
+    int32_t m_emitAcc = 0;
+
+protected:
+    bool Phase() override;
+};
+
+// A laser from the attack's centre to the screen's edge: a thin line, widened, held while it hurts,
+// narrowed away. It outlives its attack.
+class CAttack16Laser final : public CTask {
+public:
+    CAttack16Laser(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_angle;
+    int32_t m_width = 0; // 16.16 width step
+    int32_t m_phase = 0;
+    int32_t m_frame = 0;
+    int32_t m_erased = 0;
+
+private:
+    bool Hurts() const { return m_phase == 2 && m_erased == 0; }
+};
+
+// Bit 0x20: pods fly out, travel to a circle about the player's point, beam through it, turn about it and
+// leave.
+class CAttack32 final : public CPhasedAttack {
+public:
+    static constexpr int MAX_PODS = 11;
+
+    CAttack32(CBossFrame& boss, const AttackRow& row, int32_t count);
+    void Draw() override;
+
+    int32_t m_count;
+    int32_t m_radius = 0;
+    int32_t m_targetX = 0, m_targetY = 0;
+    TrailPoint m_pods[MAX_PODS]{};
+    TrailPoint m_from[MAX_PODS]{};
+    TrailPoint m_to[MAX_PODS]{};
+    int32_t m_travelFrames = 0;
+    int32_t m_beamWidth = 0;
+    int32_t m_orbitAngle = 0;
+
+protected:
+    bool Phase() override;
+
+private:
+    int32_t Home(int k) const;
+    bool Step();
+    void Launched();
+    void StartTravel();
+    void Hits();
+    bool Beaming() const { return m_phase == 8 || m_phase == 9; }
+};
+
+// Bit 0x40: serpents swim out on curving paths, turn back along mirrored curves and then release the
+// segments of their trails as pairs of shots.
+class CAttack64 final : public CPhasedAttack {
+public:
+    static constexpr int TRAIL_POINTS = 1024;
+    static constexpr int MAX_SERPENTS = 16;
+
+    CAttack64(CBossFrame& boss, const AttackRow& row, int32_t count);
+    void Draw() override;
+
+    TrailPoint& Point(int serpent, int index) {
+        return m_trails[static_cast<size_t>(serpent) * TRAIL_POINTS + static_cast<size_t>(index)];
+    }
+    const TrailPoint& Point(int serpent, int index) const {
+        return m_trails[static_cast<size_t>(serpent) * TRAIL_POINTS + static_cast<size_t>(index)];
+    }
+
+    int32_t m_count;
+    std::vector<TrailPoint> m_trails;
+    int32_t m_head = 0;
+    int32_t m_fired = 0;
+    int64_t m_reach;
+    std::vector<TrailPoint> m_ghosts;
+    int32_t m_wait = -1;
+    int32_t m_length = 0;
+    std::vector<int32_t> m_shotAngle;
+    int32_t m_fireAcc = 0;
+
+protected:
+    bool Phase() override;
+
+private:
+    // One step of every serpent (curving by +turn or -turn); ghosts too when moveGhosts. False when the
+    // trails are full (nothing moved).
+    bool Swim(int32_t turn, bool moveGhosts);
+    bool Release();
+};
+
+class CAttack64Shot final : public CShotBase {
+public:
+    CAttack64Shot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_anim = 0;
+};
+
+} // namespace vt100

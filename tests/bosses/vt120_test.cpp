@@ -1,0 +1,442 @@
+// vt120, the tank, on a field of enemy area without art (hit rectangles given by the test where a test
+// needs one): the treads, the turret's aim, the attack order, the phases and credit of each attack, the
+// beams, missiles, blasts and sweep volleys, and what a bomb leaves of the rings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt120.h"
+#include "bosses/vt120_attacks.h"
+#include "bosses/vt120_unit.h"
+#include "play/effects.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/score_chip.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt120.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt120;
+
+TEST(Vt120Treads, APhaseStaysInItsTwelveCells) {
+    const struct {
+        int32_t phase, step, to;
+    } cases[] = {
+        {0, 0x4000, 0x4000},                    // a quarter cell on
+        {0xB8000, 0xC000, 0x4000},              // 11.5 + 0.75 wraps to 0.25
+        {0x2000, -0x4000, (12 << 16) - 0x2000}, // below 0 wraps to the last cell
+        {11 << 16, 1 << 16, 0},                 // exactly 12.0 is cell 0 again, never a thirteenth cell
+        {4 << 16, 0, 4 << 16},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StepTread(c.phase, c.step), c.to) << c.phase << " " << c.step;
+    }
+}
+
+TEST(Vt120Geometry, MuzzlesStandAheadAndToEitherSideOfTheHeading) {
+    BuildTrigTables();
+    const POINT ahead = AheadAndAside(100 << 16, 50 << 16, 0, 76, 24);
+    EXPECT_EQ(ahead.x, 176 << 16);
+    EXPECT_EQ(ahead.y,
+              74 << 16); // side offsets lie to the heading's right: down the screen when facing right
+    const POINT down = AheadAndAside(100 << 16, 50 << 16, 1024, 10, 20);
+    EXPECT_EQ(down.x, 80 << 16);
+    EXPECT_EQ(down.y, 60 << 16);
+}
+
+class Vt120Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mStageId = 12;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mVolleyActive = 0;
+        mUnit.mRow = UNIT_ROW;
+    }
+    void TearDown() override {
+        m_list.Clear();
+        FreeUnitParams(mUnit);
+        mBeamSprites.reset();
+        mBlastSprites.reset();
+        mRingSprites.reset();
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        std::vector<int32_t> values = forge::Vt120Params(forge::VT120_NORMAL);
+        for (const auto& [index, value] : changes) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt120");
+    }
+
+    // The boss at the field's centre, heading right, the state timer far off; the list flushed.
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        if (mBoss) {
+            mBoss->m_angle = mBoss->m_targetAngle = 0;
+            mBoss->m_timer = 10000;
+        }
+        return mBoss;
+    }
+
+    // A set of count cells with a hit rectangle of half side h about the hot spot.
+    static std::unique_ptr<SpriteSet> HitSet(int count, int h) {
+        auto set = std::make_unique<SpriteSet>(nullptr, count, 0);
+        set->SetHitRect(-h, -h, 2 * h, 2 * h);
+        return set;
+    }
+
+    // Runs frames until pred holds (at most limit); the frames run or -1.
+    template <class Pred> int Until(Pred pred, int limit = 2000) {
+        for (int f = 0; f < limit; ++f) {
+            if (pred()) {
+                return f;
+            }
+            Frame();
+        }
+        return -1;
+    }
+
+    TestField field;
+};
+
+TEST_F(Vt120Test, TreadsRollTurnAndPivotByTheState) {
+    const int32_t p3 = 0x4000, p4 = 0x2000, p5 = 0x3000;
+    struct Case {
+        uint32_t state;
+        int32_t target; // relative to the heading 0
+        bool doubledPivot;
+        int32_t startA, startB, a, b;
+    };
+    const Case cases[] = {
+        {BS_MOVE, 0, false, 0, 0, p4, p4},    // straight on: both roll
+        {BS_MOVE, 100, false, 0, 0, p4, p5},  // toward larger angles: the second is outer
+        {BS_MOVE, 4000, false, 0, 0, p5, p4}, // toward smaller ones: the first
+        {BS_TURN, 4000, true, 1 << 16, 1 << 16, (1 << 16) - 2 * p3, (1 << 16) + 2 * p3}, // by m_pivotStep
+        {BS_TURN, 100, true, 1 << 16, 1 << 16, (1 << 16) + p3, (1 << 16) - p3},          // by param[3]
+        {BS_TURN, 3, false, 4 << 16, 2 << 16, 4 << 16, (2 << 16) + p4}, // arrived: roll on to cell 4, hold
+        {0, 100, false, 5, 7, 5, 7},                                    // standing: no change
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state) * 10000 + c.target);
+        UseParams({{P_PIVOT_STEP, p3}, {P_TREAD_STEP, p4}, {P_OUTER_TREAD, p5}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = c.state;
+        boss->m_targetAngle = c.target;
+        if (c.doubledPivot) {
+            boss->m_pivotStep *= 2;
+        }
+        boss->m_treadPhaseA = c.startA;
+        boss->m_treadPhaseB = c.startB;
+        Frame();
+        EXPECT_EQ(boss->m_treadPhaseA, c.a);
+        EXPECT_EQ(boss->m_treadPhaseB, c.b);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt120Test, TheTurretFollowsTheHullUnlessAnAttackHoldsIt) {
+    UseParams({});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_WINDUP;
+    boss->m_aimAngle = 700;
+    boss->m_angle = 300;
+    Frame();
+    EXPECT_EQ(boss->m_aimAngle, 300); // also in the wind-up
+    boss->m_state = BS_ATTACK;
+    boss->m_aimAngle = 700;
+    Frame();
+    EXPECT_EQ(boss->m_aimAngle, 700);
+}
+
+TEST_F(Vt120Test, TheTurnStepIsTheBosssOwnAndTheIntroPlaysOnce) {
+    UseParams({});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(mIntroSound, 1);
+    boss->m_state = BS_TURN;
+    boss->m_targetAngle = 1000;
+    Frame();
+    EXPECT_EQ(mIntroSound, 0);
+    EXPECT_EQ(boss->m_angle, 16);
+    boss->m_turnStep = 32;
+    Frame();
+    EXPECT_EQ(boss->m_angle, 48);
+}
+
+TEST_F(Vt120Test, AFullMaskStartsAllFiveAttacks) {
+    UseParams({{P_ATTACK_MASK, 0x1F}, {P_IDLE_LIMIT, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_timer = 0;
+    ASSERT_GE(Until([&] { return CountOf<CAttack1>() > 0; }, 40), 0);
+    EXPECT_EQ(CountOf<CAttack2>(), 1);
+    EXPECT_EQ(CountOf<CAttack4>(), 1);
+    EXPECT_EQ(CountOf<CAttack8>(), 1);
+    EXPECT_EQ(CountOf<CAttack16>(), 1);
+    EXPECT_EQ(boss->m_state, BS_ATTACK);
+    EXPECT_EQ(mVolleyActive, 1);
+}
+
+TEST_F(Vt120Test, RingLasersReleaseThreePairsVolleyInRhythmTurnToTheMarkerAndEarnBitOne) {
+    // 1365 / 512 = 2 and 2730 / 512 = 5: pairs at counters 1, 2 and 5; the firing phase ends at 6.
+    UseParams({{P_A1_WAIT, 2},
+               {P_RING_ORBIT, 512},
+               {P_A1_LEAST_FIRING, 3},
+               {P_A1_VOLLEY_PERIOD, 4},
+               {P_A1_AFTER_TURN, 3},
+               {P_A1_END_TIMER, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    static const AttackRow& row = AttackRows()[0];
+    auto* attack = new CAttack1(*boss, row);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    std::vector<int> rings, shots;
+    for (int f = 0; f < 11; ++f) {
+        Frame();
+        rings.push_back(CountOf<CAttack1Ring>());
+        shots.push_back(CountOf<CAttack1Shot>());
+    }
+    // Phase 1 begins on the attack's third frame; the volley counter runs from the constructor (0, 4, 8).
+    EXPECT_EQ(rings, (std::vector<int>{0, 0, 0, 2, 4, 4, 4, 6, 6, 6, 6}));
+    EXPECT_EQ(shots[3], 0);
+    EXPECT_EQ(shots[4], 9);
+    EXPECT_EQ(shots[8], 18);
+    // The marker lies straight right: the tank already faces it and the attack goes on to its end.
+    int f = Until([] { return (mAttackBits & ATTACK_RINGS) != 0; }, 40);
+    EXPECT_GE(f, 0);
+    EXPECT_EQ(mVolleyActive, 0);
+    // The heads stop hurting and fade out, then vanish.
+    EXPECT_GE(Until([&] { return CountOf<CAttack1Ring>() == 0; }, 200), 1);
+}
+
+TEST_F(Vt120Test, TheRingAttackTurnsTheTankInPlaceOntoTheMarker) {
+    UseParams({{P_A1_WAIT, 1}, {P_A1_LEAST_FIRING, 1}, {P_RING_ORBIT, 1365}});
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 600; // below the tank
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    static const AttackRow& row = AttackRows()[0];
+    m_list.Add(new CAttack1(*boss, row), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    const int aimed = MarkerAngleFrom(boss->m_x, boss->m_y);
+    ASSERT_EQ(aimed, 1024);
+    ASSERT_GE(Until([&] { return (boss->m_state & BS_TURN) != 0; }, 20), 0);
+    ASSERT_GE(Until([&] { return boss->m_angle == aimed; }, 200), 1);
+    EXPECT_NEAR(boss->m_aimAngle, boss->m_angle, 16); // the turret follows a frame behind the hull
+    EXPECT_EQ(boss->m_x, 320 << 16);                  // in place
+}
+
+TEST_F(Vt120Test, ABeamWarnsHarmlesslyAndHurtsOnlyWhileItHoldsItsWidth) {
+    UseParams({{P_BEAM_WARNING, 5}, {P_BEAM_WIDTH_STEP, 3 << 16}, {P_BEAM_HOLD, 4}, {P_BEAM_STEP, 8}});
+    mBeamSprites = HitSet(9, 4);
+    gaMuzzle[0] = {100 << 16, 240 << 16};
+    gaMuzzle[1] = {100 << 16, 100 << 16};
+    vlt::mMarkerX = 300; // on the first beam's line
+    vlt::mMarkerY = 240;
+    m_list.Add(new CAttack2Beam(0), EMITTER_LAYER, 0, 0);
+    m_list.Flush();
+    std::vector<int> hits;
+    for (int f = 0; f < 20; ++f) {
+        vlt::mMarkerHit = 0;
+        Frame();
+        hits.push_back(vlt::mMarkerHit & 1);
+    }
+    // 6 frames of warning (the 6th begins to widen), 2 more of widening (the last reaches the full width
+    // and hurts), 4 held in all, then it narrows and is gone.
+    EXPECT_EQ(hits, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(CountOf<CAttack2Beam>(), 0);
+}
+
+TEST_F(Vt120Test, UnderABombABeamsPointsTurnIntoChipsAndSparks) {
+    UseParams({{P_BEAM_WARNING, 1}, {P_BEAM_WIDTH_STEP, 9 << 16}, {P_BEAM_HOLD, 100}, {P_BEAM_STEP, 4}});
+    mBeamSprites = HitSet(9, 4);
+    gaMuzzle[0] = gaMuzzle[1] = {10 << 16, 240 << 16};
+    auto* beam = new CAttack2Beam(0);
+    m_list.Add(beam, EMITTER_LAYER, 0, 0);
+    m_list.Flush();
+    ASSERT_GE(Until([&] { return beam->m_phase == 2; }, 10), 0);
+    vlt::mEraseState = 1;
+    Frame();
+    EXPECT_GT(CountOf<CSpark8B>(), 0);
+    EXPECT_EQ(CountOf<CAttack2Beam>(), 1); // the beam itself stays
+}
+
+TEST_F(Vt120Test, TheBeamAttackEndsOnlyOnceItsTurretIsBackOnTheHull) {
+    UseParams(
+        {{P_A2_WAIT, 1}, {P_A2_LENGTH, 3}, {P_A2_FIRING, 1}, {P_A2_TURRET_TURN, 64}, {P_A2_END_TIMER, 1}});
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 600; // straight below: the turret swings a quarter turn
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    static const AttackRow& row = AttackRows()[1];
+    m_list.Add(new CAttack2(*boss, row), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    ASSERT_GE(Until([&] { return boss->m_aimAngle == 1024; }, 40), 0);
+    ASSERT_GE(Until([&] { return (boss->m_state & BS_MOVE) != 0; }, 5), 0); // the tank drives on
+    // Keep the hull turning: the turret has to chase it before the attack may end.
+    for (int f = 0; f < 30; ++f) {
+        boss->m_targetAngle = WrapAngle(boss->m_angle + 300);
+        Frame();
+        EXPECT_EQ(mAttackBits & ATTACK_BEAMS, 0u) << f;
+    }
+    boss->m_targetAngle = boss->m_angle;
+    EXPECT_GE(Until([] { return (mAttackBits & ATTACK_BEAMS) != 0; }, 200), 1);
+}
+
+TEST_F(Vt120Test, AMissileBurstsAtItsRangeInsideTheBoxAndVanishesOutsideIt) {
+    UseParams({{P_MISSILE_SPEED, 4 << 16}, {P_MISSILE_RANGE, 40 << 16}, {P_SMOKE_PERIOD, 2}});
+    m_list.Add(new CAttack8Missile(300 << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);
+    m_list.Add(new CAttack8Missile(660 << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    for (int f = 0; f < 12; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CAttack8Missile>(), 0);
+    EXPECT_EQ(CountOf<CAttack8Blast>(), 1);
+    // Every second frame of flight: 5 in the burst missile's 9 frames, 2 in the other's 4 inside the box.
+    EXPECT_EQ(CountOf<CAttack8Smoke>(), 7);
+}
+
+TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {
+    const struct {
+        int32_t grow, life;
+        int frames; // its updates
+    } cases[] = {
+        {2 << 16, 10, 10}, // 4 frames of growth, then flickering up to count 10
+        {1 << 16, 3, 8},   // a life shorter than the growth still ends, once the growth is over
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.life);
+        UseParams({{P_BLAST_GROW, c.grow},
+                   {P_BLAST_WRAP, 4 << 16},
+                   {P_BLAST_STEP, 1 << 16},
+                   {P_BLAST_LIFE, c.life}});
+        mBlastSprites = HitSet(8, 20);
+        vlt::mMarkerX = 305;
+        vlt::mMarkerY = 240;
+        m_list.Add(new CAttack8Blast(300 << 16, 240 << 16), SHOT_LAYER, 0, 0);
+        m_list.Flush();
+        int updates = 0;
+        for (; updates < 40 && CountOf<CAttack8Blast>() > 0; ++updates) {
+            vlt::mMarkerHit = 0;
+            Frame();
+            if (CountOf<CAttack8Blast>() > 0) {
+                EXPECT_EQ(vlt::mMarkerHit & 1, 1) << updates;
+            }
+        }
+        EXPECT_EQ(updates, c.frames + 1);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt120Test, TheSweepTurnsAtTheDoubledStepThenFiresSwingingVolleysOfThirty) {
+    UseParams({{P_A16_WAIT, 1},
+               {P_A16_PAUSE, 1},
+               {P_A16_FIRING, 100},
+               {P_A16_VOLLEY_PERIOD, 10},
+               {P_A2_LENGTH, 25},
+               {P_A16_END_TIMER, 1}});
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 20; // straight up: a quarter turn
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    const int32_t pivot = boss->m_pivotStep;
+    static const AttackRow& row = AttackRows()[2];
+    m_list.Add(new CAttack16(*boss, row), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    Frame();
+    Frame();
+    EXPECT_EQ(boss->m_turnStep, 32);
+    EXPECT_EQ(boss->m_pivotStep, 2 * pivot);
+    EXPECT_EQ(CountOf<CAttack16Sight>(), 1);
+    ASSERT_GE(Until([&] { return boss->m_turnStep == 16; }, 60), 0);
+    EXPECT_EQ(boss->m_pivotStep, pivot);
+    const int A = boss->m_angle;
+    // The first volley's side fans swing out by 384, the second's by 288.
+    std::vector<std::set<int>> headings;
+    for (int volley = 0; volley < 2; ++volley) {
+        ASSERT_GE(Until([&] { return CountOf<CAttack16ShotB>() > 0; }, 20), 0);
+        EXPECT_EQ(CountOf<CAttack16ShotA>(), 6);
+        EXPECT_EQ(CountOf<CAttack16ShotB>(), 24);
+        std::set<int> seen;
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* shot = dynamic_cast<CAttack16ShotB*>(m_list.GetCurrent())) {
+                seen.insert(WrapAngle(shot->m_angle - A));
+            }
+        }
+        headings.push_back(seen);
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd();) {
+            m_list.RemoveCurrent();
+        }
+    }
+    EXPECT_EQ(headings[0], (std::set<int>{4096 - 384, 4096 - 512, 4096 - 640, 384, 512, 640}));
+    EXPECT_EQ(headings[1], (std::set<int>{4096 - 288, 4096 - 416, 4096 - 544, 288, 416, 544}));
+    EXPECT_GE(Until([] { return (mAttackBits & ATTACK_SWEEP) != 0; }, 60), 1);
+}
+
+TEST_F(Vt120Test, TheSightDrawsFifteenTimesAndEnds) {
+    m_list.Add(new CAttack16Sight(320 << 16, 240 << 16), 1, 0, 0);
+    m_list.Flush();
+    EXPECT_EQ(Until([&] { return CountOf<CAttack16Sight>() == 0; }, 40), 15);
+}
+
+TEST_F(Vt120Test, ABombEndsRingHeadsWithoutChipsAndTurnsTrailDotsIntoAChipAndThreeSparks) {
+    UseParams({});
+    m_list.Add(new CAttack1Ring(0, 0, 1), SHOT_LAYER, 0, 0);
+    m_list.Add(new CAttack1RingTrail(100 << 16, 100 << 16, 0, 160, 0), SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    vlt::mEraseState = 1;
+    Frame();
+    EXPECT_EQ(CountOf<CAttack1Ring>(), 0);
+    EXPECT_EQ(CountOf<CAttack1RingTrail>(), 0);
+    EXPECT_EQ(CountOf<CScoreChip>(), 1);
+    EXPECT_EQ(CountOf<CSpark8B>(), 3);
+}
+
+TEST_F(Vt120Test, PodAttacksDriveAndFireShellsAndFansThenStop) {
+    UseParams({{P_A4_WAIT, 1},
+               {P_A4_FIRING, 6},
+               {P_A4_LENGTH, 8},
+               {P_A4_SHELL_PERIOD, 3},
+               {P_A4_PELLET_PERIOD, 6},
+               {P_A4_END_TIMER, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    static const AttackRow& row = AttackRows()[3];
+    m_list.Add(new CAttack4(*boss, row), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    Frame();
+    Frame();
+    EXPECT_NE(boss->m_state & BS_MOVE, 0u);
+    ASSERT_GE(Until([] { return (mAttackBits & ATTACK_PELLETS) != 0; }, 40), 0);
+    EXPECT_EQ(boss->m_state & BS_MOVE, 0u);
+    EXPECT_EQ(CountOf<CShell>(), 8);          // two rounds of four
+    EXPECT_EQ(CountOf<CAttack4Pellet>(), 10); // one fan of five from each muzzle
+}
+
+} // namespace
