@@ -27,14 +27,6 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
     SpawnShotBlast(x, y, chipSpeed, angle, big);
 }
 
-void AddPlayTask(CTask* task, int layer, int atFront) {
-    if (vlt::mTaskList) {
-        vlt::mTaskList->Add(task, static_cast<uint32_t>(layer), atFront, 0);
-    } else {
-        delete task;
-    }
-}
-
 void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big) {
     if (!vlt::mTaskList) {
         return;

@@ -25,8 +25,6 @@ struct ShotStyle {
 // What an erased shot leaves where it stood: a score chip of chipSpeed along angle (layer 3) and a blast
 // (CBlast32 when big, else CBlast16) with a Random2 animation step (layer 4), both at the front.
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big);
-// Adds a task to vlt::mTaskList at a layer, unforced (deleted when there is no list).
-void AddPlayTask(CTask* task, int layer, int atFront = 0);
 // The blast alone: CBlast32 when big, else CBlast16, moving by speed along angle (speed 0 stays in place)
 // with a Random2 animation step, at the front of layer 4.
 void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big);

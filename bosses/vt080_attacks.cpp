@@ -18,7 +18,7 @@ namespace {
 
 // Bullets, shells, walkers and eggs go to the back of layer 7, unforced.
 void AddShot(CTask* task) {
-    AddPlayTask(task, SHOT_LAYER);
+    AddPlayTask(task, SHOT_LAYER, 0);
 }
 
 template <class T> CTask* MakeAttack(CBossFrame& boss, const AttackRow& row) {

@@ -46,7 +46,7 @@ constexpr int32_t kVolleySpeedStep = 0x3000;
 constexpr int32_t kStreamSpacing = 0x70000; // the carried radius grows by this after each ring
 
 void AddShot(CTask* shot) {
-    AddPlayTask(shot, SHOT_LAYER);
+    AddPlayTask(shot, SHOT_LAYER, 0);
 }
 
 // Four pairs of sparks about a and b: each angle jittered by -16 .. 15 steps (a's draw first), both
@@ -61,7 +61,7 @@ template <class Spark> void SparkPair(int32_t a, int32_t b, int32_t radius) {
         const int32_t y = vlt::mBossY + OffsetFine(SinFx(angle), radius);
         const auto speed = static_cast<int32_t>(Random2(384) + 153) << 10;
         const auto step = static_cast<int32_t>(Random2(32) + 20) << 9;
-        AddPlayTask(new Spark(x, y, angle, step, speed), BLAST_LAYER);
+        AddPlayTask(new Spark(x, y, angle, step, speed), BLAST_LAYER, 0);
     }
 }
 

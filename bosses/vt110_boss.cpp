@@ -85,7 +85,7 @@ void CBoss::DrawBody() {
         }
         mOrbitAngle = WrapAngle(mOrbitAngle + 2048);
         if (m_afterimageCount == 0) {
-            AddPlayTask(new CAfterimage(x, y), BLAST_LAYER);
+            AddPlayTask(new CAfterimage(x, y), BLAST_LAYER, 0);
         }
     }
     if (m_bossSet) {
@@ -115,7 +115,7 @@ void CMinion::Animate() {
         const int32_t gap = Param(P_MINION_SHOT_GAP);
         const int64_t last = static_cast<int64_t>(Param(P_MINION_SHOTS)) * gap + kFireAfter;
         if (gap > 0 && t > kFireAfter && t <= last && (t - kFireAfter) % gap == 0) {
-            AddPlayTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER);
+            AddPlayTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
             mAttackBits |= MINION_SHOT_BIT; // earned by the firing alone
         }
     }

@@ -121,6 +121,18 @@ protected:
         unit.mRow = row;
     }
 
+    // A new boss of class Boss (with its minions) in the list, flushed; null when the list refused it.
+    template <class Boss> Boss* AddUnitBoss() {
+        auto* boss = static_cast<Boss*>(AddBoss(&m_list, new Boss));
+        m_list.Flush();
+        return boss;
+    }
+    // The unit's parameters freed with the list's tasks.
+    void LeaveUnit(BossUnitState& unit) {
+        m_list.Clear();
+        FreeUnitParams(unit);
+    }
+
     // Frames from an attack's start until bits holds bit, or -1 when the boss's attack ends without it
     // (-4 when neither comes in limit frames); spoil is called before every frame with its number from 1.
     int PlayToCredit(CBossFrame& boss, const uint32_t& bits, uint32_t bit,

@@ -36,8 +36,7 @@ protected:
         UseParams({});
     }
     void TearDown() override {
-        m_list.Clear();
-        FreeUnitParams(mUnit);
+        LeaveUnit(mUnit);
         BossTest::TearDown();
     }
 
@@ -47,11 +46,7 @@ protected:
                                             "vt080");
     }
 
-    CBoss* MakeBoss() {
-        auto* boss = static_cast<CBoss*>(AddBoss(&m_list, new CBoss));
-        m_list.Flush();
-        return boss;
-    }
+    CBoss* MakeBoss() { return AddUnitBoss<CBoss>(); }
 
     // Tasks of class T on the shot layer.
     template <class T> std::vector<T*> Shots() {

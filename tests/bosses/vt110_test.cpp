@@ -39,8 +39,7 @@ protected:
         UseParams({});
     }
     void TearDown() override {
-        m_list.Clear();
-        FreeUnitParams(mUnit);
+        LeaveUnit(mUnit);
         BossTest::TearDown();
     }
 
@@ -50,11 +49,7 @@ protected:
                                             "vt110");
     }
 
-    CBoss* MakeBoss() {
-        auto* boss = static_cast<CBoss*>(AddBoss(&m_list, new CBoss));
-        m_list.Flush();
-        return boss;
-    }
+    CBoss* MakeBoss() { return AddUnitBoss<CBoss>(); }
 
     // Tasks of class T on a layer.
     template <class T> std::vector<T*> On(int layer) {
