@@ -12,6 +12,7 @@
 #include "bosses/vt090.h"
 #include "bosses/vt100.h"
 #include "bosses/vt10b.h"
+#include "bosses/vt110.h"
 #include "bosses/vt120.h"
 
 // clang-format off
@@ -104,7 +105,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
     {vt090::Load, vt090::Release, vt090::CreateBoss},                   // 8 vt090
     {vt100::Load, vt100::Release, vt100::CreateBoss},                   // 9 vt100
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
+    {vt110::Load, vt110::Release, vt110::CreateBoss},                   // 10 vt110
     {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140

@@ -50,6 +50,7 @@ protected:
         list.Create(4096, 16, 64);
         vlt::mTaskList = &list;
         vlt::mStageId = stageId;
+        vlt::mMission.Load(stageId); // a plain stage, whatever an earlier test left
         vlt::mDifficulty = DIFFICULTY_NORMAL;
         vlt::mGameKind = GK_NORMAL;
         vlt::mAttractMode = 0;

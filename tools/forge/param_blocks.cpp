@@ -16,6 +16,7 @@
 #include "tools/forge/params_vt090.h"
 #include "tools/forge/params_vt100.h"
 #include "tools/forge/params_vt10b.h"
+#include "tools/forge/params_vt110.h"
 #include "tools/forge/params_vt120.h"
 
 namespace forge {
@@ -31,7 +32,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt080ParamValues, // vt080
     Vt090ParamValues, // vt090
     Vt100ParamValues, // vt100
-    nullptr,          // vt110
+    Vt110ParamValues, // vt110
     Vt120ParamValues, // vt120
     nullptr,          // vt130
     nullptr,          // vt140

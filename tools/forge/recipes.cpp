@@ -26,6 +26,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt100Recipes,
         RegisterVt120Recipes,
         RegisterVt080Recipes,
+        RegisterVt110Recipes,
         RegisterVt10bRecipes,
         // clang-format on
     };

@@ -74,6 +74,8 @@ void RegisterVt100Recipes(Forge& forge);
 void RegisterVt120Recipes(Forge& forge);
 // Boss unit vt080's palette, hit-mask picture and planes (recipes_vt080.cpp).
 void RegisterVt080Recipes(Forge& forge);
+// Boss unit vt110's palette, hit-mask picture and planes (recipes_vt110.cpp).
+void RegisterVt110Recipes(Forge& forge);
 // Boss unit vt10b's palette, hit-mask picture and planes (recipes_vt10b.cpp).
 void RegisterVt10bRecipes(Forge& forge);
 
