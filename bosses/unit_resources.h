@@ -3,6 +3,7 @@
 // them, so a unit's Load and Release are a table and a few lines of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -50,6 +51,16 @@ struct UnitResources {
     const SpriteSetRow* mSets;
     int mSetCount;
 };
+
+// A unit's table from its arrays, their counts taken from the arrays themselves.
+template <size_t Sounds, size_t Planes, size_t Sets>
+constexpr UnitResources MakeUnitResources(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
+                                          ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
+                                          std::unique_ptr<CPlane> (&planes)[Planes],
+                                          const SpriteSetRow (&sets)[Sets]) {
+    return {name,         sounds, static_cast<int>(Sounds), palette, mask,
+            planeOffsets, planes, static_cast<int>(Planes), sets,    static_cast<int>(Sets)};
+}
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;
 inline constexpr int UNIT_MASK_PITCH = 640;

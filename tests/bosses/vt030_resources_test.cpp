@@ -26,6 +26,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_checks.h"
 #include "tools/forge/params_vt030.h"
 
 namespace {
@@ -148,25 +149,7 @@ TEST_F(Vt030Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt030::Param(static_cast<int>(i)), column[i]) << i;
         }
-        const UnitResources& r = vt030::Resources();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            const SpriteSetRow& row = r.mSets[s];
-            SCOPED_TRACE(s);
-            ASSERT_NE(row.mSet->get(), nullptr);
-            if (row.mHit == HIT_NONE) {
-                continue;
-            }
-            // Centred on the cell's middle (relative to the hot spot), inside the cell.
-            const RECT& hit = (*row.mSet)->HitRect();
-            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-            EXPECT_LT(hit.left, cx);
-            EXPECT_GT(hit.right, cx);
-            EXPECT_LT(hit.top, cy);
-            EXPECT_GT(hit.bottom, cy);
-            EXPECT_EQ(hit.left + hit.right, 2 * cx);
-            EXPECT_GE(hit.left, -row.mHotX);
-            EXPECT_LE(hit.bottom, row.mH - row.mHotY);
-        }
+        testing_support::ExpectUnitSetsBuilt(vt030::Resources());
         vt030::Release();
         EXPECT_EQ(vt030::mHeadSet, nullptr);
         EXPECT_EQ(vt030::mPlanes[vt030::PLANE_D], nullptr);

@@ -16,6 +16,7 @@
 #include "runtime/system_data.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_checks.h"
 #include "tools/forge/params_vt050.h"
 
 namespace {
@@ -56,24 +57,7 @@ TEST_F(Vt050Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt050::Param(static_cast<int>(i)), column[i]) << i;
         }
-        const UnitResources& r = vt050::Resources();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            const SpriteSetRow& row = r.mSets[s];
-            SCOPED_TRACE(s);
-            ASSERT_NE(row.mSet->get(), nullptr);
-            if (row.mHit == HIT_NONE) {
-                continue;
-            }
-            const RECT& hit = (*row.mSet)->HitRect();
-            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-            EXPECT_LT(hit.left, cx);
-            EXPECT_GT(hit.right, cx);
-            EXPECT_LT(hit.top, cy);
-            EXPECT_GT(hit.bottom, cy);
-            EXPECT_EQ(hit.left + hit.right, 2 * cx);
-            EXPECT_GE(hit.left, -row.mHotX);
-            EXPECT_LE(hit.bottom, row.mH - row.mHotY);
-        }
+        testing_support::ExpectUnitSetsBuilt(vt050::Resources());
         vt050::Release();
         EXPECT_EQ(vt050::mBossSet, nullptr);
         EXPECT_EQ(vt050::mPlanes[vt050::PLANE_3], nullptr);

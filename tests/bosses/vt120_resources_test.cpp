@@ -27,42 +27,31 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_checks.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt120.h"
 
 namespace {
 
 using testing_support::CaptureRig;
 
-class Vt120Forged : public DisplayFixture {
+class Vt120Forged : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
+        EnterStage(testing_support::GameDataDir(), 12, 4242);
     }
     void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
         vlt::mMission.Load(12); // not a mission: the mission state back to plain stages
-        FreeField();
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
+        UnitStageTest::TearDown();
     }
 
     // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
     // point up and to the right; then the unit for the difficulty (or the mission the id names).
-    void StartStage(CaptureRig& rig, int stageId, int difficulty) {
+    void StartStage(int stageId, int difficulty) {
+        rig.reset(); // an old rig frees its field
+        rig = std::make_unique<CaptureRig>();
         vlt::mMission.Load(stageId);
         vlt::mStageId = stageId;
         vlt::mDifficulty = difficulty;
@@ -72,24 +61,17 @@ protected:
         ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
         ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
         ComposeField();
-        rig.Begin({296, 400, 344, 440});
+        rig->Begin({296, 400, 344, 440});
         vlt::mTimeFrames = vlt::mTimeLimit;
         vlt::mBossX = 400 << 16;
         vlt::mBossY = 180 << 16;
         vt120::Load();
     }
 
-    // Frames of play as the play scene runs them; the marker is kept alive so that attacks can be
-    // survived.
-    void Play(CaptureRig& rig, int frames) {
+    void Play(int frames) {
         for (int f = 0; f < frames; ++f) {
-            vlt::mInvincibleTime = 600;
             vlt::mMarkerHit = 0;
-            list.UpdateAll();
-            rig.Frame(0);
-            list.DrawAll();
-            list.Flush();
-            vlt::mTimeFrames = std::max(vlt::mTimeFrames - 1, 0);
+            Frame();
         }
     }
 
@@ -103,12 +85,6 @@ protected:
         }
         return errors;
     }
-
-    Renderer renderer;
-    TaskList list;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
@@ -127,31 +103,12 @@ TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt120::Param(static_cast<int>(i)), column[i]) << i;
         }
-        const UnitResources& r = vt120::Resources();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            const SpriteSetRow& row = r.mSets[s];
-            SCOPED_TRACE(s);
-            const SpriteSet* set = row.mSet->get();
-            ASSERT_NE(set, nullptr);
-            ASSERT_EQ(set->Count(), row.mCount);
-            // Every cell lies on its plane.
-            const RECT last = set->Cell(row.mCount - 1);
-            EXPECT_LE(last.right, 640);
-            EXPECT_LE(last.bottom, 480);
-            if (row.mHit == HIT_NONE) {
-                continue;
-            }
-            const RECT& hit = set->HitRect();
-            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-            EXPECT_LT(hit.left, cx);
-            EXPECT_GT(hit.right, cx);
-            EXPECT_EQ(hit.left + hit.right, 2 * cx);
-            EXPECT_EQ(hit.top + hit.bottom, 2 * cy);
-            for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
-                const SpriteSet::MaskBlock* mask = set->Mask(i);
-                ASSERT_NE(mask, nullptr) << i;
-                // The centre row of every mask has its centre bits set.
-                EXPECT_NE((*mask)[16] & 0x00018000u, 0u) << i;
+        testing_support::ExpectUnitSetsBuilt(vt120::Resources());
+        // Every pixel mask has its centre bits set.
+        for (const SpriteSet* masks :
+             {vt120::mShotAMasks.get(), vt120::mShotBMasks.get(), vt120::mShellMasks.get()}) {
+            for (int i = 0; i < masks->Count(); ++i) {
+                ASSERT_NE((*masks->Mask(i))[16] & 0x00018000u, 0u) << i;
             }
         }
         // The second tread's cells follow the first tread's twelve in the same grid.
@@ -183,8 +140,7 @@ TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
     SeedRandom2(0);
     testing_support::HookRecorder hooks;
     {
-        CaptureRig rig;
-        StartStage(rig, 13, DIFFICULTY_NORMAL);
+        StartStage(13, DIFFICULTY_NORMAL);
         vt120::CreateBoss(&list);
         list.Flush();
         vt120::CBoss* boss = vt120::mBoss;
@@ -193,7 +149,7 @@ TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
         for (uint32_t bit : {1u, 2u, 4u, 8u, 16u}) {
             SCOPED_TRACE(bit);
             for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-                Play(rig, 1);
+                Play(1);
             }
             ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
             *mask = static_cast<int32_t>(bit);
@@ -201,7 +157,7 @@ TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
             boss->m_timer = 1;
             int f = 0;
             for (; f < 1500 && (vt120::mAttackBits & bit) == 0; ++f) {
-                Play(rig, 1);
+                Play(1);
             }
             EXPECT_NE(vt120::mAttackBits & bit, 0u) << "after " << f << " frames";
             EXPECT_EQ(Errors(), std::vector<std::string>{});
@@ -216,11 +172,10 @@ TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
     const Run runs[] = {{12, DIFFICULTY_EASY, 900}, {16, DIFFICULTY_HARD, 900}, {39, 0, 900}};
     for (const Run& run : runs) {
         SCOPED_TRACE(run.stage * 10 + run.difficulty);
-        CaptureRig rig;
-        StartStage(rig, run.stage, run.difficulty);
+        StartStage(run.stage, run.difficulty);
         vt120::CreateBoss(&list);
         list.Flush();
-        Play(rig, run.frames);
+        Play(run.frames);
         list.Clear();
         vt120::Release();
         EXPECT_EQ(Errors(), std::vector<std::string>{});
@@ -231,15 +186,14 @@ TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
 TEST_F(Vt120Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
     SeedRandom1(7);
     testing_support::HookRecorder hooks;
-    CaptureRig rig;
-    StartStage(rig, 12, DIFFICULTY_NORMAL);
+    StartStage(12, DIFFICULTY_NORMAL);
     vt120::CreateBoss(&list);
     list.Flush();
-    Play(rig, 120);
+    Play(120);
     ASSERT_NE(vt120::mBoss, nullptr);
     vt120::mAttackBits = 0x3F; // survived everything, and one bit beyond the group
     vlt::mStageClear = 1;
-    Play(rig, 1);
+    Play(1);
     EXPECT_EQ(vt120::mBoss, nullptr);
     list.Clear();
     vt120::Release();
