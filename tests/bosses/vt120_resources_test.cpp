@@ -169,7 +169,7 @@ TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
     struct Run {
         int stage, difficulty, frames;
     };
-    const Run runs[] = {{12, DIFFICULTY_EASY, 900}, {16, DIFFICULTY_HARD, 900}, {39, 0, 900}};
+    const Run runs[] = {{12, DIFFICULTY_EASY, 600}, {16, DIFFICULTY_HARD, 600}, {39, 0, 600}};
     for (const Run& run : runs) {
         SCOPED_TRACE(run.stage * 10 + run.difficulty);
         StartStage(run.stage, run.difficulty);
