@@ -67,9 +67,14 @@ POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
     if (row.mStacked) {
         return {row.mX0, row.mY0};
     }
-    const int columns = std::max(row.mColumns, 1);
     const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
     const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
+    if (row.mSecondFrom > 0 && i >= row.mSecondFrom) {
+        const int second = std::max(row.mSecondColumns, 1);
+        const int j = i - row.mSecondFrom;
+        return {row.mSecondX0 + (j % second) * stepX, row.mSecondY0 + (j / second) * stepY};
+    }
+    const int columns = std::max(row.mColumns, 1);
     const int place = i + row.mFirst;
     return {row.mX0 + (place % columns) * stepX, row.mY0 + (place / columns) * stepY};
 }

@@ -21,7 +21,7 @@ enum HitFit : int {
 };
 
 // One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
-// mStepX (mStepY) from the last; cell i takes grid place i + mFirst.
+// mStepX (mStepY) from the last; cell i takes grid place i + mFirst (a second grid may follow).
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -37,6 +37,9 @@ struct SpriteSetRow {
     int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
     int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
     int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
+    // Cells from mSecondFrom on (0: none) lie in a grid of their own, of mSecondColumns from (mSecondX0,
+    // mSecondY0), counted from that cell.
+    int mSecondFrom = 0, mSecondColumns = 0, mSecondX0 = 0, mSecondY0 = 0;
 };
 
 struct UnitResources {

@@ -12,6 +12,7 @@
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
 #include "tools/forge/params_vt120.h"
+#include "tools/forge/params_vt140.h"
 
 namespace forge {
 
@@ -29,7 +30,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr,          // vt110
     Vt120ParamValues, // vt120
     nullptr,          // vt130
-    nullptr,          // vt140
+    Vt140ParamValues, // vt140
     nullptr,          // vt150
     nullptr,          // vt10b
 };

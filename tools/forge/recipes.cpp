@@ -8,7 +8,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterTitleRecipes, RegisterRouteRecipes,  RegisterMissionRecipes,   RegisterPlaceholderRecipes,
         RegisterPanelRecipes, RegisterVt010Recipes,  RegisterFrontend3Recipes, RegisterInstRecipes,
         RegisterVt020Recipes, RegisterVt030Recipes,  RegisterVt050Recipes,     RegisterVt100Recipes,
-        RegisterVt120Recipes,
+        RegisterVt120Recipes, RegisterVt140Recipes,
     };
     return modules;
 }

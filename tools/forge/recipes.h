@@ -64,6 +64,8 @@ void RegisterVt050Recipes(Forge& forge);
 void RegisterVt100Recipes(Forge& forge);
 // Boss unit vt120's palette, hit-mask picture and planes (recipes_vt120.cpp).
 void RegisterVt120Recipes(Forge& forge);
+// Boss unit vt140's palette, hit-mask picture and planes (recipes_vt140.cpp).
+void RegisterVt140Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
