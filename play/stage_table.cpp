@@ -6,6 +6,7 @@
 #include "bosses/vt030.h"
 #include "bosses/vt050.h"
 #include "bosses/vt120.h"
+#include "bosses/vt140.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -100,7 +101,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
     {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140
+    {vt140::Load, vt140::Release, vt140::CreateBoss},                   // 13 vt140
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 15 vt10b
 };
