@@ -36,12 +36,12 @@ int32_t CAttackBase::Param(int index) const {
 }
 
 bool CAttackBase::EndWithTimer() {
-    return EndWithTimer(Param(m_row.mEndFramesParam));
+    return EndWithTimer(Param(m_row.mEndFramesParam), m_row.mEarnBit);
 }
 
-bool CAttackBase::EndWithTimer(int32_t frames) {
+bool CAttackBase::EndWithTimer(int32_t frames, uint32_t bit) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(NewEndTimer(frames, m_row.mEarnBit), ATTACK_LAYER, 1, 1);
+        vlt::mTaskList->Add(NewEndTimer(frames, bit), ATTACK_LAYER, 1, 1);
     }
     return false;
 }

@@ -48,8 +48,8 @@ protected:
 
     // Hands the end to a CAttackEndTimer of the row's end frames (layer 0, front, forced); false.
     bool EndWithTimer();
-    // The same with a timer of frames frames.
-    bool EndWithTimer(int32_t frames);
+    // The same with a timer of frames frames earning bit.
+    bool EndWithTimer(int32_t frames, uint32_t bit);
     // The end timer EndWithTimer adds (default: the shared CAttackEndTimer); a unit whose end timer does more
     // makes its own.
     virtual CTask* NewEndTimer(int32_t frames, uint32_t bit);

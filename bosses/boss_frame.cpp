@@ -7,6 +7,7 @@
 #include "play/hit_test.h"
 #include "play/mission.h"
 #include "play/score_chip.h"
+#include "play/stage_table.h"
 #include "runtime/minion_walk.h"
 #include "runtime/random.h"
 #include "runtime/sprite_set.h"
@@ -164,7 +165,14 @@ uint32_t CBossFrame::ChooseRandomMask() {
     if (m_params.mAttackCount == 0) {
         return 0;
     }
-    const uint32_t bit = Random1(m_params.mAttackCount);
+    uint32_t count = m_params.mAttackCount;
+    if (m_params.mAttackCountEx != 0) {
+        const StageRecord* record = GetStageRecord(vlt::mStageId);
+        if (record && record->mEx == 1) {
+            count = m_params.mAttackCountEx;
+        }
+    }
+    const uint32_t bit = Random1(count);
     return 1u << (bit & 31);
 }
 
@@ -194,14 +202,25 @@ void CBossFrame::Think() {
     Decide(ready);
 }
 
-void CBossFrame::TurnStep() {
-    int d = WrapAngle(m_targetAngle - m_angle);
+int TurnLimited(int angle, int target, int limit) {
+    int d = WrapAngle(target - angle);
     if (d > 2047) {
         d -= 4096;
     }
-    const int32_t limit = TurnLimit();
     d = std::clamp(d, -limit, limit);
-    m_angle = WrapAngle(m_angle + d);
+    return WrapAngle(angle + d);
+}
+
+void CBossFrame::TurnStep() {
+    m_angle = TurnLimited(m_angle, m_targetAngle, TurnLimit());
+}
+
+void CBossFrame::TriggerMinions() {
+    for (CMinion* minion : m_minions) {
+        if (minion) {
+            minion->Trigger();
+        }
+    }
 }
 
 bool CBossFrame::CountIdle() {

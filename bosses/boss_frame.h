@@ -69,7 +69,8 @@ struct BossFrameParams {
     int32_t mWindupFrames = 10; // 0: no wind-up, the attack starts at once
     bool mWindupResetsAnim = false;
     bool mWindupFacesMarker = false;
-    uint32_t mAttackCount = 1;           // attack choice: 1 << Random1(mAttackCount) unless the unit chooses
+    uint32_t mAttackCount = 1;   // attack choice: 1 << Random1(mAttackCount) unless the unit chooses
+    uint32_t mAttackCountEx = 0; // the count on a stage's second half (StageRecord::mEx 1); 0: the same
     const AttackRow* mAttacks = nullptr; // in the order they start
     int mAttackRowCount = 0;
     bool mMinionResortByState = false; // minion re-sort: UpdateMinions' force is m_state, else 0
@@ -93,6 +94,9 @@ void SetBossMissionLink(BossMissionLink* link);
 int32_t TargetScale(int run);
 // One frame of the scale rule's clock: true when a step toward target is due, with the scale to try.
 bool TickScale(BossMotion& motion, int32_t target, int32_t* next);
+// angle turned toward target the short way by at most limit (both 0..4095; a difference of -2048 turns
+// down), wrapped.
+int TurnLimited(int angle, int target, int limit);
 // Re-spaces a trail ring before the boss grows from s0 to s1 (0 < s0 < s1 <= 1.0), so that body parts
 // standing at trail distances that are multiples of the scale keep their places.
 void StretchTrail(TrailPoint* ring, int32_t head, int32_t s0, int32_t s1);
@@ -124,6 +128,8 @@ public:
     int32_t Param(int index) const;
 
     BossMotion* Motion() { return this; }
+    // CMinion::Trigger of every living minion, in array order.
+    void TriggerMinions();
 
     int32_t m_anim = 0; // 16.16; the boss cell is m_anim >> 16
 

@@ -76,7 +76,9 @@ protected:
     virtual bool BeforeWalk() { return true; }
     // Where the dying minion's chip fountain rises (default: where it stands).
     virtual POINT FountainPoint() const { return {m_x, m_y}; }
-    // Chip fountain, item and the kill list entry; false.
+    // What the unit does first when the minion dies (a sound); nothing by default.
+    virtual void OnDie() {}
+    // OnDie, then the chip fountain, the item and the kill list entry; false.
     bool Die();
 
     BossUnitState& m_unit;

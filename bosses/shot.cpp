@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_motion.h"
 #include "play/bomb_shock.h"
 #include "play/effects.h"
 #include "play/hit_test.h"
@@ -23,11 +24,18 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
         return;
     }
     vlt::mTaskList->Add(new CScoreChip(x, y, angle, chipSpeed), CHIP_LAYER, 1, 0);
+    SpawnShotBlast(x, y, chipSpeed, angle, big);
+}
+
+void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big) {
+    if (!vlt::mTaskList) {
+        return;
+    }
     const int32_t a = static_cast<int32_t>(Random2(16));
     const int32_t b = static_cast<int32_t>(Random2(16));
     const int32_t step = (a + b + 15) << 10;
-    CTask* blast = big ? static_cast<CTask*>(new CBlast32(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO))
-                       : new CBlast16(x, y, chipSpeed, angle, step, VEL_AUTO, VEL_AUTO);
+    CTask* blast = big ? static_cast<CTask*>(new CBlast32(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO))
+                       : new CBlast16(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO);
     vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
 }
 
@@ -106,6 +114,28 @@ void CShotBase::Draw() {
         return;
     }
     m_set->Draw(m_cell, m_x, m_y);
+    if (m_style.mDrawHitRect) {
+        m_set->DrawHitRect(m_x, m_y, 0x10000);
+    }
+}
+
+CLoopingShot::CLoopingShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                           const ShotStyle& style, int32_t animStep, int cells)
+    : CShotBase(x, y, angle, speed, set, style), m_animStep(animStep), m_loop(cells << 16) {}
+
+bool CLoopingShot::Update() {
+    if (!CShotBase::Update()) {
+        return false;
+    }
+    m_anim = StepLoop(m_anim, m_animStep, m_loop);
+    return true;
+}
+
+void CLoopingShot::Draw() {
+    if (!m_set) {
+        return;
+    }
+    m_set->Draw(m_anim >> 16, m_x, m_y);
     if (m_style.mDrawHitRect) {
         m_set->DrawHitRect(m_x, m_y, 0x10000);
     }

@@ -24,6 +24,9 @@ struct ShotStyle {
 // What an erased shot leaves where it stood: a score chip of chipSpeed along angle (layer 3) and a blast
 // (CBlast32 when big, else CBlast16) with a Random2 animation step (layer 4), both at the front.
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big);
+// The blast alone: CBlast32 when big, else CBlast16, moving by speed along angle (speed 0 stays in place)
+// with a Random2 animation step, at the front of layer 4.
+void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big);
 
 // Adds task to vlt::mTaskList at layer (0..15), not forced; without a list it is deleted.
 void AddUnitTask(CTask* task, int layer, int atFront);
@@ -62,4 +65,21 @@ protected:
 
     const SpriteSet* m_set;
     const ShotStyle& m_style;
+};
+
+// A straight shot whose cell runs through a loop of cells by an animation step (16.16 cells per frame),
+// drawn with its hit rectangle when the style asks for it.
+class CLoopingShot : public CShotBase {
+public:
+    CLoopingShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                 const ShotStyle& style, int32_t animStep, int cells);
+
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_anim = 0;
+
+private:
+    int32_t m_animStep;
+    int32_t m_loop;
 };

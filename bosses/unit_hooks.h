@@ -12,3 +12,24 @@ void LoadBossUnit(BossUnitState& unit, const ParamSpec& params, const UnitResour
 void LoadBossUnitResources(BossUnitState& unit, const UnitResources& resources);
 // Frees the resources and the parameters, then commits the attack bits into the row's group.
 void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);
+
+// The five functions of a unit's header over its unit globals (mUnit), its resource table and its parameter
+// rules, in the unit's namespace: Resources and Params, Load for gaBossUnit row `row`, Release, and
+// CreateBoss, which adds a new BossClass to the play's list.
+#define BOSS_UNIT_HOOKS(row, resources, params, BossClass)                                                   \
+    const UnitResources& Resources() {                                                                       \
+        return resources;                                                                                    \
+    }                                                                                                        \
+    const ParamSpec& Params() {                                                                              \
+        return params;                                                                                       \
+    }                                                                                                        \
+    void Load() {                                                                                            \
+        mUnit.mRow = row;                                                                                    \
+        LoadBossUnit(mUnit, params, resources);                                                              \
+    }                                                                                                        \
+    void Release() {                                                                                         \
+        ReleaseBossUnit(mUnit, resources);                                                                   \
+    }                                                                                                        \
+    void CreateBoss(TaskList* list) {                                                                        \
+        AddBoss(list, new BossClass);                                                                        \
+    }

@@ -37,6 +37,7 @@ struct SpriteSetRow {
     int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
     int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
     int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
+    int mMaskPicture = 0;       // 1: the hit rectangle and the masks come from the second mask picture
     // Cells from mSecondFrom on (0: none) lie in a grid of their own, of mSecondColumns from (mSecondX0,
     // mSecondY0), counted from that cell.
     int mSecondFrom = 0, mSecondColumns = 0, mSecondX0 = 0, mSecondY0 = 0;
@@ -53,11 +54,12 @@ struct UnitResources {
     int mPlaneCount;
     const SpriteSetRow* mSets;
     int mSetCount;
+    ArchiveEntry mMask2{}; // a second hit-mask picture for rows that ask for it (offset 0: none)
 };
 
-// A unit's table from its arrays, their counts taken from the arrays themselves.
+// A unit's table from its arrays (their sizes taken from the arrays themselves).
 template <size_t Sounds, size_t Planes, size_t Sets>
-constexpr UnitResources MakeUnitResources(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
+constexpr UnitResources UnitResourceTable(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
                                           ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
                                           std::unique_ptr<CPlane> (&planes)[Planes],
                                           const SpriteSetRow (&sets)[Sets]) {

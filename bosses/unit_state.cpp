@@ -4,6 +4,7 @@
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "play/stage_table.h"
+#include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
 
 int32_t UnitParam(const BossUnitState& unit, int index) {
@@ -20,6 +21,12 @@ bool IsAttackMissFrame() {
 void ApplyMissRule(BossUnitState& unit) {
     if (IsAttackMissFrame()) {
         unit.mAttackMissed = 1;
+    }
+}
+
+void PlayUnitSound(int id) {
+    if (vlt::mSoundManager) {
+        vlt::mSoundManager->PlaySound(id);
     }
 }
 

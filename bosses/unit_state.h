@@ -33,6 +33,9 @@ int32_t UnitParam(const BossUnitState& unit, int index);
 bool IsAttackMissFrame();
 void ApplyMissRule(BossUnitState& unit);
 
+// Plays sound effect id through vlt::mSoundManager (nothing without one).
+void PlayUnitSound(int id);
+
 // Whether the attacks of this stage are recorded: a cleared stage of a normal game or a score attack, not
 // the title's demo, not a replay.
 bool ShouldCommitAttacks();

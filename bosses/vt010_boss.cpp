@@ -24,6 +24,8 @@ BossFrameParams MakeFrameParams() {
     p.mIdleLimitParam = P_IDLE_LIMIT;
     p.mWindupResetsAnim = true;
     p.mWindupFacesMarker = true;
+    p.mAttackCount = 6; // second-half stages add the held volley
+    p.mAttackCountEx = 7;
     p.mAttacks = AttackRows();
     p.mAttackRowCount = ATTACK_ROW_COUNT;
     return p;
@@ -144,14 +146,6 @@ bool CBoss::IsBodyOutsideEnemyArea() const {
         }
     }
     return true;
-}
-
-uint32_t CBoss::ChooseRandomMask() {
-    // Second-half stages add the held volley.
-    const StageRecord* record = GetStageRecord(vlt::mStageId);
-    const uint32_t count = record && record->mEx != 0 ? 7 : 6;
-    const uint32_t bit = Random1(count);
-    return 1u << bit;
 }
 
 ::CMinion* CBoss::NewMinion(int index) {

@@ -91,7 +91,6 @@ protected:
     void Animate() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    uint32_t ChooseRandomMask() override;
     ::CMinion* NewMinion(int index) override;
 };
 

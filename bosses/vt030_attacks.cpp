@@ -49,11 +49,7 @@ CTask* MakeAttack5(CBossFrame& boss, const AttackRow& row) {
 }
 // Every minion there is is triggered before the attack starts.
 CTask* MakeAttack6(CBossFrame& boss, const AttackRow& row) {
-    for (int i = 0; i < boss.MinionCount(); ++i) {
-        if (::CMinion* minion = boss.Minion(i)) {
-            minion->Trigger();
-        }
-    }
+    boss.TriggerMinions();
     return new CAttack6(boss, row);
 }
 

@@ -18,6 +18,8 @@ BossFrameParams FrameParams() {
     p.mTrailRing = true;
     p.mMinionCountParam = P_MINIONS;
     p.mIdleLimitParam = P_IDLE_LIMIT;
+    p.mAttackCount = 6; // attack 6 only on a stage's second half
+    p.mAttackCountEx = 7;
     p.mAttacks = AttackRows();
     p.mAttackRowCount = ATTACK_ROW_COUNT;
     return p;
@@ -27,18 +29,6 @@ const BossFrameParams kFrameParams = FrameParams();
 } // namespace
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
-
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
 
 int32_t BodySpacing(int32_t timeFrames, int32_t start, int32_t end) {
     const int64_t seconds = timeFrames / 60;
@@ -115,14 +105,6 @@ void CBoss::Move() {
         return;
     }
     BossWander(this, speed, 0, mWaitAtWall);
-}
-
-uint32_t CBoss::ChooseRandomMask() {
-    // Attack 6 only on a stage's second half.
-    const StageRecord* record = GetStageRecord(vlt::mStageId);
-    const uint32_t count = record && record->mEx == 1 ? 7 : 6;
-    const uint32_t bit = Random1(count);
-    return 1u << (bit & 31);
 }
 
 void CBoss::Animate() {

@@ -27,14 +27,6 @@ const BossFrameParams kFrameParams = FrameParams();
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
 uint32_t BossState() {
     return mBossState ? *mBossState : 0;
 }

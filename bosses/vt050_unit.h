@@ -8,6 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt050.h"
 #include "platform/plane.h"
@@ -70,8 +71,6 @@ inline constexpr ShotCullBox WIDE_CULL{-80, -80, 719, 559};
 inline constexpr ShotCullBox FORMATION_CULL{-16, -16, 655, 495};
 inline constexpr ShotCullBox SPRAY_CULL{-8, -8, 647, 487};
 
-// acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells).
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
 // Sets or clears BS_MOVE of the live boss.
 void SetBossMove(bool on);
 // The live boss's state word, or 0 without a boss.

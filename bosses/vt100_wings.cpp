@@ -101,7 +101,7 @@ bool CAttack1::Phase() {
     default:
         m_visible = m_frame & 4;
         if (At(Param(P_A1_BLINK))) {
-            return EndWithTimer(1);
+            return EndWithTimer(1, m_row.mEarnBit);
         }
         break;
     }
@@ -200,7 +200,7 @@ bool CAttack2::Phase() {
     default:
         m_visible = m_frame & 4;
         if (At(Param(P_A2_BLINK))) {
-            return EndWithTimer(1);
+            return EndWithTimer(1, m_row.mEarnBit);
         }
         break;
     }
@@ -362,7 +362,7 @@ bool CAttack4::Phase() {
     default:
         for (int k = 0; k < ARMS; ++k) {
             if (!TrailStep(k, false, offset[k])) {
-                return EndWithTimer(1);
+                return EndWithTimer(1, m_row.mEarnBit);
             }
         }
         break;

@@ -22,11 +22,11 @@ const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_A_ENTRY.mOffset, PLANE_B_ENTR
 #define TRAIL_SHOT_ROW(j) \
     {&gaTrailShotSets[j], PLANE_B, 32, 32,  0, 192 + 16 * (j), 16, 16, HIT_SQUARE,   0,  96, 0, 0,  8,  8}
 const SpriteSetRow kSets[] = {
-    // set               plane   cells cols  x0   y0    w    h  hit            hitX hitY       hot     masks, steps, first, stacked, second grid
+    // set               plane   cells cols  x0   y0    w    h  hit            hitX hitY       hot     masks, steps, first, stacked, mask picture, second grid
     {&mHeadSet,          PLANE_A, 14,  6,    0,   0,  96,  96, HIT_SYMMETRIC,   0,   0, 0, 0, 48, 48},
     {&mBodySet,          PLANE_B,  3,  3,    0,   0,  96,  96, HIT_SQUARE,     96,   0, 0, 0, 48, 48},
     {&mTailSet,          PLANE_B,  5,  5,    0,  96,  96,  96, HIT_SQUARE,    192,   0, 0, 0, 48, 48},
-    {&mMinionSet,        PLANE_C, 34,  8,    0,   0,  64,  80, HIT_SYMMETRIC, 288,   0, 0, 0, 32, 56, 0, 0, 0, 0, 0, 0, 0, 0, 16, 9, 0, 160},
+    {&mMinionSet,        PLANE_C, 34,  8,    0,   0,  64,  80, HIT_SYMMETRIC, 288,   0, 0, 0, 32, 56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 9, 0, 160},
     {&mBarSet,           PLANE_A,  2,  2,  192, 192, 128,  96, HIT_SYMMETRIC, 352,   0, 0, 0, 64, 48},
     {&mBeamSet,          PLANE_A,  9,  9,    8, 360,  32,  32, HIT_SQUARE,      8, 152, 0, 0, 16, 16},
     {&mCrawlerSet,       PLANE_A,  8,  8,    0, 304,  32,  32, HIT_SQUARE,      0, 112, 0, 0, 16, 16},
@@ -40,7 +40,7 @@ const SpriteSetRow kSets[] = {
 // clang-format on
 
 const UnitResources kResources =
-    MakeUnitResources("vt140", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
+    UnitResourceTable("vt140", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: the periods it divides by or counts to, the waits, turn steps
 // and lengths without which an attack, a beam, a crawler, a spark or a trail shot would never end, the

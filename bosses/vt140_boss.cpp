@@ -46,10 +46,6 @@ int AngleOrZero(int32_t dx, int32_t dy) {
     return dx == 0 && dy == 0 ? 0 : AngleOf(dx, dy);
 }
 
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
 BodyStretch LayStretch(const TrailPoint* ring, int32_t start, int64_t limit) {
     constexpr int32_t kMask = TRAIL_LENGTH - 1;
     int32_t prev = start & kMask;
@@ -259,9 +255,8 @@ void CMinion::Animate() {
 
 CBounceShot::CBounceShot(int32_t x, int32_t y, int angle)
     : m_x(std::clamp(x, kBounceMin, kBounceMaxX)), m_y(std::clamp(y, kBounceMin, kBounceMaxY)),
-      m_vx(static_cast<int32_t>((static_cast<int64_t>(CosFx(angle)) * Param(P_BOUNCE_SPEED)) >> 16)),
-      m_vy(static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * Param(P_BOUNCE_SPEED)) >> 16)),
-      m_angle(angle) {}
+      m_vx(AlongX(angle, Param(P_BOUNCE_SPEED))), m_vy(AlongY(angle, Param(P_BOUNCE_SPEED))), m_angle(angle) {
+}
 
 bool CBounceShot::Update() {
     const int32_t speed = Param(P_BOUNCE_SPEED);
@@ -273,11 +268,11 @@ bool CBounceShot::Update() {
         // Reflected off the borders before it moves; never culled while it bounces.
         if (m_x + m_vx < kBounceMin || m_x + m_vx > kBounceMaxX) {
             m_angle = WrapAngle(2048 - m_angle);
-            m_vx = static_cast<int32_t>((static_cast<int64_t>(CosFx(m_angle)) * speed) >> 16);
+            m_vx = AlongX(m_angle, speed);
         }
         if (m_y + m_vy < kBounceMin || m_y + m_vy > kBounceMaxY) {
             m_angle = WrapAngle(-m_angle);
-            m_vy = static_cast<int32_t>((static_cast<int64_t>(SinFx(m_angle)) * speed) >> 16);
+            m_vy = AlongY(m_angle, speed);
         }
         m_x += m_vx;
         m_y += m_vy;

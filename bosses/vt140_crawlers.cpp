@@ -62,6 +62,7 @@ CSnakeAttack::CSnakeAttack(CBossFrame& boss, const AttackRow& row, int32_t x, in
 
 bool CSnakeAttack::TurnTail(CBoss& snake) {
     m_aim = MarkerAngleFrom(m_x, m_y);
+    // Exactly opposite, the tail turns toward larger angles.
     int d = WrapAngle(m_aim - snake.m_tailAngle);
     if (d > 2048) {
         d -= 4096;
@@ -241,10 +242,8 @@ void CCrawlerSpark::Draw() {
 }
 
 CCrawlerShot::CCrawlerShot(int32_t x, int32_t y, int angle)
-    : m_x(x), m_y(y),
-      m_vx(static_cast<int32_t>((static_cast<int64_t>(CosFx(angle)) * Param(P_CRAWL_SHOT_SPEED)) >> 16)),
-      m_vy(static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * Param(P_CRAWL_SHOT_SPEED)) >> 16)),
-      m_angle(angle) {}
+    : m_x(x), m_y(y), m_vx(AlongX(angle, Param(P_CRAWL_SHOT_SPEED))),
+      m_vy(AlongY(angle, Param(P_CRAWL_SHOT_SPEED))), m_angle(angle) {}
 
 bool CCrawlerShot::Update() {
     if (vlt::mEraseState != 0) {

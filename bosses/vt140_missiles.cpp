@@ -100,8 +100,8 @@ CHomingMissile::CHomingMissile(int32_t x, int32_t y, int angle) : m_x(x), m_y(y)
 }
 
 void CHomingMissile::SetVelocity(int32_t speed) {
-    m_vx = static_cast<int32_t>((static_cast<int64_t>(CosFx(m_angle)) * speed) >> 16);
-    m_vy = static_cast<int32_t>((static_cast<int64_t>(SinFx(m_angle)) * speed) >> 16);
+    m_vx = AlongX(m_angle, speed);
+    m_vy = AlongY(m_angle, speed);
 }
 
 bool CHomingMissile::SubStep() {

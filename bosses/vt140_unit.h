@@ -7,6 +7,7 @@
 
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt140.h"
 #include "platform/plane.h"
@@ -52,8 +53,6 @@ inline constexpr int32_t CULL_LEFT = -16, CULL_TOP = -16, CULL_RIGHT = 655, CULL
 bool OutsideNarrowBox(int32_t x, int32_t y);
 // The angle of the vector, 0 for the zero vector.
 int AngleOrZero(int32_t dx, int32_t dy);
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
 
 // One stretch of the body layout: from start back along the ring T until the path length passes limit
 // (16.16), at most 71 entries; the far end's index, the stretch's middle index and its heading (from the far

@@ -4,7 +4,11 @@
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
+#include "bosses/vt040.h"
 #include "bosses/vt050.h"
+#include "bosses/vt070.h"
+#include "bosses/vt080.h"
+#include "bosses/vt10b.h"
 #include "bosses/vt120.h"
 #include "bosses/vt140.h"
 
@@ -91,11 +95,11 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt010::Load, vt010::Release, vt010::CreateBoss},                   // 0 vt010
     {vt020::Load, vt020::Release, vt020::CreateBoss},                   // 1 vt020
     {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 3 vt040
+    {vt040::Load, vt040::Release, vt040::CreateBoss},                   // 3 vt040
     {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 6 vt070
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 7 vt080
+    {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
+    {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 8 vt090
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
@@ -103,5 +107,5 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
     {vt140::Load, vt140::Release, vt140::CreateBoss},                   // 13 vt140
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 15 vt10b
+    {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b
 };

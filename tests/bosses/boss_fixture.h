@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "bosses/attack.h"
 #include "bosses/boss_frame.h"
+#include "bosses/unit_params.h"
 #include "play/bomb_shock.h"
 #include "play/boss_wander.h"
 #include "play/field_map.h"
@@ -61,6 +64,15 @@ public:
     int listAsked = 0;
 };
 
+// Adopts values with some fields changed as the unit's parameter block.
+inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::vector<int32_t> values,
+                               std::initializer_list<std::pair<int, int32_t>> changes, const char* name) {
+    for (const auto& [index, value] : changes) {
+        values[static_cast<size_t>(index)] = value;
+    }
+    AdoptParams(unit, spec, values.data(), static_cast<uint32_t>(values.size() * 4), name);
+}
+
 // The play state of a running stage, restored afterwards.
 class BossTest : public ::testing::Test {
 protected:
@@ -83,6 +95,18 @@ protected:
         SetBossMissionLink(nullptr);
         vlt::mStageClear = 0;
         vlt::mEraseState = 0;
+    }
+
+    // A unit of gaBossUnit row `row` at the start of stage stageId of a normal game, its bits cleared, the
+    // marker at the right of the field's middle row.
+    void EnterUnit(BossUnitState& unit, int row, int stageId) {
+        vlt::mStageId = stageId;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        unit.mAttackBits = 0;
+        unit.mAttackMissed = 0;
+        unit.mRow = row;
     }
 
     // One frame of play as the play scene runs it.

@@ -26,7 +26,8 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
-#include "tests/support/unit_checks.h"
+#include "tests/support/unit_sets.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt030.h"
 
 namespace {
@@ -114,16 +115,7 @@ protected:
         return hash;
     }
 
-    // What the log holds besides the mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> Errors() const { return testing_support::ErrorsBesidesEventTrace(log); }
 
     Renderer renderer;
     TaskList list;
@@ -149,7 +141,7 @@ TEST_F(Vt030Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt030::Param(static_cast<int>(i)), column[i]) << i;
         }
-        testing_support::ExpectUnitSetsBuilt(vt030::Resources());
+        testing_support::ExpectCentredHitRects(vt030::Resources());
         vt030::Release();
         EXPECT_EQ(vt030::mHeadSet, nullptr);
         EXPECT_EQ(vt030::mPlanes[vt030::PLANE_D], nullptr);

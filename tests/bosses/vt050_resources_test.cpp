@@ -16,7 +16,8 @@
 #include "runtime/system_data.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/game_data.h"
-#include "tests/support/unit_checks.h"
+#include "tests/support/unit_sets.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt050.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(Vt050Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt050::Param(static_cast<int>(i)), column[i]) << i;
         }
-        testing_support::ExpectUnitSetsBuilt(vt050::Resources());
+        testing_support::ExpectCentredHitRects(vt050::Resources());
         vt050::Release();
         EXPECT_EQ(vt050::mBossSet, nullptr);
         EXPECT_EQ(vt050::mPlanes[vt050::PLANE_3], nullptr);

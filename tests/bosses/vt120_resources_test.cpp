@@ -27,7 +27,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
-#include "tests/support/unit_checks.h"
+#include "tests/support/unit_sets.h"
 #include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt120.h"
 
@@ -103,7 +103,7 @@ TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt120::Param(static_cast<int>(i)), column[i]) << i;
         }
-        testing_support::ExpectUnitSetsBuilt(vt120::Resources());
+        testing_support::ExpectCentredHitRects(vt120::Resources());
         // Every pixel mask has its centre bits set.
         for (const SpriteSet* masks :
              {vt120::mShotAMasks.get(), vt120::mShotBMasks.get(), vt120::mShellMasks.get()}) {

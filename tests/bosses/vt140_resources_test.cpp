@@ -27,7 +27,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
-#include "tests/support/unit_checks.h"
+#include "tests/support/unit_sets.h"
 #include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt140.h"
 
@@ -103,7 +103,7 @@ TEST_F(Vt140Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt140::Param(static_cast<int>(i)), column[i]) << i;
         }
-        testing_support::ExpectUnitSetsBuilt(vt140::Resources());
+        testing_support::ExpectCentredHitRects(vt140::Resources());
         // The minions' aim and fire cells lie in a grid of their own below the walking ones.
         EXPECT_EQ(vt140::mMinionSet->Cell(15).left, 448);
         EXPECT_EQ(vt140::mMinionSet->Cell(16).top, 160);

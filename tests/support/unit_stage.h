@@ -3,18 +3,27 @@
 // marker, and frames run in the play scene's order.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_resources.h"
 #include "play/bomb_shock.h"
+#include "play/field_map.h"
 #include "play/game_state.h"
+#include "play/stage_table.h"
+#include "runtime/archive.h"
 #include "runtime/random.h"
 #include "runtime/renderer.h"
 #include "runtime/system_data.h"
 #include "runtime/task_list.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/unit_sets.h"
 
 namespace testing_support {
 
@@ -60,6 +69,57 @@ protected:
         list.DrawAll();
         list.Flush();
     }
+    // The stage's forged field and picture on the screen, the marker's start square in the middle and
+    // the boss's start point up and to the right.
+    void OpenField(const StageRecord& stage) {
+        rig = std::make_unique<CaptureRig>();
+        ASSERT_TRUE(BuildPixelState(stage.mFieldMap, ARC_PORTRAIT));
+        ASSERT_TRUE(LoadPortBits(stage.mPicture, ARC_PORTRAIT));
+        ComposeField();
+        rig->Begin({304, 224, 336, 256});
+        vlt::mBossX = 520 << 16;
+        vlt::mBossY = 100 << 16;
+    }
+    // Waits for the boss to wander, then makes it ready with mask as its attack mask override and plays
+    // until earned holds earnBit: the frames that took, or -1 when the boss never wandered or the bit
+    // never came.
+    int PlayAttackToCredit(CBossFrame& boss, int32_t& mask, uint32_t maskBit, const uint32_t& earned,
+                           uint32_t earnBit, int32_t idleLimit, int limit = 3000) {
+        for (int f = 0; f < 2000 && (boss.m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
+            Frame();
+        }
+        if ((boss.m_state & ~BS_WAIT_TURN) != BS_MOVE) {
+            return -1;
+        }
+        mask = static_cast<int32_t>(maskBit);
+        boss.m_idle = idleLimit - 1; // ready on the next frame
+        for (int f = 1; f <= limit; ++f) {
+            Frame();
+            if (earned & earnBit) {
+                return f;
+            }
+        }
+        return -1;
+    }
+    // Frames of free play; false (with a failure) as soon as the marker is down.
+    bool PlayFree(int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+            if (vlt::mPlayFlags != PF_PLAYING) {
+                ADD_FAILURE() << "the marker went down on frame " << f;
+                return false;
+            }
+        }
+        return true;
+    }
+    // The clear and its bullet erase, then frames for everything to leave.
+    void PlayClear(int frames) {
+        vlt::mStageClear = 1;
+        vlt::mEraseState = 2;
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+        }
+    }
     // Pixels of the back surface in the unit's colours (192..254).
     int UnitPixels() {
         int n = 0;
@@ -80,5 +140,16 @@ private:
     std::filesystem::path m_oldDir;
     bool m_entered = false;
 };
+
+// What a log holds besides a mission script's own event trace.
+inline std::vector<std::string> ErrorsBesidesEventTrace(const std::vector<std::string>& log) {
+    std::vector<std::string> errors;
+    for (const std::string& m : log) {
+        if (m.rfind("<", 0) != 0 && m != "Event終了") {
+            errors.push_back(m);
+        }
+    }
+    return errors;
+}
 
 } // namespace testing_support

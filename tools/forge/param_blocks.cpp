@@ -11,6 +11,9 @@
 #include "tools/forge/params_vt040.h"
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
+#include "tools/forge/params_vt070.h"
+#include "tools/forge/params_vt080.h"
+#include "tools/forge/params_vt10b.h"
 #include "tools/forge/params_vt120.h"
 #include "tools/forge/params_vt140.h"
 
@@ -23,8 +26,8 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt040ParamValues, // vt040
     Vt050ParamValues, // vt050
     Vt060ParamValues, // vt060
-    nullptr,          // vt070
-    nullptr,          // vt080
+    Vt070ParamValues, // vt070
+    Vt080ParamValues, // vt080
     nullptr,          // vt090
     nullptr,          // vt100
     nullptr,          // vt110
@@ -32,7 +35,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr,          // vt130
     Vt140ParamValues, // vt140
     nullptr,          // vt150
-    nullptr,          // vt10b
+    Vt10bParamValues, // vt10b
 };
 
 namespace {

@@ -4,11 +4,30 @@ namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
     static const std::vector<RecipeModule> modules = {
-        RegisterStageRecipes, RegisterCommonRecipes, RegisterOpeningRecipes,   RegisterSoundRecipes,
-        RegisterTitleRecipes, RegisterRouteRecipes,  RegisterMissionRecipes,   RegisterPlaceholderRecipes,
-        RegisterPanelRecipes, RegisterVt010Recipes,  RegisterFrontend3Recipes, RegisterInstRecipes,
-        RegisterVt020Recipes, RegisterVt030Recipes,  RegisterVt050Recipes,     RegisterVt100Recipes,
-        RegisterVt120Recipes, RegisterVt140Recipes,
+        // clang-format off
+        RegisterStageRecipes,
+        RegisterCommonRecipes,
+        RegisterOpeningRecipes,
+        RegisterSoundRecipes,
+        RegisterTitleRecipes,
+        RegisterRouteRecipes,
+        RegisterMissionRecipes,
+        RegisterPlaceholderRecipes,
+        RegisterPanelRecipes,
+        RegisterVt010Recipes,
+        RegisterFrontend3Recipes,
+        RegisterInstRecipes,
+        RegisterVt020Recipes,
+        RegisterVt030Recipes,
+        RegisterVt040Recipes,
+        RegisterVt050Recipes,
+        RegisterVt070Recipes,
+        RegisterVt100Recipes,
+        RegisterVt120Recipes,
+        RegisterVt140Recipes,
+        RegisterVt080Recipes,
+        RegisterVt10bRecipes,
+        // clang-format on
     };
     return modules;
 }

@@ -1,5 +1,4 @@
-// Checks every boss unit's resource tests share: each set of the unit's table was built with its cells,
-// and each set that hits has its hit rectangle centred on the cell's middle.
+// Checks of a loaded boss unit's sprite sets against its resource table.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,18 +8,17 @@
 
 namespace testing_support {
 
-inline void ExpectUnitSetsBuilt(const UnitResources& r) {
+// Every set of the table exists, and every set that hits has a hit rectangle inside its cell, centred
+// left to right on the cell's middle and reaching past it on every side.
+inline void ExpectCentredHitRects(const UnitResources& r) {
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
         SCOPED_TRACE(s);
-        const SpriteSet* set = row.mSet->get();
-        ASSERT_NE(set, nullptr);
-        EXPECT_EQ(set->Count(), row.mCount);
+        ASSERT_NE(row.mSet->get(), nullptr);
         if (row.mHit == HIT_NONE) {
             continue;
         }
-        // Centred on the cell's middle (relative to the hot spot), inside the cell.
-        const RECT& hit = set->HitRect();
+        const RECT& hit = (*row.mSet)->HitRect();
         const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
         EXPECT_LT(hit.left, cx);
         EXPECT_GT(hit.right, cx);

@@ -1,0 +1,50 @@
+#include "bosses/vt080.h"
+
+#include <iterator>
+
+#include "bosses/unit_hooks.h"
+#include "bosses/vt080_unit.h"
+
+namespace vt080 {
+
+namespace {
+
+const int kSounds[] = {SE_FAN};
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_A_ENTRY.mOffset, PLANE_B_ENTRY.mOffset};
+
+// clang-format off
+const SpriteSetRow kSets[] = {
+    // set                plane   cells cols  x0   y0    w    h  hit            hitX hitY  hw  hh  hot      masks
+    {&mBossSprites,      PLANE_A, 18,   5,    0,   0, 112, 112, HIT_SYMMETRIC,   0,   0,  0,  0, 56, 56},
+    {&mMinionSprites,    PLANE_B, 18,  13,    0,   0,  48,  48, HIT_SYMMETRIC,   0, 112,  0,  0, 24, 24},
+    {&mSprayShotSprites, PLANE_B, 16,  16,    0,  96,  16,  16, HIT_SQUARE,      0, 160,  0,  0,  8,  8},
+    {&mFanShotSprites,   PLANE_B, 16,  16,    0, 128,  32,  32, HIT_SQUARE,      0, 192,  0,  0, 16, 16},
+    {&mBurstShotSprites, PLANE_B,  2,   2,    0, 160,  16,  16, HIT_SQUARE,      0, 224,  0,  0,  8,  8},
+    {&mShellSprites,     PLANE_B,  5,   5,    0, 176,  32,  32, HIT_SQUARE,      0, 240,  0,  0, 16, 16},
+    {&mEggShotSprites,   PLANE_B, 16,  16,    0, 112,  16,  16, HIT_RECT,        0,   0, 16, 16,  8,  8, 1, 0, 176},
+    {&mEggSprites,       PLANE_B, 12,  12,    0, 208,  32,  32, HIT_NONE,        0,   0,  0,  0, 16, 16},
+    {&mWalkerSprites,    PLANE_B,  1,   1,    0, 240,  32,  32, HIT_NONE,        0,   0,  0,  0, 16, 16},
+};
+// clang-format on
+
+const UnitResources kResources =
+    UnitResourceTable("vt080", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
+
+// What the reading code needs of the block: animation steps that keep every phase inside its cells after
+// one wrap, and the walker's turn period, which it divides by.
+const ParamRule kRules[] = {
+    {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
+    {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
+    {P_SHELL_ANIM, PARAM_COUNT, (SHELL_CELLS << 16) - 1},
+    {P_BURST_ANIM, PARAM_COUNT, (BURST_CELLS << 16) - 1},
+    {P_EGG_ANIM, PARAM_COUNT, (EGG_CELLS << 16) - 1},
+    {P_EGG_ANIM_BACK, PARAM_COUNT, EGG_CELLS << 16},
+    {P_WALKER_TURN, PARAM_PERIOD},
+};
+const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+} // namespace
+
+BOSS_UNIT_HOOKS(UNIT_ROW, kResources, kParams, CBoss)
+
+} // namespace vt080

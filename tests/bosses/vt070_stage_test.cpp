@@ -1,0 +1,282 @@
+// vt070 on the forged data directory: its entries load without complaint and every set that hits has a
+// centred hit rectangle; each mission loads its own column; the boss fights on its forged stages and
+// missions, and every attack plays on the forged art, with a marker on its start territory and no logged
+// error; the blast hurts only in its first frames; at the clear the boss leaves and Release commits the
+// unit's group.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt070.h"
+#include "bosses/vt070_attacks.h"
+#include "bosses/vt070_unit.h"
+#include "play/bomb_shock.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/mission.h"
+#include "play/stage_table.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/renderer.h"
+#include "runtime/system_data.h"
+#include "runtime/task_list.h"
+#include "tests/runtime/display_fixture.h"
+#include "tests/support/capture_rig.h"
+#include "tests/support/game_data.h"
+#include "tests/support/play_state.h"
+#include "tools/forge/params_vt070.h"
+
+namespace {
+
+using testing_support::CaptureRig;
+
+class Vt070Forged : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(testing_support::GameDataDir());
+        vlt::mRenderer = &renderer;
+        list.Create(2048, 16, 64);
+        vlt::mTaskList = &list;
+        vlt::mGameKind = GK_NORMAL;
+        vlt::mAttractMode = 0;
+        vlt::mReplayPlayback = 0;
+        vlt::mAttackBits = {};
+        SetBossMissionLink(nullptr);
+    }
+    void TearDown() override {
+        list.Clear();
+        vlt::mTaskList = nullptr;
+        vlt::mRenderer = nullptr;
+        vlt::mStageClear = 0;
+        vlt::mEraseState = 0;
+        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
+        FreeField();
+        std::filesystem::current_path(m_oldDir);
+        DisplayFixture::TearDown();
+    }
+
+    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
+    // point up and to the left; then the unit for the difficulty (or the mission the id names).
+    void StartStage(CaptureRig& rig, int stageId, int difficulty) {
+        vlt::mMission.Load(stageId);
+        vlt::mStageId = stageId;
+        vlt::mDifficulty = difficulty;
+        const StageRecord* stage = GetStageRecord(stageId);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_EQ(stage->mBossUnit, vt070::UNIT_ROW);
+        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
+        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
+        ComposeField();
+        rig.Begin({296, 400, 344, 440});
+        vlt::mTimeFrames = vlt::mTimeLimit;
+        vlt::mBossX = 200 << 16;
+        vlt::mBossY = 160 << 16;
+        vt070::Load();
+    }
+
+    // Frames of play as the play scene runs them; a hash of what happened.
+    uint64_t Play(CaptureRig& rig, int frames) {
+        uint64_t hash = 0;
+        for (int f = 0; f < frames; ++f) {
+            vlt::mMarkerHit = 0;
+            rig.Frame(0);
+            list.UpdateAll();
+            list.DrawAll();
+            list.Flush();
+            vlt::mTimeFrames = std::max(vlt::mTimeFrames - 1, 0);
+            hash = hash * 31u + static_cast<uint32_t>(vlt::mBossX) + vlt::mMarkerHit;
+        }
+        hash = hash * 31u + vlt::mRandomSeed1;
+        hash = hash * 31u + list.GetCount();
+        return hash * 31u + vt070::mAttackBits;
+    }
+
+    // A fight from the stage start; with a mask, that attack as soon as the boss may.
+    uint64_t Fight(int stageId, int difficulty, int frames, int32_t mask = 0) {
+        SeedRandom1(4242);
+        SeedRandom2(0);
+        testing_support::HookRecorder hooks;
+        CaptureRig rig;
+        StartStage(rig, stageId, difficulty);
+        if (mask != 0) {
+            vt070::mUnit.mParamStore[vt070::P_ATTACK_MASK] = mask;
+            vt070::mUnit.mParamStore[vt070::P_IDLE_LIMIT] = 61;
+        }
+        vt070::CreateBoss(&list);
+        list.Flush();
+        const uint64_t hash = Play(rig, frames);
+        m_earned = vt070::mAttackBits;
+        list.Clear();
+        vt070::Release();
+        return hash;
+    }
+
+    // What the log holds besides the mission script's own event trace.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const std::string& m : log) {
+            if (m.rfind("<", 0) != 0 && m != "Event終了") {
+                errors.push_back(m);
+            }
+        }
+        return errors;
+    }
+
+    Renderer renderer;
+    TaskList list;
+    uint32_t m_earned = 0;
+
+private:
+    std::filesystem::path m_oldDir;
+};
+
+TEST_F(Vt070Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
+    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        vlt::mMission.Load(4);
+        vlt::mStageId = 4;
+        vlt::mDifficulty = difficulty;
+        vlt::gaBasePalette[200] = {};
+        vt070::mAttackBits = 0xFF;
+        vt070::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(vt070::mAttackBits, 0u);
+        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
+        const std::vector<int32_t> column = forge::Vt070Params(difficulty);
+        for (size_t i = 0; i < column.size(); ++i) {
+            ASSERT_EQ(vt070::Param(static_cast<int>(i)), column[i]) << i;
+        }
+        const UnitResources& r = vt070::Resources();
+        for (int s = 0; s < r.mSetCount; ++s) {
+            const SpriteSetRow& row = r.mSets[s];
+            SCOPED_TRACE(s);
+            ASSERT_NE(row.mSet->get(), nullptr);
+            if (row.mHit == HIT_NONE) {
+                continue;
+            }
+            const RECT& hit = (*row.mSet)->HitRect();
+            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
+            EXPECT_LT(hit.left, cx);
+            EXPECT_GT(hit.right, cx);
+            EXPECT_LT(hit.top, cy);
+            EXPECT_GT(hit.bottom, cy);
+            EXPECT_EQ(hit.left + hit.right, 2 * cx);
+            EXPECT_GE(hit.left, -row.mHotX);
+            EXPECT_LE(hit.bottom, row.mH - row.mHotY);
+        }
+        vt070::Release();
+        EXPECT_EQ(vt070::mHeadSprites, nullptr);
+        EXPECT_EQ(vt070::mBlastSprites[10], nullptr);
+        EXPECT_EQ(vt070::mPlanes[vt070::PLANE_B], nullptr);
+        EXPECT_EQ(vt070::mParam, nullptr);
+    }
+}
+
+TEST_F(Vt070Forged, MissionsLoadTheirOwnColumns) {
+    const std::pair<int, int> missions[] = {{46, forge::VT070_M09}, {52, forge::VT070_M06}};
+    for (const auto& [id, column] : missions) {
+        SCOPED_TRACE(id);
+        vlt::mMission.Load(id);
+        vt070::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        const std::vector<int32_t> values = forge::Vt070Params(column);
+        for (size_t i = 0; i < values.size(); ++i) {
+            ASSERT_EQ(vt070::Param(static_cast<int>(i)), values[i]) << i;
+        }
+        vt070::Release();
+    }
+}
+
+// Fifteen seconds on each stage and each mission: random attacks (or the mission's script) on the
+// forged art, a marker standing on its territory.
+TEST_F(Vt070Forged, FightsOnEveryBlockWithoutALoggedError) {
+    struct Run {
+        int stage, difficulty, frames;
+    };
+    const Run runs[] = {{4, DIFFICULTY_EASY, 900}, {5, DIFFICULTY_HARD, 900}, {46, 0, 900}, {52, 0, 900}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.stage * 10 + run.difficulty);
+        Fight(run.stage, run.difficulty, run.frames);
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+    }
+}
+
+// Each attack once, forced from the boss's first chance, to its credit; the bombardment twice, the same
+// way both times.
+TEST_F(Vt070Forged, EveryAttackPlaysOnTheForgedArtToItsCredit) {
+    const std::pair<uint32_t, int> attacks[] = {
+        {vt070::ATTACK_PUNCH, 300},      {vt070::ATTACK_FANS, 420},    {vt070::ATTACK_SPREAD, 300},
+        {vt070::ATTACK_HOMING_FAN, 300}, {vt070::ATTACK_BOMBARD, 640}, {vt070::ATTACK_HOMING_RING, 300}};
+    for (const auto& [mask, frames] : attacks) {
+        SCOPED_TRACE(mask);
+        const uint64_t first = Fight(5, DIFFICULTY_NORMAL, frames, static_cast<int32_t>(mask));
+        const uint32_t credit = mask == vt070::ATTACK_PUNCH ? 3u : mask << 1;
+        EXPECT_NE(m_earned & credit, 0u);
+        if (mask == vt070::ATTACK_BOMBARD) {
+            EXPECT_EQ(Fight(5, DIFFICULTY_NORMAL, frames, static_cast<int32_t>(mask)), first);
+        }
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+    }
+}
+
+TEST_F(Vt070Forged, TheBlastHurtsOnlyInItsFirstFramesAndNeverWhileErasing) {
+    testing_support::HookRecorder hooks;
+    CaptureRig rig;
+    StartStage(rig, 4, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 300;
+    vlt::mMarkerY = 200;
+    for (int32_t erase : {static_cast<int32_t>(ERASE_OFF), static_cast<int32_t>(ERASE_RUNNING)}) {
+        SCOPED_TRACE(erase);
+        vlt::mEraseState = erase;
+        vt070::CAttack16Blast blast(300 << 16, 200 << 16);
+        std::vector<int> hurtFrames;
+        for (int f = 0; blast.Update(); ++f) {
+            if (vlt::mMarkerHit & HIT_BODY) {
+                hurtFrames.push_back(f);
+            }
+            vlt::mMarkerHit = 0;
+        }
+        // Steps of a quarter: the animation is at most 3.0 in the first twelve updates.
+        std::vector<int> expected;
+        const int32_t step = vt070::Param(vt070::P_A16_BLAST_ANIM);
+        for (int f = 0; erase == ERASE_OFF && (f + 1) * step <= vt070::Param(vt070::P_A16_BLAST_HURTS); ++f) {
+            expected.push_back(f);
+        }
+        EXPECT_EQ(hurtFrames, expected);
+    }
+    vlt::mEraseState = 0;
+    vt070::Release();
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(Vt070Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
+    SeedRandom1(7);
+    testing_support::HookRecorder hooks;
+    CaptureRig rig;
+    StartStage(rig, 5, DIFFICULTY_NORMAL);
+    vt070::CreateBoss(&list);
+    list.Flush();
+    Play(rig, 120);
+    ASSERT_NE(vt070::mBossState, nullptr);
+    vt070::mAttackBits = 0x1FF; // survived everything, and one bit beyond the group
+    vlt::mStageClear = 1;
+    Play(rig, 2);
+    EXPECT_EQ(vt070::mBossState, nullptr);
+    list.Clear();
+    vt070::Release();
+    EXPECT_EQ(vlt::mAttackBits.mWord[2], 0xFFu);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+} // namespace

@@ -1,0 +1,529 @@
+// vt070, the segmented boss, on a field of enemy area without art: its body geometry, the attack choice,
+// each attack's phases, shots and credit, the punch on either arm, the minions' shots and trigger, the
+// homing shot's step, and the bombardment's seekers, bombs and blasts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt070.h"
+#include "bosses/vt070_attacks.h"
+#include "bosses/vt070_unit.h"
+#include "play/bomb_shock.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/score_chip.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt070.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt070;
+
+constexpr int32_t kOne = 0x10000;
+
+// ---- Body geometry -------------------------------------------------------------------------------------
+
+TEST(Vt070Body, SegmentsStandAtScaledTrailDistancesBehindTheHead) {
+    struct Case {
+        int32_t head, scale;
+        int32_t segment[BODY_SEGMENTS];
+    };
+    const Case cases[] = {
+        {200, kOne, {168, 144, 120, 96, 72, 48, 24}},         // 32, 56, ... 176 entries behind
+        {100, kOne, {68, 44, 20, 2044, 2020, 1996, 1972}},    // wrapping round the ring
+        {5, 0x2000, {1, 2046, 2043, 2040, 2037, 2034, 2031}}, // an eighth: 4, 7, 10, ... 22 behind
+        {1000, 0x8000, {984, 972, 960, 948, 936, 924, 912}},  // half way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head * 100000 + c.scale);
+        int32_t segment[BODY_SEGMENTS];
+        PlaceSegments(c.head, c.scale, segment);
+        for (int k = 0; k < BODY_SEGMENTS; ++k) {
+            EXPECT_EQ(segment[k], c.segment[k]) << k;
+        }
+    }
+}
+
+TEST(Vt070Body, ArmsHangOffSegmentOneOnTheSideItFaces) {
+    struct Case {
+        int32_t angle, scale;
+        int32_t x0, y0, x1, y1; // whole pixels
+    };
+    const Case cases[] = {
+        {0, kOne, 70, 205, 130, 215},      // facing right: arm 1 hangs 30 pixels out
+        {2048, kOne, 70, 205, 110, 215},   // facing left: 10
+        {3072, kOne, 70, 205, 130, 215},   // straight up counts as right
+        {1500, 0x8000, 85, 202, 105, 207}, // half scale, facing left
+        {0, 0x2000, 96, 200, 103, 201},    // an eighth (in 16.16: 3.75 and 1.875 pixels)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle * 100000 + c.scale);
+        const TrailPoint p{100 * kOne, 200 * kOne, c.angle};
+        TrailPoint b0{}, b1{};
+        PlaceArmBases(p, c.scale, &b0, &b1);
+        EXPECT_EQ(b0.x >> 16, c.x0);
+        EXPECT_EQ(b0.y >> 16, c.y0);
+        EXPECT_EQ(b1.x >> 16, c.x1);
+        EXPECT_EQ(b1.y >> 16, c.y1);
+    }
+}
+
+// ---- The unit on a field -------------------------------------------------------------------------------
+
+class Vt070Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mStageId = 5;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mActiveArm = 0;
+        mUnit.mRow = UNIT_ROW;
+        UseParams({});
+    }
+    void TearDown() override {
+        m_list.Clear();
+        FreeUnitParams(mUnit);
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        std::vector<int32_t> values = forge::Vt070Params(forge::VT070_NORMAL);
+        for (const auto& [index, value] : changes) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt070");
+        m_params = values;
+    }
+    int32_t P(int index) const { return m_params[static_cast<size_t>(index)]; }
+
+    // The boss at the field's centre, heading right; the list flushed.
+    CBoss* MakeBoss() {
+        auto* boss = static_cast<CBoss*>(AddBoss(&m_list, new CBoss));
+        m_list.Flush();
+        if (boss) {
+            boss->m_angle = boss->m_targetAngle = 0;
+        }
+        return boss;
+    }
+
+    template <class T> T* First() {
+        for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
+            for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* t = dynamic_cast<T*>(m_list.GetCurrent())) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    TestField field;
+    std::vector<int32_t> m_params;
+};
+
+TEST_F(Vt070Test, TheRingComesOnlyOnASecondHalfStage) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    for (int stage : {4, 5}) {
+        SCOPED_TRACE(stage);
+        vlt::mStageId = stage;
+        std::set<uint32_t> masks;
+        for (int trial = 0; trial < 120; ++trial) {
+            m_list.Clear();
+            SeedRandom1(static_cast<uint32_t>(trial) * 7919u + 1);
+            boss = MakeBoss();
+            boss->m_state = BS_WINDUP;
+            boss->m_timer = 0;
+            Frame();
+            ASSERT_EQ(boss->m_state, BS_ATTACK);
+            uint32_t mask = 0;
+            mask |= First<CAttack1>() ? 1u : 0u;
+            mask |= First<CAttack2>() ? 2u : 0u;
+            mask |= First<CAttack4>() ? 4u : 0u;
+            mask |= First<CAttack8>() ? 8u : 0u;
+            mask |= First<CAttack16>() ? 16u : 0u;
+            mask |= First<CAttack32>() ? 32u : 0u;
+            masks.insert(mask);
+        }
+        const std::set<uint32_t> firstHalf{1, 2, 4, 8, 16};
+        const std::set<uint32_t> secondHalf{1, 2, 4, 8, 16, 32};
+        EXPECT_EQ(masks, stage == 4 ? firstHalf : secondHalf);
+    }
+}
+
+// One attack on its own from a standing boss: the shots it leaves (every shot standing still), their
+// count and the frames from its start to its credit.
+struct AttackCase {
+    const char* name;
+    uint32_t mask;
+    uint32_t earns;
+    std::function<int(TaskList&)> shots;
+    std::function<int(const std::vector<int32_t>&)> expectedShots;
+    std::function<int(const std::vector<int32_t>&)> creditFrames;
+};
+
+template <class T> int Count(TaskList& list) {
+    int n = 0;
+    for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
+        n += dynamic_cast<T*>(list.GetCurrent()) != nullptr;
+    }
+    return n;
+}
+
+class Vt070AttackTest : public Vt070Test, public ::testing::WithParamInterface<AttackCase> {
+protected:
+    // Frames from the attack's start until its bit, or a negative code.
+    int RunAttack() {
+        UseParams({{P_ATTACK_MASK, static_cast<int32_t>(GetParam().mask)},
+                   {P_IDLE_LIMIT, 1},
+                   {P_SHOT_SPEED, 0},
+                   {P_A2_SHOT_SPEED, 0},
+                   {P_A4_SHOT_SPEED, 0},
+                   {P_MINION_SPEED, 0}});
+        CBoss* boss = MakeBoss();
+        if (!boss) {
+            return -2;
+        }
+        int started = -1;
+        for (int f = 0; f < 3000; ++f) {
+            Frame();
+            if (started < 0 && boss->m_state == BS_ATTACK) {
+                started = f;
+            }
+            m_shots = std::max(m_shots, GetParam().shots(m_list));
+            if (mAttackBits & ~EARN_MINION_SHOT) {
+                return f - started;
+            }
+        }
+        return -3;
+    }
+
+    int m_shots = 0;
+};
+
+const AttackCase kAttackCases[] = {
+    {"Fans", ATTACK_FANS, EARN_FANS, Count<CAttack2Shot>,
+     [](auto& p) { return 7 * ((p[P_A2_LENGTH] - 1) / p[P_A2_PERIOD] + 1); },
+     [](auto& p) { return 1 + p[P_A2_LENGTH] + p[P_A2_END_TIMER]; }},
+    {"Spread", ATTACK_SPREAD, EARN_SPREAD, Count<CAttack4Shot>,
+     [](auto& p) { return (p[P_A4_LENGTH] - 1) / p[P_A4_PERIOD] + 1; },
+     [](auto& p) { return 1 + p[P_A4_LENGTH] + p[P_A4_END_TIMER]; }},
+    {"HomingFan", ATTACK_HOMING_FAN, EARN_HOMING_FAN, Count<CHomingShot>, [](auto&) { return 5; },
+     [](auto& p) { return 1 + p[P_A8_DELAY] + p[P_A8_END_TIMER]; }},
+    // The six minions join the ring with three shots each.
+    {"HomingRing", ATTACK_HOMING_RING, EARN_HOMING_RING, Count<CHomingShot>,
+     [](auto&) { return 6 + 3 * MINION_COUNT; },
+     [](auto& p) { return 1 + p[P_A32_DELAY] + p[P_A32_END_TIMER]; }},
+    {"Bombard", ATTACK_BOMBARD, EARN_BOMBARD,
+     Count<CAttack16Seeker>, // the seekers share the shots' layer
+     [](auto& p) { return (p[P_A16_LENGTH] - 1) / p[P_A16_SEEKER_PERIOD]; },
+     [](auto& p) { return 1 + p[P_A16_LENGTH] + p[P_A16_END_TIMER]; }},
+};
+
+TEST_P(Vt070AttackTest, RunsItsPhasesFiresItsShotsAndEarnsItsBit) {
+    const int frames = RunAttack();
+    ASSERT_GE(frames, 0);
+    const AttackCase& c = GetParam();
+    EXPECT_EQ(frames, c.creditFrames(m_params));
+    EXPECT_EQ(m_shots, c.expectedShots(m_params));
+    EXPECT_EQ(mAttackBits & ~EARN_MINION_SHOT, c.earns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, Vt070AttackTest, ::testing::ValuesIn(kAttackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Vt070Test, FansFollowTheTargetHeadingAndTheBossWalksOnlyDuringThem) {
+    for (int32_t target : {0, 2048}) {
+        SCOPED_TRACE(target);
+        m_list.Clear();
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = 14400;
+        boss->m_targetAngle = target;
+        m_list.Add(new CAttack2(*boss, AttackRows()[1]), 0, 1, 0);
+        m_list.Flush();
+        Frame();
+        std::set<int> angles;
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* shot = dynamic_cast<CAttack2Shot*>(m_list.GetCurrent())) {
+                angles.insert(shot->m_angle);
+            }
+        }
+        const std::set<int> right{3328, 3584, 3840, 0, 256, 512, 768};
+        const std::set<int> left{1280, 1536, 1792, 2048, 2304, 2560, 2816};
+        EXPECT_EQ(angles, target == 0 ? right : left);
+        for (int f = 1; f < P(P_A2_LENGTH) + 1; ++f) {
+            EXPECT_EQ((boss->m_state & BS_MOVE) != 0, f > P(P_A2_WALK)) << f;
+            Frame();
+        }
+        EXPECT_EQ(boss->m_state & BS_MOVE, 0u); // the end stands the boss again
+        EXPECT_EQ(First<CAttack2>(), nullptr);
+    }
+}
+
+TEST_F(Vt070Test, ThePunchShootsOutHoldsAndComesHomeOnEitherArm) {
+    std::set<int> arms;
+    for (uint32_t seed = 1; seed < 40 && arms.size() < 2; ++seed) {
+        m_list.Clear();
+        mAttackBits = 0;
+        SeedRandom1(seed);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = 14400;
+        Frame(); // the arms placed
+        auto* punch = new CAttack1(*boss, AttackRows()[0]);
+        const int arm = punch->m_arm;
+        if (!arms.insert(arm).second) {
+            delete punch;
+            mActiveArm = 0;
+            continue;
+        }
+        SCOPED_TRACE(arm);
+        EXPECT_EQ(mActiveArm, arm + 1);
+        EXPECT_EQ(punch->m_vx & 1, 0);
+        EXPECT_EQ(punch->m_vy & 1, 0);
+        m_list.Add(punch, 0, 1, 0);
+        m_list.Flush();
+        const TrailPoint base = mArms[arm].m_base;
+        const int other = 1 - arm;
+        int64_t farthest = 0;
+        int homing = 0, homingFrame = -1;
+        const int updates = P(P_A1_WAIT) + 1 + 3 * P(P_A1_EXTEND) + P(P_A1_HOLD);
+        for (int f = 0; f < updates; ++f) {
+            Frame();
+            const int64_t dx = (mArms[arm].m_tip.x - base.x) >> 16;
+            const int64_t dy = (mArms[arm].m_tip.y - base.y) >> 16;
+            farthest = std::max(farthest, dx * dx + dy * dy);
+            // The other arm's hand stays on its base.
+            EXPECT_EQ(mArms[other].m_tip.x, mArms[other].m_base.x);
+            const int now = Count<CHomingShot>(m_list);
+            if (now != homing && homingFrame < 0) {
+                homingFrame = f;
+            }
+            homing = now;
+            ASSERT_EQ(mActiveArm == 0, f == updates - 1) << f;
+        }
+        // Home exactly, two extensions at half speed; the reach is the extension's.
+        EXPECT_EQ(mArms[arm].m_tip.x, base.x);
+        EXPECT_EQ(mArms[arm].m_tip.y, base.y);
+        const int64_t reach = P(P_A1_SPEED) * P(P_A1_EXTEND);
+        EXPECT_NEAR(static_cast<double>(farthest), static_cast<double>(reach * reach), 4.0 * reach);
+        // Only arm 1 fires, once, on hold frame param[14].
+        EXPECT_EQ(homing, arm == 1 ? 5 : 0);
+        if (arm == 1) {
+            EXPECT_EQ(homingFrame, P(P_A1_WAIT) + P(P_A1_EXTEND) + P(P_A1_FIRE_FRAME));
+        }
+        for (int f = 0; f < P(P_A1_END_TIMER); ++f) {
+            Frame();
+        }
+        EXPECT_EQ(mAttackBits & ~EARN_MINION_SHOT, arm == 1 ? EARN_PUNCH_ARM1 : EARN_PUNCH_ARM0);
+    }
+    EXPECT_EQ(arms.size(), 2u);
+}
+
+TEST_F(Vt070Test, AMinionShotEarnsItsBitEvenWhenTheAttackIsMissed) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* minion = static_cast<vt070::CMinion*>(boss->Minion(0));
+    ASSERT_NE(minion, nullptr);
+    minion->m_state = MS_AIM;
+    minion->m_timer = 0;
+    mAttackMissed = 1;
+    int fired = -1;
+    for (int f = 0; f < 100 && fired < 0; ++f) {
+        Frame();
+        if (mAttackBits & EARN_MINION_SHOT) {
+            fired = f;
+        }
+    }
+    // MS_FIRE for 120 frames, the shot when the timer has just become 60.
+    EXPECT_EQ(fired, 59);
+    EXPECT_GE(Count<CMinionShot>(m_list), 1);
+}
+
+TEST_F(Vt070Test, ATriggeredMinionStandsFiresThreeHomingShotsAndWalksOn) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* minion = static_cast<vt070::CMinion*>(boss->Minion(0));
+    ASSERT_NE(minion, nullptr);
+    const int32_t x = minion->m_x, y = minion->m_y;
+    minion->Trigger();
+    EXPECT_EQ(minion->m_state, MS_TRIGGERED);
+    std::set<int> angles;
+    for (int f = 0; f < 120; ++f) {
+        Frame();
+        EXPECT_EQ(minion->m_x, x);
+        EXPECT_EQ(minion->m_y, y);
+        if (f == 59) {
+            for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                auto* shot = dynamic_cast<CHomingShot*>(m_list.GetCurrent());
+                if (shot && shot->m_age == 0) {
+                    angles.insert(shot->m_angle);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(angles, (std::set<int>{3072, 341, 1706}));
+    EXPECT_EQ(minion->m_state, MS_TRIGGERED);
+    Frame();
+    EXPECT_EQ(minion->m_state, MS_WANDER);
+    EXPECT_GE(minion->m_timer, 284);
+}
+
+// ---- Shots ---------------------------------------------------------------------------------------------
+
+TEST_F(Vt070Test, ShotsLiveOnTheirCullBoundAndNotBeyond) {
+    UseParams({{P_SHOT_SPEED, 0}, {P_A2_SHOT_SPEED, 0}, {P_A4_SHOT_SPEED, 0}});
+    struct Case {
+        std::function<CTask*(int32_t x)> make;
+        int32_t right; // the box's right bound in pixels
+    };
+    const Case cases[] = {
+        {[](int32_t x) { return new CMinionShot(x, 100 * kOne, 0); }, 655},
+        {[](int32_t x) { return new CAttack2Shot(x, 100 * kOne, 0); }, 655},
+        {[](int32_t x) { return new CAttack4Shot(x, 100 * kOne, 0); }, 671},
+        {[](int32_t x) { return new CHomingShot(x, 100 * kOne, 0); }, 719},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        CTask* on = c.make(c.right * kOne);
+        CTask* beyond = c.make(c.right * kOne + 1);
+        EXPECT_TRUE(on->Update());
+        EXPECT_FALSE(beyond->Update());
+        delete on;
+        delete beyond;
+    }
+}
+
+TEST_F(Vt070Test, AHomingShotStepsOnShiftedFactorsAndReaimsWithEachPuff) {
+    // Speed with low bits the step drops; the marker straight ahead, so the shot does not turn.
+    UseParams({{P_SHOT_SPEED, 2 * kOne + 255}, {P_TRAIL_PERIOD, 3}});
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 100;
+    CHomingShot shot(100 * kOne, 100 * kOne, 0);
+    ASSERT_TRUE(shot.Update());
+    EXPECT_EQ(shot.m_x - 100 * kOne, (CosFx(0) >> 8) * ((2 * kOne + 255) >> 8));
+    // The marker moves below: the aim follows only at the puffs, every third frame.
+    vlt::mMarkerY = 400;
+    ASSERT_TRUE(shot.Update());
+    EXPECT_EQ(shot.m_targetAngle, 0);
+    ASSERT_TRUE(shot.Update());
+    EXPECT_GT(shot.m_targetAngle, 0);
+    m_list.Flush();
+    EXPECT_EQ(CountOf<CShotTrail>(), 1);
+
+    // A trail period of 0: the count never comes round, no puffs, no re-aim.
+    UseParams({{P_TRAIL_PERIOD, 0}});
+    CHomingShot fixed(100 * kOne, 100 * kOne, 0);
+    const int32_t aim = fixed.m_targetAngle;
+    vlt::mMarkerY = 10;
+    for (int f = 0; f < 20; ++f) {
+        ASSERT_TRUE(fixed.Update());
+    }
+    m_list.Flush();
+    EXPECT_EQ(fixed.m_targetAngle, aim);
+    EXPECT_EQ(CountOf<CShotTrail>(), 1);
+}
+
+// ---- The bombardment -----------------------------------------------------------------------------------
+
+TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {
+    UseParams({{P_A16_SEEKER_SPEED, 3 * kOne}, {P_A16_LOCK_ANIM, kOne}, {P_A16_SEEKER_LIFE, 40}});
+    vlt::mBossX = 100 * kOne;
+    vlt::mBossY = 240 * kOne;
+    vlt::mMarkerX = 131; // never on a whole step of 3 from 100
+    vlt::mMarkerY = 240;
+    auto* seeker = new CAttack16Seeker;
+    m_list.Add(seeker, SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    int locked = -1;
+    for (int f = 0; f < 30 && locked < 0; ++f) {
+        Frame();
+        if (seeker->m_phase == 1) {
+            locked = f;
+        }
+    }
+    EXPECT_EQ(locked, 10); // 100 + 30 = 130, and the eleventh step 130..133 crosses 131
+    EXPECT_EQ(seeker->m_x, 131 * kOne);
+    EXPECT_EQ(seeker->m_y, 240 * kOne);
+    // The lock-on flash: the bomb on the frame the animation passes 8.0, not on the one it reaches it
+    // (that frame shows the last cell).
+    for (int f = 0; f < 8; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(seeker->m_anim, 8 * kOne);
+    EXPECT_EQ(CountOf<CAttack16Bomb>(), 0);
+    Frame();
+    EXPECT_EQ(CountOf<CAttack16Bomb>(), 1);
+    EXPECT_EQ(seeker->m_phase, 2);
+    EXPECT_EQ(seeker->m_anim, 0x7FFFF);
+    // It vanishes at age 40.
+    for (int f = 0; f < 40 && First<CAttack16Seeker>(); ++f) {
+        Frame();
+    }
+    EXPECT_EQ(First<CAttack16Seeker>(), nullptr);
+}
+
+TEST_F(Vt070Test, ABombLandsOnItsTargetOnTheFrameItsDepthPasses16000) {
+    struct Case {
+        int32_t turn;
+        int updates; // the update that makes the blast
+    };
+    // Speeds 18, 36, ... 144, then 150: with the turn at 20 the depth is 2,448 before the aiming
+    // frame and passes 16,000 91 frames after it; with the turn at 0 it aims at once.
+    const Case cases[] = {{20, 112}, {0, 111}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        m_list.Clear();
+        UseParams({{P_A16_BOMB_TURN, c.turn}});
+        auto* bomb = new CAttack16Bomb(300 * kOne, 200 * kOne);
+        m_list.Add(bomb, SHOT_LAYER, 0, 0);
+        m_list.Flush();
+        int landed = -1;
+        for (int f = 1; f <= 200 && landed < 0; ++f) {
+            Frame();
+            if (CAttack16Blast* blast = First<CAttack16Blast>()) {
+                landed = f;
+                EXPECT_EQ(blast->m_x, 300 * kOne);
+                EXPECT_EQ(blast->m_y, 200 * kOne);
+            }
+        }
+        EXPECT_EQ(landed, c.updates);
+        EXPECT_EQ(First<CAttack16Bomb>(), nullptr);
+        EXPECT_GT(CountOf<CAttack16BombImage>(), 0);
+    }
+}
+
+TEST_F(Vt070Test, ABombInFlightTurnsIntoTenChipsWhenBulletsAreErased) {
+    auto* bomb = new CAttack16Bomb(300 * kOne, 200 * kOne);
+    m_list.Add(bomb, SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    for (int f = 0; f < 30; ++f) {
+        Frame();
+    }
+    vlt::mEraseState = ERASE_RUNNING;
+    Frame();
+    EXPECT_EQ(First<CAttack16Bomb>(), nullptr);
+    EXPECT_EQ(CountOf<CScoreChip>(), 10);
+    for (int f = 0; f < 200; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(First<CAttack16Blast>(), nullptr);
+}
+
+} // namespace
