@@ -26,6 +26,9 @@ protected:
     CBoss* Snake() const { return m_snake == mBoss ? m_snake : nullptr; }
     // The tail turns toward the marker by at most the tail's turn step: true once it points right at it.
     bool TurnTail(CBoss& snake);
+    // Phases 0 and 1 of the tail's attacks: the wait of the param field, then the tail's turn; true once
+    // both are over (the phase is then 2 and the frame counter 0, in the frame the turn ended).
+    bool WaitAndAimTail(CBoss& snake, int waitParam);
 
     CBoss* m_snake;
     int32_t m_aim;

@@ -74,24 +74,31 @@ bool CSnakeAttack::TurnTail(CBoss& snake) {
 
 // ---- Attack 1 ------------------------------------------------------------------------------------------
 
-bool CAttack1::Phase() {
-    CBoss* snake = Snake();
-    if (!snake) {
-        return false;
-    }
+bool CSnakeAttack::WaitAndAimTail(CBoss& snake, int waitParam) {
     if (m_phase == 0) {
-        if (!At(Param(P_A1_WAIT))) {
-            return true;
+        if (!At(Param(waitParam))) {
+            return false;
         }
         m_phase = 1;
         m_frame = 0;
     }
     if (m_phase == 1) {
-        if (!TurnTail(*snake)) {
-            return true;
+        if (!TurnTail(snake)) {
+            return false;
         }
         m_frame = 0;
         m_phase = 2;
+    }
+    return true;
+}
+
+bool CAttack1::Phase() {
+    CBoss* snake = Snake();
+    if (!snake) {
+        return false;
+    }
+    if (!WaitAndAimTail(*snake, P_A1_WAIT)) {
+        return true;
     }
     const int32_t period = Param(P_A1_PERIOD);
     if (Every(period)) {

@@ -36,19 +36,8 @@ bool CAttack4::Phase() {
     if (!snake) {
         return false;
     }
-    if (m_phase == 0) {
-        if (!At(Param(P_A4_WAIT))) {
-            return true;
-        }
-        m_phase = 1;
-        m_frame = 0;
-    }
-    if (m_phase == 1) {
-        if (!TurnTail(*snake)) {
-            return true;
-        }
-        m_frame = 0;
-        m_phase = 2;
+    if (!WaitAndAimTail(*snake, P_A4_WAIT)) {
+        return true;
     }
     if (m_phase == 2) {
         // The tail holds its aim from here to the end.

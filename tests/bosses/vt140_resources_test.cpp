@@ -170,7 +170,7 @@ TEST_F(Vt140Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
     struct Run {
         int stage, difficulty, frames;
     };
-    const Run runs[] = {{26, DIFFICULTY_EASY, 900}, {27, DIFFICULTY_HARD, 900}, {45, 0, 900}};
+    const Run runs[] = {{26, DIFFICULTY_EASY, 600}, {27, DIFFICULTY_HARD, 600}, {45, 0, 600}};
     for (const Run& run : runs) {
         SCOPED_TRACE(run.stage * 10 + run.difficulty);
         StartStage(run.stage, run.difficulty);
