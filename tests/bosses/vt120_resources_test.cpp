@@ -27,64 +27,21 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_forged.h"
 #include "tests/support/unit_sets.h"
-#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt120.h"
 
 namespace {
 
-using testing_support::CaptureRig;
+CBossFrame* LiveBoss() {
+    return vt120::mBoss;
+}
+const testing_support::UnitUnderTest kVt120{
+    vt120::Load, vt120::Release, vt120::CreateBoss, &vt120::mUnit, LiveBoss, vt120::UNIT_ROW, 12};
 
-class Vt120Forged : public testing_support::UnitStageTest {
+class Vt120Forged : public testing_support::UnitForgedTest {
 protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterStage(testing_support::GameDataDir(), 12, 4242);
-    }
-    void TearDown() override {
-        vlt::mMission.Load(12); // not a mission: the mission state back to plain stages
-        UnitStageTest::TearDown();
-    }
-
-    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
-    // point up and to the right; then the unit for the difficulty (or the mission the id names).
-    void StartStage(int stageId, int difficulty) {
-        rig.reset(); // an old rig frees its field
-        rig = std::make_unique<CaptureRig>();
-        vlt::mMission.Load(stageId);
-        vlt::mStageId = stageId;
-        vlt::mDifficulty = difficulty;
-        const StageRecord* stage = GetStageRecord(stageId);
-        ASSERT_NE(stage, nullptr);
-        ASSERT_EQ(stage->mBossUnit, vt120::UNIT_ROW);
-        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-        ComposeField();
-        rig->Begin({296, 400, 344, 440});
-        vlt::mTimeFrames = vlt::mTimeLimit;
-        vlt::mBossX = 400 << 16;
-        vlt::mBossY = 180 << 16;
-        vt120::Load();
-    }
-
-    void Play(int frames) {
-        for (int f = 0; f < frames; ++f) {
-            vlt::mMarkerHit = 0;
-            Frame();
-        }
-    }
-
-    // What the log holds besides the mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
+    Vt120Forged() : UnitForgedTest(kVt120) {}
 };
 
 TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
@@ -136,69 +93,14 @@ TEST_F(Vt120Forged, TheMissionLoadsItsOwnColumn) {
 // Every attack forced once on stage 13's NORMAL block, then free play on each difficulty's stage and in
 // the mission: no logged error, and each forced attack earns its bit.
 TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
-    SeedRandom1(4242);
-    SeedRandom2(0);
-    testing_support::HookRecorder hooks;
-    {
-        StartStage(13, DIFFICULTY_NORMAL);
-        vt120::CreateBoss(&list);
-        list.Flush();
-        vt120::CBoss* boss = vt120::mBoss;
-        ASSERT_NE(boss, nullptr);
-        int32_t* mask = &vt120::mUnit.mParamStore[vt120::P_ATTACK_MASK];
-        for (uint32_t bit : {1u, 2u, 4u, 8u, 16u}) {
-            SCOPED_TRACE(bit);
-            for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-                Play(1);
-            }
-            ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
-            *mask = static_cast<int32_t>(bit);
-            boss->m_state = BS_WINDUP;
-            boss->m_timer = 1;
-            int f = 0;
-            for (; f < 1500 && (vt120::mAttackBits & bit) == 0; ++f) {
-                Play(1);
-            }
-            EXPECT_NE(vt120::mAttackBits & bit, 0u) << "after " << f << " frames";
-            EXPECT_EQ(Errors(), std::vector<std::string>{});
-        }
-        *mask = 0;
-        list.Clear();
-        vt120::Release();
-    }
-    struct Run {
-        int stage, difficulty, frames;
-    };
-    const Run runs[] = {{12, DIFFICULTY_EASY, 600}, {16, DIFFICULTY_HARD, 600}, {39, 0, 600}};
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.stage * 10 + run.difficulty);
-        StartStage(run.stage, run.difficulty);
-        vt120::CreateBoss(&list);
-        list.Flush();
-        Play(run.frames);
-        list.Clear();
-        vt120::Release();
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        log.clear();
-    }
+    ForceEveryAttack(13, {1u, 2u, 4u, 8u, 16u});
+    FreePlay(12, DIFFICULTY_EASY, 600);
+    FreePlay(16, DIFFICULTY_HARD, 600);
+    FreePlay(39, 0, 600);
 }
 
 TEST_F(Vt120Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
-    SeedRandom1(7);
-    testing_support::HookRecorder hooks;
-    StartStage(12, DIFFICULTY_NORMAL);
-    vt120::CreateBoss(&list);
-    list.Flush();
-    Play(120);
-    ASSERT_NE(vt120::mBoss, nullptr);
-    vt120::mAttackBits = 0x3F; // survived everything, and one bit beyond the group
-    vlt::mStageClear = 1;
-    Play(1);
-    EXPECT_EQ(vt120::mBoss, nullptr);
-    list.Clear();
-    vt120::Release();
-    EXPECT_EQ(vlt::mAttackBits.mWord[3], 0x1Fu << 8);
-    EXPECT_TRUE(log.empty()) << log.front();
+    ExpectClearCommits(3, 0x1Fu, 8);
 }
 
 } // namespace
