@@ -107,11 +107,7 @@ protected:
     }
 
     void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
-        std::vector<int32_t> values = forge::Vt140Params(forge::VT140_NORMAL);
-        for (const auto& [index, value] : changes) {
-            values[static_cast<size_t>(index)] = value;
-        }
-        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt140");
+        UseColumn(mUnit, Params(), forge::Vt140Params(forge::VT140_NORMAL), changes, "vt140");
     }
 
     CBoss* MakeBoss() {
@@ -121,22 +117,6 @@ protected:
             mBoss->m_timer = 10000;
         }
         return mBoss;
-    }
-
-    static std::unique_ptr<SpriteSet> HitSet(int count, int h) {
-        auto set = std::make_unique<SpriteSet>(nullptr, count, 0);
-        set->SetHitRect(-h, -h, 2 * h, 2 * h);
-        return set;
-    }
-
-    template <class Pred> int Until(Pred pred, int limit = 2000) {
-        for (int f = 0; f < limit; ++f) {
-            if (pred()) {
-                return f;
-            }
-            Frame();
-        }
-        return -1;
     }
 
     TestField field;
