@@ -87,24 +87,24 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 } // namespace
 
 POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mOrigins) {
+        return row.mOrigins[i];
+    }
     if (row.mStacked) {
         return {row.mX0, row.mY0};
     }
+    const int columns = std::max(row.mColumns, 1);
     const int stepX = row.mStepX > 0 ? row.mStepX : row.mW;
     const int stepY = row.mStepY > 0 ? row.mStepY : row.mH;
-    if (row.mSecondFrom > 0 && i >= row.mSecondFrom) {
-        const int second = std::max(row.mSecondColumns, 1);
-        const int j = i - row.mSecondFrom;
-        return {row.mSecondX0 + (j % second) * stepX, row.mSecondY0 + (j / second) * stepY};
-    }
-    const int columns = std::max(row.mColumns, 1);
     const int place = i + row.mFirst;
     return {row.mX0 + (place % columns) * stepX, row.mY0 + (place / columns) * stepY};
 }
 
 POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
     const int columns = row.mMaskColumns > 0 ? row.mMaskColumns : std::max(row.mColumns, 1);
-    return {row.mMaskX0 + (i % columns) * row.mW, row.mMaskY0 + (i / columns) * row.mH};
+    const int stepX = row.mMaskStepX > 0 ? row.mMaskStepX : row.mW;
+    const int stepY = row.mMaskStepY > 0 ? row.mMaskStepY : row.mH;
+    return {row.mMaskX0 + (i % columns) * stepX, row.mMaskY0 + (i / columns) * stepY};
 }
 
 void LoadUnitResources(const UnitResources& r) {

@@ -21,7 +21,7 @@ enum HitFit : int {
 };
 
 // One sprite set: mCount cells of mW x mH laid in rows of mColumns from (mX0, mY0) of plane mPlane, each
-// mStepX (mStepY) from the last; cell i takes grid place i + mFirst (a second grid may follow).
+// mStepX (mStepY) from the last; cell i takes grid place i + mFirst.
 struct SpriteSetRow {
     std::unique_ptr<SpriteSet>* mSet; // where the set is kept
     int mPlane;
@@ -38,9 +38,8 @@ struct SpriteSetRow {
     int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
     int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
     int mMaskPicture = 0;       // 1: the hit rectangle and the masks come from the second mask picture
-    // Cells from mSecondFrom on (0: none) lie in a grid of their own, of mSecondColumns from (mSecondX0,
-    // mSecondY0), counted from that cell.
-    int mSecondFrom = 0, mSecondColumns = 0, mSecondX0 = 0, mSecondY0 = 0;
+    int mMaskStepX = 0, mMaskStepY = 0; // pitch of the mask windows instead (0: adjoining)
+    const POINT* mOrigins = nullptr; // cell i's left and top, for a set not laid on a grid (null: the grid)
 };
 
 struct UnitResources {

@@ -18,15 +18,28 @@ const int kSounds[] = {2, 23, 21, 20, 35, 36, 38, SE_MISSILE, SE_BEAM};
 const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_A_ENTRY.mOffset, PLANE_B_ENTRY.mOffset,
                                              PLANE_C_ENTRY.mOffset};
 
+// The minions: walking 0..15 in rows of 8, aiming and firing 16..33 in rows of 9 below them.
+constexpr POINT MinionCell(int i) {
+    return i < 16 ? POINT{64 * (i % 8), 80 * (i / 8)} : POINT{64 * ((i - 16) % 9), 80 * ((i - 16) / 9) + 160};
+}
+constexpr POINT kMinionCells[34] = {
+    MinionCell(0),  MinionCell(1),  MinionCell(2),  MinionCell(3),  MinionCell(4),  MinionCell(5),
+    MinionCell(6),  MinionCell(7),  MinionCell(8),  MinionCell(9),  MinionCell(10), MinionCell(11),
+    MinionCell(12), MinionCell(13), MinionCell(14), MinionCell(15), MinionCell(16), MinionCell(17),
+    MinionCell(18), MinionCell(19), MinionCell(20), MinionCell(21), MinionCell(22), MinionCell(23),
+    MinionCell(24), MinionCell(25), MinionCell(26), MinionCell(27), MinionCell(28), MinionCell(29),
+    MinionCell(30), MinionCell(31), MinionCell(32), MinionCell(33),
+};
+
 // clang-format off
 #define TRAIL_SHOT_ROW(j) \
     {&gaTrailShotSets[j], PLANE_B, 32, 32,  0, 192 + 16 * (j), 16, 16, HIT_SQUARE,   0,  96, 0, 0,  8,  8}
 const SpriteSetRow kSets[] = {
-    // set               plane   cells cols  x0   y0    w    h  hit            hitX hitY       hot     masks, steps, first, stacked, mask picture, second grid
+    // set               plane   cells cols  x0   y0    w    h  hit            hitX hitY       hot     masks, steps, first, stacked, mask picture, mask steps, origins
     {&mHeadSet,          PLANE_A, 14,  6,    0,   0,  96,  96, HIT_SYMMETRIC,   0,   0, 0, 0, 48, 48},
     {&mBodySet,          PLANE_B,  3,  3,    0,   0,  96,  96, HIT_SQUARE,     96,   0, 0, 0, 48, 48},
     {&mTailSet,          PLANE_B,  5,  5,    0,  96,  96,  96, HIT_SQUARE,    192,   0, 0, 0, 48, 48},
-    {&mMinionSet,        PLANE_C, 34,  8,    0,   0,  64,  80, HIT_SYMMETRIC, 288,   0, 0, 0, 32, 56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 9, 0, 160},
+    {&mMinionSet,        PLANE_C, 34,  8,    0,   0,  64,  80, HIT_SYMMETRIC, 288,   0, 0, 0, 32, 56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kMinionCells},
     {&mBarSet,           PLANE_A,  2,  2,  192, 192, 128,  96, HIT_SYMMETRIC, 352,   0, 0, 0, 64, 48},
     {&mBeamSet,          PLANE_A,  9,  9,    8, 360,  32,  32, HIT_SQUARE,      8, 152, 0, 0, 16, 16},
     {&mCrawlerSet,       PLANE_A,  8,  8,    0, 304,  32,  32, HIT_SQUARE,      0, 112, 0, 0, 16, 16},
@@ -97,21 +110,9 @@ void KeyOutMinionIndex(CPlane& plane) {
     SurfaceUnlock(surface, nullptr);
 }
 
-} // namespace
-
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
+// Plane C's key index out now, and again whenever a rebuild of its surface refills it from the archive.
+void AfterLoad() {
     if (CPlane* plane = mPlanes[PLANE_C].get()) {
-        // Every rebuild of the surface refills it from the archive, and keys the index out again.
         plane->SetRestoreFunc([](CPlane& p) {
             RestorePlane(p, ARC_GRAPHIC, PLANE_C_ENTRY.mOffset);
             KeyOutMinionIndex(p);
@@ -120,12 +121,8 @@ void Load() {
     }
 }
 
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
+} // namespace
 
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS_THEN(UNIT_ROW, kResources, kParams, CBoss, AfterLoad)
 
 } // namespace vt140

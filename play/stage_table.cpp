@@ -8,6 +8,8 @@
 #include "bosses/vt050.h"
 #include "bosses/vt070.h"
 #include "bosses/vt080.h"
+#include "bosses/vt090.h"
+#include "bosses/vt100.h"
 #include "bosses/vt10b.h"
 #include "bosses/vt120.h"
 #include "bosses/vt140.h"
@@ -100,8 +102,8 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
     {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
     {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 8 vt090
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100
+    {vt090::Load, vt090::Release, vt090::CreateBoss},                   // 8 vt090
+    {vt100::Load, vt100::Release, vt100::CreateBoss},                   // 9 vt100
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
     {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130

@@ -115,7 +115,7 @@ protected:
         return hash;
     }
 
-    std::vector<std::string> Errors() const { return testing_support::ErrorsBesidesEventTrace(log); }
+    std::vector<std::string> Errors() const { return testing_support::ErrorsBesideEventTrace(log); }
 
     Renderer renderer;
     TaskList list;

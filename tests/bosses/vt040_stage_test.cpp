@@ -66,7 +66,7 @@ protected:
         vt040::Load();
     }
 
-    std::vector<std::string> Errors() const { return testing_support::ErrorsBesidesEventTrace(log); }
+    std::vector<std::string> Errors() const { return testing_support::ErrorsBesideEventTrace(log); }
 };
 
 TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {

@@ -27,7 +27,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
-#include "tests/support/unit_forged.h"
+#include "tests/support/unit_forged_fight.h"
 #include "tests/support/unit_sets.h"
 #include "tools/forge/params_vt120.h"
 
@@ -39,9 +39,9 @@ CBossFrame* LiveBoss() {
 const testing_support::UnitUnderTest kVt120{
     vt120::Load, vt120::Release, vt120::CreateBoss, &vt120::mUnit, LiveBoss, vt120::UNIT_ROW, 12};
 
-class Vt120Forged : public testing_support::UnitForgedTest {
+class Vt120Forged : public testing_support::UnitForgedFightTest {
 protected:
-    Vt120Forged() : UnitForgedTest(kVt120) {}
+    Vt120Forged() : UnitForgedFightTest(kVt120) {}
 };
 
 TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {

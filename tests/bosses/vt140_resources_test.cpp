@@ -27,7 +27,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
-#include "tests/support/unit_forged.h"
+#include "tests/support/unit_forged_fight.h"
 #include "tests/support/unit_sets.h"
 #include "tools/forge/params_vt140.h"
 
@@ -39,9 +39,9 @@ CBossFrame* LiveBoss() {
 const testing_support::UnitUnderTest kVt140{
     vt140::Load, vt140::Release, vt140::CreateBoss, &vt140::mUnit, LiveBoss, vt140::UNIT_ROW, 26};
 
-class Vt140Forged : public testing_support::UnitForgedTest {
+class Vt140Forged : public testing_support::UnitForgedFightTest {
 protected:
-    Vt140Forged() : UnitForgedTest(kVt140) {}
+    Vt140Forged() : UnitForgedFightTest(kVt140) {}
 };
 
 TEST_F(Vt140Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndKeysOutPlaneC) {

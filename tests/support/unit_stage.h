@@ -27,6 +27,17 @@
 
 namespace testing_support {
 
+// The lines of a log besides a mission script's own event trace.
+inline std::vector<std::string> ErrorsBesideEventTrace(const std::vector<std::string>& log) {
+    std::vector<std::string> errors;
+    for (const std::string& m : log) {
+        if (m.rfind("<", 0) != 0 && m != "Event終了") {
+            errors.push_back(m);
+        }
+    }
+    return errors;
+}
+
 class UnitStageTest : public DisplayFixture {
 protected:
     // Into the data directory, with the globals of stage stageId of a NORMAL game and both streams seeded.
@@ -132,6 +143,9 @@ protected:
         return n;
     }
 
+    // What the log holds besides a mission script's own event trace.
+    std::vector<std::string> Errors() const { return ErrorsBesideEventTrace(log); }
+
     Renderer renderer;
     TaskList list;
     std::unique_ptr<CaptureRig> rig;
@@ -140,16 +154,5 @@ private:
     std::filesystem::path m_oldDir;
     bool m_entered = false;
 };
-
-// What a log holds besides a mission script's own event trace.
-inline std::vector<std::string> ErrorsBesidesEventTrace(const std::vector<std::string>& log) {
-    std::vector<std::string> errors;
-    for (const std::string& m : log) {
-        if (m.rfind("<", 0) != 0 && m != "Event終了") {
-            errors.push_back(m);
-        }
-    }
-    return errors;
-}
 
 } // namespace testing_support

@@ -22,6 +22,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt040Recipes,
         RegisterVt050Recipes,
         RegisterVt070Recipes,
+        RegisterVt090Recipes,
         RegisterVt100Recipes,
         RegisterVt120Recipes,
         RegisterVt140Recipes,

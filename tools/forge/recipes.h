@@ -64,6 +64,8 @@ void RegisterVt040Recipes(Forge& forge);
 void RegisterVt050Recipes(Forge& forge);
 // Boss unit vt070's palette, hit-mask picture and planes (recipes_vt070.cpp).
 void RegisterVt070Recipes(Forge& forge);
+// Boss unit vt090's palette, hit-mask picture and planes (recipes_vt090.cpp).
+void RegisterVt090Recipes(Forge& forge);
 // Boss unit vt100's palette, hit-mask picture and planes (recipes_vt100.cpp).
 void RegisterVt100Recipes(Forge& forge);
 // Boss unit vt120's palette, hit-mask picture and planes (recipes_vt120.cpp).
