@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "runtime/random.h"
+#include "runtime/sprite_set.h"
 #include "runtime/task_list.h"
 #include "runtime/trig.h"
 
@@ -180,6 +182,33 @@ protected:
             }
         }
         return n;
+    }
+
+    // Runs frames until pred holds (at most limit); the frames run or -1.
+    template <class Pred> int Until(Pred pred, int limit = 2000) {
+        for (int f = 0; f < limit; ++f) {
+            if (pred()) {
+                return f;
+            }
+            Frame();
+        }
+        return -1;
+    }
+
+    // A set of count cells without art, with a hit rectangle of half side h about the hot spot.
+    static std::unique_ptr<SpriteSet> HitSet(int count, int h) {
+        auto set = std::make_unique<SpriteSet>(nullptr, count, 0);
+        set->SetHitRect(-h, -h, 2 * h, 2 * h);
+        return set;
+    }
+
+    // A unit's parameter column with some fields changed, adopted as its block.
+    static void UseColumn(BossUnitState& unit, const ParamSpec& spec, std::vector<int32_t> values,
+                          std::initializer_list<std::pair<int, int32_t>> changes, const char* name) {
+        for (const auto& [index, value] : changes) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(unit, spec, values.data(), static_cast<uint32_t>(values.size() * 4), name);
     }
 
     TaskList m_list;

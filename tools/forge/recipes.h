@@ -78,6 +78,8 @@ void RegisterVt080Recipes(Forge& forge);
 void RegisterVt110Recipes(Forge& forge);
 // Boss unit vt10b's palette, hit-mask picture and planes (recipes_vt10b.cpp).
 void RegisterVt10bRecipes(Forge& forge);
+// Boss unit vt140's palette, hit-mask picture and planes (recipes_vt140.cpp).
+void RegisterVt140Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
