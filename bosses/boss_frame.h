@@ -185,6 +185,24 @@ private:
     std::vector<MinionOrder> m_order;
 };
 
+// A unit's pointer to its live boss, kept by a member of the boss: set when the boss is made and cleared
+// when it is deleted (if it still names that boss), so attacks that outlive the boss never reach into it.
+template <class Boss> class LiveBossLink {
+public:
+    LiveBossLink(Boss* boss, Boss*& slot) : m_boss(boss), m_slot(slot) { m_slot = boss; }
+    ~LiveBossLink() {
+        if (m_slot == m_boss) {
+            m_slot = nullptr;
+        }
+    }
+    LiveBossLink(const LiveBossLink&) = delete;
+    LiveBossLink& operator=(const LiveBossLink&) = delete;
+
+private:
+    Boss* m_boss;
+    Boss*& m_slot;
+};
+
 // Makes the boss's minions and adds the boss to list at its layer (front, not forced). The boss, or null
 // when the list refused it (it is then deleted).
 CBossFrame* AddBoss(TaskList* list, CBossFrame* boss);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_motion.h"
 #include "play/bomb_shock.h"
 #include "play/effects.h"
 #include "play/hit_test.h"
@@ -123,6 +124,28 @@ void CShotBase::Draw() {
         return;
     }
     m_set->Draw(m_cell, m_x, m_y);
+    if (m_style.mDrawHitRect) {
+        m_set->DrawHitRect(m_x, m_y, 0x10000);
+    }
+}
+
+CLoopingShot::CLoopingShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                           const ShotStyle& style, int32_t animStep, int cells)
+    : CShotBase(x, y, angle, speed, set, style), m_animStep(animStep), m_loop(cells << 16) {}
+
+bool CLoopingShot::Update() {
+    if (!CShotBase::Update()) {
+        return false;
+    }
+    m_anim = StepLoop(m_anim, m_animStep, m_loop);
+    return true;
+}
+
+void CLoopingShot::Draw() {
+    if (!m_set) {
+        return;
+    }
+    m_set->Draw(m_anim >> 16, m_x, m_y);
     if (m_style.mDrawHitRect) {
         m_set->DrawHitRect(m_x, m_y, 0x10000);
     }

@@ -77,3 +77,20 @@ public:
 protected:
     int32_t HitTest() override;
 };
+
+// A straight shot whose cell runs through a loop of cells by an animation step (16.16 cells per frame),
+// drawn with its hit rectangle when the style asks for it.
+class CLoopingShot : public CShotBase {
+public:
+    CLoopingShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                 const ShotStyle& style, int32_t animStep, int cells);
+
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_anim = 0;
+
+private:
+    int32_t m_animStep;
+    int32_t m_loop;
+};

@@ -24,6 +24,29 @@ void LoadUnitPalette(const UnitResources& r) {
     }
 }
 
+// A hit-mask picture read for the length of a Load. A missing one fits every rectangle on nothing (empty
+// windows), logged by the reader.
+class MaskPicture {
+public:
+    explicit MaskPicture(const ArchiveEntry& entry) {
+        if (entry.mOffset != 0) {
+            m_pixels = ReadPackedData(entry.mOffset, nullptr, 0, 0, entry.mArchive, 0, &m_size);
+        }
+    }
+    ~MaskPicture() { FreePackedData(m_pixels); }
+    MaskPicture(const MaskPicture&) = delete;
+    MaskPicture& operator=(const MaskPicture&) = delete;
+
+    PictureView View() const {
+        return {m_pixels, UNIT_MASK_PITCH, m_pixels ? static_cast<int>(m_size / UNIT_MASK_PITCH) : 0,
+                UNIT_MASK_PITCH};
+    }
+
+private:
+    uint8_t* m_pixels = nullptr;
+    uint32_t m_size = 0;
+};
+
 void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView& mask) {
     if (row.mPlane < 0 || row.mPlane >= r.mPlaneCount || !r.mPlanes[row.mPlane] || !row.mSet ||
         row.mCount < 1 || row.mColumns < 1) {
@@ -64,6 +87,9 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 } // namespace
 
 POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mOrigins) {
+        return row.mOrigins[i];
+    }
     if (row.mStacked) {
         return {row.mX0, row.mY0};
     }
@@ -76,7 +102,9 @@ POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
 
 POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
     const int columns = row.mMaskColumns > 0 ? row.mMaskColumns : std::max(row.mColumns, 1);
-    return {row.mMaskX0 + (i % columns) * row.mW, row.mMaskY0 + (i / columns) * row.mH};
+    const int stepX = row.mMaskStepX > 0 ? row.mMaskStepX : row.mW;
+    const int stepY = row.mMaskStepY > 0 ? row.mMaskStepY : row.mH;
+    return {row.mMaskX0 + (i % columns) * stepX, row.mMaskY0 + (i / columns) * stepY};
 }
 
 void LoadUnitResources(const UnitResources& r) {
@@ -89,18 +117,11 @@ void LoadUnitResources(const UnitResources& r) {
     for (int i = 0; i < r.mPlaneCount; ++i) {
         r.mPlanes[i] = LoadPlane(ARC_GRAPHIC, r.mPlaneOffsets[i]);
     }
-    uint8_t* maskPixels = nullptr;
-    uint32_t maskSize = 0;
-    if (r.mMask.mOffset != 0) {
-        maskPixels = ReadPackedData(r.mMask.mOffset, nullptr, 0, 0, r.mMask.mArchive, 0, &maskSize);
-    }
-    // A missing mask picture fits every rectangle on nothing (empty windows), logged by the reader.
-    const PictureView mask{maskPixels, UNIT_MASK_PITCH,
-                           maskPixels ? static_cast<int>(maskSize / UNIT_MASK_PITCH) : 0, UNIT_MASK_PITCH};
+    MaskPicture first(r.mMask);
+    MaskPicture second(r.mMask2);
     for (int i = 0; i < r.mSetCount; ++i) {
-        BuildSet(r, r.mSets[i], mask);
+        BuildSet(r, r.mSets[i], r.mSets[i].mMaskPicture == 1 ? second.View() : first.View());
     }
-    FreePackedData(maskPixels);
 }
 
 void ReleaseUnitResources(const UnitResources& r) {

@@ -37,6 +37,9 @@ struct SpriteSetRow {
     int mMaskColumns = 0;       // columns of the mask windows, cell-sized and adjoining (0: mColumns)
     int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
     int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
+    int mMaskPicture = 0;       // 1: the hit rectangle and the masks come from the second mask picture
+    int mMaskStepX = 0, mMaskStepY = 0; // pitch of the mask windows instead (0: adjoining)
+    const POINT* mOrigins = nullptr; // cell i's left and top, for a set not laid on a grid (null: the grid)
 };
 
 struct UnitResources {
@@ -50,6 +53,7 @@ struct UnitResources {
     int mPlaneCount;
     const SpriteSetRow* mSets;
     int mSetCount;
+    ArchiveEntry mMask2{}; // a second hit-mask picture for rows that ask for it (offset 0: none)
 };
 
 // A unit's table from its arrays (their sizes taken from the arrays themselves).

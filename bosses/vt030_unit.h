@@ -8,7 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
-#include "bosses/unit_math.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt030.h"
 #include "platform/plane.h"
@@ -66,8 +66,6 @@ inline constexpr int32_t MS_COOLDOWN = 8;
 inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 inline constexpr ShotCullBox WIDE_CULL{-100, -100, 739, 579};
 
-using ::MarkerAngleFrom;
-using ::StepLoop;
 // The body's trail-ring indices for a head, spacing and scale: segment k stands 32 + 24k ring entries
 // behind the head at spacing and scale 1.0, the tail point (k = 10) after the last segment.
 void PlaceBody(int32_t head, int32_t spacing, int32_t scale, int32_t (&segment)[BODY_SEGMENTS + 1]);

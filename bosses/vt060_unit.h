@@ -8,7 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
-#include "bosses/unit_math.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt060.h"
 #include "platform/plane.h"

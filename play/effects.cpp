@@ -73,16 +73,20 @@ bool CSparkBase::Update() {
         return false;
     }
     if (!mLateDraw) {
-        if (const SpriteSet* set = CommonSlot(m_slot)) {
+        if (const SpriteSet* set = Sprites()) {
             set->Draw(mFrame >> 16, mX, mY);
         }
     }
     return true;
 }
 
+const SpriteSet* CSparkBase::Sprites() const {
+    return CommonSlot(m_slot);
+}
+
 void CSparkBase::Draw() {
     if (mLateDraw) {
-        if (const SpriteSet* set = CommonSlot(m_slot)) {
+        if (const SpriteSet* set = Sprites()) {
             set->Draw(mFrame >> 16, mX, mY);
         }
     }

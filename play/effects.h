@@ -34,6 +34,10 @@ public:
     uint8_t mLateDraw;
 
 protected:
+    // The sprite set it draws from (default: its common sprite slot); a boss unit's own particles override
+    // it.
+    virtual const SpriteSet* Sprites() const;
+
     // slot: the common sprite slot; lastFrame: the 16.16 frame it dies past (or, with dieAtLast, on).
     CSparkBase(int slot, int32_t lastFrame, bool dieAtLast, int32_t x, int32_t y, int32_t speed,
                int32_t angle, int32_t animStep, uint8_t lateDraw, int32_t vx, int32_t vy);

@@ -102,7 +102,7 @@ TEST_P(Vt020Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // A minute of free play: the boss chooses for itself.
     *mask = 0;
-    EXPECT_TRUE(PlayFree(3600));
+    ASSERT_TRUE(PlayFree(3600));
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.

@@ -27,6 +27,7 @@
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
 #include "tests/support/unit_sets.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt030.h"
 
 namespace {
@@ -114,16 +115,7 @@ protected:
         return hash;
     }
 
-    // What the log holds besides the mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> Errors() const { return testing_support::ErrorsBesideEventTrace(log); }
 
     Renderer renderer;
     TaskList list;

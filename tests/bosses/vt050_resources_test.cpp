@@ -17,6 +17,7 @@
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/game_data.h"
 #include "tests/support/unit_sets.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt050.h"
 
 namespace {

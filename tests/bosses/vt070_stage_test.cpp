@@ -5,7 +5,8 @@
 // unit's group.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,75 +24,55 @@
 #include "play/stage_table.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
-#include "runtime/renderer.h"
 #include "runtime/system_data.h"
-#include "runtime/task_list.h"
-#include "tests/runtime/display_fixture.h"
-#include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_sets.h"
+#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt070.h"
 
 namespace {
 
 using testing_support::CaptureRig;
 
-class Vt070Forged : public DisplayFixture {
+class Vt070Forged : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(2048, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-        SetBossMissionLink(nullptr);
+        EnterStage(testing_support::GameDataDir(), 4, 4242);
     }
     void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
         vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        FreeField();
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
+        UnitStageTest::TearDown();
     }
 
     // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
     // point up and to the left; then the unit for the difficulty (or the mission the id names).
-    void StartStage(CaptureRig& rig, int stageId, int difficulty) {
+    void StartStage(int stageId, int difficulty) {
         vlt::mMission.Load(stageId);
         vlt::mStageId = stageId;
         vlt::mDifficulty = difficulty;
         const StageRecord* stage = GetStageRecord(stageId);
         ASSERT_NE(stage, nullptr);
         ASSERT_EQ(stage->mBossUnit, vt070::UNIT_ROW);
+        rig = std::make_unique<CaptureRig>();
         ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
         ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
         ComposeField();
-        rig.Begin({296, 400, 344, 440});
+        rig->Begin({296, 400, 344, 440});
         vlt::mTimeFrames = vlt::mTimeLimit;
         vlt::mBossX = 200 << 16;
         vlt::mBossY = 160 << 16;
         vt070::Load();
     }
 
-    // Frames of play as the play scene runs them; a hash of what happened.
-    uint64_t Play(CaptureRig& rig, int frames) {
+    // Frames of play, the stage time running down; a hash of what happened.
+    uint64_t Play(int frames) {
         uint64_t hash = 0;
         for (int f = 0; f < frames; ++f) {
             vlt::mMarkerHit = 0;
-            rig.Frame(0);
-            list.UpdateAll();
-            list.DrawAll();
-            list.Flush();
+            Frame();
             vlt::mTimeFrames = std::max(vlt::mTimeFrames - 1, 0);
             hash = hash * 31u + static_cast<uint32_t>(vlt::mBossX) + vlt::mMarkerHit;
         }
@@ -105,38 +86,22 @@ protected:
         SeedRandom1(4242);
         SeedRandom2(0);
         testing_support::HookRecorder hooks;
-        CaptureRig rig;
-        StartStage(rig, stageId, difficulty);
+        StartStage(stageId, difficulty);
         if (mask != 0) {
             vt070::mUnit.mParamStore[vt070::P_ATTACK_MASK] = mask;
             vt070::mUnit.mParamStore[vt070::P_IDLE_LIMIT] = 61;
         }
         vt070::CreateBoss(&list);
         list.Flush();
-        const uint64_t hash = Play(rig, frames);
+        const uint64_t hash = Play(frames);
         m_earned = vt070::mAttackBits;
         list.Clear();
         vt070::Release();
+        rig.reset();
         return hash;
     }
 
-    // What the log holds besides the mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
-
-    Renderer renderer;
-    TaskList list;
     uint32_t m_earned = 0;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt070Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
@@ -155,24 +120,7 @@ TEST_F(Vt070Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt070::Param(static_cast<int>(i)), column[i]) << i;
         }
-        const UnitResources& r = vt070::Resources();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            const SpriteSetRow& row = r.mSets[s];
-            SCOPED_TRACE(s);
-            ASSERT_NE(row.mSet->get(), nullptr);
-            if (row.mHit == HIT_NONE) {
-                continue;
-            }
-            const RECT& hit = (*row.mSet)->HitRect();
-            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-            EXPECT_LT(hit.left, cx);
-            EXPECT_GT(hit.right, cx);
-            EXPECT_LT(hit.top, cy);
-            EXPECT_GT(hit.bottom, cy);
-            EXPECT_EQ(hit.left + hit.right, 2 * cx);
-            EXPECT_GE(hit.left, -row.mHotX);
-            EXPECT_LE(hit.bottom, row.mH - row.mHotY);
-        }
+        testing_support::ExpectCentredHitRects(vt070::Resources());
         vt070::Release();
         EXPECT_EQ(vt070::mHeadSprites, nullptr);
         EXPECT_EQ(vt070::mBlastSprites[10], nullptr);
@@ -232,8 +180,7 @@ TEST_F(Vt070Forged, EveryAttackPlaysOnTheForgedArtToItsCredit) {
 
 TEST_F(Vt070Forged, TheBlastHurtsOnlyInItsFirstFramesAndNeverWhileErasing) {
     testing_support::HookRecorder hooks;
-    CaptureRig rig;
-    StartStage(rig, 4, DIFFICULTY_NORMAL);
+    StartStage(4, DIFFICULTY_NORMAL);
     vlt::mMarkerX = 300;
     vlt::mMarkerY = 200;
     for (int32_t erase : {static_cast<int32_t>(ERASE_OFF), static_cast<int32_t>(ERASE_RUNNING)}) {
@@ -263,15 +210,14 @@ TEST_F(Vt070Forged, TheBlastHurtsOnlyInItsFirstFramesAndNeverWhileErasing) {
 TEST_F(Vt070Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
     SeedRandom1(7);
     testing_support::HookRecorder hooks;
-    CaptureRig rig;
-    StartStage(rig, 5, DIFFICULTY_NORMAL);
+    StartStage(5, DIFFICULTY_NORMAL);
     vt070::CreateBoss(&list);
     list.Flush();
-    Play(rig, 120);
+    Play(120);
     ASSERT_NE(vt070::mBossState, nullptr);
     vt070::mAttackBits = 0x1FF; // survived everything, and one bit beyond the group
     vlt::mStageClear = 1;
-    Play(rig, 2);
+    Play(2);
     EXPECT_EQ(vt070::mBossState, nullptr);
     list.Clear();
     vt070::Release();

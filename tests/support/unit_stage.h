@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_resources.h"
 #include "play/bomb_shock.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
@@ -21,8 +24,20 @@
 #include "runtime/task_list.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/unit_sets.h"
 
 namespace testing_support {
+
+// The lines of a log besides a mission script's own event trace.
+inline std::vector<std::string> ErrorsBesideEventTrace(const std::vector<std::string>& log) {
+    std::vector<std::string> errors;
+    for (const std::string& m : log) {
+        if (m.rfind("<", 0) != 0 && m != "Event終了") {
+            errors.push_back(m);
+        }
+    }
+    return errors;
+}
 
 class UnitStageTest : public DisplayFixture {
 protected:
@@ -129,6 +144,9 @@ protected:
         }
         return n;
     }
+
+    // What the log holds besides a mission script's own event trace.
+    std::vector<std::string> Errors() const { return ErrorsBesideEventTrace(log); }
 
     Renderer renderer;
     TaskList list;

@@ -12,8 +12,10 @@
 #include "tools/forge/params_vt050.h"
 #include "tools/forge/params_vt060.h"
 #include "tools/forge/params_vt070.h"
-#include "tools/forge/params_vt120.h"
 #include "tools/forge/params_vt080.h"
+#include "tools/forge/params_vt090.h"
+#include "tools/forge/params_vt10b.h"
+#include "tools/forge/params_vt120.h"
 
 namespace forge {
 
@@ -26,14 +28,14 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt060ParamValues, // vt060
     Vt070ParamValues, // vt070
     Vt080ParamValues, // vt080
-    nullptr,          // vt090
+    Vt090ParamValues, // vt090
     nullptr,          // vt100
     nullptr,          // vt110
     Vt120ParamValues, // vt120
     nullptr,          // vt130
     nullptr,          // vt140
     nullptr,          // vt150
-    nullptr,          // vt10b
+    Vt10bParamValues, // vt10b
 };
 
 namespace {

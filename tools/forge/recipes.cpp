@@ -19,12 +19,15 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterInstRecipes,
         RegisterVt020Recipes,
         RegisterVt030Recipes,
+        RegisterVt040Recipes,
         RegisterVt050Recipes,
         RegisterVt070Recipes,
+        RegisterVt090Recipes,
         RegisterVt100Recipes,
         RegisterVt120Recipes,
         RegisterVt080Recipes,
         RegisterVt060Recipes,
+        RegisterVt10bRecipes,
         // clang-format on
     };
     return modules;

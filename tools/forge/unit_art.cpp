@@ -70,10 +70,13 @@ int UnitPlaneRows(const UnitResources& r, int plane, const UnitCellRule& cellOf)
     return rows;
 }
 
-int UnitMaskRows(const UnitResources& r) {
+int UnitMaskRows(const UnitResources& r, int picture) {
     int rows = 0;
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
+        if (row.mMaskPicture != picture) {
+            continue;
+        }
         if (IsFitted(row.mHit)) {
             rows = std::max(rows, row.mHitY + row.mH);
         }
@@ -86,11 +89,11 @@ int UnitMaskRows(const UnitResources& r) {
     return rows;
 }
 
-std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape, int rows) {
-    Canvas canvas(UNIT_MASK_PITCH, rows > 0 ? rows : UnitMaskRows(r), 0);
+std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape, int rows, int picture) {
+    Canvas canvas(UNIT_MASK_PITCH, rows > 0 ? rows : UnitMaskRows(r, picture), 0);
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
-        if (!IsFitted(row.mHit)) {
+        if (!IsFitted(row.mHit) || row.mMaskPicture != picture) {
             continue;
         }
         if (shape) {
@@ -103,7 +106,7 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& s
     // The windows the masks of a masked set are built from: the same disc, so a cell hits about its centre.
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
-        for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
+        for (int i = 0; row.mWithMasks && row.mMaskPicture == picture && i < row.mCount; ++i) {
             const POINT at = UnitMaskOrigin(row, i);
             CentredDisc(canvas, at.x, at.y, row.mW, row.mH);
         }

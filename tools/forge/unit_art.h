@@ -34,14 +34,16 @@ void ForEachUnitCell(const UnitResources& r, Canvas& canvas, const std::unique_p
                      const std::function<void(Cell&, int)>& draw, const UnitCellRule& cellOf = {});
 // The rows the cells of a plane reach.
 int UnitPlaneRows(const UnitResources& r, int plane, const UnitCellRule& cellOf = {});
-// The rows the mask windows reach (the fitted windows and the cells that masks are built from).
-int UnitMaskRows(const UnitResources& r);
+// The rows the mask windows of a mask picture (0 the first, 1 the second: SpriteSetRow::mMaskPicture) reach:
+// the fitted windows and the cells that masks are built from.
+int UnitMaskRows(const UnitResources& r, int picture = 0);
 // The shape drawn into each fitted mask window (index 1 on 0).
 using UnitMaskShape = std::function<void(Cell& window, const SpriteSetRow& row)>;
 // The mask picture of `rows` rows (0: the rows its windows reach): shape in each fitted window (by default a
 // disc of a quarter of the window's smaller side about its centre), and that disc in each window a masked
-// set builds its masks from.
-std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape = {}, int rows = 0);
+// set builds its masks from; of the rows that use mask picture `picture`.
+std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& shape = {}, int rows = 0,
+                                  int picture = 0);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
 

@@ -1,0 +1,45 @@
+#include "bosses/unit_motion.h"
+
+#include <algorithm>
+
+#include "play/game_state.h"
+#include "runtime/trig.h"
+
+int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
+    acc += step;
+    if (acc >= loop) {
+        acc -= loop;
+    }
+    return acc;
+}
+
+int MarkerAngleFrom(int32_t x, int32_t y) {
+    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
+}
+
+int32_t MulFx(int32_t a, int32_t b) {
+    return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
+}
+
+int AngleDiff(int target, int angle) {
+    int d = WrapAngle(target - angle);
+    if (d > 2047) {
+        d -= 4096;
+    }
+    return d;
+}
+
+int TurnHeading(int heading, int target, int32_t step) {
+    int d = AngleDiff(target, heading);
+    step = std::max(step, 0);
+    d = std::clamp(d, -step, step);
+    return WrapAngle(heading + d);
+}
+
+int32_t AlongX(int angle, int32_t speed) {
+    return static_cast<int32_t>((static_cast<int64_t>(CosFx(angle)) * speed) >> 16);
+}
+
+int32_t AlongY(int angle, int32_t speed) {
+    return static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16);
+}

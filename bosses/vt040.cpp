@@ -1,0 +1,165 @@
+#include "bosses/vt040.h"
+
+#include <iterator>
+
+#include "bosses/unit_hooks.h"
+#include "bosses/vt040_unit.h"
+
+namespace vt040 {
+
+namespace {
+
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_A_ENTRY.mOffset,
+                                             PLANE_B_ENTRY.mOffset,
+                                             PLANE_C_ENTRY.mOffset,
+                                             PLANE_D_ENTRY.mOffset,
+                                             PLANE_E_ENTRY.mOffset,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0};
+
+const int kSounds[] = {16, 17, 6, 23, 26};
+
+// The beam's rotated piece: the table lays the set's cells in one row, and its last cell is moved to its
+// own place once the set is built.
+inline constexpr int BEAM_TURN_CELL = 10;
+inline constexpr int BEAM_TURN_X = 0, BEAM_TURN_Y = 352;
+
+// clang-format off
+#define VT040_BURST(i) \
+    {&mBurstSets[i], PLANE_D, 1, 1, ((i) % 8) * 80, ((i) / 8) * 80 + 192, 80, 80, HIT_SQUARE, ((i) % 8) * 80, ((i) / 8) * 80, 0, 0, 40, 40, 0, 0, 0, 0, 0, 0, 0, 0, 1}
+#define VT040_PUFF(k) \
+    {&mPuffSets[k], PLANE_E, 32, 16, 0, 64 * (k), 32, 32, HIT_SQUARE, 96, 288, 0, 0, 16, 16}
+#define VT040_TURN(k) \
+    {&mSerpentTurnSets[k], PLANE_G + (k), 48, 8, 0, 0, 80, 80, HIT_NONE, 0, 0, 0, 0, 40, 40}
+const SpriteSetRow kSets[] = {
+    // set              plane    cells cols  x0   y0    w    h   hit            hitX hitY       hot
+    {&mHeadSet,        PLANE_A,  5,  5,    0,   0, 128, 128, HIT_SQUARE,      0,   0, 0, 0, 64, 64},
+    {&mBodySet,        PLANE_A,  9,  9,    0, 128,  64,  64, HIT_SQUARE,      0, 128, 0, 0, 32, 32},
+    {&mMinionSet,      PLANE_B,  2,  2,   64,  48,  64,  64, HIT_SYMMETRIC,  64, 128, 0, 0, 32, 32},
+    {&mSatelliteSet,   PLANE_B,  2,  2,    0,  48,  32,  32, HIT_SYMMETRIC,   0, 192, 0, 0, 16, 16},
+    {&mBlobSet,        PLANE_B, 512, 32,   0, 224,  16,  16, HIT_SQUARE,     64, 192, 0, 0,  8,  8},
+    {&mFanShotSet,     PLANE_D, 32, 16,    0,   0,  32,  32, HIT_SQUARE,    128, 208, 0, 0, 16, 16},
+    {&mFanEdgeShotSet, PLANE_D, 32, 16,    0,  64,  32,  32, HIT_SQUARE,    160, 208, 0, 0, 16, 16},
+    {&mMinionShotSet,  PLANE_B,  3,  3,  256,   0,  16,  16, HIT_SQUARE,     96, 192, 0, 0,  8,  8},
+    {&mWheelSourceSet, PLANE_C,  2,  2,    0,   0,  64,  96, HIT_NONE,        0,   0, 0, 0, 32, 48},
+    {&mWheelSet,       PLANE_F, 30,  6,    0,   0,  96,  96, HIT_NONE,        0,   0, 0, 0, 48, 48},
+    {&mWheelHitSet,    PLANE_C,  1,  1,    0,   0,  32,  32, HIT_SQUARE,     32, 224, 0, 0, 16, 16},
+    {&mPairShotSet,    PLANE_B, 16, 16,    0,   0,  16,  16, HIT_SQUARE,     80, 192, 0, 0,  8,  8},
+    {&mBeamChargeSet,  PLANE_C,  1,  1,    0, 192, 192, 160, HIT_NONE,        0,   0, 0, 0, 96, 80},
+    {&mBeamOrbSet,     PLANE_C,  1,  1,  192, 192, 192, 192, HIT_SQUARE,    192,   0, 0, 0, 96, 96},
+    {&mBeamSet,        PLANE_C, 11, 11,    0, 416,  64,  64, HIT_SQUARE,    128,   0, 0, 0, 32, 32},
+    {&mSerpentHeadSet, PLANE_A,  2,  1,    8, 200, 112, 112, HIT_SQUARE,      8, 328, 0, 0, 56, 56},
+    {&mSerpentBodySet, PLANE_A,  2,  1,  264, 200,  80,  80, HIT_SQUARE,    264, 328, 0, 0, 40, 40},
+    {&mSerpentTailSet, PLANE_A,  2,  1,  136, 200, 112, 112, HIT_SQUARE,    136, 328, 0, 0, 56, 56},
+    VT040_TURN(0), VT040_TURN(1), VT040_TURN(2), VT040_TURN(3),
+    {&mOptionSet,      PLANE_B,  8,  8,    0, 144,  48,  48, HIT_SQUARE,     96, 240, 0, 0, 24, 24},
+    {&mWarpShotSet,    PLANE_B, 13, 13,    0, 112,  32,  32, HIT_SQUARE,     96, 208, 0, 0, 16, 16},
+    {&mRingShotSet,    PLANE_B,  4,  4,    0,  80,  16,  16, HIT_SQUARE,    112, 192, 0, 0,  8,  8},
+    {&mBurstShotSet,   PLANE_D, 32, 16,    0, 128,  32,  32, HIT_SQUARE,    192, 208, 0, 0, 16, 16},
+    VT040_BURST(0), VT040_BURST(1), VT040_BURST(2), VT040_BURST(3), VT040_BURST(4), VT040_BURST(5),
+    VT040_BURST(6), VT040_BURST(7), VT040_BURST(8), VT040_BURST(9), VT040_BURST(10), VT040_BURST(11),
+    VT040_BURST(12), VT040_BURST(13), VT040_BURST(14), VT040_BURST(15), VT040_BURST(16), VT040_BURST(17),
+    VT040_BURST(18),
+    {&mSegmentSet,     PLANE_C,  8,  8,  128,   0,  64,  64, HIT_SQUARE,    128, 128, 0, 0, 32, 32},
+    VT040_PUFF(0), VT040_PUFF(1), VT040_PUFF(2), VT040_PUFF(3), VT040_PUFF(4),
+};
+#undef VT040_BURST
+#undef VT040_PUFF
+#undef VT040_TURN
+
+const UnitResources kResources{
+    "vt040", kSounds, static_cast<int>(std::size(kSounds)), PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes,
+    PLANE_COUNT, kSets, static_cast<int>(std::size(kSets)), MASK2_ENTRY};
+// clang-format on
+
+// What the reading code needs of the block: the periods it divides by; the waits, lengths and turn steps
+// without which an attack would never end; animation steps that keep their cells (or their frame sets) in
+// range; counts it keeps arrays of; and a serpent spacing whose tail stays inside its ring.
+const ParamRule kRules[] = {
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
+    {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1},
+    {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1},
+    {P_MINION_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1},
+    {P_PAIR_LAST, PARAM_PERIOD},
+    {P_PAIR_PERIOD, PARAM_PERIOD},
+    {P_A0_LAST, PARAM_PERIOD},
+    {P_A0_PERIOD, PARAM_PERIOD},
+    {P_A1_LAST, PARAM_PERIOD},
+    {P_A1_PERIOD, PARAM_PERIOD},
+    {P_A2_LAST, PARAM_PERIOD},
+    {P_BLOB_ANIM, PARAM_PERIOD}, // a blob must age away
+    {P_BLOB_ANIM, PARAM_COUNT, 16 << 16},
+    {P_A3_BEAM, PARAM_PERIOD},
+    {P_A3_AIM, PARAM_PERIOD},
+    {P_A3_TURN, PARAM_PERIOD},
+    {P_A3_CHARGE, PARAM_PERIOD},
+    {P_A5_TURN, PARAM_PERIOD},
+    {P_A5_LAST, PARAM_PERIOD},
+    {P_SERPENT_SPACING, PARAM_COUNT, (SERPENT_RING - 1) / 10},
+    {P_SERPENT_TURN, PARAM_PERIOD},
+    {P_SERPENT_REAIM, PARAM_PERIOD},
+    {P_OPTION_TURN, PARAM_PERIOD},
+    {P_OPTION_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    {P_A6_WAIT, PARAM_PERIOD},
+    {P_A6_LENGTH, PARAM_PERIOD},
+    {P_A6_RING_PERIOD, PARAM_PERIOD},
+    {P_A6_WARP_PERIOD, PARAM_PERIOD},
+    {P_HOLD_PERIOD, PARAM_PERIOD},
+    {P_WARP_ANIM, PARAM_PERIOD}, // a warp shot must launch
+    {P_WARP_ANIM, PARAM_COUNT, 13 << 16},
+    {P_RING_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
+    {P_BURST_ANIM, PARAM_PERIOD}, // a burst must end
+    {P_BURST_ANIM, PARAM_COUNT, BURST_FRAMES << 16},
+    {P_A4_STAGGER, PARAM_PERIOD},
+    {P_A4_CHARGE, PARAM_PERIOD},
+    {P_A4_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    {P_A4_LAUNCH, PARAM_PERIOD},
+    {P_A4_REAIM, PARAM_PERIOD},
+    {P_A4_HUNT_TURN, PARAM_PERIOD},
+    {P_A4_RETURN_TURN, PARAM_PERIOD},
+    {P_PUFF_ANIM, PARAM_PERIOD}, // a puff must fade
+    {P_PUFF_ANIM, PARAM_COUNT, PUFF_FRAMES << 16},
+};
+const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+// Moves a built set's cell without touching its hot spot or hit rectangle.
+void MoveCell(SpriteSet& set, int cell, int x, int y, int hotX, int hotY) {
+    const RECT hit = set.HitRect();
+    const RECT& old = set.Cell(cell);
+    set.SetCell(cell, x, y, old.right - old.left, old.bottom - old.top);
+    set.SetHotSpot(hotX, hotY);
+    set.SetHitRect(hit.left, hit.top, hit.right - hit.left, hit.bottom - hit.top);
+}
+
+} // namespace
+
+const UnitResources& Resources() {
+    return kResources;
+}
+
+const ParamSpec& Params() {
+    return kParams;
+}
+
+void Load() {
+    mUnit.mRow = UNIT_ROW;
+    LoadBossUnit(mUnit, kParams, kResources);
+    if (mBeamSet) {
+        MoveCell(*mBeamSet, BEAM_TURN_CELL, BEAM_TURN_X, BEAM_TURN_Y, 32, 32);
+    }
+    mWheelCellBase = 0;
+    mSerpentFlags = 0;
+}
+
+void Release() {
+    ReleaseBossUnit(mUnit, kResources);
+}
+
+void CreateBoss(TaskList* list) {
+    AddBoss(list, new CBoss);
+}
+
+} // namespace vt040

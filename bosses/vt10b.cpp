@@ -1,0 +1,216 @@
+#include "bosses/vt10b.h"
+
+#include <iterator>
+#include <vector>
+
+#include "bosses/unit_hooks.h"
+#include "bosses/vt10b_unit.h"
+
+namespace vt10b {
+
+namespace {
+
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {
+    PLANE_0_ENTRY.mOffset,
+    PLANE_1_ENTRY.mOffset,
+    PLANE_2_ENTRY.mOffset,
+    PLANE_3_ENTRY.mOffset,
+    0, // canvas: rotated figure parts
+    0, // canvas: star trails and the largest figure part
+    PLANE_6_ENTRY.mOffset,
+    PLANE_7_ENTRY.mOffset,
+};
+
+const int kSounds[] = {SOUND_RAY, SOUND_LAUNCH, SOUND_BLAST, SOUND_BLAST_ECHO};
+
+// clang-format off
+const SpriteSetRow kFixedSets[] = {
+    // set                      plane    cells cols  x0   y0    w    h   hit         hitX hitY       hot
+    {&mBossSprites,             PLANE_0,   8,  8,    0,   0,  64,  64, HIT_SQUARE,    0,   0, 0, 0, 32, 32},
+    {&mMinionSprites,           PLANE_0,   8,  8,    0,  64,  32,  32, HIT_SQUARE,   64,   0, 0, 0, 16, 16},
+    {&mMinionShotSprites,       PLANE_0,  14, 14,    0,  96,  16,  16, HIT_SQUARE,  160,   0, 0, 0,  8,  8},
+    {&mSparkleSprites[0],       PLANE_0,  16, 16,    0, 128,   8,   8, HIT_NONE,      0,   0, 0, 0,  4,  4},
+    {&mSparkleSprites[1],       PLANE_0,  15, 15,  128, 128,   8,   8, HIT_NONE,      0,   0, 0, 0,  4,  4},
+    {&mRingMemberSprites,       PLANE_1,  32, 13,    0,   0,  48,  48, HIT_NONE,      0,   0, 0, 0, 24, 24},
+    {&mChargeSprites[0],        PLANE_1,  14, 14,  288,  96,  16,  16, HIT_SQUARE,   96,   0, 0, 0,  8,  8},
+    {&mChargeSprites[1],        PLANE_1,  14, 14,  288, 112,  16,  16, HIT_SQUARE,   96,   0, 0, 0,  8,  8},
+    {&mChargeSprites[2],        PLANE_1,  14, 14,  288, 128,  16,  16, HIT_SQUARE,   96,   0, 0, 0,  8,  8},
+    {&mSegmentSprites[0],       PLANE_1, 384, 32,    0, 288,  16,  16, HIT_SQUARE,  144,   0, 0, 0,  8,  8},
+    {&mSegmentSprites[1],       PLANE_2, 384, 32,    0,   0,  16,  16, HIT_SQUARE,  144,   0, 0, 0,  8,  8},
+    {&mSegmentSprites[2],       PLANE_2, 384, 32,    0, 192,  16,  16, HIT_SQUARE,  144,   0, 0, 0,  8,  8},
+    {&mArmSprites,              PLANE_1,  16, 16,    0, 144,  32,  32, HIT_NONE,      0,   0, 0, 0, 16, 16},
+    {&mLaserSprites[0],         PLANE_0,  32, 32,    0, 144,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[1],         PLANE_0,  32, 32,    0, 160,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[2],         PLANE_0,  32, 32,    0, 176,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[3],         PLANE_0,  32, 32,    0, 192,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[4],         PLANE_0,  32, 32,    0, 208,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[5],         PLANE_0,  32, 32,    0, 224,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[6],         PLANE_0,  32, 32,    0, 240,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[7],         PLANE_0,  32, 32,    0, 256,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mLaserSprites[8],         PLANE_0,  32, 32,    0, 272,  16,  16, HIT_SQUARE,  112,   0, 0, 0,  8,  8},
+    {&mShortLaserSprites[0],    PLANE_6,  64, 16,    0,   0,  32,  32, HIT_NONE,      0,   0, 0, 0, 16, 16},
+    {&mShortLaserSprites[1],    PLANE_6,  64, 16,    0, 128,  32,  32, HIT_NONE,      0,   0, 0, 0, 16, 16},
+    {&mShortLaserSprites[2],    PLANE_6,  64, 16,    0, 256,  32,  32, HIT_NONE,      0,   0, 0, 0, 16, 16},
+    {&mCrossShotSprites,        PLANE_1,   1,  1,  144, 176,  16,  16, HIT_SQUARE,  128,   0, 0, 0,  8,  8},
+    {&mStarSprites,             PLANE_1,  11, 11,    8, 232,  48,  48, HIT_NONE,      0,   0, 0, 0, 24, 24},
+    {&mStarFrameSprites,        PLANE_1,  10,  2,  544, 240,  48,  48, HIT_NONE,      0,   0, 0, 0, 24, 24},
+    {&mTrailSprites[0],         PLANE_5,   1,  1,    0,   0, 144, 144, HIT_NONE,      0,   0, 0, 0, 72, 72},
+    {&mTrailSprites[1],         PLANE_5,   1,  1,    0,   0, 144, 144, HIT_NONE,      0,   0, 0, 0, 72, 72},
+    {&mTrailSprites[2],         PLANE_5,   1,  1,    0,   0, 144, 144, HIT_NONE,      0,   0, 0, 0, 72, 72},
+    {&mTrailSprites[3],         PLANE_5,   1,  1,    0,   0, 144, 144, HIT_NONE,      0,   0, 0, 0, 72, 72},
+    {&mTrailSprites[4],         PLANE_5,   1,  1,    0,   0, 144, 144, HIT_NONE,      0,   0, 0, 0, 72, 72},
+    {&mStarShotSprites,         PLANE_1,   1,  1,    0, 192,  32,  32, HIT_SQUARE,  176,   0, 0, 0, 16, 16},
+    {&mSplinterSprites,         PLANE_1,  16, 16,  160, 176,  16,  16, HIT_SQUARE,   96,  16, 0, 0,  8,  8},
+    {&mMote16Sprites,           PLANE_1,  16, 16,  416, 176,   8,   8, HIT_NONE,      0,   0, 0, 0,  4,  4},
+    {&mMote15Sprites,           PLANE_1,  15, 15,  512, 144,   8,   8, HIT_NONE,      0,   0, 0, 0,  4,  4},
+    {&mMissileSprites,          PLANE_6,  32, 16,    0, 384,  32,  32, HIT_SQUARE,  208,   0, 0, 0, 16, 16},
+    {&mPuffSprites,             PLANE_6,  16, 16,    0, 448,  16,  16, HIT_NONE,      0,   0, 0, 0,  8,  8},
+    {&mWingPartSprites[0],      PLANE_3,   2,  2,    8,   8, 128,  48, HIT_NONE,      0,   0, 0, 0, 64, 24},
+    {&mWingPartSprites[1],      PLANE_3,   2,  2,    8,  56, 144,  96, HIT_NONE,      0,   0, 0, 0, 72, 48},
+    {&mWingPartSprites[2],      PLANE_3,   2,  2,    8, 152, 176,  80, HIT_NONE,      0,   0, 0, 0, 88, 40},
+    {&mWingPartSprites[3],      PLANE_3,   2,  2,    8, 232, 144,  64, HIT_NONE,      0,   0, 0, 0, 72, 32},
+    {&mWingPartSprites[4],      PLANE_3,   2,  2,  360,   8,  96, 224, HIT_NONE,      0,   0, 0, 0, 48, 112},
+    {&mWingSprites[0],          PLANE_4,   2,  2,    0, 176, 128, 128, HIT_NONE,      0,   0, 0, 0, 64, 64},
+    {&mWingSprites[1],          PLANE_4,   2,  2,  352,   0, 144, 144, HIT_NONE,      0,   0, 0, 0, 72, 72},
+    {&mWingSprites[2],          PLANE_4,   2,  2,    0,   0, 176, 176, HIT_NONE,      0,   0, 0, 0, 88, 88},
+    {&mWingSprites[3],          PLANE_4,   2,  2,  352, 144, 144, 144, HIT_NONE,      0,   0, 0, 0, 72, 72},
+    {&mWingSprites[4],          PLANE_5,   2,  2,    0,   0, 224, 224, HIT_NONE,      0,   0, 0, 0, 112, 112},
+    {&mFlash16Sprites,          PLANE_7,  16, 16,    0, 448,   8,   8, HIT_NONE,      0,   0, 0, 0,  4,  4},
+    {&mFlash15Sprites,          PLANE_7,  15, 15,    0, 464,   8,   8, HIT_NONE,      0,   0, 0, 0,  4,  4},
+    {&mPodSprites,              PLANE_3,   4,  4,    8, 304,  96,  96, HIT_NONE,      0,   0, 0, 0, 48, 48},
+    {&mCoreSprites,             PLANE_3,   2,  2,    8, 400,  64,  64, HIT_NONE,      0,   0, 0, 0, 32, 32},
+    {&mSpreadShotSprites[0],    PLANE_1,  32, 32,   32, 192,  16,  16, HIT_SQUARE,  240,   0, 0, 0,  8,  8},
+    {&mSpreadShotSprites[1],    PLANE_1,  32, 32,   32, 208,  16,  16, HIT_SQUARE,  240,  16, 0, 0,  8,  8},
+};
+// clang-format on
+
+// The fixed sets, then the 64 blast-arm frames: frame j of every arm hurts on the square of half side
+// 16 - j about its hot spot.
+std::vector<SpriteSetRow> AllSets() {
+    std::vector<SpriteSetRow> sets(std::begin(kFixedSets), std::end(kFixedSets));
+    for (int k = 0; k < BLAST_ARM_SETS; ++k) {
+        const int j = k % 16;
+        sets.push_back({&mBlastArmSprites[k], PLANE_7, 1, 1, (k % 10) * 64, (k / 10) * 64, 64, 64, HIT_RECT,
+                        16 + j, 16 + j, 32 - 2 * j, 32 - 2 * j, 32, 32});
+    }
+    return sets;
+}
+const std::vector<SpriteSetRow> kSets = AllSets();
+
+const UnitResources kResources{
+    "vt10b",
+    kSounds,
+    static_cast<int>(std::size(kSounds)),
+    PALETTE_ENTRY,
+    MASK_ENTRY,
+    kPlaneOffsets,
+    mPlanes,
+    PLANE_COUNT,
+    kSets.data(),
+    static_cast<int>(kSets.size()),
+};
+
+// What the reading code needs of the block: layers the list has, the divisors and random bounds it uses,
+// animation steps that keep a phase inside its cells, counts it loops over, phases that end, and a bolt
+// target distance that leaves points in the field.
+const ParamRule kRules[] = {
+    {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    {P_MINION_SHOT_ANIM, PARAM_COUNT, (14 << 16) - 1},
+    // 0x01
+    {P_A1_LAYER, PARAM_LAYER},
+    {P_A1_GROW, PARAM_PERIOD},
+    {P_A1_PHASE2, PARAM_PERIOD},
+    {P_A1_PHASE3, PARAM_PERIOD},
+    {P_A1_LAST_CYCLE, PARAM_PERIOD},
+    {P_A1_PHASE5, PARAM_PERIOD},
+    {P_A1_PHASE6, PARAM_PERIOD},
+    {P_A1_SHRINK, PARAM_PERIOD},
+    {P_A1_CHARGE_PERIOD, PARAM_PERIOD},
+    {P_A1_PERIOD_JITTER, PARAM_RANDOM},
+    {P_A1_TURN_JITTER, PARAM_RANDOM},
+    {P_A1_CHARGE_CELLS, PARAM_COUNT, 14},
+    {P_A1_CHARGE_ANIM, PARAM_PERIOD},
+    {P_A1_CHARGE_ANIM_AFTER, PARAM_PERIOD},
+    {P_A1_SEGMENT_ANIM, PARAM_PERIOD},
+    // 0x02
+    {P_A2_LAYER, PARAM_LAYER},
+    {P_A2_GROW, PARAM_PERIOD},
+    {P_A2_FIRE, PARAM_PERIOD},
+    {P_A2_VOLLEY_PERIOD, PARAM_PERIOD},
+    {P_A2_AFTERIMAGE_LAYER, PARAM_LAYER},
+    {P_A2_AFTERIMAGE_PERIOD, PARAM_PERIOD},
+    {P_A2_FADE, PARAM_PERIOD},
+    // 0x04
+    {P_A4_LAYER, PARAM_LAYER},
+    {P_A4_RADIUS, PARAM_COUNT, 200}, // the trails must stay on the canvas
+    {P_A4_UNFOLD, PARAM_PERIOD},
+    {P_A4_STAND, PARAM_PERIOD},
+    {P_A4_SPIN_FRAMES, PARAM_PERIOD},
+    {P_A4_CAPTURE_PERIOD, PARAM_PERIOD},
+    {P_A4_SHOT_PERIOD, PARAM_PERIOD},
+    {P_A4_SHOT_SPEED, PARAM_PERIOD},
+    {P_A4_SHOT_SPEED + 1, PARAM_PERIOD},
+    {P_A4_SHOT_SPEED + 2, PARAM_PERIOD},
+    {P_A4_END_MOTES15, PARAM_COUNT, 64},
+    {P_A4_END_MOTE15_SPEED, PARAM_RANDOM},
+    {P_A4_END_MOTES16, PARAM_COUNT, 64},
+    {P_A4_END_MOTE16_SPEED, PARAM_RANDOM},
+    {P_A4_SPLINTERS, PARAM_COUNT, 64},
+    {P_A4_MOTE16_LIFE, PARAM_PERIOD},
+    {P_A4_MOTE16_LIFE_RANGE, PARAM_RANDOM},
+    {P_A4_MOTE16_WIDTH, PARAM_RANDOM},
+    {P_A4_MOTE15_LIFE, PARAM_PERIOD},
+    {P_A4_MOTE15_LIFE_RANGE, PARAM_RANDOM},
+    {P_A4_MOTE15_WIDTH, PARAM_RANDOM},
+    // 0x08
+    {P_A8_LAUNCH_FRAMES, PARAM_PERIOD},
+    {P_A8_LAYER, PARAM_LAYER},
+    {P_SEEKER_STEER, PARAM_PERIOD},
+    {P_SEEKER_STEER + 1, PARAM_PERIOD},
+    {P_SEEKER_STEER + 2, PARAM_PERIOD},
+    {P_PUFF_A_LIFE, PARAM_PERIOD},
+    {P_PUFF_A_LIFE_RANGE, PARAM_RANDOM},
+    {P_PUFF_A_TRAVEL_RANGE, PARAM_RANDOM},
+    {P_PUFF_B_LIFE, PARAM_PERIOD},
+    {P_PUFF_B_LIFE_RANGE, PARAM_RANDOM},
+    {P_PUFF_B_TRAVEL_RANGE, PARAM_RANDOM},
+    // 0x10
+    {P_A16_UNFOLD, PARAM_PERIOD},
+    {P_A16_SPREAD, PARAM_PERIOD},
+    {P_A16_BOLTS, PARAM_PERIOD},
+    {P_A16_PHASE4, PARAM_PERIOD},
+    {P_A16_BLINK, PARAM_PERIOD},
+    {P_A16_LAYER, PARAM_LAYER},
+    {P_A16_BOLT_PERIOD, PARAM_PERIOD},
+    {P_A16_FADE, PARAM_PERIOD},
+    {P_A16_PULSE, PARAM_PERIOD},
+    {P_BOLT_MIN_DISTANCE, PARAM_COUNT, 200},
+    {P_BOLT_TRAIL_LIFE, PARAM_PERIOD},
+    {P_BOLT_TRAIL_LIFE_RANGE, PARAM_RANDOM},
+    {P_BOLT_TRAIL_TRAVEL_RANGE, PARAM_RANDOM},
+    {P_BOLT_STEP, PARAM_PERIOD},
+    {P_BOLT_PUFF_LAYER, PARAM_LAYER},
+    {P_BOLT_ARRIVAL_PUFFS, PARAM_COUNT, 64},
+    {P_BOLT_ARRIVAL_LIFE, PARAM_PERIOD},
+    {P_BOLT_ARRIVAL_LIFE_RANGE, PARAM_RANDOM},
+    {P_BOLT_ARRIVAL_TRAVEL_RANGE, PARAM_RANDOM},
+    {P_BOLT_CROSS_PERIOD, PARAM_PERIOD},
+    {P_CROSS_LAYER, PARAM_LAYER},
+    {P_CROSS_LIFE, PARAM_PERIOD},
+    {P_CROSS_LAST_FRAME, PARAM_PERIOD},
+    {P_CROSS_LAST_FRAME, PARAM_COUNT, 16 << 16},
+    // 0x20
+    {P_A32_LAYER, PARAM_LAYER},
+    {P_A32_UNFOLD, PARAM_PERIOD},
+    {P_A32_BLINK, PARAM_PERIOD},
+    {P_A32_FIRE, PARAM_PERIOD},
+    {P_A32_SHOT_LAYER, PARAM_LAYER},
+};
+const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+} // namespace
+
+BOSS_UNIT_HOOKS(UNIT_ROW, kResources, kParams, CBoss)
+
+} // namespace vt10b

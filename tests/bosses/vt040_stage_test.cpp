@@ -1,0 +1,254 @@
+// vt040 on the forged data directory: its entries load without complaint and every set that hits has a
+// centred hit rectangle; on each half of its stage every attack is forced in turn and earns its bit, the
+// options arrive where and when they should, and the boss leaves at the clear with what was survived
+// committed, all without a logged error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bosses/boss_frame.h"
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt040.h"
+#include "bosses/vt040_unit.h"
+#include "play/bomb_shock.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/mission.h"
+#include "play/stage_table.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/renderer.h"
+#include "runtime/system_data.h"
+#include "runtime/task_list.h"
+#include "tests/runtime/display_fixture.h"
+#include "tests/support/capture_rig.h"
+#include "tests/support/game_data.h"
+#include "tests/support/unit_stage.h"
+#include "tools/forge/params_vt040.h"
+
+namespace {
+
+using testing_support::CaptureRig;
+
+class Vt040Forged : public testing_support::UnitStageTest {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        EnterStage(testing_support::GameDataDir(), 18, 1);
+    }
+    void TearDown() override {
+        vlt::mMission.Load(18); // not a mission: the mission state back to plain stages
+        UnitStageTest::TearDown();
+        FreeField();
+    }
+
+    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss up and
+    // to the right; then the unit for the difficulty (or the mission the id names).
+    void StartStage(int stageId, int difficulty = DIFFICULTY_NORMAL) {
+        vlt::mMission.Load(stageId);
+        vlt::mStageId = stageId;
+        vlt::mDifficulty = difficulty;
+        const StageRecord* stage = GetStageRecord(stageId);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_EQ(stage->mBossUnit, vt040::UNIT_ROW);
+        rig.reset();
+        rig = std::make_unique<CaptureRig>();
+        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
+        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
+        ComposeField();
+        rig->Begin({296, 400, 344, 440});
+        vlt::mBossX = 400 << 16;
+        vlt::mBossY = 200 << 16;
+        vt040::Load();
+    }
+
+    std::vector<std::string> Errors() const { return testing_support::ErrorsBesideEventTrace(log); }
+};
+
+TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
+    vlt::mMission.Load(18);
+    vlt::mStageId = 18;
+    vlt::mDifficulty = DIFFICULTY_HARD;
+    vlt::gaBasePalette[200] = {};
+    vt040::mAttackBits = 0xFF;
+    vt040::mSerpentFlags = 3;
+    vt040::Load();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(vt040::mAttackBits, 0u);
+    EXPECT_EQ(vt040::mSerpentFlags, 0u);
+    EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
+    const std::vector<int32_t> column = forge::Vt040Params(DIFFICULTY_HARD);
+    for (size_t i = 0; i < column.size(); ++i) {
+        ASSERT_EQ(vt040::Param(static_cast<int>(i)), column[i]) << i;
+    }
+    // The burst frames' rectangles are fitted on the second mask picture.
+    testing_support::ExpectCentredHitRects(vt040::Resources());
+    // The beam's turned piece has its own place, clear of the pieces it is turned from.
+    const RECT& turned = vt040::mBeamSet->Cell(10);
+    EXPECT_EQ(turned.left, 0);
+    EXPECT_EQ(turned.top, 352);
+    EXPECT_EQ(vt040::mBeamSet->DrawRect().left, -32);
+    vt040::Release();
+    EXPECT_EQ(vt040::mHeadSet, nullptr);
+    EXPECT_EQ(vt040::mBurstSets[18], nullptr);
+    EXPECT_EQ(vt040::mPlanes[vt040::PLANE_J], nullptr);
+    EXPECT_EQ(vt040::mParam, nullptr);
+}
+
+// Each half's attacks forced in turn until each has earned its bit, then the clear and the release.
+TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
+    struct Half {
+        int stage;
+        std::vector<int> bits;
+    };
+    const Half halves[] = {{18, {0, 1, 2, 3, 4, 5}}, {19, {7, 8, 9, 6}}};
+    for (const Half& half : halves) {
+        SCOPED_TRACE(half.stage);
+        SeedRandom1(4040 + half.stage);
+        SeedRandom2(0);
+        StartStage(half.stage);
+        vt040::CreateBoss(&list);
+        list.Flush();
+        vt040::CBoss* boss = vt040::mBoss;
+        ASSERT_NE(boss, nullptr);
+        int32_t* mask = &vt040::mUnit.mParamStore[vt040::P_ATTACK_MASK];
+        for (int bit : half.bits) {
+            SCOPED_TRACE(bit);
+            for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
+                Frame();
+            }
+            ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
+            *mask = 1 << bit;
+            boss->m_state = BS_WINDUP;
+            boss->m_timer = 1;
+            int f = 0;
+            while (f < 1500 && (vt040::mAttackBits & (1u << bit)) == 0) {
+                Frame();
+                ++f;
+            }
+            EXPECT_NE(vt040::mAttackBits & (1u << bit), 0u) << "after " << f << " frames";
+            ASSERT_TRUE(log.empty()) << log.front();
+        }
+        // Every segment is back on the body.
+        for (uint8_t detached : vt040::mBodyDetached) {
+            EXPECT_EQ(detached, 0);
+        }
+        // The options of the half have arrived by now, with their bit.
+        const int32_t optionFrame =
+            vt040::Param(half.stage == 18 ? vt040::P_OPTION_FRAME : vt040::P_OPTION_FRAME_1);
+        if (boss->m_fightFrame > optionFrame) {
+            EXPECT_GE(boss->m_optionCount, half.stage == 18 ? 2 : 1);
+            EXPECT_NE(vt040::mAttackBits & vt040::OPTION_BIT, 0u);
+        }
+
+        // The clear: a bomb's erase turns every bullet into chips, the boss leaves, the release commits.
+        vlt::mEraseState = 2;
+        Frame();
+        vlt::mStageClear = 1;
+        for (int f = 0; f < 120; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(vt040::mBoss, nullptr);
+        const uint32_t earned = vt040::mAttackBits;
+        list.Clear();
+        vlt::mAttackBits = {};
+        vt040::Release();
+        vlt::mStageClear = 0;
+        vlt::mEraseState = 0;
+        EXPECT_EQ(vt040::mParam, nullptr);
+        EXPECT_EQ(vlt::mAttackBits.mWord[1] & 0xFFF, earned & 0xFFF);
+        EXPECT_EQ(earned & 0xC00, 0xC00u); // the options arrived and a minion fired
+        EXPECT_TRUE(log.empty()) << log.front();
+    }
+}
+
+// Fifteen seconds on each difficulty's half and in each mission: the boss chooses its attacks (or the
+// mission's script does) on the forged art, the marker on its territory.
+TEST_F(Vt040Forged, FightsOnEveryBlockWithoutALoggedError) {
+    struct Run {
+        int stage, difficulty;
+    };
+    const Run runs[] = {{18, DIFFICULTY_EASY}, {19, DIFFICULTY_HARD}, {37, 0}, {48, 0}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.stage);
+        SeedRandom1(99 + run.stage);
+        StartStage(run.stage, run.difficulty);
+        vt040::CreateBoss(&list);
+        list.Flush();
+        ASSERT_NE(vt040::mBoss, nullptr);
+        for (int f = 0; f < 900; ++f) {
+            Frame();
+        }
+        list.Clear();
+        vt040::Release();
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+    }
+}
+
+// The options of a first half arrive as a pair one above the other; those of a second half one by one,
+// the first straight ahead of the head until the second joins it.
+TEST_F(Vt040Forged, OptionsArriveInPairsOnTheFirstHalfAndOneByOneOnTheSecond) {
+    for (int stage : {18, 19}) {
+        SCOPED_TRACE(stage);
+        SeedRandom1(7);
+        StartStage(stage);
+        int32_t* store = vt040::mUnit.mParamStore.data();
+        store[vt040::P_OPTION_FRAME] = 2;
+        store[vt040::P_OPTION_FRAME_1] = 2;
+        store[vt040::P_OPTION_FRAME_2] = 200;
+        vt040::CreateBoss(&list);
+        list.Flush();
+        vt040::CBoss* boss = vt040::mBoss;
+        ASSERT_NE(boss, nullptr);
+        for (int f = 0; f < 3; ++f) {
+            Frame();
+        }
+        std::vector<vt040::COption*> options;
+        for (list.Begin(7); !list.IsEnd(); list.Next()) {
+            if (auto* option = dynamic_cast<vt040::COption*>(list.GetCurrent())) {
+                options.push_back(option);
+            }
+        }
+        ASSERT_EQ(options.size(), stage == 18 ? 2u : 1u);
+        EXPECT_EQ(boss->m_optionCount, stage == 18 ? 2 : 1);
+        EXPECT_NE(vt040::mAttackBits & vt040::OPTION_BIT, 0u);
+        // Not yet moved: a pair one above the other at the right edge, or one in the middle of it.
+        for (vt040::COption* option : options) {
+            EXPECT_EQ(option->m_x, 650 << 16);
+            EXPECT_EQ(option->m_y, stage == 18 ? (216 + 48 * option->m_index) << 16 : 240 << 16);
+        }
+        // Given time they dock at their slots beside the head and follow it there.
+        const auto expectDocked = [&](vt040::COption* option) {
+            int32_t x = 0, y = 0;
+            vt040::OptionSlot(option->m_index, boss->m_optionCount, boss->m_x, boss->m_y, boss->m_angle, &x,
+                              &y);
+            EXPECT_EQ(option->m_docked, boss->m_optionCount) << option->m_index;
+            EXPECT_NEAR(option->m_x, x, 4 << 16);
+            EXPECT_NEAR(option->m_y, y, 4 << 16);
+        };
+        for (int f = 0; f < 180; ++f) {
+            Frame();
+        }
+        for (vt040::COption* option : options) {
+            expectDocked(option);
+        }
+        if (stage == 19) {
+            // A second arrives: the first leaves the slot straight ahead for the one beside it.
+            for (int f = 0; f < 120; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(boss->m_optionCount, 2);
+            expectDocked(options[0]);
+        }
+        list.Clear();
+        vt040::Release();
+        EXPECT_TRUE(log.empty()) << log.front();
+    }
+}
+
+} // namespace

@@ -1,0 +1,437 @@
+// vt10b on a field of enemy area without art: the trail fade and union, the rings' headings and volley
+// timing, the figure's one-frame end timer, the minions' shot and its bit, the shots' edges, the darts'
+// lock-on, the seekers' cone, the bolts' targets and the boss's sparkle counters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt10b.h"
+#include "bosses/vt10b_attacks.h"
+#include "bosses/vt10b_unit.h"
+#include "platform/plane.h"
+#include "play/score_chip.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt10b.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt10b;
+
+// ---- The trails of the star ----------------------------------------------------------------------------
+
+TEST(Vt10bTrail, TheFadeStepActsOnFourPixelsAsOneValue) {
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0xEFFFFEF0u, 0xF0FFFFF1u}, // F0 FE FF EF (leftmost first) become F1 FF FF F0
+        {0x0000FF00u, 0x00010000u}, // 00 FF 00 00 become 00 00 01 00: not a per-pixel rule
+        {0xFFFFFFFFu, 0xFFFFFFFFu}, // clear stays clear
+        {0xEFEFEFEFu, 0xF0F0F0F0u}, // a fresh stamp takes its first step
+        {0xFEFEFEFEu, 0xFFFFFFFFu}, // and its last
+    };
+    for (const auto& [before, after] : cases) {
+        EXPECT_EQ(FadeGroup(before), after) << std::hex << before;
+    }
+}
+
+TEST(Vt10bTrail, TheFadeTouchesWholeGroupsOnTheCanvasOnly) {
+    CPlane canvas;
+    ASSERT_EQ(canvas.CreatePlane(640, 480), DD_OK);
+    CSurface& s = *canvas.GetSurface();
+    for (int y = 0; y < 480; ++y) {
+        std::fill_n(s.Row(y), 640, uint8_t{0xEF});
+    }
+    // Columns 601..606 reach the groups 150 only (606 / 4 = 151 is not included).
+    FadeCanvas(&canvas, RECT{601, 10, 606, 12});
+    EXPECT_EQ(s.Row(10)[599], 0xEF);
+    EXPECT_EQ(s.Row(10)[600], 0xF0);
+    EXPECT_EQ(s.Row(11)[603], 0xF0);
+    EXPECT_EQ(s.Row(11)[604], 0xEF);
+    EXPECT_EQ(s.Row(12)[600], 0xEF);
+    // A rectangle hanging over the canvas's corner fades the part on it.
+    FadeCanvas(&canvas, RECT{630, 470, 900, 700});
+    FadeCanvas(&canvas, RECT{-40, -40, 8, 2});
+    EXPECT_EQ(s.Row(479)[639], 0xF0);
+    EXPECT_EQ(s.Row(469)[639], 0xEF);
+    EXPECT_EQ(s.Row(1)[0], 0xF0);
+    EXPECT_EQ(s.Row(1)[8], 0xEF);
+    FadeCanvas(&canvas, EMPTY_RECT); // an empty trail fades nothing
+    FadeCanvas(nullptr, RECT{0, 0, 8, 8});
+    EXPECT_EQ(s.Row(100)[100], 0xEF);
+}
+
+TEST(Vt10bTrail, TheUnionSkipsEmptySlots) {
+    RECT slots[TRAIL_SLOTS];
+    std::fill(std::begin(slots), std::end(slots), EMPTY_RECT);
+    EXPECT_TRUE(IsEmptyRect(UnionOfTrail(slots)));
+    slots[3] = {200, 210, 248, 258};
+    slots[9] = {190, 230, 238, 278};
+    const RECT u = UnionOfTrail(slots);
+    EXPECT_EQ(u.left, 190);
+    EXPECT_EQ(u.top, 210);
+    EXPECT_EQ(u.right, 248);
+    EXPECT_EQ(u.bottom, 278);
+}
+
+// ---- The unit on a field -------------------------------------------------------------------------------
+
+class Vt10bTest : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mUnit.mRow = UNIT_ROW;
+        UseParams({});
+    }
+    void TearDown() override {
+        m_list.Clear();
+        FreeUnitParams(mUnit);
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        std::vector<int32_t> values = forge::Vt10bParams(forge::VT10B_NORMAL);
+        for (const auto& [index, value] : changes) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt10b");
+    }
+
+    // The boss at the field's centre, kept from deciding anything by itself; the list flushed.
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        CBoss* boss = nullptr;
+        for (m_list.Begin(BOSS_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            boss = boss ? boss : dynamic_cast<CBoss*>(m_list.GetCurrent());
+        }
+        if (boss) {
+            boss->m_timer = 100000;
+        }
+        return boss;
+    }
+    // A task of class T from the list (the first), or null.
+    template <class T> T* Find() {
+        for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
+            for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* t = dynamic_cast<T*>(m_list.GetCurrent())) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> void ForEach(const std::function<void(T&)>& f) {
+        for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
+            for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* t = dynamic_cast<T*>(m_list.GetCurrent())) {
+                    f(*t);
+                }
+            }
+        }
+    }
+    void Add(CTask* task, int layer = 0) {
+        m_list.Add(task, static_cast<uint32_t>(layer), 0, 0);
+        m_list.Flush();
+    }
+    // Quiets every minion: none fires during the test unless it is driven.
+    void QuietMinions(CBoss& boss) {
+        for (int i = 0; i < boss.MinionCount(); ++i) {
+            if (auto* m = static_cast<vt10b::CMinion*>(boss.Minion(i))) {
+                m->m_state = MS_TURN;
+                m->m_timer = 100000;
+            }
+        }
+    }
+
+    TestField field;
+};
+
+TEST_F(Vt10bTest, RingsEndTheirGrowthOnTheirHeadingsTurningOppositeWays) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* rings = new CAttack1(*boss, AttackRows()[0], boss->m_scale);
+    EXPECT_LT(rings->m_ringSpeed[0], 0);
+    EXPECT_GT(rings->m_ringSpeed[1], 0);
+    EXPECT_LT(rings->m_ringSpeed[2], 0);
+    Add(rings);
+    while (rings->m_phase < 2) {
+        Frame();
+    }
+    for (int r = 0; r < RING_COUNT; ++r) {
+        EXPECT_EQ(rings->m_ringAngle[r], WrapAngle(Param(P_A1_HEADING + r))) << r;
+        EXPECT_EQ(rings->m_ringRadius[r], Param(P_A1_RADIUS + r)) << r;
+    }
+    EXPECT_EQ(rings->m_scale, 0x10000);
+}
+
+TEST_F(Vt10bTest, AVolleyStartsAsItsTurnEndsAndTheLastCycleStopsAFiringRing) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    auto* rings = new CAttack1(*boss, AttackRows()[0], boss->m_scale);
+    Add(rings);
+    rings->m_phase = 4;
+    rings->m_frame = 1;
+    // Ring 0 ends its turn now, ring 1 is firing, ring 2 still turns for long.
+    rings->m_ringTurnFrames[0] = 3;
+    rings->m_ringCount[0] = 3;
+    rings->m_ringState[1] = 1;
+    rings->m_ringCount[1] = 5;
+    rings->m_ringTurnFrames[2] = 1000;
+    Frame();
+    EXPECT_EQ(rings->m_ringState[0], 1);
+    EXPECT_EQ(CountOf<CAttack1Charge>(), 1); // its first charge leaves in the same update
+    // The last cycle begins: the firing ring stops after its volley, without turning again.
+    const int32_t volley =
+        Param(P_A1_FIRE_PER_MEMBER) * 7 + Param(P_A1_CHARGE_PERIOD) + Param(P_A1_FIRE_REST);
+    rings->m_frame = Param(P_A1_LAST_CYCLE);
+    Frame();
+    EXPECT_EQ(rings->m_ringState[1], 3);
+    EXPECT_EQ(rings->m_ringState[2], 2);
+    for (int f = 0; f < volley && rings->m_ringState[1] == 3; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(rings->m_ringState[1], 4);
+    EXPECT_EQ(rings->m_phase, 4); // ring 2 has still to turn and fire once more
+}
+
+TEST_F(Vt10bTest, TheFigureSettlesItsBitInItsEndTimersFirstUpdate) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    boss->m_state = BS_ATTACK;
+    auto* figure = new CAttack16(*boss, AttackRows()[4]);
+    EXPECT_EQ(vlt::gaPalette[232].peRed, 255); // the figure starts white
+    Add(figure);
+    figure->m_phase = 5;
+    figure->m_frame = Param(P_A16_BLINK);
+    Frame();
+    auto* timer = Find<CAttackEndTimer>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->m_frames, 1);
+    EXPECT_EQ(timer->m_bit, ATTACK_FIGURE);
+    EXPECT_EQ(mAttackBits, 0u);
+    Frame();
+    EXPECT_EQ(mAttackBits, ATTACK_FIGURE);
+    EXPECT_NE(boss->m_state & BS_ATTACK_END, 0u);
+}
+
+TEST_F(Vt10bTest, AMinionFiresOnceAlongItsHeadingAndEarnsItsBitWhateverThePlayerDoes) {
+    UseParams({{P_IDLE_LIMIT, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    auto* minion = static_cast<vt10b::CMinion*>(boss->Minion(0));
+    ASSERT_NE(minion, nullptr);
+    minion->m_state = MS_AIM;
+    minion->m_timer = 0;
+    minion->m_angle = minion->m_targetAngle = 1024;
+    int most = 0, firedAt = -1;
+    for (int f = 0; f < 125; ++f) {
+        Frame();
+        const int shots = CountOf<CMinionShot>();
+        if (shots > most) {
+            most = shots;
+            firedAt = f;
+        }
+    }
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(firedAt, 59); // the 60th update of MS_FIRE, whose timer became 60
+    EXPECT_EQ(mAttackBits, MINION_SHOT_BIT);
+    const CMinionShot* shot = Find<CMinionShot>();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->m_vx, 0);
+    EXPECT_GT(shot->m_vy, 0);
+
+    // While bullets are erased the bit still comes with the shot.
+    mAttackBits = 0;
+    vlt::mEraseState = 1;
+    minion->m_state = MS_AIM;
+    minion->m_timer = 0;
+    for (int f = 0; f < 125; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(mAttackBits, MINION_SHOT_BIT);
+}
+
+TEST_F(Vt10bTest, AMinionShotLivesOnItsCullBoxEdgeAndDiesPastItWithoutAChip) {
+    const int32_t vx = StepX(0, Param(P_MINION_SHOT_SPEED));
+    struct Case {
+        int32_t x, y;
+        int angle;
+        bool lives;
+    };
+    const Case cases[] = {
+        {(655 << 16) - vx, 240 << 16, 0, true},
+        {(655 << 16) - vx + 1, 240 << 16, 0, false},
+        {320 << 16, (-16 << 16) - StepY(3072, Param(P_MINION_SHOT_SPEED)), 3072, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CMinionShot shot(c.x, c.y, c.angle);
+        EXPECT_EQ(shot.Update(), c.lives);
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CScoreChip>(), 0);
+    }
+}
+
+TEST_F(Vt10bTest, APodShotStartsInsideItsBoxAndTurnsBackOnXFirstThenY) {
+    CAttack32Shot shot(0, 500 << 16, 2560, 0); // up and to the left, from beyond the corner
+    EXPECT_EQ(shot.m_x, 4 << 16);
+    EXPECT_EQ(shot.m_y, 476 << 16);
+    ASSERT_TRUE(shot.Update());
+    EXPECT_EQ(shot.m_angle, 3584); // off the left wall only: the y step stays inside
+    EXPECT_EQ(shot.m_cell, AngleToDirection(3584, 5));
+    EXPECT_GT(shot.m_x, 4 << 16);
+
+    CAttack32Shot corner(0, 0, 2560, 1);
+    ASSERT_TRUE(corner.Update());
+    EXPECT_EQ(corner.m_angle, 512); // x first (to 3584), then y on the new angle
+    EXPECT_GT(corner.m_x, 4 << 16);
+    EXPECT_GT(corner.m_y, 4 << 16);
+}
+
+TEST_F(Vt10bTest, ADartNearTheMarkersDirectionTurnsOntoItAndLocks) {
+    // The marker straight to the right of (320, 240).
+    struct Case {
+        int angle;
+        int32_t state;
+        int32_t angleAfter;
+    };
+    const Case cases[] = {
+        {10, 4, 0},     // within the first turn limit: onto the marker at once
+        {4090, 4, 0},   // from the other side
+        {100, 2, 84},   // turned by the limit, now within 128: locked on
+        {1000, 0, 984}, // far off: still braking
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        CDart dart(320 << 16, 240 << 16, c.angle);
+        ASSERT_TRUE(dart.Update());
+        EXPECT_EQ(dart.m_state, c.state);
+        EXPECT_EQ(dart.m_angle, c.angleAfter);
+    }
+}
+
+TEST_F(Vt10bTest, SeekersNeverLeaveTowardTheMarkerButDartsGoEveryWay) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    // A launch every frame for 60 frames, without puffs, so that the list has room for every missile.
+    UseParams({{P_A8_LAUNCH_RATE, 0x10000},
+               {P_A8_LAUNCH_FRAMES, 60},
+               {P_A8_WAIT, 1},
+               {P_PUFF_RATE_A, 0},
+               {P_PUFF_RATE_B, 0}});
+    Add(new CAttack8(*boss, AttackRows()[3]));
+    const int toMarker = MarkerAngleFrom(boss->m_x, boss->m_y);
+    const int32_t cone = Param(P_A8_SEEKER_CONE);
+    int darts = 0, seekers = 0, nearDarts = 0;
+    for (int f = 0; f < 80; ++f) {
+        Frame();
+        ForEach<CSeeker>([&](CSeeker& s) {
+            if (s.m_age == 0) {
+                ++seekers;
+                const int off = WrapAngle(toMarker - s.m_angle);
+                EXPECT_TRUE(cone < off && off < 4096 - cone) << s.m_angle;
+            }
+        });
+        ForEach<CDart>([&](CDart& d) {
+            if (d.m_age == 0) {
+                ++darts;
+                const int off = WrapAngle(toMarker - d.m_angle);
+                nearDarts += off <= cone || off >= 4096 - cone;
+            }
+        });
+    }
+    EXPECT_EQ(darts, 60);
+    EXPECT_GT(nearDarts, 0);
+    EXPECT_EQ(seekers + nearDarts, darts);
+}
+
+TEST_F(Vt10bTest, BoltsAimAtPointsFarFromTheStartOnBothAxes) {
+    const int32_t least = Param(P_BOLT_MIN_DISTANCE);
+    for (int i = 0; i < 200; ++i) {
+        CBolt bolt(320 << 16, 240 << 16);
+        EXPECT_GT(std::abs((bolt.m_tx >> 16) - 320), least);
+        EXPECT_GT(std::abs((bolt.m_ty >> 16) - 240), least);
+        EXPECT_GE(bolt.m_tx, 0);
+        EXPECT_LT(bolt.m_tx >> 16, 640);
+        EXPECT_LT(bolt.m_ty >> 16, 480);
+    }
+}
+
+TEST_F(Vt10bTest, EveryArmTipOfTheCrossFiresAFourWayVolleyFromWhereItStoodBeforeTheSpin) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    auto* cross = new CAttack2(*boss, AttackRows()[1]);
+    Add(cross);
+    cross->m_phase = 2;
+    cross->m_radius = 48;
+    cross->m_frame = Param(P_A2_VOLLEY_PERIOD);
+    Frame();
+    EXPECT_EQ(cross->m_angle, Param(P_A2_SPIN)); // it spun after firing
+    EXPECT_EQ(CountOf<CAttack2Laser>(), 3);
+    const int heading = WrapAngle(Param(P_A2_VOLLEY_TURN));
+    std::vector<std::pair<POINT, int>> shots;
+    ForEach<CAttack2Shot>([&](CAttack2Shot& shot) { shots.push_back({{shot.m_x, shot.m_y}, shot.m_angle}); });
+    ASSERT_EQ(shots.size(), 16u);
+    const POINT tips[4] = {{48, 0}, {0, 48}, {-48, 0}, {0, -48}};
+    for (const POINT& tip : tips) {
+        for (int turn = 0; turn < 4; ++turn) {
+            const int angle = WrapAngle(heading + 1024 * turn);
+            const int32_t x = cross->m_x + (tip.x << 16), y = cross->m_y + (tip.y << 16);
+            // Made this frame, the shots first move in the next.
+            const bool found = std::any_of(shots.begin(), shots.end(), [&](const auto& s) {
+                return s.second == angle && s.first.x == x && s.first.y == y;
+            });
+            EXPECT_TRUE(found) << tip.x << "," << tip.y << " " << angle;
+        }
+    }
+}
+
+TEST_F(Vt10bTest, AnErasedLaserLeavesThreeChipsAlongIt) {
+    CAttack2Laser laser(320 << 16, 240 << 16, 0, 0);
+    laser.m_length = 3 << 16;
+    vlt::mEraseState = 1;
+    EXPECT_FALSE(laser.Update());
+    m_list.Flush();
+    std::vector<int32_t> xs;
+    ForEach<CScoreChip>([&](CScoreChip& c) { xs.push_back(c.mX >> 16); });
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<int32_t>{320, 325, 330})); // 5/3 of the 3-pixel step apart
+}
+
+TEST_F(Vt10bTest, ASmallBossHoldsItsPlainSparkleCounter) {
+    UseParams({{P_IDLE_LIMIT, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    boss->m_state = BS_TURN; // standing: the scale rule does not run
+    boss->m_scale = 0x3000;
+    const int32_t a = boss->m_sparkleTimerA;
+    const int32_t b = boss->m_sparkleTimerB;
+    Frame();
+    EXPECT_EQ(boss->m_sparkleTimerA, a);
+    EXPECT_EQ(boss->m_sparkleTimerB, b - 1);
+    boss->m_scale = 0x3001;
+    Frame();
+    EXPECT_EQ(boss->m_sparkleTimerA, a - 1);
+}
+
+} // namespace
