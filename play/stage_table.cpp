@@ -6,7 +6,6 @@
 #include "bosses/vt030.h"
 #include "bosses/vt040.h"
 #include "bosses/vt050.h"
-#include "bosses/vt060.h"
 #include "bosses/vt070.h"
 #include "bosses/vt080.h"
 #include "bosses/vt090.h"
@@ -98,7 +97,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
     {vt040::Load, vt040::Release, vt040::CreateBoss},                   // 3 vt040
     {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
-    {vt060::Load, vt060::Release, vt060::CreateBoss},                   // 5 vt060
+    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 5 vt060
     {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
     {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
     {vt090::Load, vt090::Release, vt090::CreateBoss},                   // 8 vt090

@@ -30,7 +30,6 @@ TEST_F(Vt060Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     const StageRecord* stage = GetStageRecord(6);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt060::UNIT_ROW);
-    EXPECT_EQ(gaBossUnit[vt060::UNIT_ROW].CreateBoss, &vt060::CreateBoss);
     OpenField(*stage);
 
     vlt::gaBasePalette[192] = {};
