@@ -17,11 +17,20 @@ int MarkerAngleFrom(int32_t x, int32_t y) {
     return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
 }
 
-int TurnHeading(int heading, int target, int32_t step) {
-    int d = WrapAngle(target - heading);
+int32_t MulFx(int32_t a, int32_t b) {
+    return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
+}
+
+int AngleDiff(int target, int angle) {
+    int d = WrapAngle(target - angle);
     if (d > 2047) {
         d -= 4096;
     }
+    return d;
+}
+
+int TurnHeading(int heading, int target, int32_t step) {
+    int d = AngleDiff(target, heading);
     step = std::max(step, 0);
     d = std::clamp(d, -step, step);
     return WrapAngle(heading + d);

@@ -281,19 +281,8 @@ void CBounceShot::Draw() {
 }
 
 CSprayShot::CSprayShot(int32_t x, int32_t y, int32_t angle)
-    : CShotBase(x, y, angle, Param(P_A1_SHOT_SPEED), mSprayShotSet.get(), kShotStyle) {
-    m_cell = 0;
-}
-
-bool CSprayShot::Update() {
-    if (!CShotBase::Update()) {
-        return false;
-    }
-    m_anim = (m_anim + Param(P_A1_SHOT_ANIM)) & 0x3FFFF;
-    m_cell = m_anim >> 16;
-    ++m_age;
-    return true;
-}
+    : CLoopingShot(x, y, angle, Param(P_A1_SHOT_SPEED), mSprayShotSet.get(), kShotStyle,
+                   Param(P_A1_SHOT_ANIM), 4) {}
 
 // ---- Bombs and crosses ---------------------------------------------------------------------------------
 

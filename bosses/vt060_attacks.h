@@ -106,12 +106,9 @@ public:
     int32_t m_anim = 0, m_age = 0;
 };
 
-class CSprayShot final : public CShotBase {
+class CSprayShot final : public CLoopingShot {
 public:
     CSprayShot(int32_t x, int32_t y, int32_t angle);
-    bool Update() override;
-
-    int32_t m_anim = 0, m_age = 0;
 };
 
 // Flies 200 pixels, then bursts into a cross.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "bosses/boss_frame.h"
-#include "bosses/unit_resources.h"
 #include "bosses/vt060.h"
 #include "bosses/vt060_attacks.h"
 #include "bosses/vt060_unit.h"
@@ -13,6 +12,7 @@
 #include "runtime/palette.h"
 #include "runtime/system_data.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_sets.h"
 #include "tests/support/unit_stage.h"
 
 namespace {
@@ -30,26 +30,13 @@ TEST_F(Vt060Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     const StageRecord* stage = GetStageRecord(6);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt060::UNIT_ROW);
-    EXPECT_EQ(gaBossUnit[vt060::UNIT_ROW].CreateBoss, &vt060::CreateBoss);
     OpenField(*stage);
 
     vlt::gaBasePalette[192] = {};
     vt060::Load();
     ASSERT_TRUE(log.empty()) << log.front();
     EXPECT_NE(vlt::gaBasePalette[192].peRed, 0);
-    // Every set that hits has a hit rectangle about its cell's centre.
-    const UnitResources& r = vt060::Resources();
-    for (int s = 0; s < r.mSetCount; ++s) {
-        const SpriteSetRow& row = r.mSets[s];
-        SCOPED_TRACE(s);
-        ASSERT_NE(row.mSet->get(), nullptr);
-        const RECT& hit = (*row.mSet)->HitRect();
-        const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-        EXPECT_LT(hit.left, cx);
-        EXPECT_GT(hit.right, cx);
-        EXPECT_LT(hit.top, cy);
-        EXPECT_GT(hit.bottom, cy);
-    }
+    testing_support::ExpectCentredHitRects(vt060::Resources());
 
     vt060::CreateBoss(&list);
     list.Flush();

@@ -29,6 +29,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt080Recipes,
         RegisterVt110Recipes,
         RegisterVt10bRecipes,
+        RegisterVt060Recipes,
         // clang-format on
     };
     return modules;

@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
+#include "play/field_map.h"
 #include "runtime/archive.h"
 #include "runtime/system_data.h"
 #include "tools/sim/simulator.h"
@@ -39,12 +41,36 @@ constexpr const char* kLoopRight = R"(
 1000 A
 )";
 
+// Stage 0: two loops, the right of the picture first, then its upper left, away from the corner the boss
+// starts in; the stage clear's menu is left with A.
+constexpr const char* kTwoLoops = R"(
+60 A
+130-170 UP
+175-211 A UP
+212-347 A RIGHT
+348-480 A DOWN
+481-613 A LEFT
+614-660 A UP
+661-770 UP
+771-780 LEFT
+781-910 A LEFT
+911-984 A DOWN
+985-1070 A RIGHT
+1400 A
+)";
+
 struct Demo {
     int stage;
     const char* script;
 };
-constexpr Demo kDemos[] = {{30, kLoopLeft}, {6, kLoopRight}, {36, kLoopLeft}};
-constexpr int64_t kDemoFrames = 1100;
+// The plays tried, in order: the first kDemoCount that claim their stage become the demos. A boss can
+// bring a scripted marker down, so each play is tried with up to kSeedsTried seeds (the clock the
+// recording takes its seed from starts later each time), and there are more candidates than demos.
+constexpr Demo kCandidates[] = {
+    {30, kLoopLeft}, {0, kTwoLoops}, {6, kLoopRight}, {36, kLoopLeft}, {30, kLoopRight}};
+constexpr int kDemoCount = 3;
+constexpr int kSeedsTried = 6;
+constexpr int64_t kDemoFrames = 1500;
 
 // A folder of its own in the temporary directory, removed with the object.
 class ScratchDir {
@@ -72,8 +98,49 @@ private:
 } // namespace
 
 int DemoCount() {
-    return static_cast<int>(std::size(kDemos));
+    return kDemoCount;
 }
+
+namespace {
+
+// Records one play of demo in a scratch copy of the archives into path; whether it claimed its stage.
+bool RecordDemo(const std::filesystem::path& dataDir, const Demo& demo, uint64_t clockOffset,
+                const std::filesystem::path& path, bool& claimed, std::string& error) {
+    ScratchDir scratch;
+    if (scratch.Path().empty()) {
+        error = "cannot make a scratch folder for the demos";
+        return false;
+    }
+    std::error_code ec;
+    for (int i = 0; i < ARCHIVE_COUNT; ++i) {
+        std::filesystem::copy_file(dataDir / ArchiveFileName(i), scratch.Path() / ArchiveFileName(i), ec);
+        if (ec) {
+            error = std::string("cannot copy ") + ArchiveFileName(i) + ": " + ec.message();
+            return false;
+        }
+    }
+    SimOptions options;
+    options.dataDir = scratch.Path().string();
+    options.stageId = demo.stage;
+    options.frames = kDemoFrames;
+    options.clockOffsetMicros = clockOffset;
+    options.recordPath = path.string();
+    if (!options.script.Parse(demo.script, error)) {
+        return false;
+    }
+    int32_t bestRate = 0;
+    const SimResult result = Simulator().Run(
+        options, [&bestRate](int64_t, uint64_t) { bestRate = std::max(bestRate, vlt::mSilhouetteRate); });
+    if (result.exitCode != 0) {
+        error = "the demo of stage " + std::to_string(demo.stage) + " could not be recorded" +
+                (result.log.empty() ? std::string() : ": " + result.log.back());
+        return false;
+    }
+    claimed = bestRate >= CLEAR_RATE;
+    return true;
+}
+
+} // namespace
 
 bool RecordDemos(const std::filesystem::path& dataDir, std::string& error) {
     std::error_code ec;
@@ -84,36 +151,31 @@ bool RecordDemos(const std::filesystem::path& dataDir, std::string& error) {
         return false;
     }
     int number = 0;
-    for (const Demo& demo : kDemos) {
-        ++number;
-        ScratchDir scratch;
-        if (scratch.Path().empty()) {
-            error = "cannot make a scratch folder for the demos";
-            return false;
+    std::string missed;
+    for (const Demo& demo : kCandidates) {
+        if (number == kDemoCount) {
+            break;
         }
-        for (int i = 0; i < ARCHIVE_COUNT; ++i) {
-            std::filesystem::copy_file(dataDir / ArchiveFileName(i), scratch.Path() / ArchiveFileName(i), ec);
-            if (ec) {
-                error = std::string("cannot copy ") + ArchiveFileName(i) + ": " + ec.message();
+        char name[16];
+        std::snprintf(name, sizeof(name), "%02d.grd", number + 1);
+        bool claimed = false;
+        for (int seed = 0; seed < kSeedsTried && !claimed; ++seed) {
+            const uint64_t clockOffset = static_cast<uint64_t>(seed) * 7'919'000u;
+            if (!RecordDemo(dataDir, demo, clockOffset, demoDir / name, claimed, error)) {
                 return false;
             }
         }
-        char name[16];
-        std::snprintf(name, sizeof(name), "%02d.grd", number);
-        SimOptions options;
-        options.dataDir = scratch.Path().string();
-        options.stageId = demo.stage;
-        options.frames = kDemoFrames;
-        options.recordPath = (demoDir / name).string();
-        if (!options.script.Parse(demo.script, error)) {
-            return false;
+        if (claimed) {
+            ++number;
+        } else {
+            missed += " " + std::to_string(demo.stage);
+            std::filesystem::remove(demoDir / name, ec);
         }
-        const SimResult result = Simulator().Run(options);
-        if (result.exitCode != 0) {
-            error = "the demo of stage " + std::to_string(demo.stage) + " could not be recorded" +
-                    (result.log.empty() ? std::string() : ": " + result.log.back());
-            return false;
-        }
+    }
+    if (number < kDemoCount) {
+        error = "only " + std::to_string(number) +
+                " of the demo plays claimed their stage (missed:" + missed + ")";
+        return false;
     }
     return true;
 }

@@ -107,6 +107,7 @@ SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observe
 
     ResetHashedState();
     platform::HeadlessBackend backend;
+    backend.Advance(options.clockOffsetMicros);
     BackendScope scope(&backend);
     {
         CGameFrame frame(options.configure ? options.configure : ConfigureGame);

@@ -29,6 +29,8 @@ struct SimOptions {
     int32_t stageId = -1;
     int32_t gameKind = 0;
     int32_t chipLevel = 0; // the chip level the stage is entered with
+    // Moves the start of the virtual clock, and with it the seed a recorded play takes from it.
+    uint64_t clockOffsetMicros = 0;
     std::string replayPath;
     // Saves the replay of the last stage played here when the run ends.
     std::string recordPath;
