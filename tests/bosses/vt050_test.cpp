@@ -362,7 +362,7 @@ TEST_F(Vt050Test, UnderABombTheEyeLaserStaysHarmlessAndShedsChipsOnlyAtFullWidth
     UseParams({});
     const std::vector<int32_t> p = P();
     vlt::mMarkerX = 320;
-    vlt::mMarkerY = 400;
+    vlt::mMarkerY = 140; // close below the eye, so the beam's random spread cannot miss it
     auto* laser = new CEyeLaser(320 << 16, 100 << 16);
     m_list.Add(laser, SHOT_LAYER, 0, 0);
     m_list.Flush();
