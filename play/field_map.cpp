@@ -183,8 +183,18 @@ void FreeField() {
     vlt::mPixelBuffer = nullptr;
 }
 
+// A point beyond the field's guard ring has no run through it (a boss can be pushed that far past an
+// edge); the guard ring itself is read as the field's own.
+bool InGuardedField(int x, int y) {
+    return x >= -FIELD_GUARD && x < FIELD_WIDTH + FIELD_GUARD && y >= -FIELD_GUARD &&
+           y < FIELD_HEIGHT + FIELD_GUARD;
+}
+
 int32_t CountFieldRunV(int x, int y) {
     constexpr uint8_t open = PS_LINE | PS_ENEMY;
+    if (!InGuardedField(x, y)) {
+        return 0;
+    }
     int32_t n = 0;
     for (int row = y; row >= 0 && (gaPixelState[row][x] & open); --row) {
         ++n;
@@ -197,6 +207,9 @@ int32_t CountFieldRunV(int x, int y) {
 
 int32_t CountFieldRunH(int x, int y) {
     constexpr uint8_t open = PS_LINE | PS_ENEMY;
+    if (!InGuardedField(x, y)) {
+        return 0;
+    }
     const uint8_t* row = gaPixelState[y];
     int32_t n = 0;
     for (int col = x; col >= 0 && (row[col] & open); --col) {

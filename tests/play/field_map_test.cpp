@@ -123,7 +123,8 @@ TEST_F(FieldMapTest, CountFieldRuns) {
         {100, -1, 50, 0},     // a negative row skips the upward part
         {30, 200, 279, 608},  // columns 31..638, rows 201..479
         {0, 200, 480, 30},    // columns 0..29
-        {638, 200, 480, 608}, {639, 200, 279, 0},
+        {638, 200, 480, 608}, {639, 200, 279, 0}, {100, 484, 0, 0},
+        {100, 100000, 0, 0},  {-5, 200, 0, 0},    {100000, 200, 0, 0}, // beyond the guard ring
     };
     for (const Case& c : cases) {
         if (c.y >= 0) {
