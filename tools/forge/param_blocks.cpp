@@ -15,6 +15,7 @@
 #include "tools/forge/params_vt080.h"
 #include "tools/forge/params_vt10b.h"
 #include "tools/forge/params_vt120.h"
+#include "tools/forge/params_vt130.h"
 
 namespace forge {
 
@@ -31,7 +32,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     nullptr,          // vt100
     nullptr,          // vt110
     Vt120ParamValues, // vt120
-    nullptr,          // vt130
+    Vt130ParamValues, // vt130
     nullptr,          // vt140
     nullptr,          // vt150
     Vt10bParamValues, // vt10b

@@ -26,6 +26,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt120Recipes,
         RegisterVt080Recipes,
         RegisterVt10bRecipes,
+        RegisterVt130Recipes,
         // clang-format on
     };
     return modules;
