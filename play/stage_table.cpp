@@ -10,6 +10,7 @@
 #include "bosses/vt080.h"
 #include "bosses/vt10b.h"
 #include "bosses/vt120.h"
+#include "bosses/vt130.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -103,7 +104,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 9 vt100
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 10 vt110
     {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
+    {vt130::Load, vt130::Release, vt130::CreateBoss},                   // 12 vt130
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
     {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b
