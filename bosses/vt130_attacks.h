@@ -41,6 +41,9 @@ public:
 protected:
     bool BossAlive() const { return m_boss == mBoss && m_boss != nullptr; }
     bool AllAttached() const;
+    // False once the attack is over: its boss gone, or, untilHome, every part home again (which hands the
+    // end to the row's timer).
+    bool GoesOn(bool untilHome);
     bool AnyAnimating() const;
     // Close and ReturnHome for every part not attached.
     void SendDetachedHome() const;
@@ -196,7 +199,6 @@ class CAttack16 final : public CPartAttack {
 public:
     static constexpr int RINGS = 3;
     CAttack16(CBossFrame& boss, const AttackRow& row);
-    ~CAttack16() override;
     void Draw() override;
 
     int32_t m_partX[PART_COUNT] = {}, m_partY[PART_COUNT] = {}, m_partAngle[PART_COUNT] = {};
@@ -208,7 +210,6 @@ public:
     int32_t m_chainPhase = 0;
     int32_t m_chainDirs[PART_COUNT];
     int32_t m_stage = 0;
-    bool m_zones = false; // the marker flags are this attack's to clear
 
 protected:
     bool Phase() override;

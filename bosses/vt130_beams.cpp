@@ -128,7 +128,7 @@ void CAttack4::Step() {
 }
 
 bool CAttack4::Phase() {
-    if (!BossAlive()) {
+    if (!GoesOn(false)) {
         return false;
     }
     const int32_t start = Param(P_A4_START), stop = Param(P_A4_STOP);
@@ -173,7 +173,7 @@ void CAttack4::Draw() {
 // ---- Volleys (earn 8) ----------------------------------------------------------------------------------
 
 bool CAttack8::Phase() {
-    if (!BossAlive()) {
+    if (!GoesOn(false)) {
         return false;
     }
     if (At(STOP)) {

@@ -81,6 +81,17 @@ void CPartAttack::SendDetachedHome() const {
     }
 }
 
+bool CPartAttack::GoesOn(bool untilHome) {
+    if (!BossAlive()) {
+        return false;
+    }
+    if (untilHome && AllAttached()) {
+        EndWithTimer();
+        return false;
+    }
+    return true;
+}
+
 void CPartAttack::Shuffle() {
     for (int i = 0; i < PART_COUNT; ++i) {
         const auto j = static_cast<int>(Random1(PART_COUNT));
@@ -205,11 +216,8 @@ void CAttack1::CrossRays() const {
 }
 
 bool CAttack1::Phase() {
-    if (!BossAlive()) {
+    if (!GoesOn(true)) {
         return false;
-    }
-    if (AllAttached()) {
-        return EndWithTimer(Param(P_A1_END_TIMER), EARN_ORBITS);
     }
     const int32_t setup = Param(P_A1_SETUP), home = Param(P_A1_HOME);
     if (At(setup)) {
@@ -280,11 +288,8 @@ CAttack2::CAttack2(CBossFrame& boss, const AttackRow& row) : CPartAttack(boss, r
 }
 
 bool CAttack2::Phase() {
-    if (!BossAlive()) {
+    if (!GoesOn(true)) {
         return false;
-    }
-    if (AllAttached()) {
-        return EndWithTimer(Param(P_A2_END_TIMER), EARN_WALKERS);
     }
     const int32_t walk = Param(P_A2_WALK), home = Param(P_A2_HOME);
     if (At(walk)) {

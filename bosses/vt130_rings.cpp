@@ -58,15 +58,6 @@ CAttack16::CAttack16(CBossFrame& boss, const AttackRow& row) : CPartAttack(boss,
     ClearScanBounds();
 }
 
-CAttack16::~CAttack16() {
-    // An attack cut off by the stage clear still gives the marker back its own speed and size.
-    if (m_zones) {
-        vlt::mSpeedBoost = 0;
-        vlt::mMarkerLarge = 0;
-        ClearScanBounds();
-    }
-}
-
 void CAttack16::Launch() {
     if (!At(Param(P_A16_LAUNCH))) {
         return;
@@ -207,7 +198,6 @@ void CAttack16::Zones() {
     vlt::mSpeedBoost = MarkerInTriangle(x, y) ? 1 : 0;
     corners(3);
     vlt::mMarkerLarge = MarkerInTriangle(x, y) ? 1 : 0;
-    m_zones = true;
     ClearScanBounds();
     for (int e = 0; e < 3; ++e) {
         const int from = 6 + e, to = 6 + (e + 1) % 3;
@@ -278,7 +268,6 @@ bool CAttack16::Rings() {
     if (m_frame == length) {
         vlt::mSpeedBoost = 0;
         vlt::mMarkerLarge = 0;
-        m_zones = false;
         for (CBodyPart* part : m_parts) {
             part->Close();
             part->ReturnHome();
@@ -292,7 +281,7 @@ bool CAttack16::Rings() {
 }
 
 bool CAttack16::Phase() {
-    if (!BossAlive()) {
+    if (!GoesOn(false)) {
         return false;
     }
     switch (m_stage) {

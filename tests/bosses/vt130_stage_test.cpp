@@ -41,10 +41,9 @@ class Vt130Stage : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
         UnitStageTest::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterStage(testing_support::GameDataDir(), kStage, 1313);
+        EnterForgedStage(kStage, 1313);
     }
-    bool BossMoving() const { return vt130::mBossState && (*vt130::mBossState & ~BS_WAIT_TURN) == BS_MOVE; }
+    bool BossMoving() const { return Wandering(vt130::mBossState); }
 };
 
 TEST_F(Vt130Stage, EarnsEveryAttackAndClearsWithoutComplaint) {
