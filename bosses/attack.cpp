@@ -1,6 +1,27 @@
 #include "bosses/attack.h"
 
 #include "play/game_state.h"
+#include "runtime/trig.h"
+
+void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force) {
+    if (!task) {
+        return;
+    }
+    if (!vlt::mTaskList) {
+        delete task;
+        return;
+    }
+    vlt::mTaskList->Add(task, static_cast<uint32_t>(layer < 0 ? 0 : (layer > 15 ? 15 : layer)), atFront,
+                        force);
+}
+
+void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit) {
+    AddPlayTask(new CAttackEndTimer(unit, frames, bit), ATTACK_LAYER, 1, 1);
+}
+
+int AimAtMarker(int32_t x, int32_t y) {
+    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
+}
 
 CAttackEndTimer::CAttackEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit)
     : m_frames(frames), m_bit(bit), m_unit(unit) {}

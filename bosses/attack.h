@@ -23,6 +23,13 @@ private:
     BossUnitState& m_unit;
 };
 
+// Adds a task of an attack to vlt::mTaskList (deleted at once when there is no list or it refuses it).
+void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force = 0);
+// Hands an attack's end to a new CAttackEndTimer of frames for bit (layer 0, at the front, forced).
+void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit);
+// The direction from a 16.16 point to the marker.
+int AimAtMarker(int32_t x, int32_t y);
+
 class CAttackBase : public CTask {
 public:
     // Zeroes the unit's mAttackMissed: all attacks of one mask share the flag from their start.
@@ -32,6 +39,9 @@ public:
     // Phase; while Phase goes on the frame counter advances.
     bool Update() override;
     void Draw() override {}
+
+    // The row the attack was started by (its mask bit, its end frames and what it earns).
+    const AttackRow& Row() const { return m_row; }
 
     int32_t m_frame = 0;
     int32_t m_phase = 0;

@@ -253,6 +253,7 @@ void CBossFrame::Decide(bool ready) {
             const int32_t c = static_cast<int32_t>(Random1(10));
             m_targetAngle = WrapAngle(m_targetAngle + a + b + c - 30);
         }
+        OnBackToMove();
         return;
     }
     // 8. The wind-up has run out: the attack starts.

@@ -138,6 +138,8 @@ protected:
     virtual void Move();
     // What a wind-up adds to the frame's (aiming, animation restarts).
     virtual void OnWindup() {}
+    // What the unit adds when a turn or an attack has run out and the boss walks again (step 7).
+    virtual void OnBackToMove() {}
     // The mask when neither the script nor param[0] gives one.
     virtual uint32_t ChooseRandomMask();
     // What the unit does when an attack starts, after the mission's list is taken and before the mask.
@@ -181,6 +183,24 @@ private:
     std::unique_ptr<TrailPoint[]> m_trailRing;
     std::vector<CMinion*> m_minions;
     std::vector<MinionOrder> m_order;
+};
+
+// A unit's pointer to its live boss, kept by a member of the boss: set when the boss is made and cleared
+// when it is deleted (if it still names that boss), so attacks that outlive the boss never reach into it.
+template <class Boss> class LiveBossLink {
+public:
+    LiveBossLink(Boss* boss, Boss*& slot) : m_boss(boss), m_slot(slot) { m_slot = boss; }
+    ~LiveBossLink() {
+        if (m_slot == m_boss) {
+            m_slot = nullptr;
+        }
+    }
+    LiveBossLink(const LiveBossLink&) = delete;
+    LiveBossLink& operator=(const LiveBossLink&) = delete;
+
+private:
+    Boss* m_boss;
+    Boss*& m_slot;
 };
 
 // Makes the boss's minions and adds the boss to list at its layer (front, not forced). The boss, or null

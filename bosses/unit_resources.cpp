@@ -87,6 +87,9 @@ void BuildSet(const UnitResources& r, const SpriteSetRow& row, const PictureView
 } // namespace
 
 POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
+    if (row.mOrigins) {
+        return row.mOrigins[i];
+    }
     if (row.mStacked) {
         return {row.mX0, row.mY0};
     }
@@ -99,7 +102,9 @@ POINT UnitCellOrigin(const SpriteSetRow& row, int i) {
 
 POINT UnitMaskOrigin(const SpriteSetRow& row, int i) {
     const int columns = row.mMaskColumns > 0 ? row.mMaskColumns : std::max(row.mColumns, 1);
-    return {row.mMaskX0 + (i % columns) * row.mW, row.mMaskY0 + (i / columns) * row.mH};
+    const int stepX = row.mMaskStepX > 0 ? row.mMaskStepX : row.mW;
+    const int stepY = row.mMaskStepY > 0 ? row.mMaskStepY : row.mH;
+    return {row.mMaskX0 + (i % columns) * stepX, row.mMaskY0 + (i / columns) * stepY};
 }
 
 void LoadUnitResources(const UnitResources& r) {

@@ -38,6 +38,8 @@ struct SpriteSetRow {
     int mFirst = 0;             // grid place of cell 0 (a set that goes on from another set's cells)
     int mStacked = 0;           // 1: every cell on the rectangle at (mX0, mY0) (masks kept apart from art)
     int mMaskPicture = 0;       // 1: the hit rectangle and the masks come from the second mask picture
+    int mMaskStepX = 0, mMaskStepY = 0; // pitch of the mask windows instead (0: adjoining)
+    const POINT* mOrigins = nullptr; // cell i's left and top, for a set not laid on a grid (null: the grid)
 };
 
 struct UnitResources {

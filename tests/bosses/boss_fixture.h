@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,17 @@ public:
     int listAsked = 0;
 };
 
+// The attacks of layer 0 by their place in Attacks (a unit's CAttack0, CAttack1, ...).
+template <class... Attacks> std::set<int> AttacksIn(TaskList& list) {
+    std::set<int> seen;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        CTask* t = list.GetCurrent();
+        int k = 0;
+        ((dynamic_cast<Attacks*>(t) ? (seen.insert(k), ++k) : ++k), ...);
+    }
+    return seen;
+}
+
 // Adopts values with some fields changed as the unit's parameter block.
 inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::vector<int32_t> values,
                                std::initializer_list<std::pair<int, int32_t>> changes, const char* name) {
@@ -71,6 +84,17 @@ inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::
         values[static_cast<size_t>(index)] = value;
     }
     AdoptParams(unit, spec, values.data(), static_cast<uint32_t>(values.size() * 4), name);
+}
+
+// The mask bits of the attacks layer 0 holds, in the list's order.
+inline std::vector<uint32_t> AttackOrder(TaskList& list) {
+    std::vector<uint32_t> order;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        if (auto* attack = dynamic_cast<CAttackBase*>(list.GetCurrent())) {
+            order.push_back(attack->Row().mBit);
+        }
+    }
+    return order;
 }
 
 // The play state of a running stage, restored afterwards.
@@ -107,6 +131,37 @@ protected:
         unit.mAttackBits = 0;
         unit.mAttackMissed = 0;
         unit.mRow = row;
+    }
+
+    // A new boss of class Boss (with its minions) in the list, flushed; null when the list refused it.
+    template <class Boss> Boss* AddUnitBoss() {
+        auto* boss = static_cast<Boss*>(AddBoss(&m_list, new Boss));
+        m_list.Flush();
+        return boss;
+    }
+    // The unit's parameters freed with the list's tasks.
+    void LeaveUnit(BossUnitState& unit) {
+        m_list.Clear();
+        FreeUnitParams(unit);
+    }
+
+    // Frames from an attack's start until bits holds bit, or -1 when the boss's attack ends without it
+    // (-4 when neither comes in limit frames); spoil is called before every frame with its number from 1.
+    int PlayToCredit(CBossFrame& boss, const uint32_t& bits, uint32_t bit,
+                     const std::function<void(int)>& spoil, int limit = 3000) {
+        for (int n = 1; n < limit; ++n) {
+            if (spoil) {
+                spoil(n);
+            }
+            Frame();
+            if (bits & bit) {
+                return n;
+            }
+            if ((boss.m_state & BS_ATTACKING) == 0) {
+                return -1;
+            }
+        }
+        return -4;
     }
 
     // One frame of play as the play scene runs it.

@@ -102,18 +102,11 @@ TEST_P(Vt020Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // A minute of free play: the boss chooses for itself.
     *mask = 0;
-    for (int f = 0; f < 3600; ++f) {
-        Frame();
-        ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
-    }
+    ASSERT_TRUE(PlayFree(3600));
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
-    vlt::mStageClear = 1;
-    vlt::mEraseState = 2;
-    for (int f = 0; f < 600; ++f) {
-        Frame();
-    }
+    PlayClear(600);
     EXPECT_EQ(vt020::mBoss, nullptr);
     EXPECT_EQ(vt020::mOrbPair, nullptr);
     const uint32_t earned = vt020::mAttackBits;

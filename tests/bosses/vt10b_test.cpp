@@ -375,6 +375,36 @@ TEST_F(Vt10bTest, BoltsAimAtPointsFarFromTheStartOnBothAxes) {
     }
 }
 
+TEST_F(Vt10bTest, EveryArmTipOfTheCrossFiresAFourWayVolleyFromWhereItStoodBeforeTheSpin) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    auto* cross = new CAttack2(*boss, AttackRows()[1]);
+    Add(cross);
+    cross->m_phase = 2;
+    cross->m_radius = 48;
+    cross->m_frame = Param(P_A2_VOLLEY_PERIOD);
+    Frame();
+    EXPECT_EQ(cross->m_angle, Param(P_A2_SPIN)); // it spun after firing
+    EXPECT_EQ(CountOf<CAttack2Laser>(), 3);
+    const int heading = WrapAngle(Param(P_A2_VOLLEY_TURN));
+    std::vector<std::pair<POINT, int>> shots;
+    ForEach<CAttack2Shot>([&](CAttack2Shot& shot) { shots.push_back({{shot.m_x, shot.m_y}, shot.m_angle}); });
+    ASSERT_EQ(shots.size(), 16u);
+    const POINT tips[4] = {{48, 0}, {0, 48}, {-48, 0}, {0, -48}};
+    for (const POINT& tip : tips) {
+        for (int turn = 0; turn < 4; ++turn) {
+            const int angle = WrapAngle(heading + 1024 * turn);
+            const int32_t x = cross->m_x + (tip.x << 16), y = cross->m_y + (tip.y << 16);
+            // Made this frame, the shots first move in the next.
+            const bool found = std::any_of(shots.begin(), shots.end(), [&](const auto& s) {
+                return s.second == angle && s.first.x == x && s.first.y == y;
+            });
+            EXPECT_TRUE(found) << tip.x << "," << tip.y << " " << angle;
+        }
+    }
+}
+
 TEST_F(Vt10bTest, AnErasedLaserLeavesThreeChipsAlongIt) {
     CAttack2Laser laser(320 << 16, 240 << 16, 0, 0);
     laser.m_length = 3 << 16;

@@ -13,7 +13,10 @@
 #include "tools/forge/params_vt060.h"
 #include "tools/forge/params_vt070.h"
 #include "tools/forge/params_vt080.h"
+#include "tools/forge/params_vt090.h"
+#include "tools/forge/params_vt100.h"
 #include "tools/forge/params_vt10b.h"
+#include "tools/forge/params_vt110.h"
 #include "tools/forge/params_vt120.h"
 #include "tools/forge/params_vt130.h"
 
@@ -28,9 +31,9 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt060ParamValues, // vt060
     Vt070ParamValues, // vt070
     Vt080ParamValues, // vt080
-    nullptr,          // vt090
-    nullptr,          // vt100
-    nullptr,          // vt110
+    Vt090ParamValues, // vt090
+    Vt100ParamValues, // vt100
+    Vt110ParamValues, // vt110
     Vt120ParamValues, // vt120
     Vt130ParamValues, // vt130
     nullptr,          // vt140

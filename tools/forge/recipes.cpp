@@ -22,9 +22,11 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt040Recipes,
         RegisterVt050Recipes,
         RegisterVt070Recipes,
+        RegisterVt090Recipes,
         RegisterVt100Recipes,
         RegisterVt120Recipes,
         RegisterVt080Recipes,
+        RegisterVt110Recipes,
         RegisterVt10bRecipes,
         RegisterVt130Recipes,
         // clang-format on

@@ -62,14 +62,20 @@ void RegisterVt030Recipes(Forge& forge);
 void RegisterVt040Recipes(Forge& forge);
 // Boss unit vt050's palette, hit-mask picture and planes (recipes_vt050.cpp).
 void RegisterVt050Recipes(Forge& forge);
+// Boss unit vt060's palette, hit-mask picture and planes (recipes_vt060.cpp).
+void RegisterVt060Recipes(Forge& forge);
 // Boss unit vt070's palette, hit-mask picture and planes (recipes_vt070.cpp).
 void RegisterVt070Recipes(Forge& forge);
+// Boss unit vt090's palette, hit-mask picture and planes (recipes_vt090.cpp).
+void RegisterVt090Recipes(Forge& forge);
 // Boss unit vt100's palette, hit-mask picture and planes (recipes_vt100.cpp).
 void RegisterVt100Recipes(Forge& forge);
 // Boss unit vt120's palette, hit-mask picture and planes (recipes_vt120.cpp).
 void RegisterVt120Recipes(Forge& forge);
 // Boss unit vt080's palette, hit-mask picture and planes (recipes_vt080.cpp).
 void RegisterVt080Recipes(Forge& forge);
+// Boss unit vt110's palette, hit-mask picture and planes (recipes_vt110.cpp).
+void RegisterVt110Recipes(Forge& forge);
 // Boss unit vt10b's palette, hit-mask picture and planes (recipes_vt10b.cpp).
 void RegisterVt10bRecipes(Forge& forge);
 // Boss unit vt130's palette, hit-mask picture and planes (recipes_vt130.cpp).
