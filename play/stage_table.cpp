@@ -14,6 +14,7 @@
 #include "bosses/vt10b.h"
 #include "bosses/vt110.h"
 #include "bosses/vt120.h"
+#include "bosses/vt130.h"
 #include "bosses/vt140.h"
 
 // clang-format off
@@ -108,7 +109,7 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt100::Load, vt100::Release, vt100::CreateBoss},                   // 9 vt100
     {vt110::Load, vt110::Release, vt110::CreateBoss},                   // 10 vt110
     {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
+    {vt130::Load, vt130::Release, vt130::CreateBoss},                   // 12 vt130
     {vt140::Load, vt140::Release, vt140::CreateBoss},                   // 13 vt140
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
     {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b

@@ -27,10 +27,9 @@ class Vt10bStage : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
         UnitStageTest::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterStage(testing_support::GameDataDir(), kStage, 4242);
+        EnterForgedStage(kStage, 4242);
     }
-    bool BossMoving() const { return vt10b::mBossState && (*vt10b::mBossState & ~BS_WAIT_TURN) == BS_MOVE; }
+    bool BossMoving() const { return Wandering(vt10b::mBossState); }
 };
 
 TEST_F(Vt10bStage, EarnsEveryAttackAndClearsWithoutComplaint) {

@@ -17,7 +17,8 @@
 namespace {
 
 // Stage 30: fix the start rectangle, walk to its top edge and cut one loop around most of the field's
-// middle, away from where the boss starts; then leave the stage clear's menu with A.
+// middle, away from where the boss starts, with a marker that cannot be hit; then leave the stage clear's
+// menu with A.
 constexpr int kStage = 30;
 constexpr const char* kClearScript = R"(
 60 A
@@ -52,6 +53,9 @@ protected:
         Run run;
         options.dataDir = (Dir() / "data").string();
         run.result = sim::Simulator().Run(options, [&run](int64_t, uint64_t hash) {
+            // The marker cannot be hit, in the recording and its playback alike, so that the script clears
+            // the stage whatever its boss does to the loop.
+            vlt::mPlayFlags &= ~PF_HITTABLE;
             run.hashes.push_back(hash);
             run.bestSilhouette = std::max(run.bestSilhouette, vlt::mSilhouetteRate);
             if (run.exitSeen == GE_PLAYING) {

@@ -24,6 +24,7 @@
 #include "runtime/task_list.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/game_data.h"
 #include "tests/support/unit_sets.h"
 
 namespace testing_support {
@@ -61,6 +62,13 @@ protected:
         SeedRandom1(seed);
         SeedRandom2(99);
     }
+    // EnterStage on the forged data directory, which must exist.
+    void EnterForgedStage(int stageId, uint32_t seed) {
+        ASSERT_FALSE(GameDataDir().empty());
+        EnterStage(GameDataDir(), stageId, seed);
+    }
+    // Whether the boss whose state word is at state wanders (waiting for a turn or not).
+    static bool Wandering(const uint32_t* state) { return state && (*state & ~BS_WAIT_TURN) == BS_MOVE; }
     void TearDown() override {
         rig.reset();
         list.Clear();

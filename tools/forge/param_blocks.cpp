@@ -18,6 +18,7 @@
 #include "tools/forge/params_vt10b.h"
 #include "tools/forge/params_vt110.h"
 #include "tools/forge/params_vt120.h"
+#include "tools/forge/params_vt130.h"
 #include "tools/forge/params_vt140.h"
 
 namespace forge {
@@ -35,7 +36,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt100ParamValues, // vt100
     Vt110ParamValues, // vt110
     Vt120ParamValues, // vt120
-    nullptr,          // vt130
+    Vt130ParamValues, // vt130
     Vt140ParamValues, // vt140
     nullptr,          // vt150
     Vt10bParamValues, // vt10b

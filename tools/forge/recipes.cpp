@@ -30,6 +30,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt110Recipes,
         RegisterVt10bRecipes,
         RegisterVt060Recipes,
+        RegisterVt130Recipes,
         // clang-format on
     };
     return modules;

@@ -80,6 +80,8 @@ void RegisterVt110Recipes(Forge& forge);
 void RegisterVt10bRecipes(Forge& forge);
 // Boss unit vt140's palette, hit-mask picture and planes (recipes_vt140.cpp).
 void RegisterVt140Recipes(Forge& forge);
+// Boss unit vt130's palette, hit-mask picture and planes (recipes_vt130.cpp).
+void RegisterVt130Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);

@@ -1,0 +1,89 @@
+#include "bosses/vt130.h"
+
+#include <iterator>
+
+#include "bosses/unit_hooks.h"
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt130_unit.h"
+
+namespace vt130 {
+
+namespace {
+
+const int kSounds[] = {SE_TAKE_OFF, SE_HOME, SE_OPEN, SE_FIRE, SE_UNUSED};
+
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_1_ENTRY.mOffset, PLANE_2_ENTRY.mOffset,
+                                             PLANE_3_ENTRY.mOffset, PLANE_4_ENTRY.mOffset,
+                                             PLANE_5_ENTRY.mOffset};
+
+// The wave frames' rectangles on plane 3, each the single cell of its set with the hot spot at its centre.
+#define VT130_WAVE(f, x, y, w, h)                                                                            \
+    { &mWaveSprites[f], PLANE_3, 1, 1, x, y, w, h, HIT_NONE, 0, 0, 0, 0, (w) / 2, (h) / 2 }
+// The trail shot's sets, one per age: 32 directions in a row of plane 5.
+#define VT130_TRAIL(s)                                                                                       \
+    { &mTrailShotSprites[s], PLANE_5, 32, 32, 0, 64 + 16 * (s), 16, 16, HIT_SQUARE, 256, 32, 0, 0, 8, 8 }
+
+// clang-format off
+const SpriteSetRow kSets[] = {
+    // set                  plane    cells cols  x0   y0    w    h  hit         hitX hitY hitW hitH hot
+    {&mHeadSprites,         PLANE_1,   1,  1,    0,   0,  96, 144, HIT_SQUARE,   0,   0,  0,  0, 40, 72},
+    {&mHeadTurnSprites,     PLANE_1,   1,  1,    0, 144, 144, 144, HIT_SQUARE,   0, 144,  0,  0, 72, 72},
+    {&mLinkSprites,         PLANE_1,   1,  1,   96,   0,  96,  64, HIT_SQUARE,  96,   0,  0,  0, 48, 24},
+    {&mLinkTurnSprites,     PLANE_1,   4,  4,    0, 288,  96,  96, HIT_NONE,     0,   0,  0,  0, 48, 48},
+    {&mTipSprites,          PLANE_1,   2,  1,  192,   0,  48,  48, HIT_SQUARE, 192,   0,  0,  0, 24, 24},
+    {&mPartSprites,         PLANE_1,  14,  5,  272,   0,  64,  64, HIT_SQUARE, 272,   0,  0,  0, 32, 32},
+    {&mMinionSprites,       PLANE_2,   8,  8,    0,   0,  64,  64, HIT_SQUARE, 336,   0,  0,  0, 32, 32},
+    {&mMinionDotSprites,    PLANE_2,   1,  1,  576,   0,   8,   8, HIT_NONE,     0,   0,  0,  0,  4,  4},
+    {&mMinionBaseSprites,   PLANE_2,   1,  1,  512,   0,  64,  64, HIT_NONE,     0,   0,  0,  0, 32, 32},
+    {&mMinionShotSprites,   PLANE_2,  13, 13,  256, 256,  16,  16, HIT_SQUARE, 240,  32,  0,  0,  8,  8},
+    {&mRaySprites,          PLANE_2,  64, 32,    0,  64,  16,  16, HIT_NONE,     0,   0,  0,  0,  8,  8},
+    {&mBurstSprites,        PLANE_2,  20, 10,    0,  96,  64,  64, HIT_SQUARE, 400,   0,  0,  0, 32, 32},
+    VT130_WAVE(0, 16, 12, 64, 56),   VT130_WAVE(1, 80, 12, 64, 56),    VT130_WAVE(2, 156, 12, 72, 56),
+    VT130_WAVE(3, 240, 12, 96, 56),  VT130_WAVE(4, 336, 12, 96, 56),   VT130_WAVE(5, 432, 12, 96, 56),
+    VT130_WAVE(6, 528, 12, 96, 56),  VT130_WAVE(7, 12, 80, 104, 48),   VT130_WAVE(8, 140, 80, 104, 48),
+    VT130_WAVE(9, 256, 80, 128, 48), VT130_WAVE(10, 384, 80, 128, 48), VT130_WAVE(11, 512, 80, 128, 48),
+    VT130_WAVE(12, 12, 128, 136, 48), VT130_WAVE(13, 172, 128, 136, 48), VT130_WAVE(14, 320, 128, 160, 48),
+    VT130_WAVE(15, 480, 128, 160, 48), VT130_WAVE(16, 0, 188, 160, 24), VT130_WAVE(17, 172, 188, 168, 24),
+    VT130_WAVE(18, 364, 188, 168, 24), VT130_WAVE(19, 0, 236, 192, 24), VT130_WAVE(20, 192, 236, 192, 24),
+    VT130_WAVE(21, 384, 236, 192, 24), VT130_WAVE(22, 0, 288, 192, 16), VT130_WAVE(23, 192, 288, 192, 16),
+    VT130_WAVE(24, 384, 288, 192, 16),
+    {&mWaveTurnSprites,     PLANE_2,   1,  1,    0, 288, 192, 192, HIT_NONE,     0,   0,  0,  0, 96, 96},
+    {&mWaveHitSprites,      PLANE_2,   1,  1,    0,   0,  32,  32, HIT_SQUARE, 480,   8,  0,  0, 16, 16},
+    {&mBeamSprites,         PLANE_2,  17, 17,    0, 224,  32,  32, HIT_SQUARE, 240,   0,  0,  0, 16, 16},
+    {&mMuzzleSprites,       PLANE_2,   8,  8,    0, 256,  32,  32, HIT_NONE,     0,   0,  0,  0, 16, 16},
+    {&mChainSourceSprites,  PLANE_1,  36, 18,    8, 408,  32,  32, HIT_NONE,     0,   0,  0,  0, 16, 16},
+    {&mChainSprites,        PLANE_4, 108, 12,    0,   0,  32,  32, HIT_NONE,     0,   0,  0,  0, 16, 16},
+    {&mRingShotSprites,     PLANE_2,  16,  8,  256, 272,  32,  32, HIT_SQUARE, 528,   0,  0,  0, 16, 16},
+    {&mAuraSprites,         PLANE_5,   7,  7,    0,   0,  64,  64, HIT_NONE,     0,   0,  0,  0, 32, 32},
+    VT130_TRAIL(0),  VT130_TRAIL(1),  VT130_TRAIL(2),  VT130_TRAIL(3),  VT130_TRAIL(4),  VT130_TRAIL(5),
+    VT130_TRAIL(6),  VT130_TRAIL(7),  VT130_TRAIL(8),  VT130_TRAIL(9),  VT130_TRAIL(10), VT130_TRAIL(11),
+    VT130_TRAIL(12), VT130_TRAIL(13),
+};
+// clang-format on
+#undef VT130_WAVE
+#undef VT130_TRAIL
+
+const UnitResources kResources =
+    UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
+
+// What the reading code needs of the block: a minion count the kill list holds, the divisors and counter
+// periods, and the random bounds.
+const ParamRule kRules[] = {
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
+    {P_SHOT_TRAIL, PARAM_PERIOD},
+    {P_A1_SPIN_RANGE, PARAM_RANDOM},
+    {P_A1_CROSS, PARAM_PERIOD},
+    {P_A2_WAVE_PERIOD, PARAM_PERIOD},
+    {P_RING_SPIN_RANGE, PARAM_RANDOM},
+    {P_A16_AIM, PARAM_PERIOD},
+    {P_A32_EMIT_PERIOD, PARAM_PERIOD},
+    {P_AURA_FLICKER, PARAM_PERIOD},
+};
+const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+} // namespace
+
+BOSS_UNIT_HOOKS(UNIT_ROW, kResources, kParams, CBoss)
+
+} // namespace vt130

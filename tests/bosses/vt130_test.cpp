@@ -1,0 +1,248 @@
+// vt130, the chain boss, on a field of enemy area without art: the chain behind the head, a body part's
+// flight and return, the attack that ends only when every part is home, the ray crossings, the zone
+// triangle, the ring shots' speed inside the third triangle and the minion shot's own bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt130.h"
+#include "bosses/vt130_attacks.h"
+#include "bosses/vt130_unit.h"
+#include "play/game_state.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt130.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt130;
+
+class Vt130Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        EnterUnit(mUnit, UNIT_ROW, 28);
+    }
+    void TearDown() override {
+        m_list.Clear();
+        FreeUnitParams(mUnit);
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt130Params(forge::VT130_NORMAL), changes,
+                                            "vt130");
+    }
+
+    // The boss at the field's centre, heading right, standing, the state timer far off; the list flushed.
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        if (mBoss) {
+            mBoss->m_angle = mBoss->m_targetAngle = 0;
+            mBoss->m_state = 0;
+            mBoss->m_timer = 10000;
+        }
+        return mBoss;
+    }
+
+    TestField field;
+};
+
+TEST_F(Vt130Test, WithoutBendTheChainTrailsStraightBehindTheHead) {
+    UseParams({{P_LINK_BEND, 0}, {P_MINIONS, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_angle = 1024; // facing down: the chain hangs above
+    Frame();
+    const int32_t x = boss->m_x, y = boss->m_y;
+    // Anchor 36 behind the head, each link 35 beyond its anchor, anchors 70 apart; the tip 16 beyond.
+    for (int i = 0; i < LINK_COUNT; ++i) {
+        EXPECT_EQ(mLinks[i].x, x) << i;
+        EXPECT_EQ(mLinks[i].y, y - ((36 + 35 + 70 * i) << 16)) << i;
+        EXPECT_EQ(mLinks[i].angle, 1024) << i;
+    }
+    EXPECT_EQ(mLinks[LINK_COUNT].y, y - ((36 + 280 + 16) << 16));
+    // The parts ride on their links, every part at the heading of its side.
+    int32_t px, py, pa;
+    boss->Part(0)->GetPose(&px, &py, &pa);
+    EXPECT_EQ(pa, WrapAngle(1024 + 0x555));
+    boss->Part(8)->GetPose(&px, &py, &pa);
+    EXPECT_EQ(pa, 3072); // the tip's part faces back along the chain
+}
+
+TEST_F(Vt130Test, ABendLimitBoundsEachLinkAgainstThePieceInFront) {
+    UseParams({{P_LINK_BEND, 40}, {P_MINIONS, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();              // the chain straight behind, heading 0
+    boss->m_angle = 1024; // the head turns a quarter at once
+    Frame();
+    int32_t before = 1024;
+    for (int i = 0; i < LINK_COUNT; ++i) {
+        int d = WrapAngle(mLinks[i].angle - before);
+        d = d > 2047 ? d - 4096 : d;
+        EXPECT_LE(std::abs(d), 40) << i;
+        before = mLinks[i].angle;
+    }
+    EXPECT_NE(mLinks[0].angle, 1024); // the link did not snap to the head
+}
+
+TEST_F(Vt130Test, ALaunchedPartWaitsFliesStopsAndGlidesHomeShrinkingToTheBoss) {
+    UseParams({{P_MINIONS, 0},
+               {P_PART_WAIT, 5},
+               {P_PART_SPEED, 4 << 16},
+               {P_PART_BRAKE, 1 << 16},
+               {P_PART_STOP, 1 << 16},
+               {P_PART_GROW, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_scale = 0x8000;
+    Frame();
+    CBodyPart* part = boss->Part(3);
+    int32_t x0, y0, a0;
+    part->GetPose(&x0, &y0, &a0);
+    part->SetMode(BP_LAUNCHED);
+    for (int f = 0; f < 6; ++f) {
+        Frame();
+    }
+    int32_t x, y, a;
+    part->GetPose(&x, &y, &a);
+    EXPECT_EQ(x, x0); // waited: the take-off frame sets the speed, nothing moves yet
+    EXPECT_EQ(part->m_speed, 4 << 16);
+    Frame(); // 4 - 1 = 3 pixels
+    Frame(); // 2
+    Frame(); // stops at 1: speed 0, no step
+    part->GetPose(&x, &y, &a);
+    const int64_t moved = (static_cast<int64_t>(x - x0) * (x - x0) + static_cast<int64_t>(y - y0) * (y - y0));
+    EXPECT_NEAR(std::sqrt(static_cast<double>(moved)) / 65536.0, 5.0, 0.1);
+    EXPECT_EQ(part->m_speed, 0);
+    EXPECT_EQ(part->m_phase, 1);
+    EXPECT_EQ(part->m_scale, 0x8000); // no growth asked for
+
+    boss->m_state = BS_MOVE;
+    part->ReturnHome();
+    EXPECT_EQ(boss->m_state & BS_MOVE, 0u); // the boss stops while a part comes home
+    int f = 0;
+    while (f < 2000 && part->GetMode() != BP_ATTACHED) {
+        Frame();
+        ++f;
+    }
+    ASSERT_EQ(part->GetMode(), BP_ATTACHED) << "never came home";
+    EXPECT_EQ(part->m_scale, 0x8000);
+    part->GetPose(&x, &y, &a);
+    EXPECT_EQ(x, part->m_homeX);
+    EXPECT_EQ(y, part->m_homeY);
+}
+
+TEST_F(Vt130Test, TheOrbitsEndOnlyOnceEveryPartIsHomeAndEarnTheirBit) {
+    UseParams({{P_MINIONS, 0}, {P_A1_SETUP, 10}, {P_A1_HOME, 120}, {P_A1_END_TIMER, 5}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack1(*boss, AttackRows()[0]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    int launched = 0;
+    for (int i = 0; i < PART_COUNT; ++i) {
+        launched += boss->Part(i)->GetMode() == BP_LAUNCHED;
+    }
+    EXPECT_EQ(launched, 6);
+    for (int f = 0; f < 130; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CAttack1>(), 1); // sent home at 120 but not all arrived
+    int f = 0;
+    while (f < 3000 && (mAttackBits & EARN_ORBITS) == 0) {
+        Frame();
+        ++f;
+    }
+    EXPECT_NE(mAttackBits & EARN_ORBITS, 0u);
+    EXPECT_EQ(CountOf<CAttack1>(), 0);
+    for (int i = 0; i < PART_COUNT; ++i) {
+        EXPECT_EQ(boss->Part(i)->GetMode(), BP_ATTACHED) << i;
+    }
+}
+
+TEST(Vt130Rays, CrossOnlyWithinBothSegments) {
+    const struct {
+        int32_t a[4], b[4];
+        bool crosses;
+        int x, y;
+    } cases[] = {
+        {{0, 0, 100, 100}, {0, 100, 100, 0}, true, 50, 50},
+        {{0, 0, 100, 0}, {0, 10, 100, 10}, false, 0, 0},     // parallel
+        {{50, 0, 50, 100}, {0, 50, 100, 50}, false, 0, 0},   // the first ray runs exactly vertical
+        {{0, 50, 100, 50}, {50, 0, 50, 100}, true, 50, 50},  // the other way round it crosses
+        {{0, 0, 40, 40}, {0, 100, 100, 0}, false, 0, 0},     // the crossing lies beyond the first
+        {{0, 0, 100, 100}, {200, 100, 300, 0}, false, 0, 0}, // and beyond the second
+    };
+    for (const auto& c : cases) {
+        POINT at{};
+        const bool crosses = CrossSegments(c.a, c.b, &at);
+        EXPECT_EQ(crosses, c.crosses) << c.a[0] << "," << c.a[1] << " " << c.b[0] << "," << c.b[1];
+        if (c.crosses && crosses) {
+            EXPECT_EQ(at.x >> 16, c.x);
+            EXPECT_EQ(at.y >> 16, c.y);
+        }
+    }
+}
+
+TEST(Vt130Zones, TheMarkerIsInsideATriangleWhenTheAnglesGoRound) {
+    BuildTrigTables();
+    const int32_t x[3] = {100 << 16, 200 << 16, 150 << 16}, y[3] = {100 << 16, 100 << 16, 200 << 16};
+    const struct {
+        int mx, my;
+        bool inside;
+    } cases[] = {{150, 130, true}, {150, 90, false}, {260, 150, false}, {120, 105, true}};
+    for (const auto& c : cases) {
+        vlt::mMarkerX = c.mx;
+        vlt::mMarkerY = c.my;
+        EXPECT_EQ(MarkerInTriangle(x, y), c.inside) << c.mx << "," << c.my;
+    }
+}
+
+TEST_F(Vt130Test, RingShotsSlowDownInsideTheThirdTriangleOnly) {
+    UseParams({{P_RING_SHOT, 2 << 16}, {P_RING_SHOT_IN, 1 << 16}});
+    ClearScanBounds();
+    for (int row = 100; row < 200; ++row) {
+        mScanMinX[row] = 100;
+        mScanMaxX[row] = 200;
+    }
+    CAttack16Shot inside(150 << 16, 150 << 16, 0), outside(50 << 16, 150 << 16, 0),
+        edge(100 << 16, 150 << 16, 0);
+    ASSERT_TRUE(inside.Update());
+    ASSERT_TRUE(outside.Update());
+    ASSERT_TRUE(edge.Update());
+    EXPECT_EQ(inside.m_x, 151 << 16);
+    EXPECT_EQ(outside.m_x, 52 << 16);
+    EXPECT_EQ(edge.m_x, 102 << 16);                             // the bounds themselves lie outside
+    EXPECT_EQ(inside.m_cell, CAttack16Shot(0, 0, 2048).m_cell); // opposite headings share a cell
+    ClearScanBounds();
+}
+
+TEST_F(Vt130Test, AMinionShotEarnsItsBitEvenWhileMissedAndItsAfterImagesNeverHurt) {
+    UseParams({{P_SHOT_TRAIL, 2}});
+    vlt::mPlayFlags = 0; // the marker cannot be hit: attacks would be missed
+    mAttackMissed = 1;
+    vt130::CMinion minion(0);
+    minion.m_state = MS_FIRE;
+    minion.m_timer = 61;
+    ASSERT_TRUE(minion.Update());
+    EXPECT_NE(mAttackBits & EARN_MINION_SHOT, 0u);
+    m_list.Flush();
+    EXPECT_EQ(CountOf<CMinionShot>(), 1);
+    for (int f = 0; f < 4; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CMinionShotTrail>(), 2); // one after-image every second frame
+    vlt::mPlayFlags = PF_PLAYING;
+}
+
+} // namespace
