@@ -27,53 +27,19 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_forged.h"
 #include "tools/forge/params_vt120.h"
 
 namespace {
 
 using testing_support::CaptureRig;
 
-class Vt120Forged : public DisplayFixture {
+class Vt120Forged : public testing_support::UnitForgedFightTest {
 protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-    }
-    void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
-        vlt::mMission.Load(12); // not a mission: the mission state back to plain stages
-        FreeField();
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
     // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
     // point up and to the right; then the unit for the difficulty (or the mission the id names).
     void StartStage(CaptureRig& rig, int stageId, int difficulty) {
-        vlt::mMission.Load(stageId);
-        vlt::mStageId = stageId;
-        vlt::mDifficulty = difficulty;
-        const StageRecord* stage = GetStageRecord(stageId);
-        ASSERT_NE(stage, nullptr);
-        ASSERT_EQ(stage->mBossUnit, vt120::UNIT_ROW);
-        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-        ComposeField();
-        rig.Begin({296, 400, 344, 440});
-        vlt::mTimeFrames = vlt::mTimeLimit;
+        ASSERT_NO_FATAL_FAILURE(OpenStageField(rig, stageId, difficulty, vt120::UNIT_ROW));
         vlt::mBossX = 400 << 16;
         vlt::mBossY = 180 << 16;
         vt120::Load();
@@ -92,23 +58,6 @@ protected:
             vlt::mTimeFrames = std::max(vlt::mTimeFrames - 1, 0);
         }
     }
-
-    // What the log holds besides the mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
-
-    Renderer renderer;
-    TaskList list;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
