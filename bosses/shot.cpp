@@ -12,6 +12,10 @@
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
 
+namespace {
+constexpr int32_t kFullScale = 0x10000; // 1.0 in 16.16
+} // namespace
+
 CShotBase::CShotBase(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
                      const ShotStyle& style)
     : m_x(x), m_y(y), m_angle(angle),
@@ -69,6 +73,23 @@ void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind) {
     SpawnEraseChip(x, y);
     for (int i = 0; i < count; ++i) {
         SpawnEraseSpark(x, y, kind);
+    }
+}
+
+bool Erasing() {
+    return vlt::mEraseState != 0;
+}
+
+void HitTest(const SpriteSet* set, int32_t x, int32_t y) {
+    if (set) {
+        vlt::mMarkerHit |= set->HitMarker(x, y, kFullScale);
+    }
+}
+
+void DrawWithOverlay(const SpriteSet* set, int cell, int32_t x, int32_t y) {
+    if (set) {
+        set->Draw(cell, x, y);
+        set->DrawHitRect(x, y, kFullScale);
     }
 }
 

@@ -22,6 +22,13 @@ struct ShotStyle {
     bool mMaskHit = false;    // the pixel-exact test with the cell's mask in place of the hit rectangle
 };
 
+// Whether the bullet erase runs.
+bool Erasing();
+// The marker's hit on set's hit rectangle at (x, y) into vlt::mMarkerHit (nothing without a set).
+void HitTest(const SpriteSet* set, int32_t x, int32_t y);
+// Cell cell of set at (x, y), then its hit rectangle's overlay (nothing without a set).
+void DrawWithOverlay(const SpriteSet* set, int cell, int32_t x, int32_t y);
+
 // What an erased shot leaves where it stood: a score chip of chipSpeed along angle (layer 3) and a blast
 // (CBlast32 when big, else CBlast16) with a Random2 animation step (layer 4), both at the front.
 void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool big);

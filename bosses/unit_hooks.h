@@ -20,6 +20,9 @@ void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);
     BOSS_UNIT_HOOKS_THEN(row, resources, params, BossClass, [] {})
 // The same, with afterLoad() called at the end of Load (a unit that keeps more than its table).
 #define BOSS_UNIT_HOOKS_THEN(row, resources, params, BossClass, afterLoad)                                   \
+    BOSS_UNIT_HOOKS_AROUND(row, resources, params, BossClass, afterLoad, [] {})
+// The same, with beforeRelease() called at the start of Release as well.
+#define BOSS_UNIT_HOOKS_AROUND(row, resources, params, BossClass, afterLoad, beforeRelease)                  \
     const UnitResources& Resources() {                                                                       \
         return resources;                                                                                    \
     }                                                                                                        \
@@ -32,6 +35,7 @@ void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);
         afterLoad();                                                                                         \
     }                                                                                                        \
     void Release() {                                                                                         \
+        beforeRelease();                                                                                     \
         ReleaseBossUnit(mUnit, resources);                                                                   \
     }                                                                                                        \
     void CreateBoss(TaskList* list) {                                                                        \

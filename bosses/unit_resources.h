@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/plane.h"
 #include "runtime/archive.h"
@@ -56,14 +57,35 @@ struct UnitResources {
     ArchiveEntry mMask2{}; // a second hit-mask picture for rows that ask for it (offset 0: none)
 };
 
+// A unit's set rows, from an array or from a list the unit builds at start-up.
+struct UnitSetList {
+    const SpriteSetRow* mRows;
+    int mCount;
+    template <size_t Sets>
+    constexpr UnitSetList(const SpriteSetRow (&sets)[Sets]) : mRows(sets), mCount(static_cast<int>(Sets)) {}
+    UnitSetList(const std::vector<SpriteSetRow>& sets)
+        : mRows(sets.data()), mCount(static_cast<int>(sets.size())) {}
+};
+
 // A unit's table from its arrays (their sizes taken from the arrays themselves).
-template <size_t Sounds, size_t Planes, size_t Sets>
+template <size_t Sounds, size_t Planes>
 constexpr UnitResources UnitResourceTable(const char* name, const int (&sounds)[Sounds], ArchiveEntry palette,
                                           ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
-                                          std::unique_ptr<CPlane> (&planes)[Planes],
-                                          const SpriteSetRow (&sets)[Sets]) {
-    return {name,         sounds, static_cast<int>(Sounds), palette, mask,
-            planeOffsets, planes, static_cast<int>(Planes), sets,    static_cast<int>(Sets)};
+                                          std::unique_ptr<CPlane> (&planes)[Planes], UnitSetList sets,
+                                          ArchiveEntry mask2 = {}) {
+    return {name,         sounds, static_cast<int>(Sounds), palette,    mask,
+            planeOffsets, planes, static_cast<int>(Planes), sets.mRows, sets.mCount,
+            mask2};
+}
+
+// The same for a unit without sound effects of its own.
+template <size_t Planes>
+constexpr UnitResources UnitResourceTable(const char* name, std::nullptr_t, ArchiveEntry palette,
+                                          ArchiveEntry mask, const uint32_t (&planeOffsets)[Planes],
+                                          std::unique_ptr<CPlane> (&planes)[Planes], UnitSetList sets,
+                                          ArchiveEntry mask2 = {}) {
+    return {name,       nullptr,     0,    palette, mask, planeOffsets, planes, static_cast<int>(Planes),
+            sets.mRows, sets.mCount, mask2};
 }
 
 inline constexpr int UNIT_PALETTE_FIRST = 192;

@@ -40,18 +40,8 @@ const SpriteSetRow kSets[] = {
 };
 // clang-format on
 
-const UnitResources kResources{
-    "vt010",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt010", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: periods it divides by, counts it keeps arrays of, animation
 // steps that stay inside their cells, and the drum's rise that stays below the 100 its scale divides by.

@@ -58,18 +58,8 @@ const SpriteSetRow kSets[] = {
 // clang-format on
 #undef VT020_GROW_ROW
 
-const UnitResources kResources{
-    "vt020",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt020", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 constexpr int32_t kMissileB = MISSILE_B_OFFSET;
 

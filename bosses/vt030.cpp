@@ -35,10 +35,8 @@ const SpriteSetRow kSets[] = {
 };
 // clang-format on
 
-const UnitResources kResources{
-    "vt030",       nullptr, 0,           PALETTE_ENTRY, MASK_ENTRY,
-    kPlaneOffsets, mPlanes, PLANE_COUNT, kSets,         static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt030", nullptr, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: the periods it divides by, the waits, lengths and turn steps
 // without which an attack would never end, steps that keep an animation inside its cells, a beam no taller

@@ -70,9 +70,8 @@ const SpriteSetRow kSets[] = {
 #undef VT040_PUFF
 #undef VT040_TURN
 
-const UnitResources kResources{
-    "vt040", kSounds, static_cast<int>(std::size(kSounds)), PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes,
-    PLANE_COUNT, kSets, static_cast<int>(std::size(kSets)), MASK2_ENTRY};
+const UnitResources kResources =
+    UnitResourceTable("vt040", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets, MASK2_ENTRY);
 // clang-format on
 
 // What the reading code needs of the block: the periods it divides by; the waits, lengths and turn steps

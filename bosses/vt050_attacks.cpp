@@ -76,23 +76,6 @@ bool OnScreen(int32_t x, int32_t y) {
     return x >= 0 && x < (640 << 16) && y >= 0 && y < (480 << 16);
 }
 
-bool Erasing() {
-    return vlt::mEraseState != 0;
-}
-
-void HitTest(const SpriteSet* set, int32_t x, int32_t y) {
-    if (set) {
-        vlt::mMarkerHit |= set->HitMarker(x, y, ONE);
-    }
-}
-
-void DrawWithOverlay(const SpriteSet* set, int cell, int32_t x, int32_t y) {
-    if (set) {
-        set->Draw(cell, x, y);
-        set->DrawHitRect(x, y, ONE);
-    }
-}
-
 // The back surface, locked for lines; the destructor unlocks it.
 class BackLock {
 public:

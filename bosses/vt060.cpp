@@ -58,18 +58,8 @@ std::vector<SpriteSetRow> MakeSets() {
 }
 const std::vector<SpriteSetRow> kSets = MakeSets();
 
-const UnitResources kResources{
-    "vt060",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets.data(),
-    static_cast<int>(kSets.size()),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt060", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // clang-format off
 const ParamRule kRules[] = {

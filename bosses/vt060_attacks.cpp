@@ -37,23 +37,6 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 
 const ShotStyle kShotStyle{&SHOT_CULL, true, false, true};
 
-bool Erasing() {
-    return vlt::mEraseState != 0;
-}
-
-void HitTest(const SpriteSet* set, int32_t x, int32_t y) {
-    if (set) {
-        vlt::mMarkerHit |= set->HitMarker(x, y, ONE);
-    }
-}
-
-void DrawWithOverlay(const SpriteSet* set, int cell, int32_t x, int32_t y) {
-    if (set) {
-        set->Draw(cell, x, y);
-        set->DrawHitRect(x, y, ONE);
-    }
-}
-
 bool OutsideShotBox(int32_t x, int32_t y) {
     return x < (-16 << 16) || x > (655 << 16) || y < (-16 << 16) || y > (495 << 16);
 }

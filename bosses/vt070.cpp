@@ -43,18 +43,8 @@ const SpriteSetRow kSets[] = {
 };
 // clang-format on
 
-const UnitResources kResources{
-    "vt070",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt070", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // The longest wait or delay the block may name: four minutes.
 constexpr int32_t kLongestWait = 14400;

@@ -91,18 +91,8 @@ const SpriteSetRow kSets[] = {
 };
 // clang-format on
 
-const UnitResources kResources{
-    "vt100",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt100", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 constexpr int32_t kWide = INT32_MAX; // a count without a capacity: only kept from going below 0
 
@@ -193,30 +183,17 @@ const ParamRule kRules[] = {
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
-} // namespace
-
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
+// The pods start again at their first count; the pool is the stage's own.
+void AfterLoad() {
     mPodCount = POD_COUNT_FIRST;
     mPool = nullptr;
 }
-
-void Release() {
+void BeforeRelease() {
     mPool = nullptr;
-    ReleaseBossUnit(mUnit, kResources);
 }
 
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+} // namespace
+
+BOSS_UNIT_HOOKS_AROUND(UNIT_ROW, kResources, kParams, CBoss, AfterLoad, BeforeRelease)
 
 } // namespace vt100

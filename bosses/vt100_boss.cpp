@@ -76,18 +76,6 @@ const AttackRow* AttackRows() {
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
 void AddShot(CTask* shot) {
     if (vlt::mTaskList) {
         vlt::mTaskList->Add(shot, SHOT_LAYER, 0, 0);

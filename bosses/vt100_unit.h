@@ -9,6 +9,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt100.h"
 #include "platform/plane.h"
@@ -70,10 +71,6 @@ inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 // The style of the shots that move and cull before they turn into chips.
 inline constexpr ShotStyle MOVE_FIRST_STYLE{&SHOT_CULL, false, false, true};
 
-// acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells).
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
 // A shot into the list at the back of layer 7 (deleted when there is no list).
 void AddShot(CTask* shot);
 // A spark about (x, y) within reach whole pixels; a kind-1 spark's speed is scaled by speedScale.

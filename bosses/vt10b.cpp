@@ -97,18 +97,8 @@ std::vector<SpriteSetRow> AllSets() {
 }
 const std::vector<SpriteSetRow> kSets = AllSets();
 
-const UnitResources kResources{
-    "vt10b",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets.data(),
-    static_cast<int>(kSets.size()),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt10b", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: layers the list has, the divisors and random bounds it uses,
 // animation steps that keep a phase inside its cells, counts it loops over, phases that end, and a bolt

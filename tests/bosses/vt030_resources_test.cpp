@@ -26,6 +26,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_forged.h"
 #include "tests/support/unit_sets.h"
 #include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt030.h"
@@ -34,46 +35,14 @@ namespace {
 
 using testing_support::CaptureRig;
 
-class Vt030Forged : public DisplayFixture {
+class Vt030Forged : public testing_support::UnitForgedFieldTest {
 protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(2048, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-    }
-    void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        FreeField();
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
+    Vt030Forged() : UnitForgedFieldTest(2048) {}
 
     // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
     // point up and to the right; then the unit for the difficulty (or the mission the id names).
     void StartStage(CaptureRig& rig, int stageId, int difficulty) {
-        vlt::mMission.Load(stageId);
-        vlt::mStageId = stageId;
-        vlt::mDifficulty = difficulty;
-        const StageRecord* stage = GetStageRecord(stageId);
-        ASSERT_NE(stage, nullptr);
-        ASSERT_EQ(stage->mBossUnit, vt030::UNIT_ROW);
-        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-        ComposeField();
-        rig.Begin({296, 400, 344, 440});
-        vlt::mTimeFrames = vlt::mTimeLimit;
+        ASSERT_NO_FATAL_FAILURE(OpenStageField(rig, stageId, difficulty, vt030::UNIT_ROW));
         vlt::mBossX = 440 << 16;
         vlt::mBossY = 160 << 16;
         vt030::Load();
@@ -114,14 +83,6 @@ protected:
         vt030::Release();
         return hash;
     }
-
-    std::vector<std::string> Errors() const { return testing_support::ErrorsBesideEventTrace(log); }
-
-    Renderer renderer;
-    TaskList list;
-
-private:
-    std::filesystem::path m_oldDir;
 };
 
 TEST_F(Vt030Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {

@@ -16,31 +16,14 @@
 #include "runtime/system_data.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_forged.h"
 #include "tests/support/unit_sets.h"
 #include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt050.h"
 
 namespace {
 
-class Vt050Forged : public DisplayFixture {
-protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttackBits = {};
-    }
-    void TearDown() override {
-        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-private:
-    std::filesystem::path m_oldDir;
-};
+using Vt050Forged = testing_support::UnitForgedTest;
 
 TEST_F(Vt050Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
     for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {

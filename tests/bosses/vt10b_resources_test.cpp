@@ -17,6 +17,7 @@
 #include "runtime/system_data.h"
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_forged.h"
 #include "tools/forge/params_vt10b.h"
 
 namespace {
@@ -33,25 +34,7 @@ int MissionIndexOf(int stageId) {
     return -1;
 }
 
-class Vt10bForged : public DisplayFixture {
-protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttackBits = {};
-    }
-    void TearDown() override {
-        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-private:
-    std::filesystem::path m_oldDir;
-};
+using Vt10bForged = testing_support::UnitForgedTest;
 
 TEST_F(Vt10bForged, LoadsTheBlockOfEachPlayAndEverySetThenFreesThem) {
     struct Case {

@@ -132,44 +132,38 @@ std::vector<int32_t> Vt010BlockValues(int difficulty, int missionIndex) {
 }
 
 std::vector<std::string> Vt010ParamProblems(const std::vector<int32_t>& v) {
-    std::vector<std::string> problems;
     if (v.size() < static_cast<size_t>(P_FIELDS)) {
-        problems.emplace_back("fewer values than the unit reads");
-        return problems;
+        return {"fewer values than the unit reads"};
     }
-    auto need = [&](bool holds, const char* what) {
-        if (!holds) {
-            problems.emplace_back(what);
-        }
-    };
-    auto p = [&](int index) { return v[static_cast<size_t>(index)]; };
-    need(p(P_A0_BEAM) < p(P_A0_VOLLEY) && p(P_A0_VOLLEY) + p(P_HOMING_PERIOD) < p(P_A0_END),
-         "beam and homing: the beam, both volleys and the end must come in this order");
-    need(p(P_A2_BEAM) < p(P_A2_PAIRS) && p(P_A2_PAIRS) + p(P_A2_OUTER_DELAY) + p(P_SIDE_PERIOD) < p(P_A2_END),
-         "beam and side pairs: the beam, all four pairs and the end must come in this order");
-    need(p(P_FAN_START) + p(P_FAN_WINDOW) <= p(P_FAN_LENGTH) && p(P_FAN_PERIOD) < p(P_FAN_WINDOW),
-         "fan attack: its volleys must fall inside its length");
-    need(p(P_DRUM_LAUNCH) + p(P_DRUM_COUNT) * p(P_DRUM_PERIOD) <= p(P_DRUM_CREDIT),
-         "drums: every drum must be launched before the credit, or the attack ends without it");
-    need(p(P_DRUM_RISE) < 100, "drums: the rise must stay below 100 frames");
-    need(p(P_DRUM_FALL) < p(P_DRUM_LIFE) && p(P_DRUM_LIFE) < 92,
-         "drums: the impact must come before the drum goes, while its scale is positive");
-    need(p(P_RING_MADE) < p(P_RING_RELEASE), "ring: the mines must exist before they are released");
-    need(p(P_RING_MINE_AGE) + p(P_RING_MADE) <= p(P_RING_RELEASE),
-         "ring: the mines must show before bursting");
-    need(p(P_BURST_HARM_FROM) < p(P_BURST_HARM_TO) && p(P_BURST_HARM_TO) <= Px(21),
-         "burst: its harmful frames must lie inside its 21 frames");
-    need(p(P_ACCEL_SPEED) > 0 && p(P_ACCEL_TOP) >= p(P_ACCEL_SPEED), "accelerating shot: top below start");
-    need(p(P_MINIONS) <= 20 && p(P_DRUM_COUNT) <= 64, "counts above the unit's capacity");
+    ParamProblems p(v);
+    p.Need(p(P_A0_BEAM) < p(P_A0_VOLLEY) && p(P_A0_VOLLEY) + p(P_HOMING_PERIOD) < p(P_A0_END),
+           "beam and homing: the beam, both volleys and the end must come in this order");
+    p.Need(p(P_A2_BEAM) < p(P_A2_PAIRS) &&
+               p(P_A2_PAIRS) + p(P_A2_OUTER_DELAY) + p(P_SIDE_PERIOD) < p(P_A2_END),
+           "beam and side pairs: the beam, all four pairs and the end must come in this order");
+    p.Need(p(P_FAN_START) + p(P_FAN_WINDOW) <= p(P_FAN_LENGTH) && p(P_FAN_PERIOD) < p(P_FAN_WINDOW),
+           "fan attack: its volleys must fall inside its length");
+    p.Need(p(P_DRUM_LAUNCH) + p(P_DRUM_COUNT) * p(P_DRUM_PERIOD) <= p(P_DRUM_CREDIT),
+           "drums: every drum must be launched before the credit, or the attack ends without it");
+    p.Need(p(P_DRUM_RISE) < 100, "drums: the rise must stay below 100 frames");
+    p.Need(p(P_DRUM_FALL) < p(P_DRUM_LIFE) && p(P_DRUM_LIFE) < 92,
+           "drums: the impact must come before the drum goes, while its scale is positive");
+    p.Need(p(P_RING_MADE) < p(P_RING_RELEASE), "ring: the mines must exist before they are released");
+    p.Need(p(P_RING_MINE_AGE) + p(P_RING_MADE) <= p(P_RING_RELEASE),
+           "ring: the mines must show before bursting");
+    p.Need(p(P_BURST_HARM_FROM) < p(P_BURST_HARM_TO) && p(P_BURST_HARM_TO) <= Px(21),
+           "burst: its harmful frames must lie inside its 21 frames");
+    p.Need(p(P_ACCEL_SPEED) > 0 && p(P_ACCEL_TOP) >= p(P_ACCEL_SPEED), "accelerating shot: top below start");
+    p.Need(p(P_MINIONS) <= 20 && p(P_DRUM_COUNT) <= 64, "counts above the unit's capacity");
     for (int index : {P_AIM_PERIOD, P_HOLD_INTERVAL, P_FAN_PERIOD, P_SIDE_PERIOD, P_HOMING_PERIOD,
                       P_DRUM_PERIOD, P_A6_AIM_PERIOD, P_A6_AIM_TURN, P_A6_V_PERIOD, P_A6_STREAM_PERIOD,
                       P_BEAM_HEAD_STEPS, P_DRUM_FLIGHT, P_DRUM_HOVER, P_DRUM_FALL, P_DRUM_SPREAD}) {
-        need(p(index) >= 1, "a period, step or random bound below 1");
+        p.Need(p(index) >= 1, "a period, step or random bound below 1");
     }
     for (int index : {P_A0_END_TIMER, P_A2_END_TIMER, P_RING_END_TIMER, P_A6_END_TIMER, P_IDLE_LIMIT}) {
-        need(p(index) >= 1, "an end timer or the idle limit below 1");
+        p.Need(p(index) >= 1, "an end timer or the idle limit below 1");
     }
-    return problems;
+    return p.List();
 }
 
 } // namespace forge

@@ -190,66 +190,60 @@ std::vector<int32_t> Vt020ParamValues(int difficulty, int missionIndex) {
 }
 
 std::vector<std::string> Vt020ParamProblems(const std::vector<int32_t>& v) {
-    std::vector<std::string> problems;
     if (v.size() < static_cast<size_t>(P_FIELDS)) {
-        problems.emplace_back("fewer values than the unit reads");
-        return problems;
+        return {"fewer values than the unit reads"};
     }
-    auto need = [&](bool holds, const char* what) {
-        if (!holds) {
-            problems.emplace_back(what);
-        }
-    };
-    auto p = [&](int index) { return v[static_cast<size_t>(index)]; };
-    need(p(P_MINIONS) >= 0 && p(P_MINIONS) <= 20, "minions: more than the kill list holds");
-    need(p(P_A0_READY) < p(P_A0_THROW) && p(P_A0_THROW) <= p(P_A0_PHASE_END),
-         "throw: the arm must spin up, fly and the phase end in this order");
-    need(p(P_ARM_CATCH) > p(P_ARM_RETURN_SPEED), "arm: the catch must be wider than a step home");
-    need(p(P_ARM_RECALL_WAIT) >= 1, "arm: a recall of 0 never brings the arm home");
-    need(p(P_ARM_FLIGHT) >= 1 && p(P_ARM_FLIGHT_SPEED) > 0 && p(P_ARM_WANDER_SPEED) > 0, "arm: it must fly");
-    need(p(P_ORB_CATCH_UP) > p(P_A2_AIM), "orbs: they must catch up with an arm that is still aiming");
-    need(p(P_ORB_START_RADIUS) <= p(P_ORB_RADIUS) && p(P_ORB_GROWTH) >= 1,
-         "orbs: they must grow out to their radius");
-    need(p(P_A1_VOLLEY) < p(P_A1_VOLLEY_PHASE), "volleys: each must be fired before its phase ends");
-    need(p(P_A1_TRAIL_HARM) <= (16 << 16), "volleys: the trail's harmful part lies inside its 16 cells");
-    need(p(P_A2_BEAM) >= p(P_A2_SPRAY), "helix: the spray must run out before the beam");
-    need(p(P_STRAND_HARM) <= p(P_STRAND_LIFE), "helix: a strand hurts only while it lives");
-    need(p(P_HELIX_SPIN) > 0 && p(P_HELIX_LATE_SPIN) > 0, "helix: it must twist to move on");
-    need(p(P_A3_FIRST) + p(P_A3_PERIOD) < p(P_A3_END), "rings: at least one ring before the end");
-    need(p(P_RING_FULL) > p(P_RING_RADIUS) && p(P_RING_GROWTH) > 0,
-         "rings: each must grow to its full radius");
-    need(p(P_RING_BULLETS) >= 1 && p(P_RING_BULLETS) <= 64, "rings: 1 to 64 bullets");
-    need(7 * p(P_BLADE_FIRE_GAP) + 10 < p(P_BLADE_REMOVE), "blades: every blade must fire before it goes");
-    need(p(P_BLADE_SPREAD_FRAMES) <= p(P_BLADE_SPREAD_PHASE), "blades: the spread lies inside its phase");
-    need(p(P_FLASH_LASER) < p(P_FLASH_LIFE), "flash: the laser must leave before the flash goes");
-    need(p(P_FLASH_ANIM) <= p(P_FLASH_LOOP) && p(P_FLASH_LOOP) <= (10 << 16),
-         "flash: its loop stays in its 10 cells");
-    need(p(P_LASER_SPEED) > 0, "laser: it must move to leave the screen");
-    need(p(P_A5_FIRE) < p(P_A5_END), "charge: the shot must be fired before the end");
-    need(p(P_A8_SIZE_LIMIT) >= 1 && p(P_A8_SIZE_LIMIT) <= (vt020::GROW_SIZES << 16),
-         "curving shot: sizes 0 to 13");
-    need(p(P_A8_TOP_SPEED) > 0 && p(P_BIG_SHOT_SPEED) > 0, "charged shots must move to leave the screen");
-    need(p(P_A6_MISSILE) < p(P_A6_END), "missiles: fired before the end");
+    ParamProblems p(v);
+    p.Need(p(P_MINIONS) >= 0 && p(P_MINIONS) <= 20, "minions: more than the kill list holds");
+    p.Need(p(P_A0_READY) < p(P_A0_THROW) && p(P_A0_THROW) <= p(P_A0_PHASE_END),
+           "throw: the arm must spin up, fly and the phase end in this order");
+    p.Need(p(P_ARM_CATCH) > p(P_ARM_RETURN_SPEED), "arm: the catch must be wider than a step home");
+    p.Need(p(P_ARM_RECALL_WAIT) >= 1, "arm: a recall of 0 never brings the arm home");
+    p.Need(p(P_ARM_FLIGHT) >= 1 && p(P_ARM_FLIGHT_SPEED) > 0 && p(P_ARM_WANDER_SPEED) > 0,
+           "arm: it must fly");
+    p.Need(p(P_ORB_CATCH_UP) > p(P_A2_AIM), "orbs: they must catch up with an arm that is still aiming");
+    p.Need(p(P_ORB_START_RADIUS) <= p(P_ORB_RADIUS) && p(P_ORB_GROWTH) >= 1,
+           "orbs: they must grow out to their radius");
+    p.Need(p(P_A1_VOLLEY) < p(P_A1_VOLLEY_PHASE), "volleys: each must be fired before its phase ends");
+    p.Need(p(P_A1_TRAIL_HARM) <= (16 << 16), "volleys: the trail's harmful part lies inside its 16 cells");
+    p.Need(p(P_A2_BEAM) >= p(P_A2_SPRAY), "helix: the spray must run out before the beam");
+    p.Need(p(P_STRAND_HARM) <= p(P_STRAND_LIFE), "helix: a strand hurts only while it lives");
+    p.Need(p(P_HELIX_SPIN) > 0 && p(P_HELIX_LATE_SPIN) > 0, "helix: it must twist to move on");
+    p.Need(p(P_A3_FIRST) + p(P_A3_PERIOD) < p(P_A3_END), "rings: at least one ring before the end");
+    p.Need(p(P_RING_FULL) > p(P_RING_RADIUS) && p(P_RING_GROWTH) > 0,
+           "rings: each must grow to its full radius");
+    p.Need(p(P_RING_BULLETS) >= 1 && p(P_RING_BULLETS) <= 64, "rings: 1 to 64 bullets");
+    p.Need(7 * p(P_BLADE_FIRE_GAP) + 10 < p(P_BLADE_REMOVE), "blades: every blade must fire before it goes");
+    p.Need(p(P_BLADE_SPREAD_FRAMES) <= p(P_BLADE_SPREAD_PHASE), "blades: the spread lies inside its phase");
+    p.Need(p(P_FLASH_LASER) < p(P_FLASH_LIFE), "flash: the laser must leave before the flash goes");
+    p.Need(p(P_FLASH_ANIM) <= p(P_FLASH_LOOP) && p(P_FLASH_LOOP) <= (10 << 16),
+           "flash: its loop stays in its 10 cells");
+    p.Need(p(P_LASER_SPEED) > 0, "laser: it must move to leave the screen");
+    p.Need(p(P_A5_FIRE) < p(P_A5_END), "charge: the shot must be fired before the end");
+    p.Need(p(P_A8_SIZE_LIMIT) >= 1 && p(P_A8_SIZE_LIMIT) <= (vt020::GROW_SIZES << 16),
+           "curving shot: sizes 0 to 13");
+    p.Need(p(P_A8_TOP_SPEED) > 0 && p(P_BIG_SHOT_SPEED) > 0, "charged shots must move to leave the screen");
+    p.Need(p(P_A6_MISSILE) < p(P_A6_END), "missiles: fired before the end");
     for (int offset : {0, MISSILE_B_OFFSET}) {
-        need(p(P_M_TOP_SPEED + offset) > p(P_M_HOMING_SPEED + offset) && p(P_M_ACCEL + offset) > 0,
-             "missile: it must speed up past the homing speed");
-        need(p(P_M_DAMPING + offset) >= 0 && p(P_M_DAMPING + offset) <= (1 << 16),
-             "missile: damping of 0 to 1");
-        need(p(P_M_HOMING_FRAMES + offset) < 600, "missile: it must stop homing and leave");
+        p.Need(p(P_M_TOP_SPEED + offset) > p(P_M_HOMING_SPEED + offset) && p(P_M_ACCEL + offset) > 0,
+               "missile: it must speed up past the homing speed");
+        p.Need(p(P_M_DAMPING + offset) >= 0 && p(P_M_DAMPING + offset) <= (1 << 16),
+               "missile: damping of 0 to 1");
+        p.Need(p(P_M_HOMING_FRAMES + offset) < 600, "missile: it must stop homing and leave");
     }
-    need(p(P_EXHAUST_EARLY) > 0 && p(P_EXHAUST_LATE) > 0, "exhaust: every puff must run out");
+    p.Need(p(P_EXHAUST_EARLY) > 0 && p(P_EXHAUST_LATE) > 0, "exhaust: every puff must run out");
     for (int index :
          {P_A0_AIM, P_A1_AIM, P_A2_AIM, P_A4_AIM, P_A5_AIM, P_A6_AIM, P_ARM_REST_TURN, P_BLADE_TURN}) {
-        need(p(index) >= 1, "aims and turns of at least 1 (an aim of 0 is never reached)");
+        p.Need(p(index) >= 1, "aims and turns of at least 1 (an aim of 0 is never reached)");
     }
     for (int index :
          std::initializer_list<int>{P_ARM_JITTER, P_ORB_TRAIL_PERIOD, P_A2_SPRAY, P_A3_PERIOD,
                                     P_A4_PAIR_PERIOD, P_A8_PERIOD, P_LASER_TURN_CHANCE, P_M_IGNITION_PUFF,
                                     P_M_FLIGHT_PUFF, P_M_REAIM, P_M_IGNITION_PUFF + MISSILE_B_OFFSET,
                                     P_M_FLIGHT_PUFF + MISSILE_B_OFFSET, P_M_REAIM + MISSILE_B_OFFSET}) {
-        need(p(index) >= 1, "periods and random bounds of at least 1");
+        p.Need(p(index) >= 1, "periods and random bounds of at least 1");
     }
-    return problems;
+    return p.List();
 }
 
 } // namespace forge

@@ -118,25 +118,24 @@ std::vector<int32_t> Vt030ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt030ParamProblems(int column) {
     ParamProblems p(Vt030Params(column));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
-    need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
-         "minions: at least one, at most the kill list holds");
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
-    need(p(P_BOSS_SPEED) > 0 && p(P_MINION_SPEED) > 0, "the serpent and its minions must move");
-    need(p(P_SPACING_START) > 0 && p(P_SPACING_END) >= p(P_SPACING_START) &&
-             static_cast<int64_t>(32 + 24 * TAIL_POINT) * p(P_SPACING_END) < (2047LL << 16),
-         "body: the spacing must stay positive and the tail inside the trail");
-    need(p(P_BEAM_HEIGHT) > 0 && p(P_BEAM_HEIGHT) <= (BEAM_ROOM << 16), "beam: taller than its cell");
-    need(p(P_BEAM_HEIGHT) / p(P_BEAM_STEP) >= 20, "beam: the charge must warn for a third of a second");
+    p.Need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
+           "minions: at least one, at most the kill list holds");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_BOSS_SPEED) > 0 && p(P_MINION_SPEED) > 0, "the serpent and its minions must move");
+    p.Need(p(P_SPACING_START) > 0 && p(P_SPACING_END) >= p(P_SPACING_START) &&
+               static_cast<int64_t>(32 + 24 * TAIL_POINT) * p(P_SPACING_END) < (2047LL << 16),
+           "body: the spacing must stay positive and the tail inside the trail");
+    p.Need(p(P_BEAM_HEIGHT) > 0 && p(P_BEAM_HEIGHT) <= (BEAM_ROOM << 16), "beam: taller than its cell");
+    p.Need(p(P_BEAM_HEIGHT) / p(P_BEAM_STEP) >= 20, "beam: the charge must warn for a third of a second");
     for (int index : {P_MINION_ANIM, P_MINION_SHOT_ANIM, P_A4_ANIM}) {
-        need(p(index) > 0 && p(index) < (2 << 16), "an animation step out of its loop");
+        p.Need(p(index) > 0 && p(index) < (2 << 16), "an animation step out of its loop");
     }
-    need(p(P_A5_GLOW_ANIM) > 0 && p(P_A5_GLOW_ANIM) < GLOW_LOOP, "glow: step out of its 14 cells");
-    need(p(P_A2_GROW) > 0 && p(P_A2_PUFF_ANIM) > 0, "braking shot: it must grow and its puffs fade");
-    need(p(P_A2_STOP_SPEED) >= 0 && p(P_A2_STOP_SPEED) < p(P_A2_SHOT_SPEED), "braking shot: it must stop");
-    need(p(P_A3_STRIDE_STEP) >= 1 && p(P_A3_STRIDE_STEP) <= 1024, "stride shot: its stride must end");
-    need(p(P_A4_SCALE_START) > 0 && p(P_A4_SCALE_MAX) >= p(P_A4_SCALE_START), "growing shot: scale");
-    need(p(P_A5_DASH_CALLS) >= 1 && p(P_A5_DASH_CALLS) <= 32, "dash: mover calls");
+    p.Need(p(P_A5_GLOW_ANIM) > 0 && p(P_A5_GLOW_ANIM) < GLOW_LOOP, "glow: step out of its 14 cells");
+    p.Need(p(P_A2_GROW) > 0 && p(P_A2_PUFF_ANIM) > 0, "braking shot: it must grow and its puffs fade");
+    p.Need(p(P_A2_STOP_SPEED) >= 0 && p(P_A2_STOP_SPEED) < p(P_A2_SHOT_SPEED), "braking shot: it must stop");
+    p.Need(p(P_A3_STRIDE_STEP) >= 1 && p(P_A3_STRIDE_STEP) <= 1024, "stride shot: its stride must end");
+    p.Need(p(P_A4_SCALE_START) > 0 && p(P_A4_SCALE_MAX) >= p(P_A4_SCALE_START), "growing shot: scale");
+    p.Need(p(P_A5_DASH_CALLS) >= 1 && p(P_A5_DASH_CALLS) <= 32, "dash: mover calls");
     // Every wait, length, turn and period at least 1, so every attack ends and nothing divides by 0.
     for (int index : {P_A0_WAIT,       P_A0_AIMED_WAIT,  P_A0_LENGTH,      P_A0_TURN,        P_A0_PERIOD,
                       P_A1_WAIT,       P_A1_AIMED_WAIT,  P_A1_LENGTH,      P_A1_TURN,        P_A1_PERIOD,
@@ -145,19 +144,19 @@ std::vector<std::string> Vt030ParamProblems(int column) {
                       P_A4_WAIT,       P_A4_AIMED_WAIT,  P_A4_LENGTH,      P_A4_TURN,        P_A4_PERIOD,
                       P_A4_REAIM,      P_TRIGGER_WINDOW, P_TRIGGER_PERIOD, P_A6_RING_PERIOD, P_A5_WAIT,
                       P_A5_DASH,       P_A5_GLOW_TIME}) {
-        need(p(index) >= 1, "a wait, length, turn step or period below 1");
+        p.Need(p(index) >= 1, "a wait, length, turn step or period below 1");
     }
     // The firing phases must fire: a period no longer than its phase.
-    need(p(P_A0_PERIOD) <= p(P_A0_LENGTH) && p(P_A1_PERIOD) <= p(P_A1_LENGTH) &&
-             p(P_A2_PERIOD) <= p(P_A2_LENGTH) && p(P_A3_PERIOD) <= p(P_A3_LENGTH) &&
-             p(P_A4_PERIOD) <= p(P_A4_LENGTH) && p(P_A6_RING_PERIOD) <= p(P_TRIGGER_WINDOW) &&
-             p(P_TRIGGER_PERIOD) <= p(P_TRIGGER_WINDOW),
-         "a firing phase shorter than its period");
+    p.Need(p(P_A0_PERIOD) <= p(P_A0_LENGTH) && p(P_A1_PERIOD) <= p(P_A1_LENGTH) &&
+               p(P_A2_PERIOD) <= p(P_A2_LENGTH) && p(P_A3_PERIOD) <= p(P_A3_LENGTH) &&
+               p(P_A4_PERIOD) <= p(P_A4_LENGTH) && p(P_A6_RING_PERIOD) <= p(P_TRIGGER_WINDOW) &&
+               p(P_TRIGGER_PERIOD) <= p(P_TRIGGER_WINDOW),
+           "a firing phase shorter than its period");
     // The braking shots' end timer covers a shot's braking and its second of waiting.
-    need(p(P_A2_END_TIMER) >= 60, "braking shots: the end timer must outlast a shot's wait");
+    p.Need(p(P_A2_END_TIMER) >= 60, "braking shots: the end timer must outlast a shot's wait");
     for (int index :
          {P_A0_END_TIMER, P_A1_END_TIMER, P_A2_END_TIMER, P_A3_END_TIMER, P_A4_END_TIMER, P_A5_END_TIMER}) {
-        need(p(index) >= 1, "an end timer below 1");
+        p.Need(p(index) >= 1, "an end timer below 1");
     }
     return p.List();
 }

@@ -132,26 +132,25 @@ std::vector<int32_t> Vt040ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt040ParamProblems(int column) {
     ParamProblems p(Vt040Params(column));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
-    need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
-         "minions: at least one, at most the kill list holds");
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
-    need(p(P_HEAD_ANIM) > 0 && p(P_HEAD_ANIM) < (4 << 16), "head: step out of its 4 cells");
-    need(p(P_BODY_ANIM) > 0 && p(P_BODY_ANIM) < (9 << 16), "body: step out of its 9 steps");
-    need(p(P_MINION_SHOT_ANIM) > 0 && p(P_MINION_SHOT_ANIM) < (3 << 16),
-         "minion shot: step out of its cells");
-    need(p(P_OPTION_ANIM) > 0 && p(P_OPTION_ANIM) < (8 << 16), "option: step out of its 8 cells");
-    need(p(P_RING_SHOT_ANIM) > 0 && p(P_RING_SHOT_ANIM) < (4 << 16), "ring shot: step out of its cells");
-    need(p(P_MINION_SHOT_SPEED) > 0 && p(P_RING_SHOT_SPEED) > 0, "shots must move");
-    need(p(P_OPTION_FRAME) > 0, "first half: the options must arrive after the fight starts");
-    need(p(P_OPTION_FRAME_1) > 0 && p(P_OPTION_FRAME_1) < p(P_OPTION_FRAME_2) &&
-             p(P_OPTION_FRAME_2) < p(P_OPTION_FRAME_3) && p(P_OPTION_FRAME_3) < p(P_OPTION_FRAME_4),
-         "second half: the options must arrive one by one, in order");
-    need(p(P_OPTION_LOW_SPEED) > 0 && p(P_OPTION_LOW_SPEED) <= p(P_OPTION_TOP_SPEED),
-         "option: its lowest speed positive and at most its top speed");
-    need(p(P_OPTION_BRAKE) > 0 && p(P_OPTION_ACCEL) > 0 && p(P_OPTION_TURN) > 0,
-         "option: it must brake, accelerate and turn to reach its slot");
-    need(p(P_HOLD_PERIOD) >= 1, "held minions: the firing interval unit below 1");
+    p.Need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
+           "minions: at least one, at most the kill list holds");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_HEAD_ANIM) > 0 && p(P_HEAD_ANIM) < (4 << 16), "head: step out of its 4 cells");
+    p.Need(p(P_BODY_ANIM) > 0 && p(P_BODY_ANIM) < (9 << 16), "body: step out of its 9 steps");
+    p.Need(p(P_MINION_SHOT_ANIM) > 0 && p(P_MINION_SHOT_ANIM) < (3 << 16),
+           "minion shot: step out of its cells");
+    p.Need(p(P_OPTION_ANIM) > 0 && p(P_OPTION_ANIM) < (8 << 16), "option: step out of its 8 cells");
+    p.Need(p(P_RING_SHOT_ANIM) > 0 && p(P_RING_SHOT_ANIM) < (4 << 16), "ring shot: step out of its cells");
+    p.Need(p(P_MINION_SHOT_SPEED) > 0 && p(P_RING_SHOT_SPEED) > 0, "shots must move");
+    p.Need(p(P_OPTION_FRAME) > 0, "first half: the options must arrive after the fight starts");
+    p.Need(p(P_OPTION_FRAME_1) > 0 && p(P_OPTION_FRAME_1) < p(P_OPTION_FRAME_2) &&
+               p(P_OPTION_FRAME_2) < p(P_OPTION_FRAME_3) && p(P_OPTION_FRAME_3) < p(P_OPTION_FRAME_4),
+           "second half: the options must arrive one by one, in order");
+    p.Need(p(P_OPTION_LOW_SPEED) > 0 && p(P_OPTION_LOW_SPEED) <= p(P_OPTION_TOP_SPEED),
+           "option: its lowest speed positive and at most its top speed");
+    p.Need(p(P_OPTION_BRAKE) > 0 && p(P_OPTION_ACCEL) > 0 && p(P_OPTION_TURN) > 0,
+           "option: it must brake, accelerate and turn to reach its slot");
+    p.Need(p(P_HOLD_PERIOD) >= 1, "held minions: the firing interval unit below 1");
     // Every last frame, wait, length, period and turn step at least 1, so every attack ends and nothing
     // divides by 0.
     p.NeedPositive({P_PAIR_LAST, P_PAIR_PERIOD, P_A0_LAST,        P_A0_PERIOD,      P_A1_LAST,
@@ -161,41 +160,41 @@ std::vector<std::string> Vt040ParamProblems(int column) {
                     P_A4_CHARGE, P_A4_LAUNCH,   P_A4_REAIM,       P_A4_HUNT_TURN,   P_A4_RETURN_TURN},
                    "a last frame, wait, length, period or turn step below 1");
     for (int index : {P_A0_END, P_A1_END, P_A2_END, P_A3_END, P_A5_SPARKS, P_A6_END}) {
-        need(p(index) >= 1, "an end timer below 1");
+        p.Need(p(index) >= 1, "an end timer below 1");
     }
     // The attacks fire before they end.
-    need(p(P_PAIR_FIRST) + p(P_PAIR_PERIOD) <= p(P_PAIR_LAST), "pairs: they end before the first volley");
-    need(p(P_A0_FIRST) + p(P_A0_PERIOD) <= p(P_A0_LAST), "fans: the attack ends before the first fan");
-    need(p(P_A1_FIRST) >= 10 && p(P_A1_FIRST) + p(P_A1_PERIOD) <= p(P_A1_LAST),
-         "wheels: the first volley before the pictures are ready, or none before the end");
-    need(p(P_A2_FIRE) >= 0 && p(P_A2_FIRE) < p(P_A2_LAST), "blob trails: fired after the attack ends");
-    need(p(P_A3_WIDEN) >= 0 && p(P_A3_WIDEN) + 14 < p(P_A3_BEAM), "beam: it must widen until it hurts");
-    need(p(P_A5_SPARKS) < p(P_A5_SECOND) && p(P_A5_SECOND) < p(P_A5_BACK) && p(P_A5_BACK) < p(P_A5_LAST),
-         "serpents: sparks, second serpent, turn back and last frame must come in order");
-    need(p(P_A6_RING_PERIOD) <= p(P_A6_LENGTH) && p(P_A6_WARP_PERIOD) <= p(P_A6_LENGTH),
-         "formation: it ends before it fires");
+    p.Need(p(P_PAIR_FIRST) + p(P_PAIR_PERIOD) <= p(P_PAIR_LAST), "pairs: they end before the first volley");
+    p.Need(p(P_A0_FIRST) + p(P_A0_PERIOD) <= p(P_A0_LAST), "fans: the attack ends before the first fan");
+    p.Need(p(P_A1_FIRST) >= 10 && p(P_A1_FIRST) + p(P_A1_PERIOD) <= p(P_A1_LAST),
+           "wheels: the first volley before the pictures are ready, or none before the end");
+    p.Need(p(P_A2_FIRE) >= 0 && p(P_A2_FIRE) < p(P_A2_LAST), "blob trails: fired after the attack ends");
+    p.Need(p(P_A3_WIDEN) >= 0 && p(P_A3_WIDEN) + 14 < p(P_A3_BEAM), "beam: it must widen until it hurts");
+    p.Need(p(P_A5_SPARKS) < p(P_A5_SECOND) && p(P_A5_SECOND) < p(P_A5_BACK) && p(P_A5_BACK) < p(P_A5_LAST),
+           "serpents: sparks, second serpent, turn back and last frame must come in order");
+    p.Need(p(P_A6_RING_PERIOD) <= p(P_A6_LENGTH) && p(P_A6_WARP_PERIOD) <= p(P_A6_LENGTH),
+           "formation: it ends before it fires");
     // Shots and pieces that must move, age and end.
-    need(p(P_PAIR_SHOT_SPEED) > 0 && p(P_FAN_SHOT_SPEED) > 0 && p(P_WHEEL_SPEED) > 0 &&
-             p(P_EMITTER_SPEED) > 0 && p(P_WARP_SPEED) > 0 && p(P_SERPENT_SPEED) > 0,
-         "shots must move");
-    need(p(P_BLOB_ANIM) > 0 && p(P_BLOB_ANIM) <= (16 << 16), "blob: it must age through its cells");
-    need(p(P_WARP_ANIM) > 0 && p(P_WARP_ANIM) <= (13 << 16), "warp shot: it must appear");
-    need(p(P_BURST_ANIM) > 0 && p(P_BURST_ANIM) <= (BURST_FRAMES << 16), "burst: it must end");
-    need(p(P_PUFF_ANIM) > 0 && p(P_PUFF_ANIM) <= (PUFF_FRAMES << 16), "puff: it must fade");
-    need(p(P_A4_ANIM) > 0 && p(P_A4_ANIM) < (8 << 16), "segment: step out of its 8 cells");
-    need(p(P_BURST_SPEED) > p(P_BURST_SLOWEST) && p(P_BURST_KEEP) > 0 && p(P_BURST_KEEP) < 256,
-         "burst shot: it must slow down and burst");
-    need(p(P_SERPENT_SPACING) >= 9 && 10 * p(P_SERPENT_SPACING) < 130,
-         "serpent: its pieces apart, its tail inside the ring's reach");
-    need(p(P_SERPENT_HOMING) >= 1 && p(P_SERPENT_HOMING) <= 600, "serpent: it must stop homing");
-    need(p(P_A4_LOW_SPEED) > 0 && p(P_A4_LOW_SPEED) <= p(P_A4_TOP_SPEED) && p(P_A4_BRAKE) > 0 &&
-             p(P_A4_ACCEL) > 0,
-         "segment: it must brake and accelerate between positive speeds");
+    p.Need(p(P_PAIR_SHOT_SPEED) > 0 && p(P_FAN_SHOT_SPEED) > 0 && p(P_WHEEL_SPEED) > 0 &&
+               p(P_EMITTER_SPEED) > 0 && p(P_WARP_SPEED) > 0 && p(P_SERPENT_SPEED) > 0,
+           "shots must move");
+    p.Need(p(P_BLOB_ANIM) > 0 && p(P_BLOB_ANIM) <= (16 << 16), "blob: it must age through its cells");
+    p.Need(p(P_WARP_ANIM) > 0 && p(P_WARP_ANIM) <= (13 << 16), "warp shot: it must appear");
+    p.Need(p(P_BURST_ANIM) > 0 && p(P_BURST_ANIM) <= (BURST_FRAMES << 16), "burst: it must end");
+    p.Need(p(P_PUFF_ANIM) > 0 && p(P_PUFF_ANIM) <= (PUFF_FRAMES << 16), "puff: it must fade");
+    p.Need(p(P_A4_ANIM) > 0 && p(P_A4_ANIM) < (8 << 16), "segment: step out of its 8 cells");
+    p.Need(p(P_BURST_SPEED) > p(P_BURST_SLOWEST) && p(P_BURST_KEEP) > 0 && p(P_BURST_KEEP) < 256,
+           "burst shot: it must slow down and burst");
+    p.Need(p(P_SERPENT_SPACING) >= 9 && 10 * p(P_SERPENT_SPACING) < 130,
+           "serpent: its pieces apart, its tail inside the ring's reach");
+    p.Need(p(P_SERPENT_HOMING) >= 1 && p(P_SERPENT_HOMING) <= 600, "serpent: it must stop homing");
+    p.Need(p(P_A4_LOW_SPEED) > 0 && p(P_A4_LOW_SPEED) <= p(P_A4_TOP_SPEED) && p(P_A4_BRAKE) > 0 &&
+               p(P_A4_ACCEL) > 0,
+           "segment: it must brake and accelerate between positive speeds");
     // At its lowest speed a returning segment turns on a circle narrower than its home window (4 pixels),
     // so it cannot circle its point for ever.
-    need(static_cast<int64_t>(p(P_A4_LOW_SPEED)) * 4096 * 1000 <
-             (4LL << 16) * 6283 * static_cast<int64_t>(p(P_A4_RETURN_TURN)),
-         "segment: it turns too slowly at its lowest speed to find its way home");
+    p.Need(static_cast<int64_t>(p(P_A4_LOW_SPEED)) * 4096 * 1000 <
+               (4LL << 16) * 6283 * static_cast<int64_t>(p(P_A4_RETURN_TURN)),
+           "segment: it turns too slowly at its lowest speed to find its way home");
     return p.List();
 }
 

@@ -98,10 +98,9 @@ std::vector<int32_t> Vt050ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt050ParamProblems(int column) {
     ParamProblems p(Vt050Params(column));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     for (int index : {P_BOSS_ANIM, P_MINION_ANIM, P_TRAIL_ANIM, P_BLAST_ANIM, P_EYE_CHARGE_ANIM}) {
-        need(p(index) > 0 && p(index) < (2 << 16), "an animation step out of its loop");
+        p.Need(p(index) > 0 && p(index) < (2 << 16), "an animation step out of its loop");
     }
     p.NeedPositive({P_A0_WAIT, P_A0_GATHERED_WAIT, P_A3_HOLD, P_A4_CANNON_FRAME, P_CANNON_SLIDE, P_CANNON_AIM,
                     P_CANNON_DELAY},
@@ -111,30 +110,31 @@ std::vector<std::string> Vt050ParamProblems(int column) {
                     P_LASER_FADE},
                    "a length, step or period below 1");
     // The ring ends on the frame of its return given by P_A0_END; the return must have landed by then.
-    need(p(P_A0_END) >= p(P_A0_MOVE), "ring: it must be home before it ends");
-    need(p(P_A0_MOVE_FRAME) < p(P_A0_SPIN_LENGTH), "ring: the boss must walk before the spin ends");
-    need(p(P_A0_FIRE_PERIOD) <= p(P_A0_SPIN_LENGTH), "ring: it must fire while spinning");
+    p.Need(p(P_A0_END) >= p(P_A0_MOVE), "ring: it must be home before it ends");
+    p.Need(p(P_A0_MOVE_FRAME) < p(P_A0_SPIN_LENGTH), "ring: the boss must walk before the spin ends");
+    p.Need(p(P_A0_FIRE_PERIOD) <= p(P_A0_SPIN_LENGTH), "ring: it must fire while spinning");
     // The cage reaches its full radius (where it launches) and its perspective never divides by 0.
-    need(p(P_A2_RADIUS) / p(P_A2_GROW) < p(P_A2_END), "cage: it must reach its full radius");
-    need(p(P_A2_DEPTH) > p(P_A2_RADIUS) + (1 << 16), "cage: the perspective distance must exceed the radius");
-    need(p(P_A2_MOVE_START) < p(P_A2_MOVE_STOP) && p(P_A2_MOVE_STOP) < p(P_A2_END),
-         "cage: the boss walks within the attack");
-    need(p(P_BLAST_HARM_FROM) < p(P_BLAST_HARM_TO) - 1 && p(P_BLAST_HARM_TO) <= 20,
-         "blast: a window that hurts");
-    need(p(P_TRAIL_HARMLESS) > 0 && p(P_TRAIL_HARMLESS) <= (8 << 16),
-         "trail: the harmless point in its frames");
-    need(p(P_LASER_FLARE_AGE) < p(P_LASER_FADE_AGE), "laser: the beam must show before it fades");
+    p.Need(p(P_A2_RADIUS) / p(P_A2_GROW) < p(P_A2_END), "cage: it must reach its full radius");
+    p.Need(p(P_A2_DEPTH) > p(P_A2_RADIUS) + (1 << 16),
+           "cage: the perspective distance must exceed the radius");
+    p.Need(p(P_A2_MOVE_START) < p(P_A2_MOVE_STOP) && p(P_A2_MOVE_STOP) < p(P_A2_END),
+           "cage: the boss walks within the attack");
+    p.Need(p(P_BLAST_HARM_FROM) < p(P_BLAST_HARM_TO) - 1 && p(P_BLAST_HARM_TO) <= 20,
+           "blast: a window that hurts");
+    p.Need(p(P_TRAIL_HARMLESS) > 0 && p(P_TRAIL_HARMLESS) <= (8 << 16),
+           "trail: the harmless point in its frames");
+    p.Need(p(P_LASER_FLARE_AGE) < p(P_LASER_FADE_AGE), "laser: the beam must show before it fades");
     // The flare grows on its own for ages 0 to P_LASER_FLARE_AGE and must stay inside its 12 cells; the beam
     // must grow to a width that hurts (2) before it fades.
-    need(static_cast<int64_t>(p(P_LASER_FLARE_AGE) + 1) * p(P_LASER_EARLY_FLARE) < (12LL << 16),
-         "laser: the early flare outgrows its cells");
-    need(static_cast<int64_t>(p(P_LASER_FADE_AGE) - p(P_LASER_FLARE_AGE)) * p(P_LASER_WIDTH_GROW) >=
-             (2LL << 16),
-         "laser: the beam never grows wide enough to hurt");
-    need(p(P_A1_SPEED_MIN) > 0, "spray: every shot must move");
-    need(p(P_CANNON_TURN) >= 1 && p(P_CANNON_AIM) >= 1, "cannons: they must aim");
-    need(p(P_EMITTER_PERIOD) <= p(P_EMITTER_LIFE), "emitters must fire");
-    need(p(P_EMITTER_END_TIMER) >= 1, "an end timer below 1");
+    p.Need(static_cast<int64_t>(p(P_LASER_FLARE_AGE) + 1) * p(P_LASER_EARLY_FLARE) < (12LL << 16),
+           "laser: the early flare outgrows its cells");
+    p.Need(static_cast<int64_t>(p(P_LASER_FADE_AGE) - p(P_LASER_FLARE_AGE)) * p(P_LASER_WIDTH_GROW) >=
+               (2LL << 16),
+           "laser: the beam never grows wide enough to hurt");
+    p.Need(p(P_A1_SPEED_MIN) > 0, "spray: every shot must move");
+    p.Need(p(P_CANNON_TURN) >= 1 && p(P_CANNON_AIM) >= 1, "cannons: they must aim");
+    p.Need(p(P_EMITTER_PERIOD) <= p(P_EMITTER_LIFE), "emitters must fire");
+    p.Need(p(P_EMITTER_END_TIMER) >= 1, "an end timer below 1");
     return p.List();
 }
 

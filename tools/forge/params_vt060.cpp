@@ -94,35 +94,34 @@ std::vector<int32_t> Vt060ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt060ParamProblems(int column) {
     ParamProblems p(Vt060Params(column));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
     p.NeedMinions(P_MINIONS, MINION_LIMIT);
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
-    need(p(P_WALK_ANIM) > 0 && p(P_WINDUP_ANIM) > 0, "the boss must walk and its wind-up must end");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_WALK_ANIM) > 0 && p(P_WINDUP_ANIM) > 0, "the boss must walk and its wind-up must end");
     // The wind-up is the warning: at least half a second before the attack starts.
-    need(p(P_WINDUP_DELAY) + (7 << 16) / p(P_WINDUP_ANIM) >= 30, "wind-up: shorter than half a second");
+    p.Need(p(P_WINDUP_DELAY) + (7 << 16) / p(P_WINDUP_ANIM) >= 30, "wind-up: shorter than half a second");
     for (int index :
          {P_MINION_ANIM, P_A0_ANIM, P_A1_SHOT_ANIM, P_A2_BOMB_ANIM, P_CROSS_ANIM, P_A3_BLOOM_ANIM}) {
-        need(p(index) > 0 && p(index) < (4 << 16), "an animation step out of its loop");
+        p.Need(p(index) > 0 && p(index) < (4 << 16), "an animation step out of its loop");
     }
     for (int index : {P_MINION_SHOT_SPEED, P_A0_SPEED, P_A1_SHOT_SPEED, P_A2_BOMB_SPEED, P_A3_SPEED,
                       P_RING0_SPEED, P_RING1_SPEED, P_LASER_SPEED}) {
-        need(p(index) > 0, "a shot that does not move");
+        p.Need(p(index) > 0, "a shot that does not move");
     }
     // Every length and period at least 1, so every attack ends and nothing divides by 0.
     p.NeedPositive({P_A0_LENGTH, P_A0_PERIOD, P_A1_LENGTH, P_A1_SPREAD, P_A2_LENGTH, P_A3_LENGTH, P_A3_PERIOD,
                     P_A4_LENGTH, P_A5_LENGTH, P_A6_LENGTH},
                    "a length, period or spread below 1");
     // The firing phases must fire.
-    need(p(P_A0_PERIOD) <= p(P_A0_LENGTH) && p(P_A1_BEAM_TIME) <= p(P_A1_LENGTH) &&
-             p(P_A2_FIRE_TIME) <= p(P_A2_LENGTH) && p(P_A3_PERIOD) <= p(P_A3_FIRE_TIME) &&
-             p(P_A3_FIRE_TIME) <= p(P_A3_LENGTH) && p(P_A4_FIRE_TIME) <= p(P_A4_LENGTH) &&
-             p(P_A5_LENGTH) > 10,
-         "a firing phase that never fires");
+    p.Need(p(P_A0_PERIOD) <= p(P_A0_LENGTH) && p(P_A1_BEAM_TIME) <= p(P_A1_LENGTH) &&
+               p(P_A2_FIRE_TIME) <= p(P_A2_LENGTH) && p(P_A3_PERIOD) <= p(P_A3_FIRE_TIME) &&
+               p(P_A3_FIRE_TIME) <= p(P_A3_LENGTH) && p(P_A4_FIRE_TIME) <= p(P_A4_LENGTH) &&
+               p(P_A5_LENGTH) > 10,
+           "a firing phase that never fires");
     // The beams never cross or open past a half turn while they close.
     const int64_t closed =
         p(P_A1_SPREAD) + ((static_cast<int64_t>(p(P_A1_SPREAD_TIME)) * p(P_A1_SPREAD_STEP)) >> 16);
-    need(p(P_A1_SPREAD) < 2048 && closed >= 1 && closed < 2048,
-         "beams: the spread must stay within a half turn");
+    p.Need(p(P_A1_SPREAD) < 2048 && closed >= 1 && closed < 2048,
+           "beams: the spread must stay within a half turn");
     // The laser's marks: the kinds distinct, the absent mark no coordinate a point can reach.
     const int kinds[] = {P_LASER_EMPTY, P_LASER_START, P_LASER_END, P_LASER_BOUNCE, P_LASER_EDGE};
     bool distinct = true;
@@ -131,9 +130,9 @@ std::vector<std::string> Vt060ParamProblems(int column) {
             distinct = distinct && (a == b || p(a) != p(b));
         }
     }
-    need(distinct, "laser: the record kinds must differ");
-    need(p(P_LASER_ABSENT) < -(64 << 16) || p(P_LASER_ABSENT) > (720 << 16),
-         "laser: the absent mark is a coordinate");
+    p.Need(distinct, "laser: the record kinds must differ");
+    p.Need(p(P_LASER_ABSENT) < -(64 << 16) || p(P_LASER_ABSENT) > (720 << 16),
+           "laser: the absent mark is a coordinate");
     return p.List();
 }
 

@@ -97,49 +97,49 @@ std::vector<std::string> Vt070ParamProblems(int column) {
 
 std::vector<std::string> Vt070ValueProblems(std::vector<int32_t> values) {
     ParamProblems p(std::move(values));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
-    need(p(P_MINION_SPEED) > 0 && p(P_SHOT_SPEED) > 0 && p(P_A16_SEEKER_SPEED) > 0,
-         "minions, shots and seekers must move");
-    need(p(P_BOSS_ANIM) >= 0 && p(P_BOSS_ANIM) < (BOSS_ANIM_STEPS << 16), "boss phase: step out of its loop");
-    need(p(P_MINION_ANIM) > 0 && p(P_MINION_ANIM) < (MINION_WALK_CELLS << 16),
-         "minion walk: step out of its cells");
-    need(p(P_SHOT_ANIM) > 0 && p(P_SHOT_ANIM) < (SHOT_CELLS << 16), "shot pulse: step out of its cells");
-    need(p(P_TRAIL_ANIM) > 0 && p(P_TRAIL_ANIM) <= (TRAIL_CELLS << 16), "puffs must fade");
-    need(p(P_TRAIL_LAYER) >= 0 && p(P_TRAIL_LAYER) <= 15, "puffs: a layer the list has");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_MINION_SPEED) > 0 && p(P_SHOT_SPEED) > 0 && p(P_A16_SEEKER_SPEED) > 0,
+           "minions, shots and seekers must move");
+    p.Need(p(P_BOSS_ANIM) >= 0 && p(P_BOSS_ANIM) < (BOSS_ANIM_STEPS << 16),
+           "boss phase: step out of its loop");
+    p.Need(p(P_MINION_ANIM) > 0 && p(P_MINION_ANIM) < (MINION_WALK_CELLS << 16),
+           "minion walk: step out of its cells");
+    p.Need(p(P_SHOT_ANIM) > 0 && p(P_SHOT_ANIM) < (SHOT_CELLS << 16), "shot pulse: step out of its cells");
+    p.Need(p(P_TRAIL_ANIM) > 0 && p(P_TRAIL_ANIM) <= (TRAIL_CELLS << 16), "puffs must fade");
+    p.Need(p(P_TRAIL_LAYER) >= 0 && p(P_TRAIL_LAYER) <= 15, "puffs: a layer the list has");
     // A trail period of 1 or more: homing shots re-aim, which is what makes them home.
     p.NeedPositive({P_TRAIL_PERIOD, P_A1_EXTEND, P_A1_HOLD, P_A1_RETURN, P_A2_PERIOD, P_A4_PERIOD,
                     P_A16_SEEKER_PERIOD, P_A16_IMAGE_PERIOD, P_A16_BLAST_ANIM, P_A16_LOCK_ANIM, P_A16_REAIM,
                     P_A1_SPEED},
                    "a length, period, step or speed below 1");
     // The return runs at half the extension's speed: it needs twice the extension's frames to come home.
-    need(p(P_A1_RETURN) >= 2 * p(P_A1_EXTEND), "punch: the return ends before the hand is home");
-    need(p(P_A1_FIRE_FRAME) >= 1 && p(P_A1_FIRE_FRAME) < p(P_A1_HOLD),
-         "punch: arm 1 must fire during the hold");
-    need(p(P_A1_SPEED) * p(P_A1_EXTEND) <= 320, "punch: reach beyond half the field");
-    need(p(P_A1_SPEED) <= 64, "punch: speed times the scale must fit");
-    need(p(P_A2_PERIOD) <= p(P_A2_LENGTH) && p(P_A4_PERIOD) <= p(P_A4_LENGTH) &&
-             p(P_A16_SEEKER_PERIOD) <= p(P_A16_LENGTH),
-         "a firing phase shorter than its period");
-    need(p(P_A2_WALK) >= 0 && p(P_A2_WALK) < p(P_A2_LENGTH), "fans: the boss must walk during them");
+    p.Need(p(P_A1_RETURN) >= 2 * p(P_A1_EXTEND), "punch: the return ends before the hand is home");
+    p.Need(p(P_A1_FIRE_FRAME) >= 1 && p(P_A1_FIRE_FRAME) < p(P_A1_HOLD),
+           "punch: arm 1 must fire during the hold");
+    p.Need(p(P_A1_SPEED) * p(P_A1_EXTEND) <= 320, "punch: reach beyond half the field");
+    p.Need(p(P_A1_SPEED) <= 64, "punch: speed times the scale must fit");
+    p.Need(p(P_A2_PERIOD) <= p(P_A2_LENGTH) && p(P_A4_PERIOD) <= p(P_A4_LENGTH) &&
+               p(P_A16_SEEKER_PERIOD) <= p(P_A16_LENGTH),
+           "a firing phase shorter than its period");
+    p.Need(p(P_A2_WALK) >= 0 && p(P_A2_WALK) < p(P_A2_LENGTH), "fans: the boss must walk during them");
     for (int index : {P_HOMING_TURN, P_HOMING_TURN_OLD, P_A16_SEEKER_TURN}) {
-        need(p(index) >= 1 && p(index) <= 2048, "a turn limit out of 1 .. 2048");
+        p.Need(p(index) >= 1 && p(index) <= 2048, "a turn limit out of 1 .. 2048");
     }
-    need(p(P_HOMING_TURN_OLD) <= p(P_HOMING_TURN), "homing shots: they must turn less as they age");
+    p.Need(p(P_HOMING_TURN_OLD) <= p(P_HOMING_TURN), "homing shots: they must turn less as they age");
     for (int index : {P_A8_DELAY, P_A32_DELAY, P_A1_WAIT, P_A16_BOMB_TURN}) {
-        need(p(index) >= 0 && p(index) <= 600, "a delay out of 0 .. 10 seconds");
+        p.Need(p(index) >= 0 && p(index) <= 600, "a delay out of 0 .. 10 seconds");
     }
     // The blast hurts only while it shows, and not in its last frames.
-    need(p(P_A16_BLAST_HURTS) >= 0 && p(P_A16_BLAST_HURTS) < (BLAST_FRAMES << 16) / 2,
-         "blast: it may hurt in its first half only");
-    need(p(P_A16_BLAST_ANIM) < (BLAST_FRAMES << 16), "blast: it must show");
-    need(p(P_A16_IMAGE_ANIM) >= 0 && p(P_A16_IMAGE_ANIM) <= (BOMB_CELLS << 16), "bomb image: step");
+    p.Need(p(P_A16_BLAST_HURTS) >= 0 && p(P_A16_BLAST_HURTS) < (BLAST_FRAMES << 16) / 2,
+           "blast: it may hurt in its first half only");
+    p.Need(p(P_A16_BLAST_ANIM) < (BLAST_FRAMES << 16), "blast: it must show");
+    p.Need(p(P_A16_IMAGE_ANIM) >= 0 && p(P_A16_IMAGE_ANIM) <= (BOMB_CELLS << 16), "bomb image: step");
     // The lock-on flash is the bomb's warning: at least a quarter of a second.
-    need(p(P_A16_LOCK_ANIM) <= (SEEKER_CELLS << 16) / 15, "seeker: the lock-on flash is too short to see");
-    need(p(P_A16_SEEKER_LIFE) >= 120, "seeker: it vanishes before its bomb falls");
+    p.Need(p(P_A16_LOCK_ANIM) <= (SEEKER_CELLS << 16) / 15, "seeker: the lock-on flash is too short to see");
+    p.Need(p(P_A16_SEEKER_LIFE) >= 120, "seeker: it vanishes before its bomb falls");
     for (int index :
          {P_A1_END_TIMER, P_A2_END_TIMER, P_A4_END_TIMER, P_A8_END_TIMER, P_A32_END_TIMER, P_A16_END_TIMER}) {
-        need(p(index) >= 1, "an end timer below 1");
+        p.Need(p(index) >= 1, "an end timer below 1");
     }
     return p.List();
 }

@@ -80,34 +80,33 @@ std::vector<int32_t> Vt080ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt080ParamProblems(int column) {
     ParamProblems p(Vt080Params(column));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
     auto within = [&](int index, int cells) { return p(index) > 0 && p(index) < (cells << 16); };
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
-    need(p(P_MINION_SPEED) > 0, "the minions must walk");
-    need(within(P_BOSS_ANIM, WALK_CELLS) && within(P_MINION_ANIM, WALK_CELLS),
-         "walk animation: a step out of its 8 cells");
-    need(within(P_SHELL_ANIM, SHELL_CELLS) && within(P_BURST_ANIM, BURST_CELLS),
-         "shell or burst animation: a step out of its cells");
-    need(within(P_EGG_ANIM, EGG_CELLS) && p(P_EGG_ANIM_BACK) >= p(P_EGG_ANIM) &&
-             p(P_EGG_ANIM_BACK) <= (EGG_CELLS << 16),
-         "egg animation: its step back must keep it inside its 12 cells");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_MINION_SPEED) > 0, "the minions must walk");
+    p.Need(within(P_BOSS_ANIM, WALK_CELLS) && within(P_MINION_ANIM, WALK_CELLS),
+           "walk animation: a step out of its 8 cells");
+    p.Need(within(P_SHELL_ANIM, SHELL_CELLS) && within(P_BURST_ANIM, BURST_CELLS),
+           "shell or burst animation: a step out of its cells");
+    p.Need(within(P_EGG_ANIM, EGG_CELLS) && p(P_EGG_ANIM_BACK) >= p(P_EGG_ANIM) &&
+               p(P_EGG_ANIM_BACK) <= (EGG_CELLS << 16),
+           "egg animation: its step back must keep it inside its 12 cells");
     p.NeedPositive({P_A1_LENGTH, P_A2_LENGTH, P_A4_LENGTH, P_A8_LENGTH, P_A1_END_TIMER, P_A2_END_TIMER,
                     P_A4_END_TIMER, P_A8_END_TIMER, P_A2_PERIOD, P_A4_PERIOD, P_EGG_SPACING, P_WALKER_TURN,
                     P_EGG_HATCH},
                    "a length, end timer or period below 1");
     // Every attack fires before it ends.
-    need(p(P_A1_DELAY) >= 0 && p(P_A1_DELAY) + 1 < p(P_A1_LENGTH), "spray: it ends before it fires");
-    need(p(P_A1_RATE) > 0 && p(P_A1_RATE) <= (4 << 16), "spray: between none and four bullets a frame");
-    need(p(P_A2_DELAY) >= 0 && p(P_A2_DELAY) + p(P_A2_PERIOD) < p(P_A2_LENGTH), "shells: none is thrown");
-    need(p(P_A4_DELAY) >= 0 && p(P_A4_DELAY) + p(P_A4_PERIOD) < p(P_A4_LENGTH), "fans: no volley is fired");
-    need(p(P_A8_LAUNCH) >= 0 && p(P_A8_LAUNCH) < p(P_A8_LENGTH), "walker: it is never sent out");
-    need(p(P_WALKER_LIFE) >= 0, "walker: a negative lifetime");
+    p.Need(p(P_A1_DELAY) >= 0 && p(P_A1_DELAY) + 1 < p(P_A1_LENGTH), "spray: it ends before it fires");
+    p.Need(p(P_A1_RATE) > 0 && p(P_A1_RATE) <= (4 << 16), "spray: between none and four bullets a frame");
+    p.Need(p(P_A2_DELAY) >= 0 && p(P_A2_DELAY) + p(P_A2_PERIOD) < p(P_A2_LENGTH), "shells: none is thrown");
+    p.Need(p(P_A4_DELAY) >= 0 && p(P_A4_DELAY) + p(P_A4_PERIOD) < p(P_A4_LENGTH), "fans: no volley is fired");
+    p.Need(p(P_A8_LAUNCH) >= 0 && p(P_A8_LAUNCH) < p(P_A8_LENGTH), "walker: it is never sent out");
+    p.Need(p(P_WALKER_LIFE) >= 0, "walker: a negative lifetime");
     // Bullets must move so that they leave the field; shells must fly to burst.
-    need(p(P_A1_SPEED) > 0 && p(P_BURST_SPEED) > 0 && p(P_A4_SPEED) > 0 && p(P_EGG_SHOT_SPEED) > 0,
-         "a bullet that stands still");
-    need(p(P_SHELL_SPEED) > 0 && p(P_SHELL_RANGE) > 0, "shells: they must fly and burst");
-    need(p(P_WALKER_SPEED) > 0 && p(P_WALKER_SPEED) <= (4 << 16),
-         "walker: between still and four pixels a frame");
+    p.Need(p(P_A1_SPEED) > 0 && p(P_BURST_SPEED) > 0 && p(P_A4_SPEED) > 0 && p(P_EGG_SHOT_SPEED) > 0,
+           "a bullet that stands still");
+    p.Need(p(P_SHELL_SPEED) > 0 && p(P_SHELL_RANGE) > 0, "shells: they must fly and burst");
+    p.Need(p(P_WALKER_SPEED) > 0 && p(P_WALKER_SPEED) <= (4 << 16),
+           "walker: between still and four pixels a frame");
     return p.List();
 }
 

@@ -220,14 +220,13 @@ std::vector<int32_t> Vt10bParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt10bParamProblems(int column) {
     ParamProblems p(Vt10bParams(column));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     for (int index : {P_BOSS_ANIM, P_MINION_ANIM}) {
-        need(p(index) > 0 && p(index) < (8 << 16), "an animation step out of its 8 cells");
+        p.Need(p(index) > 0 && p(index) < (8 << 16), "an animation step out of its 8 cells");
     }
-    need(p(P_MINION_SHOT_ANIM) > 0 && p(P_MINION_SHOT_ANIM) < (14 << 16),
-         "minion shot: step out of its cells");
-    need(p(P_MINION_SHOT_SPEED) > 0, "minion shots must move");
+    p.Need(p(P_MINION_SHOT_ANIM) > 0 && p(P_MINION_SHOT_ANIM) < (14 << 16),
+           "minion shot: step out of its cells");
+    p.Need(p(P_MINION_SHOT_SPEED) > 0, "minion shots must move");
     // Every phase that waits for its frame must see it (phase 0 sees frame 0, the later ones start at 1),
     // every divisor and period at least 1.
     p.NeedPositive({P_A1_GROW,
@@ -315,42 +314,43 @@ std::vector<std::string> Vt10bParamProblems(int column) {
     // The rings: every period and turning time stays positive whatever the jitter draws, and the last
     // cycle begins inside phase 4.
     for (int r = 0; r < 3; ++r) {
-        need(p(P_A1_PERIOD + r) > p(P_A1_PERIOD_JITTER), "rings: a period the jitter can bring to 0");
-        need(p(P_A1_TURN_FRAMES + r) > p(P_A1_TURN_JITTER), "rings: a turning time the jitter can undo");
+        p.Need(p(P_A1_PERIOD + r) > p(P_A1_PERIOD_JITTER), "rings: a period the jitter can bring to 0");
+        p.Need(p(P_A1_TURN_FRAMES + r) > p(P_A1_TURN_JITTER), "rings: a turning time the jitter can undo");
     }
-    need(p(P_A1_CHARGE_CELLS) >= 1 && p(P_A1_CHARGE_CELLS) <= 14, "charge: its last cell past the set");
-    need(p(P_A1_CHARGE_ANIM) * p(P_A1_RAY_AGE) < (p(P_A1_CHARGE_CELLS) << 16),
-         "charge: it must live to send its beam");
-    need(p(P_A1_SEGMENT_HURTS) > 0 && p(P_A1_SEGMENT_HURTS) <= (12 << 16),
-         "beam segment: hurts never or past its life");
+    p.Need(p(P_A1_CHARGE_CELLS) >= 1 && p(P_A1_CHARGE_CELLS) <= 14, "charge: its last cell past the set");
+    p.Need(p(P_A1_CHARGE_ANIM) * p(P_A1_RAY_AGE) < (p(P_A1_CHARGE_CELLS) << 16),
+           "charge: it must live to send its beam");
+    p.Need(p(P_A1_SEGMENT_HURTS) > 0 && p(P_A1_SEGMENT_HURTS) <= (12 << 16),
+           "beam segment: hurts never or past its life");
     // The cross's four-way volleys and its closing.
-    need(p(P_A2_VOLLEY_PERIOD) <= p(P_A2_FIRE), "cross: a firing phase shorter than its volley period");
+    p.Need(p(P_A2_VOLLEY_PERIOD) <= p(P_A2_FIRE), "cross: a firing phase shorter than its volley period");
     // The star: phase 4 must blank all ten trail slots (ten captures) before it ends, or the attack never
     // ends; the trails must stay on the canvas.
-    need(p(P_A4_SPIN_FRAMES) > 10 * p(P_A4_CAPTURE_PERIOD), "star: the trails cannot thin out");
-    need(p(P_A4_RADIUS) >= 1 && p(P_A4_RADIUS) <= 200, "star: its trails would leave the canvas");
-    need(p(P_A4_WAIT) >= 5, "star: its five members are turned in the first frames");
-    need(p(P_A4_END_MOTES15) <= 64 && p(P_A4_END_MOTES16) <= 64 && p(P_A4_SPLINTERS) <= 64,
-         "star shot: too many motes or splinters");
+    p.Need(p(P_A4_SPIN_FRAMES) > 10 * p(P_A4_CAPTURE_PERIOD), "star: the trails cannot thin out");
+    p.Need(p(P_A4_RADIUS) >= 1 && p(P_A4_RADIUS) <= 200, "star: its trails would leave the canvas");
+    p.Need(p(P_A4_WAIT) >= 5, "star: its five members are turned in the first frames");
+    p.Need(p(P_A4_END_MOTES15) <= 64 && p(P_A4_END_MOTES16) <= 64 && p(P_A4_SPLINTERS) <= 64,
+           "star shot: too many motes or splinters");
     // Missiles: darts must lock on and leave; seekers must steer to their chase.
-    need(p(P_DART_SLOW) > p(P_DART_LOWEST) && p(P_DART_LOWEST) > 0, "dart: must brake to its lowest speed");
-    need(p(P_DART_AGE) >= 1 && p(P_SEEKER_AGE) >= 1, "missiles must stop steering in time");
-    need(p(P_SEEKER_STEER_END) > p(P_SEEKER_SPEED), "seeker: its steering must end above its launch speed");
+    p.Need(p(P_DART_SLOW) > p(P_DART_LOWEST) && p(P_DART_LOWEST) > 0, "dart: must brake to its lowest speed");
+    p.Need(p(P_DART_AGE) >= 1 && p(P_SEEKER_AGE) >= 1, "missiles must stop steering in time");
+    p.Need(p(P_SEEKER_STEER_END) > p(P_SEEKER_SPEED), "seeker: its steering must end above its launch speed");
     // Bolts: a target far enough on both axes exists; a step never jumps past the arrival square.
-    need(p(P_BOLT_MIN_DISTANCE) >= 0 && p(P_BOLT_MIN_DISTANCE) <= 200, "bolt: no target far enough");
+    p.Need(p(P_BOLT_MIN_DISTANCE) >= 0 && p(P_BOLT_MIN_DISTANCE) <= 200, "bolt: no target far enough");
     // It passes within half a step of its target, and its heading (a 4096th of a turn) may miss by a pixel.
-    need(static_cast<int64_t>(p(P_BOLT_ARRIVAL)) << 16 > p(P_BOLT_STEP) / 2 + 0x10000,
-         "bolt: its step can jump past the target");
-    need(p(P_CROSS_LAST_FRAME) <= (16 << 16), "cross: past its 16 arm frames");
-    need(p(P_A16_SPREAD) > p(P_A16_FADE), "figure: the fade must fit the spread");
-    need(p(P_A16_BOLTS) >= p(P_A16_BOLT_PERIOD), "figure: no bolt would fly");
-    need(p(P_BOLT_ARRIVAL_PUFFS) <= 64, "bolt: too many arrival puffs");
+    p.Need(static_cast<int64_t>(p(P_BOLT_ARRIVAL)) << 16 > p(P_BOLT_STEP) / 2 + 0x10000,
+           "bolt: its step can jump past the target");
+    p.Need(p(P_CROSS_LAST_FRAME) <= (16 << 16), "cross: past its 16 arm frames");
+    p.Need(p(P_A16_SPREAD) > p(P_A16_FADE), "figure: the fade must fit the spread");
+    p.Need(p(P_A16_BOLTS) >= p(P_A16_BOLT_PERIOD), "figure: no bolt would fly");
+    p.Need(p(P_BOLT_ARRIVAL_PUFFS) <= 64, "bolt: too many arrival puffs");
     // Pods: the fans stay between their bounds.
-    need(p(P_SPREAD_MIN) <= p(P_SPREAD_START) && p(P_SPREAD_START) <= p(P_SPREAD_MAX) && p(P_SPREAD_STEP) > 0,
-         "pods: the spread must swing between its bounds");
+    p.Need(p(P_SPREAD_MIN) <= p(P_SPREAD_START) && p(P_SPREAD_START) <= p(P_SPREAD_MAX) &&
+               p(P_SPREAD_STEP) > 0,
+           "pods: the spread must swing between its bounds");
     for (int index : {P_A1_LAYER, P_A2_LAYER, P_A2_AFTERIMAGE_LAYER, P_A4_LAYER, P_A8_LAYER, P_A16_LAYER,
                       P_BOLT_PUFF_LAYER, P_CROSS_LAYER, P_A32_LAYER, P_A32_SHOT_LAYER}) {
-        need(p(index) >= 0 && p(index) <= 15, "a layer the task list lacks");
+        p.Need(p(index) >= 0 && p(index) <= 15, "a layer the task list lacks");
     }
     return p.List();
 }

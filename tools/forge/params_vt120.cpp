@@ -111,10 +111,9 @@ std::vector<int32_t> Vt120ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt120ParamProblems(int column) {
     ParamProblems p(Vt120Params(column));
-    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
-    need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
+    p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     for (int index : {P_PIVOT_STEP, P_TREAD_STEP, P_OUTER_TREAD}) {
-        need(p(index) > 0 && p(index) < (3 << 16), "treads: a step that skips cells");
+        p.Need(p(index) > 0 && p(index) < (3 << 16), "treads: a step that skips cells");
     }
     p.NeedPositive(
         {P_A1_WAIT,          P_A1_VOLLEY_PERIOD, P_A1_AFTER_TURN,      P_A2_WAIT,          P_A2_LENGTH,
@@ -125,35 +124,35 @@ std::vector<std::string> Vt120ParamProblems(int column) {
          P_A16_WAIT,         P_A16_PAUSE,        P_A16_FIRING,         P_A16_VOLLEY_PERIOD},
         "a wait, length, turn step or period below 1");
     for (int index : {P_A1_END_TIMER, P_A2_END_TIMER, P_A4_END_TIMER, P_A8_END_TIMER, P_A16_END_TIMER}) {
-        need(p(index) >= 1, "an end timer below 1");
+        p.Need(p(index) >= 1, "an end timer below 1");
     }
     for (int index : {P_A1_SHOT_SPEED, P_A2_SHOT_SPEED, P_SHELL_SPEED, P_PELLET_SPEED, P_MISSILE_SPEED,
                       P_A16_SHOT_A_SPEED, P_A16_SHOT_B_SPEED}) {
-        need(p(index) > 0, "a shot that does not move");
+        p.Need(p(index) > 0, "a shot that does not move");
     }
     // The rings: three pairs a third of an orbit apart, heads that fade out (half the dots' step).
-    need(p(P_RING_ORBIT) >= 1 && p(P_RING_ORBIT) < 1365, "rings: the orbit step must space three pairs");
-    need(p(P_RING_RADIUS) > 0, "rings: no orbit");
-    need(p(P_RING_FADE) >= 2, "rings: a fading head must fade out");
+    p.Need(p(P_RING_ORBIT) >= 1 && p(P_RING_ORBIT) < 1365, "rings: the orbit step must space three pairs");
+    p.Need(p(P_RING_RADIUS) > 0, "rings: no orbit");
+    p.Need(p(P_RING_FADE) >= 2, "rings: a fading head must fade out");
     // The beams: a warning of at least a third of a second, full width reached, a hold that hurts.
-    need(p(P_BEAM_WARNING) >= 20, "beams: the warning line must show for a third of a second");
-    need(p(P_BEAM_WIDTH_STEP) >= 1 && p(P_BEAM_WIDTH_STEP) <= (9 << 16), "beams: width step");
-    need(p(P_A2_FIRING) <= p(P_A2_LENGTH), "beams: started after the firing phase");
+    p.Need(p(P_BEAM_WARNING) >= 20, "beams: the warning line must show for a third of a second");
+    p.Need(p(P_BEAM_WIDTH_STEP) >= 1 && p(P_BEAM_WIDTH_STEP) <= (9 << 16), "beams: width step");
+    p.Need(p(P_A2_FIRING) <= p(P_A2_LENGTH), "beams: started after the firing phase");
     // Periods no longer than the phases they fire in.
-    need(p(P_A4_FIRING) <= p(P_A4_LENGTH) && p(P_A8_FIRING) <= p(P_A8_LENGTH),
-         "pods: firing longer than the drive");
-    need(p(P_A4_SHELL_PERIOD) <= p(P_A4_FIRING) && p(P_A4_PELLET_PERIOD) <= p(P_A4_FIRING) &&
-             p(P_A8_SHELL_PERIOD) <= p(P_A8_FIRING) && p(P_A8_MISSILE_PERIOD) <= p(P_A8_FIRING) &&
-             p(P_A16_VOLLEY_PERIOD) <= p(P_A16_FIRING) && p(P_A16_FIRING) <= p(P_A2_LENGTH),
-         "a firing phase shorter than its period");
-    need(p(P_MISSILE_RANGE) > p(P_MISSILE_SPEED), "missiles: the range must be flown");
+    p.Need(p(P_A4_FIRING) <= p(P_A4_LENGTH) && p(P_A8_FIRING) <= p(P_A8_LENGTH),
+           "pods: firing longer than the drive");
+    p.Need(p(P_A4_SHELL_PERIOD) <= p(P_A4_FIRING) && p(P_A4_PELLET_PERIOD) <= p(P_A4_FIRING) &&
+               p(P_A8_SHELL_PERIOD) <= p(P_A8_FIRING) && p(P_A8_MISSILE_PERIOD) <= p(P_A8_FIRING) &&
+               p(P_A16_VOLLEY_PERIOD) <= p(P_A16_FIRING) && p(P_A16_FIRING) <= p(P_A2_LENGTH),
+           "a firing phase shorter than its period");
+    p.Need(p(P_MISSILE_RANGE) > p(P_MISSILE_SPEED), "missiles: the range must be flown");
     // The blast: it grows through its eight cells, loops inside them and outlives its growth.
-    need(p(P_BLAST_WRAP) >= 1 && p(P_BLAST_WRAP) <= (8 << 16), "blast: the loop must stay in its cells");
-    need(p(P_BLAST_GROW) >= 1 && p(P_BLAST_GROW) <= p(P_BLAST_WRAP) && p(P_BLAST_STEP) >= 0 &&
-             p(P_BLAST_STEP) <= p(P_BLAST_WRAP),
-         "blast: a step beyond its loop");
-    need(p(P_BLAST_GROW) >= 1 && p(P_BLAST_LIFE) > (8 << 16) / p(P_BLAST_GROW),
-         "blast: its life must outlast its growth");
+    p.Need(p(P_BLAST_WRAP) >= 1 && p(P_BLAST_WRAP) <= (8 << 16), "blast: the loop must stay in its cells");
+    p.Need(p(P_BLAST_GROW) >= 1 && p(P_BLAST_GROW) <= p(P_BLAST_WRAP) && p(P_BLAST_STEP) >= 0 &&
+               p(P_BLAST_STEP) <= p(P_BLAST_WRAP),
+           "blast: a step beyond its loop");
+    p.Need(p(P_BLAST_GROW) >= 1 && p(P_BLAST_LIFE) > (8 << 16) / p(P_BLAST_GROW),
+           "blast: its life must outlast its growth");
     return p.List();
 }
 
