@@ -253,6 +253,7 @@ void CBossFrame::Decide(bool ready) {
             const int32_t c = static_cast<int32_t>(Random1(10));
             m_targetAngle = WrapAngle(m_targetAngle + a + b + c - 30);
         }
+        OnBackToMove();
         return;
     }
     // 8. The wind-up has run out: the attack starts.
@@ -299,6 +300,9 @@ void CBossFrame::StartAttack() {
     // The list is asked for in every case; a script's designation without a list is an empty mask.
     const int32_t* list = mission.TakeAttackList();
     OnAttackStart();
+    if (StartOwnAttacks(list)) {
+        return;
+    }
     uint32_t mask;
     if (mission.IsActive()) {
         mask = list ? static_cast<uint32_t>(list[0]) : 0;

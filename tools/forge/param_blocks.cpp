@@ -16,6 +16,7 @@
 #include "tools/forge/params_vt090.h"
 #include "tools/forge/params_vt10b.h"
 #include "tools/forge/params_vt120.h"
+#include "tools/forge/params_vt150.h"
 
 namespace forge {
 
@@ -34,7 +35,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt120ParamValues, // vt120
     nullptr,          // vt130
     nullptr,          // vt140
-    nullptr,          // vt150
+    Vt150ParamValues, // vt150
     Vt10bParamValues, // vt10b
 };
 

@@ -27,6 +27,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt120Recipes,
         RegisterVt080Recipes,
         RegisterVt10bRecipes,
+        RegisterVt150Recipes,
         // clang-format on
     };
     return modules;

@@ -74,6 +74,8 @@ void RegisterVt120Recipes(Forge& forge);
 void RegisterVt080Recipes(Forge& forge);
 // Boss unit vt10b's palette, hit-mask picture and planes (recipes_vt10b.cpp).
 void RegisterVt10bRecipes(Forge& forge);
+// Boss unit vt150's palette, hit-mask picture and planes (recipes_vt150.cpp).
+void RegisterVt150Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);

@@ -1,0 +1,172 @@
+// vt150 on the forged data directory: its entries load without complaint and every set that hits has a
+// centred hit rectangle; each mission loads its own column; every column keeps the table's rules; the
+// boss and its parts play on the forged stages, the parts fire their three-way shot, and the boss leaves
+// at the clear.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt150.h"
+#include "bosses/vt150_attacks.h"
+#include "bosses/vt150_unit.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/mission.h"
+#include "play/stage_table.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/system_data.h"
+#include "tests/support/game_data.h"
+#include "tests/support/play_state.h"
+#include "tests/support/unit_sets.h"
+#include "tests/support/unit_stage.h"
+#include "tools/forge/params_vt150.h"
+
+namespace {
+
+using testing_support::CaptureRig;
+
+class Vt150Forged : public testing_support::UnitStageTest {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        EnterStage(testing_support::GameDataDir(), 20, 1515);
+    }
+    void TearDown() override {
+        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
+        UnitStageTest::TearDown();
+    }
+
+    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
+    // point up and to the left; then the unit for the difficulty (or the mission the id names).
+    void StartStage(int stageId, int difficulty) {
+        vlt::mMission.Load(stageId);
+        vlt::mStageId = stageId;
+        vlt::mDifficulty = difficulty;
+        const StageRecord* stage = GetStageRecord(stageId);
+        ASSERT_NE(stage, nullptr);
+        rig = std::make_unique<CaptureRig>();
+        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
+        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
+        ComposeField();
+        rig->Begin({296, 400, 344, 440});
+        vlt::mTimeFrames = vlt::mTimeLimit;
+        vlt::mBossX = 220 << 16;
+        vlt::mBossY = 160 << 16;
+        vt150::Load();
+    }
+
+    // Frames of play, the stage time running down.
+    void Play(int frames) {
+        for (int f = 0; f < frames; ++f) {
+            vlt::mMarkerHit = 0;
+            Frame();
+            vlt::mTimeFrames = std::max(vlt::mTimeFrames - 1, 0);
+        }
+    }
+
+    vt150::CBoss* NewBoss() {
+        auto* boss = static_cast<vt150::CBoss*>(AddBoss(&list, new vt150::CBoss));
+        list.Flush();
+        return boss;
+    }
+};
+
+TEST_F(Vt150Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
+    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        vlt::mMission.Load(20);
+        vlt::mStageId = 20;
+        vlt::mDifficulty = difficulty;
+        vlt::gaBasePalette[200] = {};
+        vt150::mAttackBits = 0xFF;
+        vt150::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(vt150::mAttackBits, 0u);
+        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
+        const std::vector<int32_t> column = forge::Vt150Params(difficulty);
+        for (size_t i = 0; i < column.size(); ++i) {
+            ASSERT_EQ(vt150::Param(static_cast<int>(i)), column[i]) << i;
+        }
+        testing_support::ExpectCentredHitRects(vt150::Resources());
+        vt150::Release();
+        EXPECT_EQ(vt150::mBossSet, nullptr);
+        EXPECT_EQ(vt150::mBlastSets[16], nullptr);
+        EXPECT_EQ(vt150::mShot1024Sets[2], nullptr);
+        EXPECT_EQ(vt150::mPlanes[vt150::PLANE_6], nullptr);
+        EXPECT_EQ(vt150::mParam, nullptr);
+    }
+}
+
+TEST_F(Vt150Forged, MissionsLoadTheirOwnColumnsAndEveryColumnKeepsTheRules) {
+    const std::pair<int, int> missions[] = {{55, forge::VT150_M23}, {58, forge::VT150_M12}};
+    for (const auto& [id, column] : missions) {
+        SCOPED_TRACE(id);
+        vlt::mMission.Load(id);
+        vt150::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        const std::vector<int32_t> values = forge::Vt150Params(column);
+        for (size_t i = 0; i < values.size(); ++i) {
+            ASSERT_EQ(vt150::Param(static_cast<int>(i)), values[i]) << i;
+        }
+        vt150::Release();
+    }
+    for (int column = 0; column < forge::VT150_COLUMNS; ++column) {
+        EXPECT_EQ(forge::Vt150ParamProblems(column), std::vector<std::string>{}) << column;
+    }
+}
+
+// The sight's last five cells share the one cell at the row's end; the bullet's last six lie in a block of
+// two columns below its two rows.
+TEST_F(Vt150Forged, ListedCellsLieWhereTheTableSays) {
+    vt150::Load();
+    ASSERT_NE(vt150::mSightSet, nullptr);
+    for (int i = 10; i < 15; ++i) {
+        EXPECT_EQ(vt150::mSightSet->Cell(i).left, 576) << i;
+        EXPECT_EQ(vt150::mSightSet->Cell(i).top, 0) << i;
+    }
+    EXPECT_EQ(vt150::mSightSet->Cell(9).left, 576);
+    EXPECT_EQ(vt150::mSightSet->Cell(9).top, 64);
+    EXPECT_EQ(vt150::mBulletSet->Cell(25).left, 12 * 48);
+    EXPECT_EQ(vt150::mBulletSet->Cell(25).top, 176);
+    EXPECT_EQ(vt150::mBulletSet->Cell(27).left, 12 * 48);
+    EXPECT_EQ(vt150::mBulletSet->Cell(31).top, 224 + 2 * 48);
+    vt150::Release();
+}
+
+// Outside a script no part is armed: the parts only fire their three-way shot, which earns its bit at
+// once; the boss stands still on the first half, faces its heading while no attack runs, and leaves at
+// the clear with its parts.
+TEST_F(Vt150Forged, PartsFireTheirThreeWayShotAndTheBossLeavesAtTheClear) {
+    testing_support::HookRecorder hooks;
+    StartStage(20, DIFFICULTY_NORMAL);
+    vt150::CBoss* boss = NewBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->m_secondHalf, 0);
+    EXPECT_EQ(boss->MinionCount(), vt150::Param(vt150::P_PARTS));
+    EXPECT_EQ(vt150::mArmsAttached, 3u);
+    for (int f = 0; f < 1200 && (vt150::mAttackBits & vt150::ATTACK_PART_SHOT) == 0; ++f) {
+        Play(1);
+        for (int i = 0; i < boss->MinionCount(); ++i) {
+            const auto* part = static_cast<const vt150::CMinion*>(boss->Minion(i));
+            ASSERT_TRUE(part == nullptr || part->m_emitter == nullptr);
+        }
+    }
+    EXPECT_NE(vt150::mAttackBits & vt150::ATTACK_PART_SHOT, 0u);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    PlayClear(4);
+    EXPECT_EQ(vt150::mBossScale, nullptr);
+    EXPECT_EQ(vt150::mBossState, nullptr);
+    list.Clear();
+    vt150::Release();
+}
+
+} // namespace
