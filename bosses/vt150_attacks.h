@@ -1,0 +1,272 @@
+// The attacks of boss unit vt150: the arm frame that every gun kind shares, the eight kinds that the arms
+// swing out (and that armed parts fire), their shots, and the three fliers that leave the boss's body.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "bosses/shot.h"
+#include "runtime/sprite_set.h"
+#include "runtime/task_list.h"
+
+namespace vt150 {
+
+// The flier of bit ATTACK_RUNNER, ATTACK_FLIER_512 or ATTACK_FLIER_1024 leaving (x, y) along angle; null
+// for any other bit.
+CTask* NewFlier(uint32_t bit, int32_t x, int32_t y, int32_t angle);
+
+// What a gun kind reads of the block, by field index.
+struct GunKind {
+    int mOpenStep, mCloseStep; // 16.16 steps of the gun picture
+    int mTrackTurn, mHomeTurn; // largest turns toward the marker and toward home
+    int mFiring;               // frames of firing
+    int mEndTimer;             // frames of its end timer
+    uint32_t mBit;             // what the end timer earns
+    std::unique_ptr<SpriteSet>* mSet;
+};
+
+// The arm frame: a gun of an arm swings the arm out of the boss, opens its picture, waits, fires its
+// pattern, turns home, waits for the other arm, closes, pulls the arm back, and the gun whose arm comes
+// back last creates the end timer. A part's gun (slot 2) starts fully open in WAIT and is finished as soon
+// as its aim is home.
+class CGun : public CTask {
+public:
+    void Draw() override {}
+
+    int32_t m_x, m_y; // the part's firing point (slot 2)
+    int32_t m_aim = 0;
+    int32_t m_reach = 0; // 16.16 arm cells
+    int32_t m_open = 0;  // 16.16 gun cells
+    int32_t m_frame = 0;
+    int32_t m_state = 0;
+    int32_t m_fireCount = 0;
+    int32_t m_wait;
+    int32_t m_slot;
+
+protected:
+    // openFull: where OPEN ends (a part's gun starts just below it); waitState: the WAIT state's number.
+    CGun(const GunKind& kind, int slot, int32_t x, int32_t y, int32_t openFull, int waitState);
+
+    bool IsArm() const;
+    // The stage-clear exit, the miss rule and the firing point: false when the gun is gone.
+    bool Begin();
+    // The facing direction; the angle from the firing point to the marker.
+    int32_t Home() const;
+    int32_t MarkerAngle() const;
+    // The point d pixels from the firing point along a.
+    int32_t MuzzleX(int32_t a, int32_t d) const;
+    int32_t MuzzleY(int32_t a, int32_t d) const;
+    void Next(int state);
+    // The shared states; each goes on to the next state number when it is done.
+    void Extend();
+    void Open(int32_t full);
+    bool WaitDone(bool atLeast); // then FIRE: BS_MOVE into the boss for an arm's gun
+    bool AimHome();              // true when home: an arm's gun clears its busy bit
+    void WaitBoth();
+    void Close();
+    void Retract();
+    bool End(); // false: the end timer when both arms are back
+    // Turns the aim toward the marker by at most turn; true when it is on the marker.
+    bool TurnToMarker(int32_t turn);
+    // The gun picture (cell m_open >> 16 of the kind's set) turned to angle, or unturned, then the arm.
+    void DrawGun(int32_t angle);
+    void DrawGunUnturned();
+    void DrawArm() const;
+
+    const GunKind& m_kind;
+    int32_t m_px = 0, m_py = 0; // the firing point (16.16)
+};
+
+// Kinds 1, 2, 5 and 7: nine states (EXTEND, OPEN, WAIT, FIRE, AIM HOME, WAIT BOTH, CLOSE, RETRACT, END),
+// tracking the marker first in FIRE; kinds 2 and 7 then sweep ±512 about their aim.
+class CAimedGun : public CGun {
+public:
+    bool Update() override;
+
+    int32_t m_tracking = 1;
+    int32_t m_sweep = 0;
+    int32_t m_sweepStep = 0;
+
+protected:
+    // sweepStep: the field of the sweep step, or -1 for a gun that does not sweep.
+    CAimedGun(const GunKind& kind, int slot, int32_t x, int32_t y, int sweepStep);
+    virtual void OnFireStart() {}
+    virtual void Fire() = 0;
+    // Tracking, or after it the sweep.
+    void TrackOrSweep();
+    // FIRE's end for a sweeping gun: the sweep folded into the aim.
+    void EndSweepingFire();
+    int32_t SweptAim() const;
+
+private:
+    int m_sweepParam;
+};
+
+class CAttack1 final : public CAimedGun {
+public:
+    CAttack1(int slot, int32_t x, int32_t y);
+
+protected:
+    void Fire() override;
+};
+
+class CAttack2 final : public CAimedGun {
+public:
+    CAttack2(int slot, int32_t x, int32_t y);
+
+protected:
+    void Fire() override;
+};
+
+class CAttack16 final : public CAimedGun {
+public:
+    CAttack16(int slot, int32_t x, int32_t y);
+
+protected:
+    void Fire() override;
+};
+
+class CAttack64 final : public CAimedGun {
+public:
+    CAttack64(int slot, int32_t x, int32_t y);
+
+protected:
+    void OnFireStart() override;
+    void Fire() override;
+};
+
+// Kind 3: a spinner that fires radial bursts along the boss's heading; eight states, no aim.
+class CAttack4 final : public CGun {
+public:
+    CAttack4(int slot, int32_t x, int32_t y);
+    bool Update() override;
+};
+
+// Kind 4: three times it aims near the marker and lays a beam across the screen.
+class CAttack8 final : public CGun {
+public:
+    CAttack8(int slot, int32_t x, int32_t y);
+    bool Update() override;
+
+    int32_t m_target = 0;
+    int32_t m_beamState = 0;
+    int32_t m_beamWidth = 0; // 16.16, 0 .. 8.0
+    int32_t m_fireFrames = 0;
+
+private:
+    void Beam();
+    void LayBeam();
+};
+
+// Kind 6: three times it turns onto the marker and launches two homing mine layers.
+class CAttack32 final : public CGun {
+public:
+    CAttack32(int slot, int32_t x, int32_t y);
+    bool Update() override;
+};
+
+// ---- Shots
+// -------------------------------------------------------------------------------------------------
+
+// Kind 1's homing shot: it turns slowly until on course (or old enough), then flies faster.
+class CAttack1Shot final : public CTask {
+public:
+    CAttack1Shot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle, m_speed, m_turn, m_target;
+    int32_t m_retarget = 0, m_age = 0;
+};
+
+// Kind 2's shot: it bounces inside the field while young, then flies straight out.
+class CAttack2Shot final : public CTask {
+public:
+    CAttack2Shot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle, m_vx, m_vy;
+    int32_t m_age = 0;
+};
+
+// An invisible mover of kind 3 that drops mines on its way.
+class CAttack4Layer final : public CTask {
+public:
+    CAttack4Layer(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override {}
+
+    int32_t m_x, m_y, m_vx, m_vy, m_angle;
+    int32_t m_count = 0;
+};
+
+// A standing mine that ages through its stages; it hurts until it fades (kinds 3 and 6).
+class CMine : public CTask {
+public:
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle;
+    int32_t m_dir;     // 0..31: opposite directions share a picture
+    int32_t m_age = 0; // 16.16 stage
+
+protected:
+    CMine(int32_t x, int32_t y, int32_t angle, const SpriteSet* set, int ageStep, int safeAge, int32_t life);
+
+private:
+    const SpriteSet* m_set;
+    int m_ageStep, m_safeAge;
+    int32_t m_life;
+};
+
+class CAttack4Mine final : public CMine {
+public:
+    CAttack4Mine(int32_t x, int32_t y, int32_t angle);
+};
+
+class CAttack32Mine final : public CMine {
+public:
+    CAttack32Mine(int32_t x, int32_t y, int32_t angle);
+};
+
+// Kind 5's straight shot.
+class CAttack16Shot final : public CShotBase {
+public:
+    CAttack16Shot(int32_t x, int32_t y, int32_t angle);
+};
+
+// Kind 6's invisible homing mover, dropping mines by its re-aim cycle.
+class CAttack32Layer final : public CTask {
+public:
+    CAttack32Layer(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override {}
+
+    int32_t m_x, m_y, m_angle, m_target;
+    int32_t m_retarget = 0, m_age = 0;
+};
+
+// Kind 7's harmless exhaust, sprayed behind the gun.
+class CAttack64Exhaust final : public CTask {
+public:
+    CAttack64Exhaust(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_vx, m_vy;
+    int32_t m_anim = 0, m_animStep;
+};
+
+// Kind 7's fireball: it grows in three phases and hurts until it is large.
+class CAttack64Fireball final : public CTask {
+public:
+    CAttack64Fireball(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle, m_vx, m_vy, m_scale;
+    int32_t m_size = 0;
+};
+
+} // namespace vt150
