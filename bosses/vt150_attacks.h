@@ -15,6 +15,9 @@ namespace vt150 {
 // for any other bit.
 CTask* NewFlier(uint32_t bit, int32_t x, int32_t y, int32_t angle);
 
+// Kind 8, the lock-on gun, for a slot at (x, y).
+CTask* NewLockOnGun(int slot, int32_t x, int32_t y);
+
 // What a gun kind reads of the block, by field index.
 struct GunKind {
     int mOpenStep, mCloseStep; // 16.16 steps of the gun picture

@@ -6,6 +6,7 @@
 #include "bosses/unit_motion.h"
 #include "bosses/vt150_attacks.h"
 #include "bosses/vt150_unit.h"
+#include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "play/stage_table.h"

@@ -169,4 +169,32 @@ TEST_F(Vt150Forged, PartsFireTheirThreeWayShotAndTheBossLeavesAtTheClear) {
     vt150::Release();
 }
 
+// Each gun kind on both arms, forced at the boss's first chance on the second half: both arms swing out,
+// fire and come back, and the end timer of the last one earns the kind's bit; the arms rest again.
+TEST_F(Vt150Forged, EveryGunKindOnBothArmsEarnsItsBit) {
+    for (int kind = 1; kind <= 7; ++kind) {
+        SCOPED_TRACE(kind);
+        const uint32_t bit = 1u << (kind - 1);
+        testing_support::HookRecorder hooks;
+        SeedRandom1(1515);
+        StartStage(21, DIFFICULTY_NORMAL);
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = static_cast<int32_t>(bit);
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = static_cast<int32_t>(bit);
+        vt150::mUnit.mParamStore[vt150::P_OWN_MASK] = 0x40; // a word with no flier bit
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        const int frames =
+            PlayAttackToCredit(*boss, vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0], bit, vt150::mAttackBits,
+                               bit, vt150::Param(vt150::P_IDLE_LIMIT), 2400);
+        EXPECT_GT(frames, 0);
+        EXPECT_EQ(vt150::mArmsAttached, 3u);
+        EXPECT_EQ(vt150::mArmsBusy, 0u);
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+        list.Clear();
+        vt150::Release();
+        rig.reset();
+    }
+}
+
 } // namespace
