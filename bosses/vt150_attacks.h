@@ -272,4 +272,125 @@ public:
     int32_t m_size = 0;
 };
 
+// ---- The boss's own attacks
+// ---------------------------------------------------------------------------------
+
+// The edge runner: it heads for a far corner, runs along the left or right edge firing seven-way fans,
+// then homes on the marker and flies off, earning its bit as it leaves.
+class CAttack256 final : public CTask {
+public:
+    CAttack256(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle;
+    int32_t m_phase = 0, m_speed, m_cornerX, m_cornerY, m_side;
+    int32_t m_frame = 0, m_retarget = 0, m_target = 0, m_scale;
+
+private:
+    void FlyToCorner();
+    void RunAlongEdge();
+    bool FlyOff(); // false once it has left the screen
+};
+
+// The edge runner's shot: it bursts after 400 pixels.
+class CAttack256Shot final : public CShotBase {
+public:
+    CAttack256Shot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+
+    int32_t m_dist = 0; // 16.16 pixels flown
+};
+
+// What a diving flier reads of the block, by field index.
+struct DiverKind {
+    int mSpeed, mTurn, mFleeRange, mDiveRange, mFlee, mCountdown, mOffTurn, mOffSpeed, mWingStep, mWingSpread;
+    int mScale, mScaleStep;
+    uint32_t mBit;
+    std::unique_ptr<SpriteSet>* mBody;
+    std::unique_ptr<SpriteSet>* mWing;
+};
+
+// A diving flier: it chases the marker, shies away when too close, and when lined up close enough stops,
+// fires, spreads its wings and flies off, earning its bit as it leaves.
+class CDiver : public CTask {
+public:
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle, m_aim;
+    int32_t m_mode = 0; // 0 chase, 1 flee, 2 dive
+    int32_t m_flee = 0, m_speed, m_turn;
+    int32_t m_wing = 0; // whole pixels
+    int32_t m_retarget = 0, m_scale, m_countdown = 0;
+    int32_t m_wingAnim = 0; // 16.16 (flier 1024)
+    int32_t m_cool;
+
+protected:
+    CDiver(const DiverKind& kind, int32_t x, int32_t y, int32_t angle);
+    // What it fires in its dive, by the countdown.
+    virtual void FireInDive() = 0;
+    // The wing cell, and whether the wing is turned to the heading.
+    virtual int WingCell() { return 0; }
+    virtual bool WingTurned() const { return true; }
+
+    const DiverKind& m_kind;
+
+private:
+    void Decide();
+    void Steer();
+    void DrawAndHit();
+    POINT WingPoint(int32_t side) const;
+};
+
+class CAttack512 final : public CDiver {
+public:
+    CAttack512(int32_t x, int32_t y, int32_t angle);
+
+protected:
+    void FireInDive() override;
+};
+
+class CAttack1024 final : public CDiver {
+public:
+    CAttack1024(int32_t x, int32_t y, int32_t angle);
+
+protected:
+    void FireInDive() override;
+    int WingCell() override;
+    bool WingTurned() const override { return false; }
+};
+
+// Flier 512's homing shot, leaving puffs.
+class CAttack512Shot final : public CTask {
+public:
+    CAttack512Shot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle, m_target;
+    int32_t m_retarget = 0, m_age = 0, m_puffCount = 0;
+};
+
+class CAttack512Puff final : public CTask {
+public:
+    CAttack512Puff(int32_t x, int32_t y) : m_x(x), m_y(y) {}
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_anim = 0;
+};
+
+// Flier 1024's straight shot, animated through three sets.
+class CAttack1024Shot final : public CShotBase {
+public:
+    CAttack1024Shot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_anim = 0;
+    int32_t m_dir; // opposite directions share a picture
+};
+
 } // namespace vt150

@@ -197,4 +197,43 @@ TEST_F(Vt150Forged, EveryGunKindOnBothArmsEarnsItsBit) {
     }
 }
 
+// Each of the boss's own attacks, released at the boss's first chance beside a kind-1 gun on each arm,
+// earns its own bit as it leaves the screen; bit 0x08 releases all three kinds at once.
+TEST_F(Vt150Forged, TheBossesOwnAttacksEarnTheirBitsAsTheyLeave) {
+    const std::pair<int32_t, uint32_t> attacks[] = {
+        {0x01, vt150::ATTACK_RUNNER},
+        {0x02, vt150::ATTACK_FLIER_512},
+        {0x04, vt150::ATTACK_FLIER_1024},
+        {0x08, vt150::ATTACK_RUNNER | vt150::ATTACK_FLIER_512 | vt150::ATTACK_FLIER_1024}};
+    for (const auto& [word, earned] : attacks) {
+        SCOPED_TRACE(word);
+        testing_support::HookRecorder hooks;
+        SeedRandom1(1515);
+        StartStage(21, DIFFICULTY_NORMAL);
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = vt150::ATTACK_GUN_1;
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = vt150::ATTACK_GUN_1;
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        int frames = 0;
+        for (uint32_t part = 1; part <= earned; part <<= 1) {
+            if ((earned & part) == 0) {
+                continue;
+            }
+            vt150::mAttackBits &= ~earned;
+            frames = PlayAttackToCredit(*boss, vt150::mUnit.mParamStore[vt150::P_OWN_MASK],
+                                        static_cast<uint32_t>(word), vt150::mAttackBits, part,
+                                        vt150::Param(vt150::P_IDLE_LIMIT), 4000);
+            EXPECT_GT(frames, 0) << part;
+            break;
+        }
+        Play(1500);
+        EXPECT_EQ(vt150::mAttackBits & earned, earned);
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+        list.Clear();
+        vt150::Release();
+        rig.reset();
+    }
+}
+
 } // namespace
