@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bosses/shot.h"
 #include "runtime/sprite_set.h"
@@ -271,6 +272,115 @@ public:
     int32_t m_x, m_y, m_angle, m_vx, m_vy, m_scale;
     int32_t m_size = 0;
 };
+
+// ---- Kind 8, the lock-on gun
+// -------------------------------------------------------------------------------
+
+class CAttack128Sight;
+class CAttack128Missile;
+
+// The volley's flags: 1 while the bullet of that place has not yet arrived. Shared with the bullets, so
+// that a bullet still in flight after its gun is gone (its part killed or re-armed) writes into flags
+// that still exist.
+using VolleyFlags = std::shared_ptr<std::vector<int32_t>>;
+
+// Three times: it locks a sight on the marker's position, sends a missile there and, after the missile's
+// blast, a volley of bullets that converge on that point.
+class CAttack128 final : public CGun {
+public:
+    CAttack128(int slot, int32_t x, int32_t y);
+    bool Update() override;
+
+    int32_t m_targetX = 0, m_targetY = 0; // the locked point (16.16)
+    CAttack128Sight* m_sight = nullptr;
+    CAttack128Missile* m_missile = nullptr;
+    VolleyFlags m_pending;
+
+private:
+    bool Cycle(int step); // one of the six states of a lock-on cycle; false when the gun is finished
+    void LockOnMarker();
+    void Volley();
+};
+
+class CAttack128Sight final : public CTask {
+public:
+    CAttack128Sight(int32_t x, int32_t y) : m_x(x), m_y(y) {}
+    bool Update() override;
+    void Draw() override;
+    // The sight dies at its next update.
+    void Release() { m_alive = 0; }
+
+    int32_t m_alive = 1;
+    int32_t m_x, m_y;
+    int32_t m_anim = 0;
+    int32_t m_hidden = 0;
+};
+
+class CAttack128Missile final : public CTask {
+public:
+    CAttack128Missile(int32_t x, int32_t y, int32_t angle, int32_t targetX, int32_t targetY);
+    bool Update() override;
+    void Draw() override;
+    // The missile dies at its next update.
+    void Kill() { m_state = -1; }
+
+    enum : int32_t { ARRIVED = 1, ERASED = 2 };
+    int32_t m_x, m_y, m_angle, m_targetX, m_targetY, m_dir;
+    int32_t m_state = 0; // 0 flying, ARRIVED | ERASED, -1 killed
+    int32_t m_count = 0;
+};
+
+class CAttack128Smoke final : public CTask {
+public:
+    CAttack128Smoke(int32_t x, int32_t y) : m_x(x), m_y(y) {}
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_anim = 0;
+};
+
+class CAttack128Bullet final : public CTask {
+public:
+    CAttack128Bullet(int32_t x, int32_t y, int32_t angle, int32_t targetX, int32_t targetY, VolleyFlags flags,
+                     int index, int32_t straight);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_straight;
+    int32_t m_x, m_y, m_angle, m_targetX, m_targetY;
+    int32_t m_state = 0; // 0, or ERASED
+    int32_t m_age = 0;
+
+private:
+    VolleyFlags m_flags;
+    int m_index;
+};
+
+class CAttack128Trail final : public CTask {
+public:
+    CAttack128Trail(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_angle, m_dir;
+    int32_t m_anim = 0, m_blink = 0;
+};
+
+class CAttack128Blast final : public CTask {
+public:
+    CAttack128Blast(int32_t x, int32_t y) : m_x(x), m_y(y) {}
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_anim = 0;
+};
+
+// The spread of a converging bullet's heading: the largest offset that still lets a bullet of speed
+// (16.16) and largest turn (per frame) curve onto a target at (dx, dy) pixels; the largest spread when the
+// target lies beyond the circle it runs.
+int32_t ConvergeSpread(double dx, double dy, int32_t speed, int32_t turn);
 
 // ---- The boss's own attacks
 // ---------------------------------------------------------------------------------

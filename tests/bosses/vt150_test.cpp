@@ -172,7 +172,7 @@ TEST_F(Vt150Forged, PartsFireTheirThreeWayShotAndTheBossLeavesAtTheClear) {
 // Each gun kind on both arms, forced at the boss's first chance on the second half: both arms swing out,
 // fire and come back, and the end timer of the last one earns the kind's bit; the arms rest again.
 TEST_F(Vt150Forged, EveryGunKindOnBothArmsEarnsItsBit) {
-    for (int kind = 1; kind <= 7; ++kind) {
+    for (int kind = 1; kind <= vt150::GUN_KINDS; ++kind) {
         SCOPED_TRACE(kind);
         const uint32_t bit = 1u << (kind - 1);
         testing_support::HookRecorder hooks;
@@ -228,6 +228,47 @@ TEST_F(Vt150Forged, TheBossesOwnAttacksEarnTheirBitsAsTheyLeave) {
         }
         Play(1500);
         EXPECT_EQ(vt150::mAttackBits & earned, earned);
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+        list.Clear();
+        vt150::Release();
+        rig.reset();
+    }
+}
+
+// Parts armed with each gun kind stand still, fire it without arms, and go back to wandering once the gun
+// is finished; a part's gun earns no bit.
+TEST_F(Vt150Forged, ArmedPartsFireEveryKindAndWanderAgain) {
+    for (int kind = 1; kind <= vt150::GUN_KINDS; ++kind) {
+        SCOPED_TRACE(kind);
+        testing_support::HookRecorder hooks;
+        SeedRandom1(1515);
+        StartStage(21, DIFFICULTY_NORMAL);
+        vt150::mUnit.mParamStore[vt150::P_IDLE_LIMIT] = 100000;
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_timer = 1 << 30; // the boss never decides, so never attacks
+        auto* part = static_cast<vt150::CMinion*>(boss->Minion(0));
+        ASSERT_NE(part, nullptr);
+        part->Arm(kind);
+        EXPECT_EQ(part->m_state, MS_TRIGGERED);
+        ASSERT_NE(part->m_emitter, nullptr);
+        const int32_t x = part->m_x, y = part->m_y;
+        int frames = 0;
+        for (; frames < 2000 && boss->Minion(0) && part->m_emitter; ++frames) {
+            Play(1);
+            if (boss->Minion(0) && part->m_emitter) {
+                ASSERT_EQ(part->m_x, x);
+                ASSERT_EQ(part->m_y, y);
+            }
+        }
+        if (boss->Minion(0)) {
+            EXPECT_EQ(part->m_emitter, nullptr);
+            Play(2);
+            EXPECT_EQ(part->m_state, MS_WANDER);
+        }
+        EXPECT_EQ(vt150::mAttackBits & 0xFFu, 0u);
+        EXPECT_EQ(vt150::mArmsAttached, 3u);
         EXPECT_EQ(Errors(), std::vector<std::string>{});
         log.clear();
         list.Clear();
