@@ -11,6 +11,7 @@
 #include "bosses/vt090.h"
 #include "bosses/vt10b.h"
 #include "bosses/vt120.h"
+#include "bosses/vt150.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -106,6 +107,6 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 12 vt130
     {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 13 vt140
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
+    {vt150::Load, vt150::Release, vt150::CreateBoss},                   // 14 vt150
     {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b
 };
