@@ -70,6 +70,11 @@ protected:
     void Close();
     void Retract();
     bool End(); // false: the end timer when both arms are back
+    // EXTEND and OPEN (states 0 and 1), opening to full.
+    void SwingOut(int32_t full);
+    // The states from AIM HOME on (AIM HOME, WAIT BOTH, CLOSE, RETRACT, END), AIM HOME numbered aimHome;
+    // false when the gun is finished (a part's gun once home, an arm's gun at END).
+    bool ComeBack(int aimHome);
     // Turns the aim toward the marker by at most turn; true when it is on the marker.
     bool TurnToMarker(int32_t turn);
     // The gun picture (cell m_open >> 16 of the kind's set) turned to angle, or unturned, then the arm.

@@ -22,7 +22,7 @@ const GunKind kKind4{P_K4_OPEN_STEP, P_K4_OPEN_STEP, P_K4_TURN,    P_K4_TURN,
                      P_K4_STOP,      P_K4_END_TIMER, ATTACK_GUN_4, &mGunSet8};
 
 constexpr int32_t kFullOpen = 0xDFFFF; // just under 14.0, the gun's last cell
-enum BeamGunState : int { EXTEND, OPEN, WAIT, AIM_1, AIM_HOME = 9, WAIT_BOTH, CLOSE, RETRACT, END };
+enum BeamGunState : int { WAIT = 2, AIM_1, AIM_HOME = 9 };
 constexpr int32_t kBeamCell = 9; // the beam segment turned to the beam's direction
 
 bool IsBeamState(int state) {
@@ -43,14 +43,9 @@ bool CAttack8::Update() {
         return false;
     }
     const int32_t reserveOpen = (14 << 16) - Param(P_K4_OPEN_RESERVE);
-    switch (m_state) {
-    case EXTEND:
-        Extend();
-        break;
-    case OPEN:
-        Open(reserveOpen);
-        break;
-    case WAIT:
+    if (m_state < WAIT) {
+        SwingOut(reserveOpen);
+    } else if (m_state == WAIT) {
         m_open = std::min(m_open + Param(P_K4_OPEN_STEP_2), kFullOpen);
         if (m_frame >= m_wait && m_open == kFullOpen) {
             Next(AIM_1);
@@ -60,41 +55,26 @@ bool CAttack8::Update() {
             m_fireFrames = 0;
             m_target = NearMarker(MarkerAngle());
         }
-        break;
-    case AIM_HOME:
-        m_open = std::max(m_open - Param(P_K4_OPEN_STEP), reserveOpen - 1);
-        if (AimHome() && !IsArm()) {
+    } else if (m_state >= AIM_HOME) {
+        if (m_state == AIM_HOME) {
+            m_open = std::max(m_open - Param(P_K4_OPEN_STEP), reserveOpen - 1);
+        }
+        if (!ComeBack(AIM_HOME)) {
             return false;
         }
-        break;
-    case WAIT_BOTH:
-        WaitBoth();
-        break;
-    case CLOSE:
-        Close();
-        break;
-    case RETRACT:
-        Retract();
-        break;
-    case END:
-        return End();
-    default:
-        if (IsBeamState(m_state)) {
-            Beam();
-        } else {
-            const int32_t turn = Param(P_K4_TURN);
-            const int32_t d = TurnHeading(m_aim, m_target, turn);
-            const int32_t left = WrapAngle(m_target - m_aim);
-            const bool onTarget = left <= turn || left >= 4096 - turn;
-            m_aim = d;
-            if (onTarget && m_frame > Param(P_K4_LEAST_AIM)) {
-                m_aim = m_target;
-                Next(m_state + 1);
-                m_beamState = 0;
-                m_beamWidth = 0;
-            }
+    } else if (IsBeamState(m_state)) {
+        Beam();
+    } else {
+        const int32_t turn = Param(P_K4_TURN);
+        const int32_t left = WrapAngle(m_target - m_aim);
+        const bool onTarget = left <= turn || left >= 4096 - turn;
+        m_aim = TurnHeading(m_aim, m_target, turn);
+        if (onTarget && m_frame > Param(P_K4_LEAST_AIM)) {
+            m_aim = m_target;
+            Next(m_state + 1);
+            m_beamState = 0;
+            m_beamWidth = 0;
         }
-        break;
     }
     DrawGun(m_aim);
     ++m_frame;

@@ -26,7 +26,7 @@ const GunKind kKind7{P_K7_OPEN_STEP, P_K2_OPEN_STEP, P_K7_TRACK_TURN, P_K2_TURN,
 // clang-format on
 
 constexpr int32_t kGunOpen = 6 << 16; // the six cells of an aimed gun
-enum AimedState : int { EXTEND, OPEN, WAIT, FIRE, AIM_HOME, WAIT_BOTH, CLOSE, RETRACT, END };
+enum AimedState : int { WAIT = 2, FIRE, AIM_HOME };
 
 constexpr ShotCullBox kShot16Cull{-16, -16, 655, 495};
 const ShotStyle kShot16Style{&kShot16Cull, true, true};
@@ -202,6 +202,32 @@ bool CGun::End() {
     return false;
 }
 
+void CGun::SwingOut(int32_t full) {
+    if (m_state == 0) {
+        Extend();
+    } else {
+        Open(full);
+    }
+}
+
+bool CGun::ComeBack(int aimHome) {
+    switch (m_state - aimHome) {
+    case 0:
+        return !(AimHome() && !IsArm());
+    case 1:
+        WaitBoth();
+        return true;
+    case 2:
+        Close();
+        return true;
+    case 3:
+        Retract();
+        return true;
+    default:
+        return End();
+    }
+}
+
 bool CGun::TurnToMarker(int32_t turn) {
     const int32_t target = MarkerAngle();
     const int32_t d = Turned(target, m_aim);
@@ -245,37 +271,16 @@ bool CAimedGun::Update() {
     if (!Begin()) {
         return false;
     }
-    switch (m_state) {
-    case EXTEND:
-        Extend();
-        break;
-    case OPEN:
-        Open(kGunOpen);
-        break;
-    case WAIT:
+    if (m_state < WAIT) {
+        SwingOut(kGunOpen);
+    } else if (m_state == WAIT) {
         if (WaitDone(false)) {
             OnFireStart();
         }
-        break;
-    case FIRE:
+    } else if (m_state == FIRE) {
         Fire();
-        break;
-    case AIM_HOME:
-        if (AimHome() && !IsArm()) {
-            return false;
-        }
-        break;
-    case WAIT_BOTH:
-        WaitBoth();
-        break;
-    case CLOSE:
-        Close();
-        break;
-    case RETRACT:
-        Retract();
-        break;
-    default:
-        return End();
+    } else if (!ComeBack(AIM_HOME)) {
+        return false;
     }
     DrawGun(SweptAim());
     ++m_frame;

@@ -23,7 +23,7 @@ namespace {
 const GunKind kKind8{P_K1_OPEN_STEP, P_K8_CLOSE_STEP, P_K8_TURN,  P_K8_TURN, -1,
                      P_K8_END_TIMER, ATTACK_GUN_8,    &mGunSet128};
 
-enum LockOnState : int { EXTEND, OPEN, WAIT, CYCLE_1, AIM_HOME = 21, WAIT_BOTH, CLOSE, RETRACT, END };
+enum LockOnState : int { WAIT = 2, CYCLE_1, AIM_HOME = 21 };
 enum CycleStep : int { LOCK, LAUNCH, IMPACT, PAUSE, VOLLEY, GATHER, CYCLE_STEPS };
 constexpr int32_t kGatherLimit = 120;
 
@@ -96,37 +96,16 @@ bool CAttack128::Update() {
     if (!Begin()) {
         return false;
     }
-    switch (m_state) {
-    case EXTEND:
-        Extend();
-        break;
-    case OPEN:
-        Open(6 << 16);
-        break;
-    case WAIT:
+    if (m_state < WAIT) {
+        SwingOut(6 << 16);
+    } else if (m_state == WAIT) {
         if (WaitDone(false)) {
             LockOnMarker();
         }
-        break;
-    case AIM_HOME:
-        if (AimHome() && !IsArm()) {
-            return false;
-        }
-        break;
-    case WAIT_BOTH:
-        WaitBoth();
-        break;
-    case CLOSE:
-        Close();
-        break;
-    case RETRACT:
-        Retract();
-        break;
-    case END:
-        return End();
-    default:
+    } else if (m_state < AIM_HOME) {
         Cycle((m_state - CYCLE_1) % CYCLE_STEPS);
-        break;
+    } else if (!ComeBack(AIM_HOME)) {
+        return false;
     }
     DrawGun(m_aim);
     ++m_frame;

@@ -24,7 +24,7 @@ const GunKind kKind6{P_K6_OPEN_STEP, P_K6_OPEN_STEP, P_K6_TURN,    P_K6_TURN,
                      P_K6_FIRING,    P_K6_END_TIMER, ATTACK_GUN_6, &mGunSet32};
 
 constexpr int32_t kSpinnerCells = 16 << 16;
-enum SpinnerState : int { S_EXTEND, S_OPEN, S_WAIT, S_FIRE, S_WAIT_BOTH, S_CLOSE, S_RETRACT, S_END };
+enum SpinnerState : int { S_WAIT = 2, S_FIRE, S_WAIT_BOTH };
 enum LayerGunState : int {
     L_EXTEND,
     L_OPEN,
@@ -54,17 +54,11 @@ bool CAttack4::Update() {
     if (!Begin()) {
         return false;
     }
-    switch (m_state) {
-    case S_EXTEND:
-        Extend();
-        break;
-    case S_OPEN:
-        Open(kSpinnerCells - Param(P_K3_SPIN_LOOP));
-        break;
-    case S_WAIT:
+    if (m_state < S_WAIT) {
+        SwingOut(kSpinnerCells - Param(P_K3_SPIN_LOOP));
+    } else if (m_state == S_WAIT) {
         WaitDone(false);
-        break;
-    case S_FIRE:
+    } else if (m_state == S_FIRE) {
         // The picture spins through its last cells (a phase of exactly 16.0 wraps too, so the cell stays
         // one of the sixteen).
         m_open += Param(P_K3_SPIN_STEP);
@@ -88,18 +82,8 @@ bool CAttack4::Update() {
                 a = WrapAngle(a + 256);
             }
         }
-        break;
-    case S_WAIT_BOTH:
-        WaitBoth();
-        break;
-    case S_CLOSE:
-        Close();
-        break;
-    case S_RETRACT:
-        Retract();
-        break;
-    default:
-        return End();
+    } else if (!ComeBack(S_WAIT_BOTH - 1)) {
+        return false;
     }
     DrawGunUnturned();
     ++m_frame;
@@ -181,46 +165,25 @@ bool CAttack32::Update() {
     if (!Begin()) {
         return false;
     }
-    switch (m_state) {
-    case L_EXTEND:
-        Extend();
-        break;
-    case L_OPEN:
-        Open(6 << 16);
-        break;
-    case L_WAIT:
+    if (m_state < L_WAIT) {
+        SwingOut(6 << 16);
+    } else if (m_state == L_WAIT) {
         WaitDone(true);
-        break;
-    case L_AIM_HOME:
-        if (AimHome() && !IsArm()) {
+    } else if (m_state >= L_AIM_HOME) {
+        if (!ComeBack(L_AIM_HOME)) {
             return false;
         }
-        break;
-    case L_WAIT_BOTH:
-        WaitBoth();
-        break;
-    case L_CLOSE:
-        Close();
-        break;
-    case L_RETRACT:
-        Retract();
-        break;
-    case L_END:
-        return End();
-    default:
-        if ((m_state - L_AIM_1) % 2 == 0) {
-            if (TurnToMarker(Param(P_K6_TURN))) {
-                Next(m_state + 1);
-            }
-        } else {
-            if (m_frame == Param(P_K6_LAUNCH_A) || m_frame == Param(P_K6_LAUNCH_B)) {
-                AddUnitTask(new CAttack32Layer(m_px, m_py, m_aim), SHOT_LAYER, 0);
-            }
-            if (m_frame == Param(P_K6_FIRING)) {
-                Next(m_state + 1);
-            }
+    } else if ((m_state - L_AIM_1) % 2 == 0) {
+        if (TurnToMarker(Param(P_K6_TURN))) {
+            Next(m_state + 1);
         }
-        break;
+    } else {
+        if (m_frame == Param(P_K6_LAUNCH_A) || m_frame == Param(P_K6_LAUNCH_B)) {
+            AddUnitTask(new CAttack32Layer(m_px, m_py, m_aim), SHOT_LAYER, 0);
+        }
+        if (m_frame == Param(P_K6_FIRING)) {
+            Next(m_state + 1);
+        }
     }
     DrawGun(m_aim);
     ++m_frame;
