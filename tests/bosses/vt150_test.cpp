@@ -277,4 +277,72 @@ TEST_F(Vt150Forged, ArmedPartsFireEveryKindAndWanderAgain) {
     }
 }
 
+// The converging bullet's spread: none for a bullet that cannot turn or stands on its target, growing
+// with the distance, and at most a quarter turn for a target beyond the circle it runs (never a random
+// range of 0 or below).
+TEST(Vt150Spread, StaysWithinAQuarterTurnAndGrowsWithTheDistance) {
+    EXPECT_EQ(vt150::ConvergeSpread(0, 0, 3 << 16, 64), 0);
+    EXPECT_EQ(vt150::ConvergeSpread(200, 0, 3 << 16, 0), 0);
+    const int32_t near = vt150::ConvergeSpread(10, 0, 3 << 16, 64);
+    const int32_t far = vt150::ConvergeSpread(60, 0, 3 << 16, 64);
+    EXPECT_GE(near, 0);
+    EXPECT_GT(far, near);
+    EXPECT_EQ(vt150::ConvergeSpread(5000, 5000, 3 << 16, 64), 1024);
+    EXPECT_EQ(vt150::ConvergeSpread(100, 0, 0, 64), 1024);
+}
+
+// A part killed while its lock-on gun's volley flies takes the gun away; the bullets still in flight keep
+// the flags they clear alive. A volley of no bullets fires nothing and ends at once.
+TEST_F(Vt150Forged, LockOnVolleysOutliveTheirGunAndAnEmptyVolleyEnds) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    auto* gun = new vt150::CAttack128(vt150::SLOT_PART, 320 << 16, 100 << 16);
+    ASSERT_EQ(gun->m_pending->size(), static_cast<size_t>(vt150::Param(vt150::P_K8_BULLETS)));
+    int f = 0;
+    for (; f < 2000 && gun->m_state != 7; ++f) { // the first VOLLEY
+        ASSERT_TRUE(gun->Update());
+        Frame();
+    }
+    ASSERT_EQ(gun->m_state, 7);
+    for (int k = 0; k < 2 * vt150::Param(vt150::P_K8_BULLET_PERIOD); ++k) {
+        ASSERT_TRUE(gun->Update());
+        Frame();
+    }
+    const vt150::VolleyFlags flags = gun->m_pending;
+    delete gun; // the part died
+    EXPECT_GT(flags.use_count(), 1);
+    Play(400); // the bullets arrive and clear their flags
+    EXPECT_EQ(flags.use_count(), 1);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+
+    vt150::mUnit.mParamStore[vt150::P_K8_BULLETS] = 0;
+    auto* empty = new vt150::CAttack128(vt150::SLOT_PART, 320 << 16, 100 << 16);
+    for (f = 0; f < 2000 && empty->m_state != 8; ++f) { // PAUSE goes straight on to GATHER
+        ASSERT_TRUE(empty->Update());
+        ASSERT_NE(empty->m_state, 7);
+        Frame();
+    }
+    EXPECT_EQ(empty->m_state, 8);
+    delete empty;
+    list.Clear();
+    vt150::Release();
+}
+
+// The kind-3 spinner's picture stays inside its sixteen cells, also when its spin lands exactly on 16.0.
+TEST_F(Vt150Forged, TheSpinnerStaysInsideItsCells) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vt150::mUnit.mParamStore[vt150::P_K3_SPIN_STEP] = 1 << 16;
+    vt150::mUnit.mParamStore[vt150::P_K3_SPIN_LOOP] = 4 << 16;
+    vt150::CAttack4 gun(vt150::SLOT_PART, 320 << 16, 100 << 16);
+    while (gun.Update()) {
+        ASSERT_LT(gun.m_open >> 16, 16);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    list.Clear();
+    vt150::Release();
+}
+
 } // namespace
