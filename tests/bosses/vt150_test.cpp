@@ -23,6 +23,7 @@
 #include "runtime/palette.h"
 #include "runtime/random.h"
 #include "runtime/system_data.h"
+#include "tests/bosses/boss_fixture.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
 #include "tests/support/unit_sets.h"
@@ -341,6 +342,46 @@ TEST_F(Vt150Forged, TheSpinnerStaysInsideItsCells) {
         ASSERT_LT(gun.m_open >> 16, 16);
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+    list.Clear();
+    vt150::Release();
+}
+
+// A script's attack list names the arms' guns, the boss's own attacks and a gun per part; a list ended
+// early by -2 leaves the remaining parts unarmed.
+TEST_F(Vt150Forged, AScriptsListArmsOnlyThePartsItNames) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    testing_support::StubMission mission;
+    SetBossMissionLink(&mission);
+    vt150::CBoss* boss = NewBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_GE(boss->MinionCount(), 2);
+    const int32_t words[] = {0x01, 0x02, 0x40, 3, -2, 5, 5};
+    mission.active = true;
+    mission.list = words;
+    mission.attackDue = true;
+    for (int f = 0; f < 40 && (boss->m_state & BS_ATTACK) == 0; ++f) {
+        Play(1);
+    }
+    ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+    EXPECT_EQ(vt150::mArmsBusy, 3u);
+    auto* first = static_cast<vt150::CMinion*>(boss->Minion(0));
+    auto* second = static_cast<vt150::CMinion*>(boss->Minion(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_state, MS_TRIGGERED);
+    EXPECT_NE(dynamic_cast<vt150::CAttack4*>(first->m_emitter), nullptr);
+    if (second) {
+        EXPECT_EQ(second->m_emitter, nullptr);
+    }
+    int guns[2] = {};
+    for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
+        guns[0] += dynamic_cast<vt150::CAttack1*>(list.GetCurrent()) != nullptr;
+        guns[1] += dynamic_cast<vt150::CAttack2*>(list.GetCurrent()) != nullptr;
+    }
+    EXPECT_EQ(guns[0], 1);
+    EXPECT_EQ(guns[1], 1);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    SetBossMissionLink(nullptr);
     list.Clear();
     vt150::Release();
 }
