@@ -40,6 +40,9 @@ public:
     bool Update() override;
     void Draw() override {}
 
+    // The row the attack was started by (its mask bit, its end frames and what it earns).
+    const AttackRow& Row() const { return m_row; }
+
     int32_t m_frame = 0;
     int32_t m_phase = 0;
     int32_t m_x, m_y; // where it acts from: the boss's position at its start

@@ -138,6 +138,8 @@ protected:
     virtual void Move();
     // What a wind-up adds to the frame's (aiming, animation restarts).
     virtual void OnWindup() {}
+    // What the unit adds when a turn or an attack has run out and the boss walks again (step 7).
+    virtual void OnBackToMove() {}
     // The mask when neither the script nor param[0] gives one.
     virtual uint32_t ChooseRandomMask();
     // What the unit does when an attack starts, after the mission's list is taken and before the mask.

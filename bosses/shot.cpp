@@ -90,7 +90,10 @@ bool CShotBase::Culled() const {
 }
 
 int32_t CShotBase::HitTest() {
-    return m_set ? m_set->HitMarker(m_x, m_y, 0x10000) : 0;
+    if (!m_set) {
+        return 0;
+    }
+    return m_style.mMaskHit ? m_set->HitMarkerMask(m_cell, m_x, m_y) : m_set->HitMarker(m_x, m_y, 0x10000);
 }
 
 bool CShotBase::Update() {
@@ -109,6 +112,16 @@ bool CShotBase::Update() {
     return true;
 }
 
+CMaskShot::CMaskShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+                     const ShotStyle& style, int directionBits)
+    : CShotBase(x, y, angle, speed, set, style) {
+    m_cell = AngleToDirection(angle, directionBits);
+}
+
+int32_t CMaskShot::HitTest() {
+    return m_set ? m_set->HitMarkerMask(m_cell, m_x, m_y) : 0;
+}
+
 void CShotBase::Draw() {
     if (!m_set) {
         return;
@@ -120,8 +133,9 @@ void CShotBase::Draw() {
 }
 
 CLoopingShot::CLoopingShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
-                           const ShotStyle& style, int32_t animStep, int cells)
-    : CShotBase(x, y, angle, speed, set, style), m_animStep(animStep), m_loop(cells << 16) {}
+                           const ShotStyle& style, int32_t animStep, int cells, int firstCell)
+    : CShotBase(x, y, angle, speed, set, style), m_animStep(animStep), m_loop(cells << 16),
+      m_firstCell(firstCell) {}
 
 bool CLoopingShot::Update() {
     if (!CShotBase::Update()) {
@@ -135,7 +149,7 @@ void CLoopingShot::Draw() {
     if (!m_set) {
         return;
     }
-    m_set->Draw(m_anim >> 16, m_x, m_y);
+    m_set->Draw(m_firstCell + (m_anim >> 16), m_x, m_y);
     if (m_style.mDrawHitRect) {
         m_set->DrawHitRect(m_x, m_y, 0x10000);
     }

@@ -19,6 +19,7 @@ struct ShotStyle {
     bool mEraseFirst = true;  // erase before moving (the chip where the shot stood), else move and cull first
     bool mBigBlast = false;   // CBlast32 in place of CBlast16
     bool mDrawHitRect = true; // the HIT DISP rectangle after the cell
+    bool mMaskHit = false;    // the pixel-exact test with the cell's mask in place of the hit rectangle
 };
 
 // What an erased shot leaves where it stood: a score chip of chipSpeed along angle (layer 3) and a blast
@@ -57,7 +58,7 @@ public:
     int32_t m_chipSpeed; // the speed its chip takes (as a rule the shot's own)
 
 protected:
-    // The marker test (default: the hit rectangle at scale 1.0).
+    // The marker test (default: the hit rectangle at scale 1.0, or the cell's mask where the style says).
     virtual int32_t HitTest();
     // A chip and a blast where the shot is, when bullets are being erased; true when it turned.
     bool Erase();
@@ -67,12 +68,12 @@ protected:
     const ShotStyle& m_style;
 };
 
-// A straight shot whose cell runs through a loop of cells by an animation step (16.16 cells per frame),
-// drawn with its hit rectangle when the style asks for it.
+// A straight shot whose cell runs through a loop of cells (from firstCell) by an animation step (16.16
+// cells per frame), drawn with its hit rectangle when the style asks for it.
 class CLoopingShot : public CShotBase {
 public:
     CLoopingShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
-                 const ShotStyle& style, int32_t animStep, int cells);
+                 const ShotStyle& style, int32_t animStep, int cells, int firstCell = 0);
 
     bool Update() override;
     void Draw() override;
@@ -82,4 +83,16 @@ public:
 private:
     int32_t m_animStep;
     int32_t m_loop;
+    int m_firstCell;
+};
+
+// A shot whose cell is its direction index of directionBits bits and whose marker test is pixel-exact
+// against that cell's mask.
+class CMaskShot : public CShotBase {
+public:
+    CMaskShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set,
+              const ShotStyle& style, int directionBits = 5);
+
+protected:
+    int32_t HitTest() override;
 };

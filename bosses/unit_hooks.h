@@ -17,6 +17,9 @@ void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);
 // rules, in the unit's namespace: Resources and Params, Load for gaBossUnit row `row`, Release, and
 // CreateBoss, which adds a new BossClass to the play's list.
 #define BOSS_UNIT_HOOKS(row, resources, params, BossClass)                                                   \
+    BOSS_UNIT_HOOKS_THEN(row, resources, params, BossClass, [] {})
+// The same, with afterLoad() called at the end of Load (a unit that keeps more than its table).
+#define BOSS_UNIT_HOOKS_THEN(row, resources, params, BossClass, afterLoad)                                   \
     const UnitResources& Resources() {                                                                       \
         return resources;                                                                                    \
     }                                                                                                        \
@@ -26,6 +29,7 @@ void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);
     void Load() {                                                                                            \
         mUnit.mRow = row;                                                                                    \
         LoadBossUnit(mUnit, params, resources);                                                              \
+        afterLoad();                                                                                         \
     }                                                                                                        \
     void Release() {                                                                                         \
         ReleaseBossUnit(mUnit, resources);                                                                   \

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runtime/trig.h"
+
 // acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells).
 int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
 // The angle from a 16.16 point to the marker.
@@ -13,3 +15,17 @@ int TurnHeading(int heading, int target, int32_t step);
 // The x and y of a 16.16 speed along an angle (64-bit products).
 int32_t AlongX(int angle, int32_t speed);
 int32_t AlongY(int angle, int32_t speed);
+
+// The 16.16 product of two 16.16 values (64-bit, shifted back).
+inline int32_t MulFx(int32_t a, int32_t b) {
+    return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
+}
+
+// d = target - angle, the short way round (-2048 .. 2047).
+inline int AngleDiff(int target, int angle) {
+    int d = WrapAngle(target - angle);
+    if (d > 2047) {
+        d -= 4096;
+    }
+    return d;
+}

@@ -19,6 +19,8 @@ int32_t Corrected(const ParamRule& rule, int32_t value) {
         return std::max(value, 1);
     case PARAM_LAYER:
         return std::clamp(value, 0, TASK_LAYER_LIMIT);
+    case PARAM_AT_LEAST:
+        return std::max(value, rule.mLimit);
     }
     return value;
 }

@@ -11,16 +11,17 @@ struct BossUnitState;
 
 // What the reading code needs of a field.
 enum ParamKind : int {
-    PARAM_COUNT,  // 0 .. mLimit (a count of things held in an array of that capacity)
-    PARAM_PERIOD, // at least 1 (a divisor, or the length of a countdown)
-    PARAM_RANDOM, // at least 1 (a bound of Random1 or Random2)
-    PARAM_LAYER,  // a task layer 0 .. 15
+    PARAM_COUNT,    // 0 .. mLimit (a count of things held in an array of that capacity)
+    PARAM_PERIOD,   // at least 1 (a divisor, or the length of a countdown)
+    PARAM_RANDOM,   // at least 1 (a bound of Random1 or Random2)
+    PARAM_LAYER,    // a task layer 0 .. 15
+    PARAM_AT_LEAST, // at least mLimit (a step a loop needs to end)
 };
 
 struct ParamRule {
     int mIndex;
     ParamKind mKind;
-    int32_t mLimit = 0; // the capacity of a PARAM_COUNT
+    int32_t mLimit = 0; // the capacity of a PARAM_COUNT, the least value of a PARAM_AT_LEAST
 };
 
 // The fields a unit reads: mFieldCount is one more than its highest index.

@@ -54,10 +54,6 @@ int32_t Manhattan(const TrailPoint& a, const TrailPoint& b) {
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
 POINT SidePlus(int32_t x, int32_t y, int a, int32_t k) {
     return {static_cast<int32_t>(x - static_cast<int64_t>(SinFx(a)) * k),
             static_cast<int32_t>(y + static_cast<int64_t>(CosFx(a)) * k)};

@@ -8,6 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt010.h"
 #include "platform/plane.h"
@@ -63,8 +64,7 @@ struct BodyChain {
 // Manhattan distance and a tail segment of 40, each at most 60 ring entries long.
 void ComputeBodyChain(const TrailPoint* ring, int32_t head, int32_t scale, BodyChain* chain);
 
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
+using ::MarkerAngleFrom;
 // The side points k pixels across angle a from (x, y): P+ to the right of the heading, P- to the left.
 POINT SidePlus(int32_t x, int32_t y, int a, int32_t k);
 POINT SideMinus(int32_t x, int32_t y, int a, int32_t k);

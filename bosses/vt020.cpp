@@ -141,26 +141,7 @@ const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
 } // namespace
 
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = kUnitRow;
-    LoadBossUnit(mUnit, kParams, kResources);
-}
-
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
-
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS(kUnitRow, kResources, kParams, CBoss)
 
 bool IsSecondHalf() {
     const StageRecord* record = GetStageRecord(vlt::mStageId);

@@ -38,18 +38,6 @@ int32_t RestAngle(int32_t heading) {
 
 // ---- Shared helpers ------------------------------------------------------------------------------------
 
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
-int AngleDiff(int target, int angle) {
-    int d = WrapAngle(target - angle);
-    if (d > 2047) {
-        d -= 4096;
-    }
-    return d;
-}
-
 bool OutsideScreen(int32_t x, int32_t y, int32_t margin) {
     const int64_t m = static_cast<int64_t>(margin) << 16;
     return x < -m || x > (639LL << 16) + m || y < -m || y > (479LL << 16) + m;

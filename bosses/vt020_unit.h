@@ -9,6 +9,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt020.h"
@@ -68,14 +69,9 @@ inline constexpr int32_t ONE = 0x10000;
 inline int32_t Param(int index) {
     return UnitParam(mUnit, index);
 }
-// The 16.16 product of two 16.16 values (64-bit, shifted back).
-inline int32_t MulFx(int32_t a, int32_t b) {
-    return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
-}
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
-// d = target - angle, the short way round (-2048 .. 2047).
-int AngleDiff(int target, int angle);
+using ::AngleDiff;
+using ::MarkerAngleFrom;
+using ::MulFx;
 // Whether a 16.16 point lies outside the box grown by margin pixels about the screen (bounds excluded:
 // a point on x = -margin or x = 639 + margin is inside).
 bool OutsideScreen(int32_t x, int32_t y, int32_t margin);

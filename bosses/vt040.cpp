@@ -134,19 +134,9 @@ void MoveCell(SpriteSet& set, int cell, int x, int y, int hotX, int hotY) {
     set.SetHitRect(hit.left, hit.top, hit.right - hit.left, hit.bottom - hit.top);
 }
 
-} // namespace
-
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
+// What Load sets up beyond the table: the beam's turned piece in its place, and the wheel pictures and
+// serpents of a new stage.
+void AfterLoad() {
     if (mBeamSet) {
         MoveCell(*mBeamSet, BEAM_TURN_CELL, BEAM_TURN_X, BEAM_TURN_Y, 32, 32);
     }
@@ -154,12 +144,8 @@ void Load() {
     mSerpentFlags = 0;
 }
 
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
+} // namespace
 
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS_THEN(UNIT_ROW, kResources, kParams, CBoss, AfterLoad)
 
 } // namespace vt040

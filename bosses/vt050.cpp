@@ -97,28 +97,13 @@ void KeepCageDepth(BossUnitState& unit) {
     }
 }
 
-} // namespace
-
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
+// What Load keeps besides the table.
+void AfterLoad() {
     KeepCageDepth(mUnit);
 }
 
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
+} // namespace
 
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS_THEN(UNIT_ROW, kResources, kParams, CBoss, AfterLoad)
 
 } // namespace vt050

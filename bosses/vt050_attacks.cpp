@@ -67,25 +67,6 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 const ShotStyle kFormationShotStyle{&FORMATION_CULL, false, false, true};
 const ShotStyle kSprayShotStyle{&SPRAY_CULL, false, false, true};
 
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
-// The shorter turn from angle to target (-2048 .. 2047).
-int AngleDiff(int target, int angle) {
-    int d = WrapAngle(target - angle);
-    if (d > 2047) {
-        d -= 4096;
-    }
-    return d;
-}
-
-// A 16.16 value times a 16.16 factor.
-int32_t MulFx(int32_t a, int32_t b) {
-    return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 16);
-}
-
 // The point at radius pixels from the boss along angle a.
 POINT AroundBoss(int a, int32_t radius) {
     return {vlt::mBossX + CosFx(a) * radius, vlt::mBossY + SinFx(a) * radius};
@@ -116,7 +97,7 @@ void DrawWithOverlay(const SpriteSet* set, int cell, int32_t x, int32_t y) {
 class BackLock {
 public:
     BackLock() {
-        m_surface = m_lpDraw ? m_lpDraw->GetSecondary() : nullptr;
+        m_surface = m_lpDraw && vlt::mRenderer ? m_lpDraw->GetSecondary() : nullptr;
         if (m_surface && SurfaceLock(m_surface, &m_bits, &m_pitch, nullptr, 0) != 0) {
             m_surface = nullptr;
         }
@@ -601,7 +582,7 @@ void CEyeLaser::Draw() {
     if (mLaserFlareSet) {
         mLaserFlareSet->Draw(m_flare >> 16, m_x + CosFx(m_angle) * 2, m_y + SinFx(m_angle) * 2);
     }
-    if (Erasing() || !mLaserSet) {
+    if (Erasing() || !mLaserSet || !vlt::mRenderer) {
         return;
     }
     const int width = std::clamp(m_width >> 16, 0, LASER_WIDTHS - 1);
@@ -708,6 +689,6 @@ bool CCannonEmitter::Update() {
 }
 
 CCannonShot::CCannonShot(int32_t x, int32_t y, int32_t angle)
-    : CMaskShot(x, y, angle, Param(P_CANNON_SHOT_SPEED), mCannonShotSet.get()) {}
+    : CMaskShot(x, y, angle, Param(P_CANNON_SHOT_SPEED), mCannonShotSet.get(), kMaskShotStyle) {}
 
 } // namespace vt050

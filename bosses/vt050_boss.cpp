@@ -147,18 +147,9 @@ void CMinion::DrawExtra() {
 
 // ---- The minions' shot ---------------------------------------------------------------------------------
 
-namespace {
 const ShotStyle kMaskShotStyle{&WIDE_CULL, false, false, false};
-} // namespace
-
-CMaskShot::CMaskShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set)
-    : CShotBase(x, y, angle, speed, set, kMaskShotStyle) {}
-
-int32_t CMaskShot::HitTest() {
-    return m_set ? m_set->HitMarkerMask(m_cell, m_x, m_y) : 0;
-}
 
 CMinionShot::CMinionShot(int32_t x, int32_t y, int32_t angle)
-    : CMaskShot(x, y, angle, Param(P_MINION_SHOT_SPEED), mMinionShotSet.get()) {}
+    : CMaskShot(x, y, angle, Param(P_MINION_SHOT_SPEED), mMinionShotSet.get(), kMaskShotStyle) {}
 
 } // namespace vt050

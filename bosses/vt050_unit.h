@@ -110,14 +110,8 @@ protected:
     void Animate() override;
 };
 
-// A shot of 32 directions whose marker test is pixel-exact, drawn without its overlay.
-class CMaskShot : public CShotBase {
-public:
-    CMaskShot(int32_t x, int32_t y, int32_t angle, int32_t speed, const SpriteSet* set);
-
-protected:
-    int32_t HitTest() override;
-};
+// The shots of 32 directions whose marker test is pixel-exact, drawn without their overlays.
+extern const ShotStyle kMaskShotStyle;
 
 class CMinionShot final : public CMaskShot {
 public:

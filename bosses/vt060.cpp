@@ -1,14 +1,75 @@
-// Boss unit vt060: the rules its parameter block is held to.
+// Boss unit vt060: its resource table, the rules its parameter block is held to, and the row-5 hooks.
 #include "bosses/vt060.h"
 
 #include <iterator>
+#include <vector>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt060_attacks.h"
+#include "bosses/vt060_unit.h"
 
 namespace vt060 {
 
 namespace {
+
+const int kSounds[] = {SE_BEAMS, SE_CROSS_BLAST};
+
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_A_ENTRY.mOffset, PLANE_B_ENTRY.mOffset,
+                                             PLANE_C_ENTRY.mOffset};
+
+// clang-format off
+const SpriteSetRow kFixedSets[] = {
+    // set               plane    cells cols  x0   y0   w   h   hit            hitX hitY hitW hitH hot
+    {&mBossSet,         PLANE_A, 28,  6,    0,   0, 96, 96, HIT_SYMMETRIC,   0,   0,  0,  0, 48, 48},
+    {&mMinionSet,       PLANE_B, 18,  9,    0,   0, 64, 64, HIT_SYMMETRIC,  96,   0,  0,  0, 32, 32},
+    {&mBounceSet,       PLANE_B,  4,  4,    0, 128, 32, 32, HIT_SYMMETRIC, 224,   0,  0,  0, 16, 16},
+    {&mRingShotSet,     PLANE_B, 16, 16,    0, 320, 32, 32, HIT_PLAIN,     448,   0,  0,  0, 16, 16},
+    {&mBeamSet,         PLANE_C,  3,  3,    0,   0, 64, 64, HIT_SQUARE,    160,   0,  0,  0, 32, 32},
+    {&mSprayShotSet,    PLANE_B,  4,  4,  128, 128, 32, 32, HIT_SYMMETRIC, 256,   0,  0,  0, 16, 16},
+    {&mBombSet,         PLANE_B,  8,  8,    0, 288, 32, 32, HIT_SYMMETRIC, 416,   0,  0,  0, 16, 16},
+    {&mLaserSet,        PLANE_B, 32, 16,    0, 384, 32, 32, HIT_PLAIN,     480,   0,  0,  0, 16, 16},
+    {&mMinionShotSet,   PLANE_B, 16, 16,    0, 352, 32, 32, HIT_RECT,        0,   0, 32, 32, 16, 16, 1, 0, 256},
+};
+// clang-format on
+
+// The fixed sets, then the ten sizes of the cross's bars and the ten stages of a bloom, each a set of its own
+// with its own window of the mask picture.
+std::vector<SpriteSetRow> MakeSets() {
+    std::vector<SpriteSetRow> sets(std::begin(kFixedSets), std::end(kFixedSets));
+    for (int j = 0; j < CROSS_SIZES; ++j) {
+        sets.push_back({&mCrossBarsH[j], PLANE_B, 1, 1, 416, 128 + 16 * j, 160, 16, HIT_PLAIN, 160,
+                        96 + 16 * j, 0, 0, 80, 8});
+        sets.push_back(
+            {&mCrossBarsV[j], PLANE_B, 1, 1, 256 + 16 * j, 128, 16, 160, HIT_PLAIN, 16 * j, 96, 0, 0, 8, 80});
+    }
+    for (int j = 0; j < BLOOM_STAGES; ++j) {
+        if (j < 7) {
+            sets.push_back({&mBloomSets[j], PLANE_B, 1, 1, 32 * j, 160, 32, 32, HIT_PLAIN, 224 + 32 * j, 32,
+                            0, 0, 16, 16});
+        } else {
+            sets.push_back({&mBloomSets[j], PLANE_B, 8, 8, 0, 192 + 32 * (j - 7), 32, 32, HIT_PLAIN,
+                            320 + 32 * (j - 7), 0, 0, 0, 16, 16});
+        }
+    }
+    return sets;
+}
+const std::vector<SpriteSetRow> kSets = MakeSets();
+
+const UnitResources kResources{
+    "vt060",
+    kSounds,
+    static_cast<int>(std::size(kSounds)),
+    PALETTE_ENTRY,
+    MASK_ENTRY,
+    kPlaneOffsets,
+    mPlanes,
+    PLANE_COUNT,
+    kSets.data(),
+    static_cast<int>(kSets.size()),
+};
 
 // clang-format off
 const ParamRule kRules[] = {
@@ -19,21 +80,41 @@ const ParamRule kRules[] = {
     {P_A1_SPREAD, PARAM_RANDOM},
     // animation steps stay inside their loops
     {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1},
+    {P_WINDUP_ANIM, PARAM_PERIOD}, // the wind-up must reach its last cell
     {P_WINDUP_ANIM, PARAM_COUNT, (7 << 16) - 1},
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
     {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1},
     {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
     {P_A2_BOMB_ANIM, PARAM_COUNT, (8 << 16) - 1},
     {P_CROSS_ANIM, PARAM_COUNT, (4 << 16) - 1},
+    {P_A3_BLOOM_ANIM, PARAM_PERIOD}, // a bloom must open
     {P_A3_BLOOM_ANIM, PARAM_COUNT, (10 << 16) - 1},
+    {P_A3_SPEED, PARAM_PERIOD}, // a bloom shot must reach its bloom
 };
 // clang-format on
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
 } // namespace
 
+const UnitResources& Resources() {
+    return kResources;
+}
+
 const ParamSpec& Params() {
     return kParams;
+}
+
+void Load() {
+    mUnit.mRow = UNIT_ROW;
+    LoadBossUnit(mUnit, kParams, kResources);
+}
+
+void Release() {
+    ReleaseBossUnit(mUnit, kResources);
+}
+
+void CreateBoss(TaskList* list) {
+    AddBoss(list, new CBoss);
 }
 
 } // namespace vt060

@@ -1,14 +1,16 @@
 // Boss unit vt060, the walker: a boss that winds up with an animation of its own and then fires from a point
 // in front of it (bouncing bullets, turning beams with a spray, exploding bombs, blooming shots, two kinds of
 // rings and bouncing lasers with trails), and field minions that shoot. The unit's archive entries and the
-// meaning of its parameter block.
+// meaning of its parameter block; the row-5 hooks of gaBossUnit.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/archive.h"
 
+class TaskList;
 struct ParamSpec;
+struct UnitResources;
 
 namespace vt060 {
 
@@ -18,6 +20,11 @@ inline constexpr ArchiveEntry MASK_ENTRY{ARC_GRAPHIC, 1831155};
 inline constexpr ArchiveEntry PLANE_A_ENTRY{ARC_GRAPHIC, 1867462};
 inline constexpr ArchiveEntry PLANE_B_ENTRY{ARC_GRAPHIC, 1909676};
 inline constexpr ArchiveEntry PLANE_C_ENTRY{ARC_GRAPHIC, 1953557};
+enum : int { PLANE_A, PLANE_B, PLANE_C, PLANE_COUNT };
+
+// Sound effects the unit holds while loaded.
+inline constexpr int SE_BEAMS = 2;
+inline constexpr int SE_CROSS_BLAST = 6;
 
 // The unit's row of gaBossUnit.
 inline constexpr int UNIT_ROW = 5;
@@ -93,7 +100,14 @@ enum : uint32_t {
     MINION_SHOT_BIT = 0x80,
 };
 
-// The unit's parameter rules, which the data forge reads too.
+// The row-5 hooks.
+void Load();
+void Release();
+// Adds the boss to the list at layer 8.
+void CreateBoss(TaskList* list);
+
+// The unit's resource table and parameter rules, which the data forge reads too.
+const UnitResources& Resources();
 const ParamSpec& Params();
 
 } // namespace vt060

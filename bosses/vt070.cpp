@@ -95,28 +95,13 @@ const ParamRule kRules[] = {
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
-} // namespace
-
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
+// What Load keeps besides the table.
+void AfterLoad() {
     mActiveArm = 0;
 }
 
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
+} // namespace
 
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS_THEN(UNIT_ROW, kResources, kParams, CBoss, AfterLoad)
 
 } // namespace vt070

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/boss_state.h"
+#include "bosses/unit_motion.h"
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -17,11 +18,7 @@ namespace {
 
 // Bullets, shells, walkers and eggs go to the back of layer 7, unforced.
 void AddShot(CTask* task) {
-    if (vlt::mTaskList) {
-        vlt::mTaskList->Add(task, SHOT_LAYER, 0, 0);
-    } else {
-        delete task;
-    }
+    AddPlayTask(task, SHOT_LAYER, 0);
 }
 
 template <class T> CTask* MakeAttack(CBossFrame& boss, const AttackRow& row) {
@@ -38,7 +35,7 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 // clang-format on
 
 const ShotStyle kShotStyle{&SHOT_CULL, true, false, true};
-const ShotStyle kMaskShotStyle{&SHOT_CULL, true, false, false}; // the mask is its hit box: no overlay
+const ShotStyle kMaskShotStyle{&SHOT_CULL, true, false, false, true}; // the mask hits: no overlay
 
 // The walker's margins: it bounces inside the inner box while young and leaves the outer one when old.
 constexpr int32_t kInnerLeft = 8 << 16, kInnerRight = 631 << 16;
@@ -156,10 +153,6 @@ CAttack4Shot::CAttack4Shot(int32_t x, int32_t y, int32_t angle)
 CAttack8Shot::CAttack8Shot(int32_t x, int32_t y, int32_t angle)
     : CDirectedShot(x, y, angle, P_EGG_SHOT_SPEED, mEggShotSprites.get(), kMaskShotStyle) {}
 
-int32_t CAttack8Shot::HitTest() {
-    return m_set ? m_set->HitMarkerMask(m_cell, m_x, m_y) : 0;
-}
-
 CAttack2Shell::CAttack2Shell(int32_t x, int32_t y, int32_t angle)
     : CShotBase(x, y, angle, Param(P_SHELL_SPEED), mShellSprites.get(), kShotStyle) {
     m_cell = 0;
@@ -193,18 +186,8 @@ void CAttack2Shell::Burst() {
 }
 
 CAttack2Shot::CAttack2Shot(int32_t x, int32_t y, int32_t angle)
-    : CShotBase(x, y, angle, Param(P_BURST_SPEED), mBurstShotSprites.get(), kShotStyle) {
-    m_cell = 0;
-}
-
-bool CAttack2Shot::Update() {
-    if (!CShotBase::Update()) {
-        return false;
-    }
-    m_anim = StepLoop(m_anim, Param(P_BURST_ANIM), BURST_CELLS << 16);
-    m_cell = m_anim >> 16;
-    return true;
-}
+    : CLoopingShot(x, y, angle, Param(P_BURST_SPEED), mBurstShotSprites.get(), kShotStyle,
+                   Param(P_BURST_ANIM), BURST_CELLS) {}
 
 // ---- The walker and its eggs ---------------------------------------------------------------------------
 

@@ -106,9 +106,6 @@ public:
 class CAttack8Shot final : public CDirectedShot {
 public:
     CAttack8Shot(int32_t x, int32_t y, int32_t angle);
-
-protected:
-    int32_t HitTest() override;
 };
 
 // Flies until it leaves 1..638 x 1..478 or has flown param[17], then bursts into five bullets aimed at
@@ -126,12 +123,9 @@ private:
 };
 
 // One bullet of a shell's burst, through two animation cells.
-class CAttack2Shot final : public CShotBase {
+class CAttack2Shot final : public CLoopingShot {
 public:
     CAttack2Shot(int32_t x, int32_t y, int32_t angle);
-    bool Update() override;
-
-    int32_t m_anim = 0; // 16.16, 2 cells
 };
 
 // Harmless: it wanders, bouncing inside an 8-pixel margin while young, lays an egg every param[31] pixels

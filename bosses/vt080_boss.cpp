@@ -1,5 +1,6 @@
 // The walking boss of unit vt080 and its minions.
 #include "bosses/boss_state.h"
+#include "bosses/unit_motion.h"
 #include "bosses/vt080_attacks.h"
 #include "bosses/vt080_unit.h"
 #include "play/game_state.h"

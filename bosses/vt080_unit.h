@@ -40,15 +40,6 @@ inline constexpr int EGG_CELLS = 12;
 inline constexpr int MINION_COUNT = 12;
 inline constexpr int32_t TRIGGER_FRAMES = 120;
 
-// acc + step, less loop once it reaches loop (a 16.16 animation phase of loop >> 16 cells).
-inline int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
 class CBoss final : public CBossFrame {
 public:
     CBoss();

@@ -126,7 +126,9 @@ bool CAttack2Pool::Update() {
         }
     }
     if (m_active == 0 && m_count == 0) {
-        return false; // the destructor empties the register
+        // The register is emptied even when it names a newer pool, which the next attack then replaces.
+        mPool = nullptr;
+        return false;
     }
     int i = 0;
     while (i < m_count) {

@@ -17,13 +17,9 @@ namespace vt100 {
 
 namespace {
 
-int64_t Mul(int64_t a, int64_t b) {
-    return a * b;
-}
-
 // (s * v) >> 16 in 64 bits.
 int32_t Scaled(int32_t s, int64_t v) {
-    return static_cast<int32_t>((Mul(s, v)) >> 16);
+    return static_cast<int32_t>((s * v) >> 16);
 }
 
 // Drawing goes into plane p until the second call.
@@ -165,7 +161,7 @@ bool CAttack2::Phase() {
         const int32_t open = Param(P_A2_OPEN);
         for (int k = 0; k < 4; ++k) {
             m_wingAngle[k] = WrapAngle(1024 - f * kTurn[k] / open);
-            m_wingScale[k] = static_cast<int32_t>(Mul(f, kSize[k]) * 65536 / Mul(open, 100));
+            m_wingScale[k] = static_cast<int32_t>(int64_t{f} * kSize[k] * 65536 / (int64_t{open} * 100));
         }
         RemakeWing(f % 4);
         if (At(open)) {

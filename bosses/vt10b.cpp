@@ -211,25 +211,6 @@ const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
 } // namespace
 
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
-}
-
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
-
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS(UNIT_ROW, kResources, kParams, CBoss)
 
 } // namespace vt10b

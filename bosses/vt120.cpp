@@ -44,18 +44,8 @@ const SpriteSetRow kSets[] = {
 };
 // clang-format on
 
-const UnitResources kResources{
-    "vt120",
-    kSounds,
-    static_cast<int>(std::size(kSounds)),
-    PALETTE_ENTRY,
-    MASK_ENTRY,
-    kPlaneOffsets,
-    mPlanes,
-    PLANE_COUNT,
-    kSets,
-    static_cast<int>(std::size(kSets)),
-};
+const UnitResources kResources =
+    UnitResourceTable("vt120", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: the divisors and the counter periods, the waits, lengths and
 // turn steps without which an attack would never end, the steps without which a beam, a ring, a mark, a
@@ -81,30 +71,15 @@ const ParamRule kRules[] = {
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
-} // namespace
-
-const UnitResources& Resources() {
-    return kResources;
-}
-
-const ParamSpec& Params() {
-    return kParams;
-}
-
-void Load() {
-    mUnit.mRow = UNIT_ROW;
-    LoadBossUnit(mUnit, kParams, kResources);
+// What Load keeps besides the table.
+void AfterLoad() {
     gaMuzzle[0] = gaMuzzle[1] = POINT{};
     mVolleyActive = 0;
     mIntroSound = 0;
 }
 
-void Release() {
-    ReleaseBossUnit(mUnit, kResources);
-}
+} // namespace
 
-void CreateBoss(TaskList* list) {
-    AddBoss(list, new CBoss);
-}
+BOSS_UNIT_HOOKS_THEN(UNIT_ROW, kResources, kParams, CBoss, AfterLoad)
 
 } // namespace vt120

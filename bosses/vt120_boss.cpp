@@ -49,10 +49,6 @@ void PlaceMuzzles(int a, int32_t x, int32_t y) {
     gaMuzzle[1] = AheadAndAside(x, y, a, forward, Param(P_MUZZLE_SIDE_B));
 }
 
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
 // ---- The boss ------------------------------------------------------------------------------------------
 
 CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mTurretSprites.get()), m_pivotStep(Param(P_PIVOT_STEP)) {

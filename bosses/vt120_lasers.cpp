@@ -31,15 +31,6 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 
 const ShotStyle kVolleyStyle{&VOLLEY_CULL, true, true, true};
 
-// d from angle toward target the short way, limited to +-step.
-int TurnBy(int angle, int target, int32_t step) {
-    int d = WrapAngle(target - angle);
-    if (d > 2047) {
-        d -= 4096;
-    }
-    return WrapAngle(angle + std::clamp(d, -step, step));
-}
-
 } // namespace
 
 const AttackRow* AttackRows() {
@@ -198,7 +189,7 @@ CAttack2::CAttack2(CBossFrame& boss, const AttackRow& row) : CTankAttack(boss, r
 }
 
 void CAttack2::TurnTurret(int target) {
-    m_turret = TurnBy(m_turret, target, Param(P_A2_TURRET_TURN));
+    m_turret = TurnHeading(m_turret, target, Param(P_A2_TURRET_TURN));
     if (CBoss* tank = Tank()) {
         tank->m_aimAngle = m_turret;
     }

@@ -7,6 +7,7 @@
 
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt120.h"
 #include "platform/plane.h"
@@ -65,8 +66,6 @@ int32_t StepTread(int32_t phase, int32_t step);
 POINT AheadAndAside(int32_t x, int32_t y, int a, int32_t f, int32_t s);
 // Both muzzles from the heading a and the boss position.
 void PlaceMuzzles(int a, int32_t x, int32_t y);
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
 
 class CBoss final : public CBossFrame {
 public:

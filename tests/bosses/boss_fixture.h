@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "runtime/random.h"
+#include "runtime/sprite_set.h"
 #include "runtime/task_list.h"
 #include "runtime/trig.h"
 
@@ -64,6 +68,17 @@ public:
     int listAsked = 0;
 };
 
+// The attacks of layer 0 by their place in Attacks (a unit's CAttack0, CAttack1, ...).
+template <class... Attacks> std::set<int> AttacksIn(TaskList& list) {
+    std::set<int> seen;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        CTask* t = list.GetCurrent();
+        int k = 0;
+        ((dynamic_cast<Attacks*>(t) ? (seen.insert(k), ++k) : ++k), ...);
+    }
+    return seen;
+}
+
 // Adopts values with some fields changed as the unit's parameter block.
 inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::vector<int32_t> values,
                                std::initializer_list<std::pair<int, int32_t>> changes, const char* name) {
@@ -71,6 +86,17 @@ inline void AdoptChangedParams(BossUnitState& unit, const ParamSpec& spec, std::
         values[static_cast<size_t>(index)] = value;
     }
     AdoptParams(unit, spec, values.data(), static_cast<uint32_t>(values.size() * 4), name);
+}
+
+// The mask bits of the attacks layer 0 holds, in the list's order.
+inline std::vector<uint32_t> AttackOrder(TaskList& list) {
+    std::vector<uint32_t> order;
+    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        if (auto* attack = dynamic_cast<CAttackBase*>(list.GetCurrent())) {
+            order.push_back(attack->Row().mBit);
+        }
+    }
+    return order;
 }
 
 // The play state of a running stage, restored afterwards.
@@ -109,6 +135,37 @@ protected:
         unit.mRow = row;
     }
 
+    // A new boss of class Boss (with its minions) in the list, flushed; null when the list refused it.
+    template <class Boss> Boss* AddUnitBoss() {
+        auto* boss = static_cast<Boss*>(AddBoss(&m_list, new Boss));
+        m_list.Flush();
+        return boss;
+    }
+    // The unit's parameters freed with the list's tasks.
+    void LeaveUnit(BossUnitState& unit) {
+        m_list.Clear();
+        FreeUnitParams(unit);
+    }
+
+    // Frames from an attack's start until bits holds bit, or -1 when the boss's attack ends without it
+    // (-4 when neither comes in limit frames); spoil is called before every frame with its number from 1.
+    int PlayToCredit(CBossFrame& boss, const uint32_t& bits, uint32_t bit,
+                     const std::function<void(int)>& spoil, int limit = 3000) {
+        for (int n = 1; n < limit; ++n) {
+            if (spoil) {
+                spoil(n);
+            }
+            Frame();
+            if (bits & bit) {
+                return n;
+            }
+            if ((boss.m_state & BS_ATTACKING) == 0) {
+                return -1;
+            }
+        }
+        return -4;
+    }
+
     // One frame of play as the play scene runs it.
     void Frame() {
         m_list.UpdateAll();
@@ -125,6 +182,33 @@ protected:
             }
         }
         return n;
+    }
+
+    // Runs frames until pred holds (at most limit); the frames run or -1.
+    template <class Pred> int Until(Pred pred, int limit = 2000) {
+        for (int f = 0; f < limit; ++f) {
+            if (pred()) {
+                return f;
+            }
+            Frame();
+        }
+        return -1;
+    }
+
+    // A set of count cells without art, with a hit rectangle of half side h about the hot spot.
+    static std::unique_ptr<SpriteSet> HitSet(int count, int h) {
+        auto set = std::make_unique<SpriteSet>(nullptr, count, 0);
+        set->SetHitRect(-h, -h, 2 * h, 2 * h);
+        return set;
+    }
+
+    // A unit's parameter column with some fields changed, adopted as its block.
+    static void UseColumn(BossUnitState& unit, const ParamSpec& spec, std::vector<int32_t> values,
+                          std::initializer_list<std::pair<int, int32_t>> changes, const char* name) {
+        for (const auto& [index, value] : changes) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(unit, spec, values.data(), static_cast<uint32_t>(values.size() * 4), name);
     }
 
     TaskList m_list;

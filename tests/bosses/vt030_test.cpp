@@ -138,24 +138,10 @@ protected:
     TestField field;
 };
 
-// The attack classes layer 0 holds.
+// The unit's attacks in layer 0, by mask bit.
 std::set<int> AttacksIn(TaskList& list) {
-    std::set<int> seen;
-    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
-        CTask* t = list.GetCurrent();
-        const int k = dynamic_cast<CAttack0*>(t)   ? 0
-                      : dynamic_cast<CAttack1*>(t) ? 1
-                      : dynamic_cast<CAttack2*>(t) ? 2
-                      : dynamic_cast<CAttack3*>(t) ? 3
-                      : dynamic_cast<CAttack4*>(t) ? 4
-                      : dynamic_cast<CAttack5*>(t) ? 5
-                      : dynamic_cast<CAttack6*>(t) ? 6
-                                                   : -1;
-        if (k >= 0) {
-            seen.insert(k);
-        }
-    }
-    return seen;
+    return testing_support::AttacksIn<CAttack0, CAttack1, CAttack2, CAttack3, CAttack4, CAttack5, CAttack6>(
+        list);
 }
 
 TEST_F(Vt030Test, RandomChoiceHasSixAttacksOnTheFirstHalfAndSevenOnTheSecond) {

@@ -65,8 +65,6 @@ protected:
         vlt::mBossY = 200 << 16;
         vt040::Load();
     }
-
-    std::vector<std::string> Errors() const { return testing_support::ErrorsBesideEventTrace(log); }
 };
 
 TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
@@ -168,23 +166,37 @@ TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
 
 // Fifteen seconds on each difficulty's half and in each mission: the boss chooses its attacks (or the
 // mission's script does) on the forged art, the marker on its territory.
-TEST_F(Vt040Forged, FightsOnEveryBlockWithoutALoggedError) {
+TEST_F(Vt040Forged, FightsOnEveryBlockWithoutALoggedErrorTheSameWayTwice) {
     struct Run {
         int stage, difficulty;
+    };
+    // A hash of where the boss and its minions went, what was drawn from stream 1 and what was earned.
+    const auto fight = [this](const Run& run) {
+        SeedRandom1(99 + run.stage);
+        SeedRandom2(0);
+        StartStage(run.stage, run.difficulty);
+        vt040::CreateBoss(&list);
+        list.Flush();
+        uint64_t hash = 0;
+        for (int f = 0; f < 900 && vt040::mBoss; ++f) {
+            Frame();
+            hash = hash * 31u + static_cast<uint32_t>(vlt::mBossX) + static_cast<uint32_t>(vlt::mBossY);
+        }
+        hash = hash * 31u + vlt::mRandomSeed1;
+        hash = hash * 31u + list.GetCount();
+        hash = hash * 31u + vt040::mAttackBits;
+        EXPECT_NE(vt040::mBoss, nullptr);
+        list.Clear();
+        vt040::Release();
+        return hash;
     };
     const Run runs[] = {{18, DIFFICULTY_EASY}, {19, DIFFICULTY_HARD}, {37, 0}, {48, 0}};
     for (const Run& run : runs) {
         SCOPED_TRACE(run.stage);
-        SeedRandom1(99 + run.stage);
-        StartStage(run.stage, run.difficulty);
-        vt040::CreateBoss(&list);
-        list.Flush();
-        ASSERT_NE(vt040::mBoss, nullptr);
-        for (int f = 0; f < 900; ++f) {
-            Frame();
+        const uint64_t first = fight(run);
+        if (run.stage == 19) {
+            EXPECT_EQ(fight(run), first);
         }
-        list.Clear();
-        vt040::Release();
         EXPECT_EQ(Errors(), std::vector<std::string>{});
         log.clear();
     }

@@ -36,13 +36,7 @@ TEST_F(Vt050Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->mBossUnit, vt050::UNIT_ROW);
     EXPECT_EQ(gaBossUnit[vt050::UNIT_ROW].CreateBoss, &vt050::CreateBoss);
-    rig = std::make_unique<CaptureRig>();
-    ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-    ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-    ComposeField();
-    rig->Begin({304, 224, 336, 256});
-    vlt::mBossX = 520 << 16;
-    vlt::mBossY = 100 << 16;
+    OpenField(*stage);
 
     vlt::gaBasePalette[192] = {};
     vt050::Load();
@@ -64,19 +58,10 @@ TEST_F(Vt050Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
     int32_t* mask = &vt050::mUnit.mParamStore[vt050::P_ATTACK_MASK];
     for (int bit = 0; bit < vt050::ATTACK_ROW_COUNT; ++bit) {
         SCOPED_TRACE(bit);
-        for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-            Frame();
-        }
-        ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
         vt050::mAttackBits &= ~earns[bit];
-        *mask = 1 << bit;
-        boss->m_idle = vt050::Param(vt050::P_IDLE_LIMIT) - 1; // ready on the next frame
-        int f = 0;
-        while (f < 3000 && (vt050::mAttackBits & earns[bit]) == 0) {
-            Frame();
-            ++f;
-        }
-        EXPECT_NE(vt050::mAttackBits & earns[bit], 0u) << "after " << f << " frames";
+        EXPECT_GT(PlayAttackToCredit(*boss, *mask, 1u << bit, vt050::mAttackBits, earns[bit],
+                                     vt050::Param(vt050::P_IDLE_LIMIT)),
+                  0);
         ASSERT_TRUE(log.empty()) << log.front();
     }
     // The darkness has given its colours back.
@@ -88,18 +73,11 @@ TEST_F(Vt050Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
 
     // Free play: the boss chooses for itself.
     *mask = 0;
-    for (int f = 0; f < 1800; ++f) {
-        Frame();
-        ASSERT_EQ(vlt::mPlayFlags, PF_PLAYING) << f;
-    }
+    EXPECT_TRUE(PlayFree(1800));
     EXPECT_TRUE(log.empty()) << log.front();
 
     // The clear: the boss leaves, its bullets turn into chips, and the release records what was earned.
-    vlt::mStageClear = 1;
-    vlt::mEraseState = 2;
-    for (int f = 0; f < 300; ++f) {
-        Frame();
-    }
+    PlayClear(300);
     EXPECT_EQ(vt050::mBoss, nullptr);
     const uint32_t earned = vt050::mAttackBits;
     list.Clear();

@@ -3,47 +3,22 @@
 // commits the unit's four bits into its group.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <utility>
-#include <vector>
+#include <memory>
 
-#include "bosses/unit_resources.h"
 #include "bosses/vt080.h"
 #include "bosses/vt080_attacks.h"
 #include "bosses/vt080_unit.h"
-#include "play/bomb_shock.h"
-#include "play/game_state.h"
-#include "play/hit_test.h"
-#include "play/mission.h"
-#include "runtime/palette.h"
-#include "runtime/system_data.h"
-#include "tests/support/game_data.h"
-#include "tests/support/unit_sets.h"
-#include "tests/support/unit_stage.h"
+#include "tests/support/unit_data.h"
 #include "tools/forge/params_vt080.h"
 
 namespace {
 
-class Vt080Forged : public testing_support::UnitStageTest {
-protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterStage(testing_support::GameDataDir(), 24, 1);
-    }
-    void TearDown() override {
-        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        UnitStageTest::TearDown();
-    }
+const testing_support::UnitUnderTest kUnit{vt080::Load, vt080::Release, &vt080::mUnit, vt080::Resources,
+                                           forge::Vt080Params};
 
-    // The unit for a stage or mission id and a difficulty.
-    void LoadFor(int stageId, int difficulty) {
-        vlt::mMission.Load(stageId);
-        vlt::mStageId = stageId;
-        vlt::mDifficulty = difficulty;
-        vt080::Load();
-    }
+class Vt080Forged : public testing_support::UnitDataTest {
+protected:
+    Vt080Forged() : UnitDataTest(24) {}
 };
 
 TEST_F(Vt080Forged, LoadsEachBlockWithItsPaletteAndCentredSetsAndFreesThemAgain) {
@@ -54,79 +29,22 @@ TEST_F(Vt080Forged, LoadsEachBlockWithItsPaletteAndCentredSetsAndFreesThemAgain)
                                          {60, forge::VT080_M25}};
     for (const auto& [stage, column] : loads) {
         SCOPED_TRACE(stage);
-        vlt::gaBasePalette[200] = {};
-        vt080::mAttackBits = 0xFF;
-        LoadFor(stage, column < 3 ? column : 0);
-        EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt080::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
-        const std::vector<int32_t> values = forge::Vt080Params(column);
-        for (size_t i = 0; i < values.size(); ++i) {
-            ASSERT_EQ(vt080::Param(static_cast<int>(i)), values[i]) << i;
-        }
-        testing_support::ExpectCentredHitRects(vt080::Resources());
-        vt080::Release();
-        EXPECT_EQ(vt080::mBossSprites, nullptr);
-        EXPECT_EQ(vt080::mEggShotSprites, nullptr);
-        EXPECT_EQ(vt080::mPlanes[vt080::PLANE_B], nullptr);
-        EXPECT_EQ(vt080::mParam, nullptr);
+        ExpectBlockLoads(kUnit, stage, column);
     }
 }
 
 TEST_F(Vt080Forged, AnEggBulletHurtsWhereItsMaskMeetsTheMarkerNotOverItsWholeCell) {
-    LoadFor(24, DIFFICULTY_NORMAL);
-    vlt::mPlayFlags = PF_PLAYING;
-    vlt::mEraseState = 0;
-    vlt::mCutting = 0;
-    struct Case {
-        int dx, dy;
-        bool hurts;
-    };
+    LoadFor(kUnit, 24, DIFFICULTY_NORMAL);
     // The marker box reaches 2 pixels about its centre; the cell spans 8 pixels about the bullet's.
-    const Case cases[] = {{0, 0, true}, {3, 0, true}, {0, -4, true}, {6, 6, false}, {-6, 5, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dx * 100 + c.dy);
-        vt080::CAttack8Shot shot(200 << 16, 200 << 16, 0);
-        shot.m_vx = shot.m_vy = 0;
-        vlt::mMarkerX = 200 + c.dx;
-        vlt::mMarkerY = 200 + c.dy;
-        vlt::mMarkerHit = 0;
-        ASSERT_TRUE(shot.Update());
-        EXPECT_EQ((vlt::mMarkerHit & 1) != 0, c.hurts);
-        // Its whole cell is its hit rectangle: the rectangle test alone would hurt in every case.
-        EXPECT_EQ(vt080::mEggShotSprites->HitMarker(shot.m_x, shot.m_y, 0x10000) & 1, 1);
-    }
+    ExpectMaskOnlyHits([] { return std::make_unique<vt080::CAttack8Shot>(200 << 16, 200 << 16, 0); },
+                       vt080::mEggShotSprites.get(),
+                       {{0, 0, true}, {3, 0, true}, {0, -4, true}, {6, 6, false}, {-6, 5, false}});
     vt080::Release();
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST_F(Vt080Forged, ReleaseAfterAClearCommitsTheFourBitsIntoWordTwo) {
-    struct Case {
-        int kind;
-        uint8_t clear, playback;
-        uint32_t word2;
-    };
-    const Case cases[] = {
-        {GK_NORMAL, 1, 0, 0xFu << 8},
-        {GK_SCORE_ATTACK, 1, 0, 0xFu << 8},
-        {GK_NORMAL, 0, 0, 0},
-        {GK_NORMAL, 1, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind * 100 + c.clear * 10 + c.playback);
-        vlt::mAttackBits = {};
-        LoadFor(24, DIFFICULTY_NORMAL);
-        vt080::mAttackBits = 0x3F; // two bits beyond the group
-        vlt::mGameKind = c.kind;
-        vlt::mStageClear = c.clear;
-        vlt::mReplayPlayback = c.playback;
-        vt080::Release();
-        EXPECT_EQ(vlt::mAttackBits.mWord[2], c.word2);
-        vlt::mStageClear = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mGameKind = GK_NORMAL;
-    }
-    EXPECT_TRUE(log.empty()) << log.front();
+    ExpectCommits(kUnit, 24, 2, 0xF, 8);
 }
 
 } // namespace

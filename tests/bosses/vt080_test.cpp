@@ -23,6 +23,7 @@
 
 namespace {
 
+using testing_support::AttackOrder;
 using testing_support::BossTest;
 using testing_support::TestField;
 using namespace vt080;
@@ -35,8 +36,7 @@ protected:
         UseParams({});
     }
     void TearDown() override {
-        m_list.Clear();
-        FreeUnitParams(mUnit);
+        LeaveUnit(mUnit);
         BossTest::TearDown();
     }
 
@@ -46,11 +46,7 @@ protected:
                                             "vt080");
     }
 
-    CBoss* MakeBoss() {
-        auto* boss = static_cast<CBoss*>(AddBoss(&m_list, new CBoss));
-        m_list.Flush();
-        return boss;
-    }
+    CBoss* MakeBoss() { return AddUnitBoss<CBoss>(); }
 
     // Tasks of class T on the shot layer.
     template <class T> std::vector<T*> Shots() {
@@ -66,35 +62,13 @@ protected:
     TestField field;
 };
 
-// The attack bits whose classes layer 0 holds.
+// The attack bits whose tasks layer 0 holds.
 uint32_t AttacksIn(TaskList& list) {
     uint32_t bits = 0;
-    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
-        CTask* t = list.GetCurrent();
-        bits |= dynamic_cast<CAttack1*>(t)   ? ATTACK_SPRAY
-                : dynamic_cast<CAttack2*>(t) ? ATTACK_SHELLS
-                : dynamic_cast<CAttack4*>(t) ? ATTACK_FANS
-                : dynamic_cast<CAttack8*>(t) ? ATTACK_WALKER
-                                             : 0u;
+    for (const uint32_t bit : testing_support::AttackOrder(list)) {
+        bits |= bit;
     }
     return bits;
-}
-
-// The attack classes in the order the list holds them at the front of layer 0.
-std::vector<uint32_t> AttackOrder(TaskList& list) {
-    std::vector<uint32_t> order;
-    for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
-        CTask* t = list.GetCurrent();
-        const uint32_t bit = dynamic_cast<CAttack1*>(t)   ? ATTACK_SPRAY
-                             : dynamic_cast<CAttack2*>(t) ? ATTACK_SHELLS
-                             : dynamic_cast<CAttack4*>(t) ? ATTACK_FANS
-                             : dynamic_cast<CAttack8*>(t) ? ATTACK_WALKER
-                                                          : 0u;
-        if (bit) {
-            order.push_back(bit);
-        }
-    }
-    return order;
 }
 
 // ---- The boss ------------------------------------------------------------------------------------------
@@ -243,19 +217,7 @@ protected:
         if (AttacksIn(m_list) == 0) {
             return -3;
         }
-        for (int n = 1; n < 2000; ++n) {
-            if (spoil) {
-                spoil(n);
-            }
-            Frame();
-            if (mAttackBits & GetParam().bit) {
-                return n;
-            }
-            if ((boss->m_state & BS_ATTACKING) == 0) {
-                return -1;
-            }
-        }
-        return -4;
+        return PlayToCredit(*boss, mAttackBits, GetParam().bit, spoil);
     }
 };
 

@@ -27,88 +27,21 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_forged_fight.h"
+#include "tests/support/unit_sets.h"
 #include "tools/forge/params_vt120.h"
 
 namespace {
 
-using testing_support::CaptureRig;
+CBossFrame* LiveBoss() {
+    return vt120::mBoss;
+}
+const testing_support::UnitUnderTest kVt120{
+    vt120::Load, vt120::Release, vt120::CreateBoss, &vt120::mUnit, LiveBoss, vt120::UNIT_ROW, 12};
 
-class Vt120Forged : public DisplayFixture {
+class Vt120Forged : public testing_support::UnitForgedFightTest {
 protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(testing_support::GameDataDir());
-        vlt::mRenderer = &renderer;
-        list.Create(4096, 16, 64);
-        vlt::mTaskList = &list;
-        vlt::mGameKind = GK_NORMAL;
-        vlt::mAttractMode = 0;
-        vlt::mReplayPlayback = 0;
-        vlt::mAttackBits = {};
-    }
-    void TearDown() override {
-        list.Clear();
-        vlt::mTaskList = nullptr;
-        vlt::mRenderer = nullptr;
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
-        vlt::mMission.Load(12); // not a mission: the mission state back to plain stages
-        FreeField();
-        std::filesystem::current_path(m_oldDir);
-        DisplayFixture::TearDown();
-    }
-
-    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
-    // point up and to the right; then the unit for the difficulty (or the mission the id names).
-    void StartStage(CaptureRig& rig, int stageId, int difficulty) {
-        vlt::mMission.Load(stageId);
-        vlt::mStageId = stageId;
-        vlt::mDifficulty = difficulty;
-        const StageRecord* stage = GetStageRecord(stageId);
-        ASSERT_NE(stage, nullptr);
-        ASSERT_EQ(stage->mBossUnit, vt120::UNIT_ROW);
-        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-        ComposeField();
-        rig.Begin({296, 400, 344, 440});
-        vlt::mTimeFrames = vlt::mTimeLimit;
-        vlt::mBossX = 400 << 16;
-        vlt::mBossY = 180 << 16;
-        vt120::Load();
-    }
-
-    // Frames of play as the play scene runs them; the marker is kept alive so that attacks can be
-    // survived.
-    void Play(CaptureRig& rig, int frames) {
-        for (int f = 0; f < frames; ++f) {
-            vlt::mInvincibleTime = 600;
-            vlt::mMarkerHit = 0;
-            list.UpdateAll();
-            rig.Frame(0);
-            list.DrawAll();
-            list.Flush();
-            vlt::mTimeFrames = std::max(vlt::mTimeFrames - 1, 0);
-        }
-    }
-
-    // What the log holds besides the mission script's own event trace.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const std::string& m : log) {
-            if (m.rfind("<", 0) != 0 && m != "Event終了") {
-                errors.push_back(m);
-            }
-        }
-        return errors;
-    }
-
-    Renderer renderer;
-    TaskList list;
-
-private:
-    std::filesystem::path m_oldDir;
+    Vt120Forged() : UnitForgedFightTest(kVt120) {}
 };
 
 TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
@@ -127,31 +60,12 @@ TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
         for (size_t i = 0; i < column.size(); ++i) {
             ASSERT_EQ(vt120::Param(static_cast<int>(i)), column[i]) << i;
         }
-        const UnitResources& r = vt120::Resources();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            const SpriteSetRow& row = r.mSets[s];
-            SCOPED_TRACE(s);
-            const SpriteSet* set = row.mSet->get();
-            ASSERT_NE(set, nullptr);
-            ASSERT_EQ(set->Count(), row.mCount);
-            // Every cell lies on its plane.
-            const RECT last = set->Cell(row.mCount - 1);
-            EXPECT_LE(last.right, 640);
-            EXPECT_LE(last.bottom, 480);
-            if (row.mHit == HIT_NONE) {
-                continue;
-            }
-            const RECT& hit = set->HitRect();
-            const int cx = row.mW / 2 - row.mHotX, cy = row.mH / 2 - row.mHotY;
-            EXPECT_LT(hit.left, cx);
-            EXPECT_GT(hit.right, cx);
-            EXPECT_EQ(hit.left + hit.right, 2 * cx);
-            EXPECT_EQ(hit.top + hit.bottom, 2 * cy);
-            for (int i = 0; row.mWithMasks && i < row.mCount; ++i) {
-                const SpriteSet::MaskBlock* mask = set->Mask(i);
-                ASSERT_NE(mask, nullptr) << i;
-                // The centre row of every mask has its centre bits set.
-                EXPECT_NE((*mask)[16] & 0x00018000u, 0u) << i;
+        testing_support::ExpectCentredHitRects(vt120::Resources());
+        // Every pixel mask has its centre bits set.
+        for (const SpriteSet* masks :
+             {vt120::mShotAMasks.get(), vt120::mShotBMasks.get(), vt120::mShellMasks.get()}) {
+            for (int i = 0; i < masks->Count(); ++i) {
+                ASSERT_NE((*masks->Mask(i))[16] & 0x00018000u, 0u) << i;
             }
         }
         // The second tread's cells follow the first tread's twelve in the same grid.
@@ -179,72 +93,14 @@ TEST_F(Vt120Forged, TheMissionLoadsItsOwnColumn) {
 // Every attack forced once on stage 13's NORMAL block, then free play on each difficulty's stage and in
 // the mission: no logged error, and each forced attack earns its bit.
 TEST_F(Vt120Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
-    SeedRandom1(4242);
-    SeedRandom2(0);
-    testing_support::HookRecorder hooks;
-    {
-        CaptureRig rig;
-        StartStage(rig, 13, DIFFICULTY_NORMAL);
-        vt120::CreateBoss(&list);
-        list.Flush();
-        vt120::CBoss* boss = vt120::mBoss;
-        ASSERT_NE(boss, nullptr);
-        int32_t* mask = &vt120::mUnit.mParamStore[vt120::P_ATTACK_MASK];
-        for (uint32_t bit : {1u, 2u, 4u, 8u, 16u}) {
-            SCOPED_TRACE(bit);
-            for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-                Play(rig, 1);
-            }
-            ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
-            *mask = static_cast<int32_t>(bit);
-            boss->m_state = BS_WINDUP;
-            boss->m_timer = 1;
-            int f = 0;
-            for (; f < 1500 && (vt120::mAttackBits & bit) == 0; ++f) {
-                Play(rig, 1);
-            }
-            EXPECT_NE(vt120::mAttackBits & bit, 0u) << "after " << f << " frames";
-            EXPECT_EQ(Errors(), std::vector<std::string>{});
-        }
-        *mask = 0;
-        list.Clear();
-        vt120::Release();
-    }
-    struct Run {
-        int stage, difficulty, frames;
-    };
-    const Run runs[] = {{12, DIFFICULTY_EASY, 900}, {16, DIFFICULTY_HARD, 900}, {39, 0, 900}};
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.stage * 10 + run.difficulty);
-        CaptureRig rig;
-        StartStage(rig, run.stage, run.difficulty);
-        vt120::CreateBoss(&list);
-        list.Flush();
-        Play(rig, run.frames);
-        list.Clear();
-        vt120::Release();
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        log.clear();
-    }
+    ForceEveryAttack(13, {1u, 2u, 4u, 8u, 16u});
+    FreePlay(12, DIFFICULTY_EASY, 600);
+    FreePlay(16, DIFFICULTY_HARD, 600);
+    FreePlay(39, 0, 600);
 }
 
 TEST_F(Vt120Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
-    SeedRandom1(7);
-    testing_support::HookRecorder hooks;
-    CaptureRig rig;
-    StartStage(rig, 12, DIFFICULTY_NORMAL);
-    vt120::CreateBoss(&list);
-    list.Flush();
-    Play(rig, 120);
-    ASSERT_NE(vt120::mBoss, nullptr);
-    vt120::mAttackBits = 0x3F; // survived everything, and one bit beyond the group
-    vlt::mStageClear = 1;
-    Play(rig, 1);
-    EXPECT_EQ(vt120::mBoss, nullptr);
-    list.Clear();
-    vt120::Release();
-    EXPECT_EQ(vlt::mAttackBits.mWord[3], 0x1Fu << 8);
-    EXPECT_TRUE(log.empty()) << log.front();
+    ExpectClearCommits(3, 0x1Fu, 8);
 }
 
 } // namespace

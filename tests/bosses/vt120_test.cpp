@@ -77,11 +77,7 @@ protected:
 
     // The NORMAL column with some fields changed.
     void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
-        std::vector<int32_t> values = forge::Vt120Params(forge::VT120_NORMAL);
-        for (const auto& [index, value] : changes) {
-            values[static_cast<size_t>(index)] = value;
-        }
-        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt120");
+        UseColumn(mUnit, Params(), forge::Vt120Params(forge::VT120_NORMAL), changes, "vt120");
     }
 
     // The boss at the field's centre, heading right, the state timer far off; the list flushed.
@@ -93,24 +89,6 @@ protected:
             mBoss->m_timer = 10000;
         }
         return mBoss;
-    }
-
-    // A set of count cells with a hit rectangle of half side h about the hot spot.
-    static std::unique_ptr<SpriteSet> HitSet(int count, int h) {
-        auto set = std::make_unique<SpriteSet>(nullptr, count, 0);
-        set->SetHitRect(-h, -h, 2 * h, 2 * h);
-        return set;
-    }
-
-    // Runs frames until pred holds (at most limit); the frames run or -1.
-    template <class Pred> int Until(Pred pred, int limit = 2000) {
-        for (int f = 0; f < limit; ++f) {
-            if (pred()) {
-                return f;
-            }
-            Frame();
-        }
-        return -1;
     }
 
     TestField field;

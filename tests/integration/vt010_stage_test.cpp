@@ -15,11 +15,14 @@
 #include "play/stage_table.h"
 #include "runtime/system_data.h"
 #include "runtime/task_list.h"
+#include "tests/support/circling_script.h"
 #include "tests/support/scene_session.h"
 #include "tests/support/work_dir.h"
 #include "tools/sim/simulator.h"
 
 namespace {
+
+using testing_support::CirclingScript;
 
 // The mask bits of the vt010 attacks running in the play's list this frame.
 uint32_t RunningAttacks() {
@@ -97,26 +100,6 @@ protected:
         return run;
     }
 };
-
-// Fix the start rectangle, step onto its top edge, then walk round its border (no cut: the body cannot touch
-// the marker there) from frame 141 until `until`, one lap every 360 frames, so aimed shots fall behind.
-std::string CirclingScript(int64_t until) {
-    std::string script = "60 A\n100-140 UP\n";
-    static const struct {
-        const char* key;
-        int64_t frames;
-    } kLap[] = {{"RIGHT", 110}, {"DOWN", 70}, {"LEFT", 110}, {"UP", 70}};
-    for (int64_t f = 141; f < until;) {
-        for (const auto& leg : kLap) {
-            const int64_t last = std::min(f + leg.frames - 1, until - 1);
-            if (f <= last) {
-                script += std::to_string(f) + "-" + std::to_string(last) + " " + leg.key + "\n";
-            }
-            f += leg.frames;
-        }
-    }
-    return script;
-}
 
 constexpr uint32_t kFirstHalfAttacks = 0x3F; // the held volley is the second half's
 constexpr uint32_t kAllAttacks = 0x7F;

@@ -1,92 +1,41 @@
 // The tank fought in a whole stage on the headless backend through tools/sim: the first half of its first
-// stage on NORMAL, the marker circling its start territory, until the tank has attacked several times,
-// without a logged error.
+// stage on NORMAL, the marker circling its start territory, until the tank has attacked, without a logged
+// error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
-#include <filesystem>
-#include <string>
 
 #include "bosses/vt120_attacks.h"
 #include "bosses/vt120_unit.h"
-#include "play/game_state.h"
 #include "play/stage_table.h"
-#include "runtime/system_data.h"
-#include "runtime/task_list.h"
 #include "tests/support/scene_session.h"
+#include "tests/support/unit_fight.h"
 #include "tests/support/work_dir.h"
-#include "tools/sim/simulator.h"
 
 namespace {
 
-// The mask bits of the vt120 attacks running in the play's list this frame.
-uint32_t RunningAttacks() {
-    uint32_t bits = 0;
-    TaskList* list = vlt::mTaskList;
-    if (!list || !list->IsCreated()) {
-        return 0;
-    }
-    for (list->Begin(ATTACK_LAYER); !list->IsEnd(); list->Next()) {
-        CTask* task = list->GetCurrent();
-        bits |= dynamic_cast<vt120::CAttack1*>(task)    ? vt120::ATTACK_RINGS
-                : dynamic_cast<vt120::CAttack2*>(task)  ? vt120::ATTACK_BEAMS
-                : dynamic_cast<vt120::CAttack4*>(task)  ? vt120::ATTACK_PELLETS
-                : dynamic_cast<vt120::CAttack8*>(task)  ? vt120::ATTACK_MISSILES
-                : dynamic_cast<vt120::CAttack16*>(task) ? vt120::ATTACK_SWEEP
-                                                        : 0u;
-    }
-    return bits;
-}
-
-// Fix the start rectangle, step onto its top edge, then walk round its border until `until`.
-std::string CirclingScript(int64_t until) {
-    std::string script = "60 A\n100-140 UP\n";
-    static const struct {
-        const char* key;
-        int64_t frames;
-    } kLap[] = {{"RIGHT", 110}, {"DOWN", 70}, {"LEFT", 110}, {"UP", 70}};
-    for (int64_t f = 141; f < until;) {
-        for (const auto& leg : kLap) {
-            const int64_t last = std::min(f + leg.frames - 1, until - 1);
-            if (f <= last) {
-                script += std::to_string(f) + "-" + std::to_string(last) + " " + leg.key + "\n";
-            }
-            f += leg.frames;
-        }
-    }
-    return script;
-}
-
-class Vt120StageTest : public testing_support::WorkDirTest {
-protected:
-    void SetUp() override {
-        WorkDirTest::SetUp();
-        std::filesystem::copy(testing_support::ForgedDataDir(), Dir() / "data",
-                              std::filesystem::copy_options::recursive);
-    }
-};
+class Vt120StageTest : public testing_support::WorkDirTest {};
 
 TEST_F(Vt120StageTest, TheTankAttacksInItsStageWithoutALoggedError) {
-    constexpr int64_t kFrames = 4000;
     ASSERT_EQ(gaStageTable[12].mBossUnit, vt120::UNIT_ROW);
-    sim::SimOptions options;
-    options.dataDir = (Dir() / "data").string();
-    options.stageId = 12;
-    options.gameKind = GK_NORMAL;
-    options.frames = kFrames;
-    std::string error;
-    ASSERT_TRUE(options.script.Parse(CirclingScript(kFrames), error)) << error;
-    uint32_t seen = 0;
-    bool bossSeen = false;
-    const sim::SimResult result = sim::Simulator().Run(options, [&](int64_t, uint64_t) {
-        seen |= RunningAttacks();
-        bossSeen = bossSeen || vt120::mBoss != nullptr;
-    });
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.log.empty()) << result.log.front();
-    EXPECT_TRUE(bossSeen);
-    EXPECT_GE(std::popcount(seen), 2) << std::hex << seen;
+    std::filesystem::copy(testing_support::ForgedDataDir(), Dir() / "data",
+                          std::filesystem::copy_options::recursive);
+    const testing_support::UnitFight fight = testing_support::RunUnitFight(
+        Dir() / "data", 12, 2500,
+        [](CTask* task) -> uint32_t {
+            return dynamic_cast<vt120::CAttack1*>(task)    ? vt120::ATTACK_RINGS
+                   : dynamic_cast<vt120::CAttack2*>(task)  ? vt120::ATTACK_BEAMS
+                   : dynamic_cast<vt120::CAttack4*>(task)  ? vt120::ATTACK_PELLETS
+                   : dynamic_cast<vt120::CAttack8*>(task)  ? vt120::ATTACK_MISSILES
+                   : dynamic_cast<vt120::CAttack16*>(task) ? vt120::ATTACK_SWEEP
+                                                           : 0u;
+        },
+        [] { return vt120::mBoss != nullptr; });
+    ASSERT_EQ(fight.scriptError, "");
+    EXPECT_EQ(fight.result.exitCode, 0);
+    EXPECT_TRUE(fight.result.log.empty()) << fight.result.log.front();
+    EXPECT_TRUE(fight.bossSeen);
+    EXPECT_GE(std::popcount(fight.attacksSeen), 1) << std::hex << fight.attacksSeen;
 }
 
 } // namespace

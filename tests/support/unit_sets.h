@@ -9,13 +9,14 @@
 namespace testing_support {
 
 // Every set of the table exists, and every set that hits has a hit rectangle inside its cell, centred
-// left to right on the cell's middle and reaching past it on every side.
-inline void ExpectCentredHitRects(const UnitResources& r) {
+// left to right on the cell's middle and reaching past it on every side. With fittedOnly the rectangles a
+// table gives outright (HIT_RECT) are left out: only those fitted on the mask picture are checked.
+inline void ExpectCentredHitRects(const UnitResources& r, bool fittedOnly = false) {
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
         SCOPED_TRACE(s);
         ASSERT_NE(row.mSet->get(), nullptr);
-        if (row.mHit == HIT_NONE) {
+        if (row.mHit == HIT_NONE || (fittedOnly && row.mHit == HIT_RECT)) {
             continue;
         }
         const RECT& hit = (*row.mSet)->HitRect();

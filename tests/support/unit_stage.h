@@ -15,6 +15,7 @@
 #include "play/bomb_shock.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
+#include "play/mission.h"
 #include "play/stage_table.h"
 #include "runtime/archive.h"
 #include "runtime/random.h"
@@ -49,12 +50,14 @@ protected:
         list.Create(4096, 16, 64);
         vlt::mTaskList = &list;
         vlt::mStageId = stageId;
+        vlt::mMission.Load(stageId); // a plain stage, whatever an earlier test left
         vlt::mDifficulty = DIFFICULTY_NORMAL;
         vlt::mGameKind = GK_NORMAL;
         vlt::mAttractMode = 0;
         vlt::mReplayPlayback = 0;
         vlt::mAttackBits = {};
         SetBossMissionLink(nullptr);
+        vlt::mMission.Load(stageId); // a plain stage: no mission state left by earlier tests
         SeedRandom1(seed);
         SeedRandom2(99);
     }

@@ -14,8 +14,11 @@
 #include "tools/forge/params_vt070.h"
 #include "tools/forge/params_vt080.h"
 #include "tools/forge/params_vt090.h"
+#include "tools/forge/params_vt100.h"
 #include "tools/forge/params_vt10b.h"
+#include "tools/forge/params_vt110.h"
 #include "tools/forge/params_vt120.h"
+#include "tools/forge/params_vt140.h"
 #include "tools/forge/params_vt150.h"
 
 namespace forge {
@@ -30,11 +33,11 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt070ParamValues, // vt070
     Vt080ParamValues, // vt080
     Vt090ParamValues, // vt090
-    nullptr,          // vt100
-    nullptr,          // vt110
+    Vt100ParamValues, // vt100
+    Vt110ParamValues, // vt110
     Vt120ParamValues, // vt120
     nullptr,          // vt130
-    nullptr,          // vt140
+    Vt140ParamValues, // vt140
     Vt150ParamValues, // vt150
     Vt10bParamValues, // vt10b
 };

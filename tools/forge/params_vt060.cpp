@@ -10,30 +10,21 @@
 
 #include "bosses/boss_frame.h"
 #include "bosses/vt060.h"
-#include "play/mission.h"
+#include "tools/forge/param_table.h"
 
 namespace forge {
 
 namespace {
 
-// 16.16 from a decimal value.
-constexpr int32_t Px(double value) {
-    return static_cast<int32_t>(value * 65536.0);
-}
-
-struct ParamRow {
-    int mIndex;
-    int32_t mValue[VT060_COLUMNS]; // EASY, NORMAL, HARD, M03, M19
-    const char* mWhat;
-};
-
 using namespace vt060;
+
+using Row = ParamRow<VT060_COLUMNS>; // EASY, NORMAL, HARD, M03, M19
 
 // The laser's marks: far from any coordinate a point can hold (they stay within -16..655 pixels).
 constexpr int32_t kAbsent = -0x7FFF0000; // -32767.0
 
 // clang-format off
-const ParamRow kTable[] = {
+const Row kTable[] = {
     // index                EASY        NORMAL      HARD        M03         M19
     {P_ATTACK_MASK,         {0,          0,          0,          0,          0},          "attacks chosen at random"},
     {P_MINIONS,             {3,          4,          6,          4,          10},         "field minions"},
@@ -94,44 +85,17 @@ const ParamRow kTable[] = {
 } // namespace
 
 std::vector<int32_t> Vt060Params(int column) {
-    std::vector<int32_t> values(P_FIELDS, 0);
-    if (column < 0 || column >= VT060_COLUMNS) {
-        column = VT060_NORMAL;
-    }
-    for (const ParamRow& row : kTable) {
-        values[static_cast<size_t>(row.mIndex)] = row.mValue[column];
-    }
-    return values;
+    return ParamColumn(kTable, P_FIELDS, column);
 }
 
 std::vector<int32_t> Vt060ParamValues(int difficulty, int missionIndex) {
-    if (missionIndex >= 0 && missionIndex < MISSION_COUNT) {
-        switch (gaMissionOrder[missionIndex]) {
-        case 38:
-            return Vt060Params(VT060_M03);
-        case 49:
-            return Vt060Params(VT060_M19);
-        default:
-            return Vt060Params(VT060_NORMAL);
-        }
-    }
-    if (difficulty >= VT060_EASY && difficulty <= VT060_HARD) {
-        return Vt060Params(difficulty);
-    }
-    return Vt060Params(VT060_NORMAL);
+    return Vt060Params(ParamColumnFor(difficulty, missionIndex, {{38, VT060_M03}, {49, VT060_M19}}));
 }
 
 std::vector<std::string> Vt060ParamProblems(int column) {
-    const std::vector<int32_t> v = Vt060Params(column);
-    std::vector<std::string> problems;
-    auto need = [&](bool holds, const char* what) {
-        if (!holds) {
-            problems.emplace_back(what);
-        }
-    };
-    auto p = [&](int index) { return v[static_cast<size_t>(index)]; };
-    need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
-         "minions: at least one, at most the kill list holds");
+    ParamProblems p(Vt060Params(column));
+    auto need = [&](bool holds, const char* what) { p.Need(holds, what); };
+    p.NeedMinions(P_MINIONS, MINION_LIMIT);
     need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     need(p(P_WALK_ANIM) > 0 && p(P_WINDUP_ANIM) > 0, "the boss must walk and its wind-up must end");
     // The wind-up is the warning: at least half a second before the attack starts.
@@ -145,10 +109,9 @@ std::vector<std::string> Vt060ParamProblems(int column) {
         need(p(index) > 0, "a shot that does not move");
     }
     // Every length and period at least 1, so every attack ends and nothing divides by 0.
-    for (int index : {P_A0_LENGTH, P_A0_PERIOD, P_A1_LENGTH, P_A1_SPREAD, P_A2_LENGTH, P_A3_LENGTH,
-                      P_A3_PERIOD, P_A4_LENGTH, P_A5_LENGTH, P_A6_LENGTH}) {
-        need(p(index) >= 1, "a length, period or spread below 1");
-    }
+    p.NeedPositive({P_A0_LENGTH, P_A0_PERIOD, P_A1_LENGTH, P_A1_SPREAD, P_A2_LENGTH, P_A3_LENGTH, P_A3_PERIOD,
+                    P_A4_LENGTH, P_A5_LENGTH, P_A6_LENGTH},
+                   "a length, period or spread below 1");
     // The firing phases must fire.
     need(p(P_A0_PERIOD) <= p(P_A0_LENGTH) && p(P_A1_BEAM_TIME) <= p(P_A1_LENGTH) &&
              p(P_A2_FIRE_TIME) <= p(P_A2_LENGTH) && p(P_A3_PERIOD) <= p(P_A3_FIRE_TIME) &&
@@ -171,7 +134,7 @@ std::vector<std::string> Vt060ParamProblems(int column) {
     need(distinct, "laser: the record kinds must differ");
     need(p(P_LASER_ABSENT) < -(64 << 16) || p(P_LASER_ABSENT) > (720 << 16),
          "laser: the absent mark is a coordinate");
-    return problems;
+    return p.List();
 }
 
 } // namespace forge

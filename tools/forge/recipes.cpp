@@ -25,7 +25,9 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt090Recipes,
         RegisterVt100Recipes,
         RegisterVt120Recipes,
+        RegisterVt140Recipes,
         RegisterVt080Recipes,
+        RegisterVt110Recipes,
         RegisterVt10bRecipes,
         RegisterVt150Recipes,
         // clang-format on

@@ -62,6 +62,8 @@ void RegisterVt030Recipes(Forge& forge);
 void RegisterVt040Recipes(Forge& forge);
 // Boss unit vt050's palette, hit-mask picture and planes (recipes_vt050.cpp).
 void RegisterVt050Recipes(Forge& forge);
+// Boss unit vt060's palette, hit-mask picture and planes (recipes_vt060.cpp).
+void RegisterVt060Recipes(Forge& forge);
 // Boss unit vt070's palette, hit-mask picture and planes (recipes_vt070.cpp).
 void RegisterVt070Recipes(Forge& forge);
 // Boss unit vt090's palette, hit-mask picture and planes (recipes_vt090.cpp).
@@ -72,8 +74,12 @@ void RegisterVt100Recipes(Forge& forge);
 void RegisterVt120Recipes(Forge& forge);
 // Boss unit vt080's palette, hit-mask picture and planes (recipes_vt080.cpp).
 void RegisterVt080Recipes(Forge& forge);
+// Boss unit vt110's palette, hit-mask picture and planes (recipes_vt110.cpp).
+void RegisterVt110Recipes(Forge& forge);
 // Boss unit vt10b's palette, hit-mask picture and planes (recipes_vt10b.cpp).
 void RegisterVt10bRecipes(Forge& forge);
+// Boss unit vt140's palette, hit-mask picture and planes (recipes_vt140.cpp).
+void RegisterVt140Recipes(Forge& forge);
 // Boss unit vt150's palette, hit-mask picture and planes (recipes_vt150.cpp).
 void RegisterVt150Recipes(Forge& forge);
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <string>
 
 #include "bosses/vt080.h"
 #include "bosses/vt080_unit.h"
@@ -29,62 +28,24 @@ constexpr uint8_t Tone(Ramp ramp, int level) {
 constexpr UnitRgb kRamps[8] = {{120, 200, 140}, {250, 210, 110}, {210, 130, 220}, {255, 80, 60},
                                {90, 150, 255},  {255, 200, 60},  {240, 230, 200}, {240, 240, 240}};
 
-// The unit vector of direction i of count (0 right, counting toward down).
-void Direction(int i, int count, double* ux, double* uy) {
-    const double a = 2.0 * std::numbers::pi * i / count;
-    *ux = std::cos(a);
-    *uy = std::sin(a);
-}
-
-// An upright figure of rectangles about (cx, cy), k pixels to a unit of its 56-unit height: a trunk, a
-// head with an eye on the side it faces, arms swinging against the legs through the eight walk frames;
-// frame 8 stands with its legs apart.
-void Figure(Cell& c, int cx, int cy, int frame, bool faceRight, double k, Ramp body, Ramp trim) {
-    auto box = [&](double x, double y, double w, double h, uint8_t tone) {
-        c.Fill(static_cast<int>(std::lround(cx + x * k)), static_cast<int>(std::lround(cy + y * k)),
-               static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k)), tone);
-    };
-    static constexpr int kStride[vt080::WALK_CELLS] = {0, 1, 2, 1, 0, -1, -2, -1};
-    const bool walking = frame < vt080::WALK_CELLS;
-    const double stride = walking ? kStride[frame] * 2.0 : 0.0;
-    const double apart = walking ? 0.0 : 2.0;
-    const double eye = faceRight ? 2.0 : -6.0;
-    box(-8 - apart + stride, 10, 6, 17, Tone(body, 4)); // legs
-    box(2 + apart - stride, 10, 6, 17, Tone(body, 3));
-    box(-12, -12, 24, 22, Tone(body, 2)); // trunk and belt
-    box(-12, 6, 24, 3, Tone(trim, 2));
-    box(-17, -10 - stride, 5, 16, Tone(body, 3)); // arms
-    box(12, -10 + stride, 5, 16, Tone(body, 3));
-    box(-9, -26, 18, 14, Tone(body, 1)); // head, eye and hat
-    box(eye, -22, 4, 4, Tone(PALE, 0));
-    box(-9, -29, 18, 3, Tone(trim, 1));
-}
-
-// A bullet of one of count directions: a bright head ahead of the centre, a darker tail behind it.
-void Comet(Cell& c, int i, int count, double size, Ramp ramp) {
-    double ux = 0, uy = 0;
-    Direction(i, count, &ux, &uy);
-    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
-    UnitDisc(c, cx - ux * size * 0.6, cy - uy * size * 0.6, size * 0.6, Tone(ramp, 3));
-    UnitDisc(c, cx + ux * size * 0.3, cy + uy * size * 0.3, size, Tone(ramp, 1));
-    UnitDisc(c, cx + ux * size * 0.5, cy + uy * size * 0.5, size * 0.4, Tone(PALE, 0));
-}
-
 void DrawPlaneA(Canvas& canvas) {
     ForEachUnitCell(vt080::Resources(), canvas, vt080::mBossSprites, [](Cell& c, int i) {
-        Figure(c, 56, 56, i % vt080::FACING_RIGHT, i >= vt080::FACING_RIGHT, 1.8, BODY, TRIM);
+        UnitBlockFigure(c, 56, 56, i % vt080::FACING_RIGHT, i >= vt080::FACING_RIGHT, 1.8, BODY, TRIM, PALE);
     });
 }
 
 void DrawPlaneB(Canvas& canvas) {
     const UnitResources& r = vt080::Resources();
     ForEachUnitCell(r, canvas, vt080::mMinionSprites, [](Cell& c, int i) {
-        Figure(c, 24, 24, i % vt080::FACING_RIGHT, i >= vt080::FACING_RIGHT, 0.8, MINION, TRIM);
+        UnitBlockFigure(c, 24, 24, i % vt080::FACING_RIGHT, i >= vt080::FACING_RIGHT, 0.8, MINION, TRIM,
+                        PALE);
     });
     ForEachUnitCell(r, canvas, vt080::mSprayShotSprites,
-                    [](Cell& c, int i) { Comet(c, i, 16, 4, SHOT_RED); });
-    ForEachUnitCell(r, canvas, vt080::mFanShotSprites, [](Cell& c, int i) { Comet(c, i, 16, 7, SHOT_BLUE); });
-    ForEachUnitCell(r, canvas, vt080::mEggShotSprites, [](Cell& c, int i) { Comet(c, i, 16, 4, SHOT_GOLD); });
+                    [](Cell& c, int i) { UnitComet(c, i, 16, 4, SHOT_RED, PALE); });
+    ForEachUnitCell(r, canvas, vt080::mFanShotSprites,
+                    [](Cell& c, int i) { UnitComet(c, i, 16, 7, SHOT_BLUE, PALE); });
+    ForEachUnitCell(r, canvas, vt080::mEggShotSprites,
+                    [](Cell& c, int i) { UnitComet(c, i, 16, 4, SHOT_GOLD, PALE); });
     ForEachUnitCell(r, canvas, vt080::mBurstShotSprites, [](Cell& c, int i) {
         UnitDisc(c, 8, 8, i == 0 ? 5 : 4, Tone(SHOT_RED, i));
         UnitDisc(c, 8, 8, 2, Tone(PALE, 0));
@@ -93,7 +54,7 @@ void DrawPlaneB(Canvas& canvas) {
     ForEachUnitCell(r, canvas, vt080::mShellSprites, [](Cell& c, int i) {
         c.Ring(32, 32, 6, 11, Tone(SHOT_GOLD, 2));
         double ux = 0, uy = 0;
-        Direction(i, vt080::SHELL_CELLS, &ux, &uy);
+        UnitDirection(i, vt080::SHELL_CELLS, &ux, &uy);
         UnitDisc(c, 16 + ux * 8, 16 + uy * 8, 3, Tone(PALE, 0));
     });
     // The egg grows through eight cells, then rocks through the last four.
@@ -111,34 +72,16 @@ void DrawPlaneB(Canvas& canvas) {
     });
 }
 
-std::vector<uint8_t> MakePlane(int plane) {
-    Canvas canvas(640, UnitPlaneRows(vt080::Resources(), plane));
-    if (plane == vt080::PLANE_A) {
-        DrawPlaneA(canvas);
-    } else {
-        DrawPlaneB(canvas);
-    }
-    return canvas.Bytes();
-}
-
 } // namespace
 
 void RegisterVt080Recipes(Forge& forge) {
-    const UnitResources& r = vt080::Resources();
-    const auto maskSize = static_cast<uint32_t>(UnitMaskRows(r) * UNIT_MASK_PITCH);
-    forge.Require(vt080::PALETTE_ENTRY, "vt080 palette", Need::Palette());
-    forge.Require(vt080::MASK_ENTRY, "vt080 hit-mask picture", Need::Between(maskSize, PACKED_PICTURE_SIZE));
-    forge.Recipe(vt080::PALETTE_ENTRY, "vt080 palette", PACKED_PALETTE,
-                 [] { return MakeUnitPalette(kRamps); });
-    forge.Recipe(vt080::MASK_ENTRY, "vt080 hit-mask picture", PACKED_EXPLICIT,
-                 [] { return MakeUnitMask(vt080::Resources()); });
-    const ArchiveEntry planes[vt080::PLANE_COUNT] = {vt080::PLANE_A_ENTRY, vt080::PLANE_B_ENTRY};
-    for (int p = 0; p < vt080::PLANE_COUNT; ++p) {
-        const std::string name = std::string("vt080 plane ") + static_cast<char>('A' + p);
-        const auto size = static_cast<uint32_t>(UnitPlaneRows(r, p) * 640);
-        forge.Require(planes[p], name, Need::Between(size, PACKED_PICTURE_SIZE));
-        forge.Recipe(planes[p], name, PACKED_EXPLICIT, [p] { return MakePlane(p); });
-    }
+    RegisterUnitArt(forge, vt080::Resources(), kRamps, [](Canvas& canvas, int plane) {
+        if (plane == vt080::PLANE_A) {
+            DrawPlaneA(canvas);
+        } else {
+            DrawPlaneB(canvas);
+        }
+    });
 }
 
 } // namespace forge

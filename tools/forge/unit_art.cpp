@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include "runtime/archive.h"
 
@@ -122,6 +124,64 @@ void UnitDirection(int i, int count, double* ux, double* uy) {
     const double a = 2.0 * std::numbers::pi * i / std::max(count, 1);
     *ux = std::cos(a);
     *uy = std::sin(a);
+}
+
+void UnitComet(Cell& c, int i, int count, double size, int ramp, int pale) {
+    double ux = 0, uy = 0;
+    UnitDirection(i, count, &ux, &uy);
+    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
+    UnitDisc(c, cx - ux * size * 0.6, cy - uy * size * 0.6, size * 0.6, UnitTone(ramp, 3));
+    UnitDisc(c, cx + ux * size * 0.3, cy + uy * size * 0.3, size, UnitTone(ramp, 1));
+    UnitDisc(c, cx + ux * size * 0.5, cy + uy * size * 0.5, size * 0.4, UnitTone(pale, 0));
+}
+
+void UnitBlockFigure(Cell& c, int cx, int cy, int frame, bool faceRight, double k, int body, int trim,
+                     int pale) {
+    auto box = [&](double x, double y, double w, double h, uint8_t tone) {
+        c.Fill(static_cast<int>(std::lround(cx + x * k)), static_cast<int>(std::lround(cy + y * k)),
+               static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k)), tone);
+    };
+    static constexpr int kStride[8] = {0, 1, 2, 1, 0, -1, -2, -1};
+    const bool walking = frame >= 0 && frame < 8;
+    const double stride = walking ? kStride[frame] * 2.0 : 0.0;
+    const double apart = walking ? 0.0 : 2.0;
+    const double eye = faceRight ? 2.0 : -6.0;
+    box(-8 - apart + stride, 10, 6, 17, UnitTone(body, 4)); // legs
+    box(2 + apart - stride, 10, 6, 17, UnitTone(body, 3));
+    box(-12, -12, 24, 22, UnitTone(body, 2)); // trunk and belt
+    box(-12, 6, 24, 3, UnitTone(trim, 2));
+    box(-17, -10 - stride, 5, 16, UnitTone(body, 3)); // arms
+    box(12, -10 + stride, 5, 16, UnitTone(body, 3));
+    box(-9, -26, 18, 14, UnitTone(body, 1)); // head, eye and hat
+    box(eye, -22, 4, 4, UnitTone(pale, 0));
+    box(-9, -29, 18, 3, UnitTone(trim, 1));
+}
+
+void RegisterUnitArt(Forge& forge, const UnitResources& r, const UnitRgb (&ramps)[8],
+                     std::function<void(Canvas&, int)> drawPlane) {
+    const std::string unit = r.mName;
+    const auto maskSize = static_cast<uint32_t>(UnitMaskRows(r) * UNIT_MASK_PITCH);
+    forge.Require(r.mPalette, unit + " palette", Need::Palette());
+    forge.Require(r.mMask, unit + " hit-mask picture", Need::Between(maskSize, PACKED_PICTURE_SIZE));
+    const UnitRgb(*colours)[8] = &ramps;
+    forge.Recipe(r.mPalette, unit + " palette", PACKED_PALETTE,
+                 [colours] { return MakeUnitPalette(*colours); });
+    forge.Recipe(r.mMask, unit + " hit-mask picture", PACKED_EXPLICIT, [&r] { return MakeUnitMask(r); });
+    auto draw = std::make_shared<std::function<void(Canvas&, int)>>(std::move(drawPlane));
+    for (int p = 0; p < r.mPlaneCount; ++p) {
+        if (r.mPlaneOffsets[p] == 0) {
+            continue; // a blank work plane
+        }
+        const ArchiveEntry entry{ARC_GRAPHIC, r.mPlaneOffsets[p]};
+        const std::string name = unit + " plane " + static_cast<char>('A' + p);
+        const auto rows = UnitPlaneRows(r, p);
+        forge.Require(entry, name, Need::Between(static_cast<uint32_t>(rows * 640), PACKED_PICTURE_SIZE));
+        forge.Recipe(entry, name, PACKED_EXPLICIT, [&r, p, rows, draw] {
+            Canvas canvas(640, rows);
+            (*draw)(canvas, p);
+            return canvas.Bytes();
+        });
+    }
 }
 
 } // namespace forge

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bosses/unit_resources.h"
+#include "tools/forge/forge.h"
 #include "tools/forge/pixel_art.h"
 
 namespace forge {
@@ -46,6 +47,21 @@ std::vector<uint8_t> MakeUnitMask(const UnitResources& r, const UnitMaskShape& s
                                   int picture = 0);
 // A filled disc of radius r about (cx, cy) in cell pixels (half pixels allowed).
 void UnitDisc(Cell& c, double cx, double cy, double r, uint8_t index);
+// A bullet of direction i of count about the cell centre: a darker tail behind, its body in ramp `ramp` and
+// a light head ahead (ramp `pale`, level 0).
+void UnitComet(Cell& c, int i, int count, double size, int ramp, int pale);
+// An upright figure of plain rectangles (rows repeat, so it packs small) about (cx, cy), k pixels a unit of
+// its 56-unit height: trunk and legs in ramp `body`, belt and hat in ramp `trim`, an eye (ramp `pale`) on
+// the side it faces. Frames 0..7 walk, the arms swinging against the legs; any other stands, legs apart.
+void UnitBlockFigure(Cell& c, int cx, int cy, int frame, bool faceRight, double k, int body, int trim,
+                     int pale);
+
+// Requires and makes the entries of a unit's table: its palette from ramps (which must outlive the
+// forge's build), its mask picture with the shared discs, and each plane of an entry of its own on a canvas
+// of the rows its cells reach, drawn by drawPlane(canvas, plane). They are named after the unit ("vt080
+// palette", "vt080 hit-mask picture", "vt080 plane A", ...).
+void RegisterUnitArt(Forge& forge, const UnitResources& r, const UnitRgb (&ramps)[8],
+                     std::function<void(Canvas&, int)> drawPlane);
 
 // The unit vector of direction i of count, 0 pointing right and counting toward down.
 void UnitDirection(int i, int count, double* ux, double* uy);

@@ -1,0 +1,212 @@
+// The seven attacks of boss unit vt060 and what they throw. Each counts its own frames from the point in
+// front of the boss, ends the boss's attack itself once it reaches its length and earns its own bit (there
+// is no end timer): bouncing bullets, turning beams with a spray, bombs that burst into crosses, shots that
+// bloom into darts, rings, a double ring, and 128 bouncing lasers with coloured trails.
+#pragma once
+
+#include <cstdint>
+
+#include "bosses/attack.h"
+#include "bosses/shot.h"
+#include "bosses/vt060_unit.h"
+
+namespace vt060 {
+
+inline constexpr int ATTACK_ROW_COUNT = 7;
+const AttackRow* AttackRows();
+
+// The frame rule of all seven: the attack ends at its length; before that Work does its frame.
+class CTimedAttack : public CAttackBase {
+public:
+    // From the boss's firing point; the frame counter starts at -delay.
+    CTimedAttack(CBossFrame& boss, const AttackRow& row, int lengthParam, int32_t delay = 0);
+
+protected:
+    bool Phase() override;
+    virtual void Work() = 0;
+
+private:
+    int m_lengthParam;
+};
+
+class CAttack0 final : public CTimedAttack {
+public:
+    CAttack0(CBossFrame& boss, const AttackRow& row) : CTimedAttack(boss, row, P_A0_LENGTH) {}
+
+protected:
+    void Work() override;
+};
+
+class CAttack1 final : public CTimedAttack {
+public:
+    CAttack1(CBossFrame& boss, const AttackRow& row);
+    void Draw() override;
+
+    int32_t m_aim;
+    int32_t m_spread; // the beams' half-spread
+
+protected:
+    void Work() override;
+
+private:
+    void Beam(int beam, int angle);
+};
+
+class CAttack2 final : public CTimedAttack {
+public:
+    CAttack2(CBossFrame& boss, const AttackRow& row) : CTimedAttack(boss, row, P_A2_LENGTH) {}
+
+protected:
+    void Work() override;
+};
+
+class CAttack3 final : public CTimedAttack {
+public:
+    CAttack3(CBossFrame& boss, const AttackRow& row) : CTimedAttack(boss, row, P_A3_LENGTH) {}
+
+protected:
+    void Work() override;
+};
+
+class CAttack4 final : public CTimedAttack {
+public:
+    CAttack4(CBossFrame& boss, const AttackRow& row);
+
+protected:
+    void Work() override;
+};
+
+class CAttack5 final : public CTimedAttack {
+public:
+    CAttack5(CBossFrame& boss, const AttackRow& row);
+
+protected:
+    void Work() override;
+};
+
+class CAttack6 final : public CTimedAttack {
+public:
+    CAttack6(CBossFrame& boss, const AttackRow& row) : CTimedAttack(boss, row, P_A6_LENGTH) {}
+
+protected:
+    void Work() override;
+};
+
+// ---- What they throw -----------------------------------------------------------------------------------
+
+// Bounces off the screen's edges for a while, then flies out.
+class CBounceShot final : public CTask {
+public:
+    CBounceShot(int32_t x, int32_t y);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_vx, m_vy;
+    int32_t m_angle;
+    int32_t m_anim = 0, m_age = 0;
+};
+
+class CSprayShot final : public CShotBase {
+public:
+    CSprayShot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+
+    int32_t m_anim = 0, m_age = 0;
+};
+
+// Flies 200 pixels, then bursts into a cross.
+class CBomb final : public CTask {
+public:
+    CBomb(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_vx, m_vy;
+    int32_t m_angle;
+    int32_t m_anim = 0, m_age = 0;
+};
+
+class CCrossBlast final : public CTask {
+public:
+    CCrossBlast(int32_t x, int32_t y);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_anim = 0, m_age = 0;
+};
+
+// Flies 60 pixels, then blooms.
+class CBloomShot final : public CTask {
+public:
+    CBloomShot(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y, m_vx, m_vy;
+    int32_t m_angle;
+    int32_t m_countdown; // 16.16 pixels
+};
+
+// Opens on the spot, then throws a dart on a random heading.
+class CBloom final : public CTask {
+public:
+    CBloom(int32_t x, int32_t y);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_x, m_y;
+    int32_t m_angle;
+    int32_t m_anim = 0;
+    int32_t m_cell = 0;
+};
+
+class CBloomDart final : public CShotBase {
+public:
+    CBloomDart(int32_t x, int32_t y, int32_t angle);
+};
+
+class CRingShot final : public CShotBase {
+public:
+    CRingShot(int32_t x, int32_t y, int32_t angle, int32_t kind);
+
+    int32_t m_kind;
+};
+
+// A laser head that bounces for a while, and six trailing points that follow its path 30 frames apart,
+// joined by lines in falling colours. The path is kept as a history of six records.
+class CLaser final : public CTask {
+public:
+    struct Record {
+        int32_t kind;
+        int32_t vx, vy;
+        int32_t frame;
+        int32_t x, y;
+    };
+    static constexpr int POINTS = 7;  // point 0 is the head
+    static constexpr int RECORDS = 6; // record 0 the newest
+    static constexpr int LAG = 30;
+
+    CLaser(int32_t x, int32_t y, int32_t angle);
+    bool Update() override;
+    void Draw() override;
+
+    int32_t m_vx, m_vy;
+    int32_t m_angle;
+    POINT m_points[POINTS];
+    Record m_history[RECORDS];
+    int32_t m_cell;
+    int32_t m_frame = 0;
+
+private:
+    bool Present(const POINT& p) const;
+    // Record r, or an empty one past the last.
+    Record At(int r) const;
+    void Push(int32_t kind, int32_t x, int32_t y);
+    void MoveHead();
+    // False when the last point has reached the end: the laser is gone.
+    bool MoveTrail();
+    void DrawBody() const;
+};
+
+} // namespace vt060

@@ -1,0 +1,128 @@
+#include "bosses/vt140.h"
+
+#include <iterator>
+
+#include "bosses/unit_hooks.h"
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt140_unit.h"
+#include "runtime/plane_loader.h"
+#include "runtime/surface_lock.h"
+
+namespace vt140 {
+
+namespace {
+
+const int kSounds[] = {2, 23, 21, 20, 35, 36, 38, SE_MISSILE, SE_BEAM};
+
+const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_A_ENTRY.mOffset, PLANE_B_ENTRY.mOffset,
+                                             PLANE_C_ENTRY.mOffset};
+
+// The minions: walking 0..15 in rows of 8, aiming and firing 16..33 in rows of 9 below them.
+constexpr POINT MinionCell(int i) {
+    return i < 16 ? POINT{64 * (i % 8), 80 * (i / 8)} : POINT{64 * ((i - 16) % 9), 80 * ((i - 16) / 9) + 160};
+}
+constexpr POINT kMinionCells[34] = {
+    MinionCell(0),  MinionCell(1),  MinionCell(2),  MinionCell(3),  MinionCell(4),  MinionCell(5),
+    MinionCell(6),  MinionCell(7),  MinionCell(8),  MinionCell(9),  MinionCell(10), MinionCell(11),
+    MinionCell(12), MinionCell(13), MinionCell(14), MinionCell(15), MinionCell(16), MinionCell(17),
+    MinionCell(18), MinionCell(19), MinionCell(20), MinionCell(21), MinionCell(22), MinionCell(23),
+    MinionCell(24), MinionCell(25), MinionCell(26), MinionCell(27), MinionCell(28), MinionCell(29),
+    MinionCell(30), MinionCell(31), MinionCell(32), MinionCell(33),
+};
+
+// clang-format off
+#define TRAIL_SHOT_ROW(j) \
+    {&gaTrailShotSets[j], PLANE_B, 32, 32,  0, 192 + 16 * (j), 16, 16, HIT_SQUARE,   0,  96, 0, 0,  8,  8}
+const SpriteSetRow kSets[] = {
+    // set               plane   cells cols  x0   y0    w    h  hit            hitX hitY       hot     masks, steps, first, stacked, mask picture, mask steps, origins
+    {&mHeadSet,          PLANE_A, 14,  6,    0,   0,  96,  96, HIT_SYMMETRIC,   0,   0, 0, 0, 48, 48},
+    {&mBodySet,          PLANE_B,  3,  3,    0,   0,  96,  96, HIT_SQUARE,     96,   0, 0, 0, 48, 48},
+    {&mTailSet,          PLANE_B,  5,  5,    0,  96,  96,  96, HIT_SQUARE,    192,   0, 0, 0, 48, 48},
+    {&mMinionSet,        PLANE_C, 34,  8,    0,   0,  64,  80, HIT_SYMMETRIC, 288,   0, 0, 0, 32, 56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kMinionCells},
+    {&mBarSet,           PLANE_A,  2,  2,  192, 192, 128,  96, HIT_SYMMETRIC, 352,   0, 0, 0, 64, 48},
+    {&mBeamSet,          PLANE_A,  9,  9,    8, 360,  32,  32, HIT_SQUARE,      8, 152, 0, 0, 16, 16},
+    {&mCrawlerSet,       PLANE_A,  8,  8,    0, 304,  32,  32, HIT_SQUARE,      0, 112, 0, 0, 16, 16},
+    {&mCrawlerShotSet,   PLANE_A,  8,  8,   16, 336,  16,  16, HIT_SQUARE,     48,  96, 0, 0,  8,  8},
+    TRAIL_SHOT_ROW(0), TRAIL_SHOT_ROW(1), TRAIL_SHOT_ROW(2),  TRAIL_SHOT_ROW(3),
+    TRAIL_SHOT_ROW(4), TRAIL_SHOT_ROW(5), TRAIL_SHOT_ROW(6),  TRAIL_SHOT_ROW(7),
+    TRAIL_SHOT_ROW(8), TRAIL_SHOT_ROW(9), TRAIL_SHOT_ROW(10), TRAIL_SHOT_ROW(11),
+    {&mBounceShotSet,    PLANE_A,  1,  1,    0, 336,  16,  16, HIT_SQUARE,     32,  96, 0, 0,  8,  8},
+};
+#undef TRAIL_SHOT_ROW
+// clang-format on
+
+const UnitResources kResources =
+    UnitResourceTable("vt140", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
+
+// What the reading code needs of the block: the periods it divides by or counts to, the waits, turn steps
+// and lengths without which an attack, a beam, a crawler, a spark or a trail shot would never end, the
+// attack 2 margin that keeps its quadrant draw positive, and a walk that wraps inside its cells.
+const ParamRule kRules[] = {
+    {P_BEAM_CHARGE, PARAM_PERIOD},
+    {P_BEAM_HOLD, PARAM_PERIOD},
+    {P_A1_WAIT, PARAM_PERIOD},
+    {P_CRAWL_LANDED, PARAM_PERIOD},
+    {P_CRAWL_FRAMES, PARAM_PERIOD},
+    {P_A2_WAIT, PARAM_PERIOD},
+    {P_A2_LAST, PARAM_PERIOD},
+    {P_A4_WAIT, PARAM_PERIOD},
+    {P_A4_HOLD, PARAM_PERIOD},
+    {P_TRAIL_HOLD, PARAM_PERIOD},
+    {P_A8_WAIT, PARAM_PERIOD},
+    {P_BAR_WAIT_1, PARAM_PERIOD},
+    {P_BAR_REST_0, PARAM_PERIOD},
+    {P_MINION_WALK, PARAM_PERIOD},
+    {P_MINION_WALK, PARAM_COUNT, 8 << 16},
+    {P_BEAM_WIDTH_STEP, PARAM_PERIOD},
+    {P_TAIL_TURN, PARAM_PERIOD},
+    {P_A1_PERIOD, PARAM_PERIOD},
+    {P_A1_PAIRS, PARAM_PERIOD},
+    {P_CRAWL_RING_PERIOD, PARAM_PERIOD},
+    {P_SPARK_ANIM, PARAM_PERIOD},
+    {P_SPARK_PERIOD, PARAM_PERIOD},
+    {P_A2_PERIOD, PARAM_PERIOD},
+    {P_A2_MARGIN, PARAM_COUNT, 341},
+    {P_A4_MISSILES, PARAM_PERIOD},
+    {P_A4_PERIOD, PARAM_PERIOD},
+    {P_MISSILE_STEPS, PARAM_COUNT, 16},
+    {P_TRAIL_SIZE_STEP, PARAM_PERIOD},
+    {P_A8_GLIDE, PARAM_PERIOD},
+};
+const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+
+// Plane C's pixels of the key index become the colour key; a failed lock leaves them as they are.
+void KeyOutMinionIndex(CPlane& plane) {
+    CSurface* surface = plane.GetSurface();
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    if (!surface || SurfaceLock(surface, &bits, &pitch, nullptr, 0) != 0) {
+        return;
+    }
+    for (int y = 0; y < surface->Height(); ++y) {
+        uint8_t* row = bits + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < surface->Width(); ++x) {
+            if (row[x] == MINION_KEY_INDEX) {
+                row[x] = 255;
+            }
+        }
+    }
+    SurfaceUnlock(surface, nullptr);
+}
+
+// Plane C's key index out now, and again whenever a rebuild of its surface refills it from the archive.
+void AfterLoad() {
+    if (CPlane* plane = mPlanes[PLANE_C].get()) {
+        plane->SetRestoreFunc([](CPlane& p) {
+            RestorePlane(p, ARC_GRAPHIC, PLANE_C_ENTRY.mOffset);
+            KeyOutMinionIndex(p);
+        });
+        KeyOutMinionIndex(*plane);
+    }
+}
+
+} // namespace
+
+BOSS_UNIT_HOOKS_THEN(UNIT_ROW, kResources, kParams, CBoss, AfterLoad)
+
+} // namespace vt140

@@ -1,0 +1,446 @@
+// vt050 on a field of enemy area without art (the minions get a plain box): the boss that never winds up
+// and its five choices, the ring formation and the minions drawn in it, the deaths of formation minions,
+// the miss rule of each attack, the cage's skipped frame and its seekers, the eye laser under a bomb, the
+// darkening and the spray's draws.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt050.h"
+#include "bosses/vt050_attacks.h"
+#include "bosses/vt050_unit.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/score_chip.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt050.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt050;
+
+constexpr int32_t ONE = 0x10000;
+
+class Vt050Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mStageId = 14;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 440;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mUnit.mRow = UNIT_ROW;
+        // A 16x16 box about the minion's point, for its walls.
+        mMinionSet = std::make_unique<SpriteSet>(nullptr, 12, 0);
+        mMinionSet->SetHitRect(0, 0, 16, 16);
+        mMinionSet->SetHotSpot(8, 8);
+        mLaserSet = std::make_unique<SpriteSet>(nullptr, 10, 0);
+        mLaserSet->SetHitRect(8, 8, 16, 16);
+        mLaserSet->SetHotSpot(16, 16);
+    }
+    void TearDown() override {
+        m_list.Clear();
+        mMinionSet.reset();
+        mLaserSet.reset();
+        FreeUnitParams(mUnit);
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt050Params(forge::VT050_NORMAL), changes,
+                                            "vt050");
+    }
+    std::vector<int32_t> P() const { return mUnit.mParamStore; }
+
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        return mBoss;
+    }
+    vt050::CMinion* MinionAt(int i, int x, int y) {
+        auto* minion = static_cast<vt050::CMinion*>(mBoss->Minion(i));
+        minion->m_x = x << 16;
+        minion->m_y = y << 16;
+        return minion;
+    }
+    // The attack of mask bit k started by the boss on its own; the frames until its bit is earned, or -1
+    // when the boss's attack has ended without it. spoil runs before every frame with the frame's number.
+    int RunAttack(int k, const std::function<void(int)>& spoil = nullptr) {
+        CBoss* boss = MakeBoss();
+        if (!boss) {
+            return -2;
+        }
+        const uint32_t bit = AttackRows()[k].mEarnBit;
+        bool attacked = false;
+        for (int f = 0; f < 3000; ++f) {
+            if (spoil) {
+                spoil(f);
+            }
+            Frame();
+            if (mAttackBits & bit) {
+                return f;
+            }
+            attacked = attacked || (boss->m_state & BS_ATTACKING) != 0;
+            if (attacked && (boss->m_state & BS_ATTACKING) == 0) {
+                return -1;
+            }
+        }
+        return -2;
+    }
+
+    TestField field;
+};
+
+// The unit's attacks in layer 0, by mask bit.
+std::set<int> AttacksIn(TaskList& list) {
+    return testing_support::AttacksIn<CAttack0, CAttack1, CAttack2, CAttack3, CAttack4>(list);
+}
+
+// ---- The boss ------------------------------------------------------------------------------------------
+
+TEST_F(Vt050Test, WithAScriptTheBossAttacksInTheFrameItIsReadyWithoutAWindup) {
+    UseParams({});
+    static const int32_t kList[] = {0x08};
+    mission.active = true;
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_timer = 5;
+    Frame();
+    mission.attackDue = true;
+    mission.list = kList;
+    Frame(); // ready and attacking in the same update
+    EXPECT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_ATTACK);
+    EXPECT_EQ(boss->m_timer, 14400 - 1);
+    EXPECT_EQ(AttacksIn(m_list), (std::set<int>{3}));
+}
+
+TEST_F(Vt050Test, TheRandomChoiceTakesOneOfTheFiveAttacks) {
+    std::set<int> chosen;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SeedRandom1(seed);
+        UseParams({{P_IDLE_LIMIT, 1}});
+        ASSERT_NE(MakeBoss(), nullptr);
+        std::set<int> seen;
+        for (int f = 0; f < 5 && seen.empty(); ++f) {
+            Frame();
+            seen = AttacksIn(m_list);
+        }
+        ASSERT_EQ(seen.size(), 1u) << "seed " << seed;
+        chosen.insert(*seen.begin());
+        m_list.Clear();
+    }
+    EXPECT_EQ(chosen, (std::set<int>{0, 1, 2, 3, 4}));
+}
+
+// ---- The ring ------------------------------------------------------------------------------------------
+
+TEST_F(Vt050Test, TheRingGathersTheMinionsSpinsThemAboutTheBossAndBringsThemHome) {
+    UseParams({{P_ATTACK_MASK, 0x01},
+               {P_IDLE_LIMIT, 1},
+               {P_A0_SHOT_SPEED, 0},
+               {P_A0_FIRE_PERIOD, 100},
+               {P_A0_MOVE_FRAME, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < MINION_COUNT; ++i) {
+        MinionAt(i, 100 + 50 * i, 400);
+    }
+    const std::vector<int32_t> p = P();
+    int f = 0;
+    while (f < 10 && AttacksIn(m_list).empty()) {
+        Frame();
+        ++f;
+    }
+    ASSERT_EQ(AttacksIn(m_list), (std::set<int>{0}));
+    EXPECT_NE(boss->m_state & BS_FORMATION, 0u);
+    // Gathered: every minion stands at its home but is drawn on the ring about the boss.
+    for (int n = 0; n < p[P_A0_WAIT] + p[P_A0_MOVE] + 2; ++n) {
+        Frame();
+    }
+    const int32_t radius = p[P_A0_RADIUS];
+    for (int i = 0; i < MINION_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        auto* minion = static_cast<vt050::CMinion*>(boss->Minion(i));
+        ASSERT_NE(minion, nullptr);
+        EXPECT_EQ(minion->m_state, MS_FORMATION);
+        EXPECT_EQ(minion->m_x, (100 + 50 * i) << 16);
+        EXPECT_EQ(minion->GetSortKey(), gaFormationPos[i].y);
+        EXPECT_NEAR(gaFormationPos[i].x, vlt::mBossX + CosFx(512 * i) * radius, 2);
+        EXPECT_NEAR(gaFormationPos[i].y, vlt::mBossY + SinFx(512 * i) * radius, 2);
+    }
+    // Until the credit: pairs of shots from every slot, and the minions back where they were.
+    while (f < 3000 && (mAttackBits & EARN_FORMATION) == 0) {
+        Frame();
+        ++f;
+    }
+    EXPECT_NE(mAttackBits & EARN_FORMATION, 0u);
+    EXPECT_EQ(boss->m_state & BS_FORMATION, 0u);
+    EXPECT_NE(boss->m_state & BS_ATTACK_END, 0u);
+    const int volleys =
+        (p[P_A0_SPIN_LENGTH] - 1) / p[P_A0_FIRE_PERIOD] + 1; // the spin's frames 0 .. length-1
+    EXPECT_EQ(CountOf<CFormationShot>(), volleys * 2 * MINION_COUNT);
+    for (int i = 0; i < MINION_COUNT; ++i) {
+        EXPECT_EQ(gaFormationPos[i].x, (100 + 50 * i) << 16) << i;
+        EXPECT_EQ(gaFormationPos[i].y, 400 << 16) << i;
+    }
+    Frame();
+    for (int i = 0; i < MINION_COUNT; ++i) {
+        EXPECT_NE(static_cast<vt050::CMinion*>(boss->Minion(i))->m_state, MS_FORMATION) << i;
+    }
+}
+
+TEST_F(Vt050Test, AFormationMinionDiesAtItsClaimedHomeAndItsFountainRisesAtItsSlot) {
+    UseParams({{P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    MinionAt(0, 100, 100);
+    MinionAt(1, 500, 100);
+    for (int i = 2; i < MINION_COUNT; ++i) {
+        MinionAt(i, 300 + 10 * i, 400);
+    }
+    boss->m_state |= BS_FORMATION;
+    Frame();
+    ASSERT_EQ(static_cast<vt050::CMinion*>(boss->Minion(0))->m_state, MS_FORMATION);
+    gaFormationPos[0] = {400 << 16, 300 << 16};
+    field.Claim(80, 80, 120, 120); // minion 0's home
+    Frame();
+    EXPECT_EQ(boss->Minion(0), nullptr);
+    ASSERT_EQ(CountOf<CChipFountain>(), 1);
+    for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* fountain = dynamic_cast<CChipFountain*>(m_list.GetCurrent())) {
+            EXPECT_EQ(fountain->mX, 400 << 16);
+            EXPECT_EQ(fountain->mY, 300 << 16);
+        }
+    }
+    // Minion 1's box is cut by a claim beside it: it lives on in the ring, and dies on its release.
+    field.Claim(480, 60, 495, 140);
+    Frame();
+    ASSERT_NE(boss->Minion(1), nullptr);
+    boss->m_state &= ~BS_FORMATION;
+    Frame();
+    EXPECT_EQ(boss->Minion(1), nullptr);
+    EXPECT_EQ(CountOf<CChipFountain>(), 2);
+    for (int i = 2; i < MINION_COUNT; ++i) {
+        EXPECT_NE(boss->Minion(i), nullptr) << i;
+    }
+}
+
+// ---- Credit and the miss rule --------------------------------------------------------------------------
+
+TEST_F(Vt050Test, EveryAttackEarnsItsBitUnlessABombOrALostLifeCameBetween) {
+    for (int k = 0; k < ATTACK_ROW_COUNT; ++k) {
+        SCOPED_TRACE(k);
+        for (int spoil : {0, 1, 2}) { // none, a bomb, a lost life, half way through
+            SCOPED_TRACE(spoil);
+            mAttackBits = 0;
+            UseParams({{P_ATTACK_MASK, 1 << k}, {P_IDLE_LIMIT, 1}});
+            const int clean = RunAttack(k);
+            if (spoil == 0) {
+                EXPECT_GT(clean, 0);
+                m_list.Clear();
+                continue;
+            }
+            m_list.Clear();
+            mAttackBits = 0;
+            const int half = 60;
+            const int f = RunAttack(k, [&](int frame) {
+                vlt::mEraseState = spoil == 1 && frame == half ? ERASE_FIRED : ERASE_OFF;
+                vlt::mPlayFlags = spoil == 2 && frame == half ? 0 : PF_PLAYING;
+            });
+            EXPECT_EQ(f, -1);
+            EXPECT_EQ(mAttackBits & AttackRows()[k].mEarnBit, 0u);
+            vlt::mEraseState = ERASE_OFF;
+            vlt::mPlayFlags = PF_PLAYING;
+            m_list.Clear();
+        }
+    }
+}
+
+// ---- The cage ------------------------------------------------------------------------------------------
+
+TEST_F(Vt050Test, TheCageSkipsItsFrameAndLaunchesSeekersOnlyWhileTheMarkerIsInside) {
+    UseParams({{P_A2_SKIP, 10}, {P_A2_TEST_PERIOD, 5}, {P_A2_GROW, 200 << 16}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    auto* cage = new CAttack2(*boss, AttackRows()[2]);
+    m_list.Add(cage, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    const std::vector<int32_t> p = P();
+    for (int f = 1; f < 10; ++f) {
+        Frame();
+    }
+    const int32_t spin = cage->m_spin, radius = cage->m_radius;
+    Frame(); // frame 10: nothing at all
+    EXPECT_EQ(cage->m_spin, spin);
+    EXPECT_EQ(cage->m_radius, radius);
+    Frame();
+    EXPECT_EQ(cage->m_spin, WrapAngle(spin + p[P_A2_SPIN]));
+    // The marker far outside: no seeker; near the boss: one on the next test frame.
+    for (int f = 0; f < 10; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CSeeker>(), 0);
+    vlt::mMarkerX = (vlt::mBossX >> 16) + 20;
+    vlt::mMarkerY = vlt::mBossY >> 16;
+    for (int f = 0; f < 5; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CSeeker>(), 1);
+    EXPECT_EQ(cage->m_radius, p[P_A2_RADIUS]);
+}
+
+TEST_F(Vt050Test, ASeekerThatNeverArrivesFliesOutAndABombRemovesItWithoutAChip) {
+    UseParams({{P_SEEKER_STEER_AGE, 1000000}});
+    // Away from the marker, never steering: it leaves the wide box.
+    auto* seeker = new CSeeker(320 << 16, 240 << 16, 2048);
+    m_list.Add(seeker, SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    int f = 0;
+    while (f < 1000 && CountOf<CSeeker>() == 1) {
+        Frame();
+        ++f;
+    }
+    const int32_t speed = P()[P_SEEKER_SPEED];
+    EXPECT_NEAR(f, (720 << 16) / speed, 2); // from 320 to beyond -400
+    EXPECT_EQ(CountOf<CSeekerBlast>(), 0);
+    // A bomb: gone at once, and no chip.
+    m_list.Clear();
+    m_list.Add(new CSeeker(320 << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    vlt::mEraseState = ERASE_RUNNING;
+    Frame();
+    EXPECT_EQ(CountOf<CSeeker>(), 0);
+    EXPECT_EQ(CountOf<CScoreChip>(), 0);
+}
+
+// ---- The darkness and the eye lasers -------------------------------------------------------------------
+
+TEST_F(Vt050Test, TheDarknessDimsOnlyItsNineEntriesAndGivesThemBack) {
+    UseParams({});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < 256; ++i) {
+        vlt::gaBasePalette[i] = {200, 160, 120, 0};
+        vlt::gaPalette[i] = vlt::gaBasePalette[i];
+    }
+    boss->m_state = BS_ATTACK;
+    m_list.Add(new CAttack3(*boss, AttackRows()[3], ONE), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    for (int f = 0; f < 40; ++f) {
+        Frame();
+    }
+    int dimmed = 0;
+    for (int i = 0; i < 256; ++i) {
+        const bool dark = vlt::gaPalette[i].peRed < 200;
+        EXPECT_EQ(dark, IsDarkenedEntry(i)) << i;
+        dimmed += dark;
+    }
+    EXPECT_EQ(dimmed, 9);
+    while (CountOf<CAttack3>() > 0) {
+        Frame();
+    }
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(vlt::gaPalette[i].peRed, 200) << i;
+    }
+    EXPECT_NE(mAttackBits & EARN_DARKNESS, 0u);
+}
+
+TEST_F(Vt050Test, UnderABombTheEyeLaserStaysHarmlessAndShedsChipsOnlyAtFullWidth) {
+    UseParams({});
+    const std::vector<int32_t> p = P();
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    auto* laser = new CEyeLaser(320 << 16, 100 << 16);
+    m_list.Add(laser, SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    while (laser->m_age <= p[P_LASER_FLARE_AGE] + 10) {
+        Frame();
+    }
+    ASSERT_GE(laser->m_width >> 16, 2);
+    Frame();
+    EXPECT_NE(vlt::mMarkerHit, 0); // the beam crosses the marker
+    vlt::mEraseState = ERASE_RUNNING;
+    int chips = 0;
+    for (int f = 0; f < 20; ++f) {
+        vlt::mMarkerHit = 0;
+        Frame();
+        EXPECT_EQ(vlt::mMarkerHit, 0);
+        chips = CountOf<CScoreChip>();
+    }
+    EXPECT_EQ(CountOf<CEyeLaser>(), 1);
+    EXPECT_GT(chips, 0);
+    m_list.Clear();
+    m_list.Add(laser = new CEyeLaser(320 << 16, 100 << 16), SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    vlt::mEraseState = ERASE_OFF;
+    while (laser->m_age < p[P_LASER_FADE_AGE]) {
+        Frame();
+    }
+    vlt::mEraseState = ERASE_RUNNING;
+    while (CountOf<CEyeLaser>() > 0) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CScoreChip>(), 0); // fading: no chips
+}
+
+// ---- The spray -----------------------------------------------------------------------------------------
+
+TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {
+    UseParams({{P_A1_START, 4}, {P_A1_LENGTH, 6}, {P_A1_AFTER, 5}});
+    const std::vector<int32_t> p = P();
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    m_list.Add(new CAttack1(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    for (int i = 0; i < MINION_COUNT; ++i) {
+        static_cast<vt050::CMinion*>(boss->Minion(i))->m_timer = 1000; // no minion draws meanwhile
+    }
+    SeedRandom1(777);
+    for (int f = 0; f < 20 && CountOf<CAttack1>() > 0; ++f) {
+        Frame();
+    }
+    EXPECT_NE(mAttackBits & EARN_SPRAY, 0u);
+    // Frames 5, 7 and 9 of 4..10.
+    struct Drawn {
+        int kind;
+        int32_t speed, angle;
+    };
+    std::vector<Drawn> expected;
+    SeedRandom1(777);
+    for (int i = 0; i < 3; ++i) {
+        const int kind = static_cast<int>(Random1(3));
+        const int32_t speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(p[P_A1_SPEED_RANGE])));
+        const int32_t angle = static_cast<int32_t>(Random1(4096));
+        expected.push_back({kind, speed + p[P_A1_SPEED_MIN], angle});
+    }
+    std::vector<Drawn> got;
+    for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* shot = dynamic_cast<CSprayShot*>(m_list.GetCurrent())) {
+            got.push_back({shot->m_kind, shot->m_speed, shot->m_angle});
+        }
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        // At the front of the layer: the newest first.
+        const Drawn& e = expected[expected.size() - 1 - i];
+        EXPECT_EQ(got[i].kind, e.kind) << i;
+        EXPECT_EQ(got[i].speed, e.speed) << i;
+        EXPECT_EQ(got[i].angle, e.angle) << i;
+    }
+}
+
+} // namespace

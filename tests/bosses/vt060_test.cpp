@@ -1,0 +1,226 @@
+// vt060 on a field of enemy area without art: the random pick and a mask without attacks, the wind-up that
+// waits for its animation, the rings' delays, the bounce shot's start inside the screen, the bomb's burst
+// distance, the laser's bounces and trail, and the miss rule of every attack.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt060.h"
+#include "bosses/vt060_attacks.h"
+#include "bosses/vt060_unit.h"
+#include "play/game_state.h"
+#include "runtime/random.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt060.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt060;
+
+constexpr int32_t ONE = 0x10000;
+
+class Vt060Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mStageId = 6;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 440;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mUnit.mRow = UNIT_ROW;
+    }
+    void TearDown() override {
+        m_list.Clear();
+        FreeUnitParams(mUnit);
+        BossTest::TearDown();
+    }
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt060Params(forge::VT060_NORMAL), changes,
+                                            "vt060");
+    }
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        return mBoss;
+    }
+    template <class T> T* Add(T* task, int layer = SHOT_LAYER) {
+        m_list.Add(task, static_cast<uint32_t>(layer), 1, 0);
+        m_list.Flush();
+        return task;
+    }
+
+    TestField field;
+};
+
+std::set<int> AttacksIn(TaskList& list) {
+    return testing_support::AttacksIn<CAttack0, CAttack1, CAttack2, CAttack3, CAttack4, CAttack5, CAttack6>(
+        list);
+}
+
+TEST_F(Vt060Test, TheRandomPickGivesEachOfTheSevenAttacksAndAMaskWithoutThemStartsNone) {
+    std::set<int> chosen;
+    for (uint32_t seed = 1; seed <= 80; ++seed) {
+        SeedRandom1(seed);
+        UseParams({{P_IDLE_LIMIT, 1}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 0}, {P_WINDUP_ANIM, 7 * ONE - 1}});
+        ASSERT_NE(MakeBoss(), nullptr);
+        std::set<int> seen;
+        for (int f = 0; f < 10 && seen.empty(); ++f) {
+            Frame();
+            seen = AttacksIn(m_list);
+        }
+        ASSERT_EQ(seen.size(), 1u) << "seed " << seed;
+        chosen.insert(*seen.begin());
+        m_list.Clear();
+    }
+    EXPECT_EQ(chosen, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+
+    UseParams({{P_ATTACK_MASK, 0x80}, {P_IDLE_LIMIT, 1}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 200; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_ATTACK);
+    EXPECT_TRUE(AttacksIn(m_list).empty());
+    EXPECT_GT(boss->m_timer, 14000);
+}
+
+TEST_F(Vt060Test, TheWindupAnimatesAfterItsDelayAndTheAttackStartsTheFrameAfterItEnds) {
+    UseParams({{P_ATTACK_MASK, ATTACK_RINGS}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 12}, {P_WINDUP_ANIM, ONE}});
+    mission.active = true;
+    static const int32_t kList[] = {ATTACK_RINGS};
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_timer = 1;
+    mission.attackDue = true;
+    mission.list = kList;
+    Frame();
+    ASSERT_EQ(boss->m_state, BS_WINDUP);
+    EXPECT_EQ(boss->m_windup, 1);
+    int frames = 1;
+    while (boss->m_state == BS_WINDUP && frames < 100) {
+        const int32_t anim = boss->m_anim;
+        const int32_t stateFrame = boss->m_stateFrame;
+        mission.list = kList;
+        Frame();
+        ++frames;
+        if (boss->m_state == BS_WINDUP && stateFrame + 1 <= 12) {
+            EXPECT_EQ(boss->m_anim, anim) << "before the delay, frame " << frames;
+        }
+    }
+    // 12 frames of delay, 7 of animation, then the start on the next frame.
+    EXPECT_EQ(frames, 1 + 12 + 7 + 1);
+    EXPECT_EQ(boss->m_state, BS_ATTACK);
+    EXPECT_EQ(AttacksIn(m_list), (std::set<int>{4}));
+}
+
+TEST_F(Vt060Test, TheRingsWaitForTheirDelaysAndTheDoubleRingComesOnce) {
+    UseParams({{P_MINIONS, 0}, {P_A4_DELAY, 25}, {P_A5_DELAY, 7}, {P_RING0_SPEED, 0}, {P_RING1_SPEED, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    Add(new CAttack4(*boss, AttackRows()[4]), ATTACK_LAYER);
+    int first = -1;
+    for (int f = 1; f <= 40 && first < 0; ++f) {
+        Frame();
+        if (CountOf<CRingShot>() > 0) {
+            first = f;
+        }
+    }
+    EXPECT_EQ(first, 25 + 1);
+    EXPECT_EQ(CountOf<CRingShot>(), 32);
+    m_list.Clear();
+    boss = MakeBoss();
+    boss->m_state = BS_ATTACK;
+    Add(new CAttack5(*boss, AttackRows()[5]), ATTACK_LAYER);
+    first = -1;
+    for (int f = 1; f <= 100; ++f) {
+        Frame();
+        if (first < 0 && CountOf<CRingShot>() > 0) {
+            first = f;
+        }
+    }
+    EXPECT_EQ(first, 7 + 10 + 1);
+    EXPECT_EQ(CountOf<CRingShot>(), 128);
+}
+
+TEST_F(Vt060Test, ABounceShotStartsInsideAndABombBurstsAfterTwoHundredPixels) {
+    UseParams({{P_A2_BOMB_SPEED, 4 * ONE}});
+    auto* shot = Add(new CBounceShot(-20 * ONE, 700 * ONE));
+    EXPECT_EQ(shot->m_x, 4 * ONE);
+    EXPECT_EQ(shot->m_y, 476 * ONE);
+    m_list.Clear();
+    Add(new CBomb(100 * ONE, 240 * ONE, 0));
+    int updates = 0;
+    while (CountOf<CBomb>() > 0 && updates < 100) {
+        Frame();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 52);
+    ASSERT_EQ(CountOf<CCrossBlast>(), 1);
+    for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* cross = dynamic_cast<CCrossBlast*>(m_list.GetCurrent())) {
+            EXPECT_EQ(cross->m_x, (100 + 208) * ONE);
+        }
+    }
+}
+
+TEST_F(Vt060Test, ALaserBouncesInsideTheScreenAndItsTrailFollowsThirtyFramesBehind) {
+    UseParams({{P_LASER_SPEED, 3 * ONE}, {P_LASER_BOUNCE_TIME, 400}});
+    auto* laser = Add(new CLaser(320 * ONE, 240 * ONE, 300));
+    std::vector<POINT> heads;
+    for (int f = 0; f < 400; ++f) {
+        heads.push_back(laser->m_points[0]);
+        Frame();
+        const POINT& head = laser->m_points[0];
+        ASSERT_GE(head.x, 0) << f;
+        ASSERT_LE(head.x, 639 * ONE) << f;
+        ASSERT_GE(head.y, 0) << f;
+        ASSERT_LE(head.y, 479 * ONE) << f;
+        // Point i stands where the head stood 30 i frames ago (within a pixel at the corners it cut).
+        for (int i = 1; i < CLaser::POINTS; ++i) {
+            const int ago = static_cast<int>(heads.size()) - 1 - CLaser::LAG * i;
+            if (ago >= 0 && ago < static_cast<int>(heads.size())) {
+                EXPECT_NEAR(laser->m_points[i].x, heads[static_cast<size_t>(ago)].x, 4 * ONE)
+                    << f << " " << i;
+                EXPECT_NEAR(laser->m_points[i].y, heads[static_cast<size_t>(ago)].y, 4 * ONE)
+                    << f << " " << i;
+            }
+        }
+    }
+}
+
+TEST_F(Vt060Test, EveryAttackEarnsItsBitUnlessABombOrALostLifeCameBetween) {
+    for (int k = 0; k < ATTACK_ROW_COUNT; ++k) {
+        SCOPED_TRACE(k);
+        for (int spoil : {0, 1, 2}) {
+            SCOPED_TRACE(spoil);
+            mAttackBits = 0;
+            UseParams({{P_MINIONS, 0}});
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            boss->m_state = BS_ATTACK;
+            m_list.Add(AttackRows()[k].mCreate(*boss, AttackRows()[k]), ATTACK_LAYER, 1, 0);
+            m_list.Flush();
+            for (int f = 0; f < 1500 && (boss->m_state & BS_ATTACK_END) == 0; ++f) {
+                vlt::mEraseState = spoil == 1 && f == 30 ? 1 : 0;
+                vlt::mPlayFlags = spoil == 2 && f == 30 ? 0 : PF_PLAYING;
+                Frame();
+            }
+            vlt::mEraseState = 0;
+            vlt::mPlayFlags = PF_PLAYING;
+            EXPECT_NE(boss->m_state & BS_ATTACK_END, 0u);
+            EXPECT_EQ((mAttackBits & (1u << k)) != 0, spoil == 0);
+            m_list.Clear();
+        }
+    }
+}
+
+} // namespace

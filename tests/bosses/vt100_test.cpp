@@ -1,0 +1,342 @@
+// vt100 on a field of enemy area without art: the drop pool's meetings, bursts and life, the attack
+// choice and the pods' count, the minions' commanded fire and their shot bit, the lasers' emission and the
+// serpents' bounded trails.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt100.h"
+#include "bosses/vt100_attacks.h"
+#include "bosses/vt100_unit.h"
+#include "play/game_state.h"
+#include "play/score_chip.h"
+#include "play/stage_table.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt100.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt100;
+
+class Vt100Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mStageId = 29; // a first half
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mPodCount = POD_COUNT_FIRST;
+        mPool = nullptr;
+        mUnit.mRow = UNIT_ROW;
+        UseParams({});
+    }
+    void TearDown() override {
+        m_list.Clear();
+        m_list.SetForceMask(1);
+        mPool = nullptr;
+        mBossState = nullptr;
+        FreeUnitParams(mUnit);
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        std::vector<int32_t> values = forge::Vt100Params(forge::VT100_NORMAL);
+        for (const auto& [index, value] : changes) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt100");
+    }
+
+    // The live boss of the fixture's list.
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        for (m_list.Begin(8); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* boss = dynamic_cast<CBoss*>(m_list.GetCurrent())) {
+                return boss;
+            }
+        }
+        return nullptr;
+    }
+
+    // Starts the attacks of mask from the boss's next update.
+    void StartMask(CBoss& boss, int32_t mask) {
+        mUnit.mParamStore[P_ATTACK_MASK] = mask;
+        boss.m_state = BS_WINDUP;
+        boss.m_timer = 0;
+        Frame();
+    }
+
+    TestField field;
+};
+
+// ---- The drop pool -------------------------------------------------------------------------------------
+
+Drop MakeDrop(int x, int y, int angle, int size, int age) {
+    const int32_t speed = Param(P_POOL_SPEED);
+    return {x << 16,
+            y << 16,
+            static_cast<int32_t>((static_cast<int64_t>(CosFx(angle)) * speed) >> 16),
+            static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16),
+            angle,
+            size,
+            age,
+            0};
+}
+
+TEST_F(Vt100Test, DropsThatMeetMergeBurstOrPassByTheirSizes) {
+    struct Case {
+        int sizeA, sizeB, ageB;
+        int count, size; // drops after the frame, and the first one's size
+    };
+    const Case cases[] = {
+        {4, 4, 40, 1, 9},    // weights 5 + 5: one drop of size 9
+        {4, 5, 40, 11, 0},   // total 11: a burst of eleven of the smallest
+        {10, 3, 40, 15, 0},  // a biggest and a smaller always burst
+        {10, 10, 40, 2, 10}, // two of the biggest pass through each other
+        {0, 0, 5, 2, 0},     // young smallest drops do not merge
+        {0, 0, 40, 1, 1},    // older ones do, head on at half the sum of radii
+    };
+    UseParams({{P_POOL_SPEED, 0x10000}, {P_POOL_MERGE_AGE, 30}, {P_POOL_RING_AGE, 1000}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sizeA << "+" << c.sizeB);
+        CAttack2Pool pool(100 << 16, 100 << 16);
+        pool.m_active = 0; // no emission
+        // Head on, two pixels apart once both have moved: drop 0 is linked first and drop 1 meets it.
+        pool.m_drops[0] = MakeDrop(200, 200, 0, c.sizeA, 40);
+        pool.m_drops[1] = MakeDrop(204, 200, 2048, c.sizeB, c.ageB);
+        pool.m_count = 2;
+        ASSERT_TRUE(pool.Update());
+        EXPECT_EQ(pool.m_count, c.count);
+        EXPECT_EQ(pool.m_drops[0].size, c.size);
+        if (c.count > 2) {
+            // The burst stands where the drop processed later stood.
+            for (int i = 0; i < pool.m_count; ++i) {
+                EXPECT_EQ(pool.m_drops[i].x, 203 << 16);
+            }
+        }
+    }
+}
+
+TEST_F(Vt100Test, MergedDropFliesAlongTheWeightedStepsFromTheWeightedPlace) {
+    UseParams({{P_POOL_SPEED, 0x10000}, {P_POOL_RING_AGE, 1000}});
+    CAttack2Pool pool(0, 0);
+    pool.m_active = 0;
+    pool.m_drops[0] = MakeDrop(200, 200, 0, 5, 40);    // weight 6, moving right
+    pool.m_drops[1] = MakeDrop(206, 200, 1024, 2, 40); // weight 3, moving down, crossing it
+    pool.m_count = 2;
+    pool.Update();
+    ASSERT_EQ(pool.m_count, 1);
+    const Drop& d = pool.m_drops[0];
+    EXPECT_EQ(d.size, 8);
+    EXPECT_EQ(d.x, (201 * 6 + 206 * 3) * 0x10000 / 9);
+    EXPECT_EQ(d.y, (200 * 6 + 201 * 3) * 0x10000 / 9);
+    EXPECT_EQ(d.angle, AngleOf(6 << 16, 3 << 16)); // the size-weighted sum of the two steps
+    EXPECT_EQ(d.age, 41);
+}
+
+TEST_F(Vt100Test, PoolEmitsWhileTheBossAttacksAndLeavesOnceEmpty) {
+    UseParams({{P_POOL_PERIOD, 1}, {P_POOL_EMIT_AGE, 0}, {P_POOL_SPEED, 0x40000}});
+    uint32_t state = BS_ATTACK;
+    mBossState = &state;
+    auto* pool = new CAttack2Pool(320 << 16, 240 << 16);
+    EXPECT_EQ(mPool, pool);
+    ASSERT_TRUE(m_list.Add(pool, 7, 0, 0));
+    m_list.Flush();
+    for (int f = 0; f < 10; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(pool->m_count, 10); // one big drop a frame, from the pool's first frame on
+    // A re-arm moves the emitter and empties the register; the drops in flight stay.
+    pool->Rearm(100 << 16, 100 << 16);
+    EXPECT_EQ(mPool, nullptr);
+    EXPECT_EQ(pool->m_frame, 0);
+    // The boss leaves its attack: the drops fly off the screen and the pool goes.
+    state = BS_MOVE;
+    int frames = 0;
+    while (CountOf<CAttack2Pool>() == 1 && frames < 3000) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(CountOf<CAttack2Pool>(), 0);
+    EXPECT_EQ(mPool, nullptr);
+}
+
+TEST_F(Vt100Test, PoolHoldsAtMostFiveHundredDropsAndErasedDropsTurnIntoChips) {
+    CAttack2Pool pool(0, 0);
+    mPool = nullptr;
+    int added = 0;
+    for (int i = 0; i < 600; ++i) {
+        added += pool.AddDrop(10 << 16, 10 << 16, 0, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(added, CAttack2Pool::MAX_DROPS);
+    EXPECT_EQ(pool.m_count, CAttack2Pool::MAX_DROPS);
+
+    CAttack2Pool erased(0, 0);
+    erased.m_active = 0;
+    erased.m_drops[0] = MakeDrop(300, 300, 0, 3, 10);
+    erased.m_drops[1] = MakeDrop(300, 300, 0, 3, 0); // passes age 1 this frame: it waits
+    erased.m_count = 2;
+    vlt::mEraseState = 1;
+    erased.Update();
+    EXPECT_EQ(erased.m_count, 1);
+    m_list.Flush();
+    EXPECT_EQ(CountOf<CScoreChip>(), 1);
+    erased.Update();
+    EXPECT_EQ(erased.m_count, 0);
+}
+
+TEST_F(Vt100Test, CellsNumberTheFieldWithABorderOfUnusedCells) {
+    EXPECT_EQ(CAttack2Pool::CellOf(0, 0), 13);
+    EXPECT_EQ(CAttack2Pool::CellOf(63 << 16, 0), 13);
+    EXPECT_EQ(CAttack2Pool::CellOf(64 << 16, 64 << 16), 26);
+    EXPECT_EQ(CAttack2Pool::CellOf(639 << 16, 479 << 16), 10 + 8 * 12);
+    EXPECT_EQ(CAttack2Pool::CellOf(-1, 0), -1);
+    EXPECT_EQ(CAttack2Pool::CellOf((639 << 16) + 1, 0), -1);
+    EXPECT_EQ(CAttack2Pool::CellOf(0, (479 << 16) + 1), -1);
+}
+
+// ---- The boss's choice, the pods' count and the commanded minions ---------------------------------------
+
+TEST_F(Vt100Test, MinionFireIsChosenOnlyOnSecondHalvesOrInPlaysOfTheCurrentVersion) {
+    struct Case {
+        int stage;
+        uint32_t forceMask;
+        bool eight;
+    };
+    const Case cases[] = {{29, 0, false}, {29, 1, true}, {43, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        vlt::mStageId = c.stage;
+        m_list.SetForceMask(c.forceMask);
+        bool sawMinionFire = false;
+        for (uint32_t seed = 0; seed < 64; ++seed) {
+            SeedRandom1(seed);
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            StartMask(*boss, 0);
+            m_list.Flush();
+            sawMinionFire = sawMinionFire || CountOf<CAttack128>() > 0;
+            m_list.Clear();
+        }
+        EXPECT_EQ(sawMinionFire, c.eight);
+    }
+}
+
+TEST_F(Vt100Test, PodsGrowByTwoEachAttackUpToSeven) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    std::vector<int32_t> counts;
+    for (int n = 0; n < 4; ++n) {
+        StartMask(*boss, ATTACK_PODS);
+        m_list.Flush();
+        for (m_list.Begin(0); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* pods = dynamic_cast<CAttack32*>(m_list.GetCurrent())) {
+                counts.push_back(pods->m_count);
+                m_list.RemoveCurrent();
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(counts, (std::vector<int32_t>{3, 5, 7, 7}));
+}
+
+TEST_F(Vt100Test, CommandedMinionsStandAndFireOnlyInTheirWindow) {
+    UseParams({{P_TRIGGER_LATE, 2}, {P_TRIGGER_WINDOW, 4}, {P_TRIGGER_EARLY, 3}, {P_TRIGGER_RATE, 0x10000}});
+    vt100::CMinion minion(0);
+    minion.m_state = MS_FIRE; // overridden, before its shot
+    minion.Trigger();
+    EXPECT_EQ(minion.m_state, MS_TRIGGERED);
+    EXPECT_EQ(minion.m_timer, 9);
+    const int32_t x = minion.m_x, y = minion.m_y;
+    std::vector<int> shots;
+    for (int f = 0; f < 10; ++f) {
+        const int before = CountOf<CMinionShot>();
+        ASSERT_TRUE(minion.Update());
+        m_list.Flush();
+        shots.push_back(CountOf<CMinionShot>() - before);
+    }
+    // Timer 8 .. 0: quiet while 6 or more, firing at 5, 4 and 3 (the first passes the rate only to 1.0),
+    // quiet again, back to wandering once it finds 0.
+    EXPECT_EQ(shots, (std::vector<int>{0, 0, 0, 0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(minion.m_x, x);
+    EXPECT_EQ(minion.m_y, y);
+    EXPECT_EQ(minion.m_state, MS_WANDER);
+    EXPECT_EQ(mAttackBits & MINION_SHOT_BIT, 0u); // commanded shots earn nothing
+}
+
+TEST_F(Vt100Test, AMinionsOwnShotEarnsItsBitWhateverThePlayersState) {
+    vt100::CMinion minion(0);
+    minion.m_state = MS_FIRE;
+    minion.m_timer = 61;
+    vlt::mPlayFlags = 0;
+    vlt::mEraseState = 1;
+    ASSERT_TRUE(minion.Update());
+    EXPECT_NE(mAttackBits & MINION_SHOT_BIT, 0u);
+}
+
+// ---- Lasers and serpents -------------------------------------------------------------------------------
+
+TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
+    // Three frames of one laser each; in the frame the second stage begins, the half left from the first
+    // joins its rate; then the rate rounded up in each of its three frames.
+    struct Case {
+        int32_t rate;
+        int lasers;
+    };
+    const Case cases[] = {{0, 4}, {-0x10000, 3}, {0x4000, 7}, {0x10000, 8}, {0x18000, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 3}, {P_A16_SECOND, 4}, {P_A16_RATE, c.rate}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        StartMask(*boss, ATTACK_LASERS);
+        for (int f = 0; f < 12; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CAttack16Laser>(), c.lasers);
+        EXPECT_EQ(CountOf<CAttack16>(), 0);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails) {
+    // A tight circle never gets far from the centre: the full trail sends them back.
+    UseParams({{P_SERPENT_CURVE, 64},
+               {P_A64_WAIT, 0},
+               {P_SERPENT_SWIM, 10},
+               {P_SERPENT_PAUSE, 1},
+               {P_SERPENT_OUT, 5},
+               {P_A64_RELEASE_WAIT, 0},
+               {P_A64_RELEASE_RATE, 0x10000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    StartMask(*boss, ATTACK_SERPENTS);
+    m_list.Flush();
+    CAttack64* serpents = nullptr;
+    for (m_list.Begin(0); !m_list.IsEnd(); m_list.Next()) {
+        serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
+    }
+    ASSERT_NE(serpents, nullptr);
+    int frames = 0;
+    while (CountOf<CAttack64>() == 1 && frames < 5000) {
+        EXPECT_LT(serpents->m_head, CAttack64::TRAIL_POINTS);
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(CountOf<CAttack64>(), 0);
+    EXPECT_GT(CountOf<CAttack64Shot>() + CountOf<CAttackEndTimer>(), 0);
+}
+
+} // namespace

@@ -1,0 +1,570 @@
+// vt110, the boss with two satellites, on a field of enemy area without art: the satellites' spin and
+// afterimages, the attack order, the minions' bursts, each attack's timetable, shots and credit, and the
+// shots' erase rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt110.h"
+#include "bosses/vt110_attacks.h"
+#include "bosses/vt110_unit.h"
+#include "play/effects.h"
+#include "play/game_state.h"
+#include "play/score_chip.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt110.h"
+
+namespace {
+
+using testing_support::AttackOrder;
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt110;
+
+class Vt110Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        m_list.Create(4096, 16, 64); // room for the sparks and rings of a whole attack
+        EnterUnit(mUnit, UNIT_ROW, 22);
+        UseParams({});
+    }
+    void TearDown() override {
+        LeaveUnit(mUnit);
+        BossTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt110Params(forge::VT110_NORMAL), changes,
+                                            "vt110");
+    }
+
+    CBoss* MakeBoss() { return AddUnitBoss<CBoss>(); }
+
+    // Tasks of class T on a layer.
+    template <class T> std::vector<T*> On(int layer) {
+        std::vector<T*> found;
+        for (m_list.Begin(static_cast<uint32_t>(layer)); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* t = dynamic_cast<T*>(m_list.GetCurrent())) {
+                found.push_back(t);
+            }
+        }
+        return found;
+    }
+    template <class T> std::multiset<int32_t> AnglesOf() {
+        std::multiset<int32_t> angles;
+        for (T* shot : On<T>(SHOT_LAYER)) {
+            angles.insert(shot->m_angle);
+        }
+        return angles;
+    }
+
+    // An attack made directly for the boss of the mask bit.
+    template <class T> std::unique_ptr<T> Start(uint32_t bit) {
+        m_boss = MakeBoss();
+        const AttackRow* rows = AttackRows();
+        for (int i = 0; i < ATTACK_ROW_COUNT; ++i) {
+            if (rows[i].mBit == bit) {
+                return std::unique_ptr<T>(static_cast<T*>(rows[i].mCreate(*m_boss, rows[i])));
+            }
+        }
+        return nullptr;
+    }
+    // One update of an attack, the list flushed: whether it goes on.
+    bool Step(CTask& attack) {
+        const bool on = attack.Update();
+        m_list.Flush();
+        return on;
+    }
+
+    TestField field;
+    CBoss* m_boss = nullptr;
+};
+
+// ---- The boss and its satellites -------------------------------------------------------------------------
+
+TEST_F(Vt110Test, TheSatellitesSpinWithinHalfATurnAndLeaveAfterimagesInPairs) {
+    UseParams({{P_ORBIT_SPIN, 700}, {P_AFTERIMAGE_PERIOD, 3}});
+    mission.active = true; // no attack: the spin is the boss's own
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(mOrbitAngle, 0);
+    EXPECT_EQ(mOrbitRadius, Param(P_ORBIT_RADIUS));
+    const int32_t expected[] = {700, 1400, 52, 752, 1452, 104};
+    std::vector<int> afterimages;
+    for (const int32_t angle : expected) {
+        Frame();
+        EXPECT_EQ(mOrbitAngle, angle);
+        afterimages.push_back(static_cast<int>(On<CAfterimage>(BLAST_LAYER).size()));
+    }
+    // Every third frame both satellites leave one; each fades in 16 frames at a step of 1.0.
+    EXPECT_EQ(afterimages, (std::vector<int>{0, 0, 2, 2, 2, 4}));
+    const std::vector<CAfterimage*> images = On<CAfterimage>(BLAST_LAYER);
+    ASSERT_EQ(images.size(), 4u);
+    std::set<std::pair<int32_t, int32_t>> places;
+    for (CAfterimage* image : images) {
+        places.insert({image->m_x - boss->m_x, image->m_y - boss->m_y});
+    }
+    // The pair of the last frame stands opposite each other about the boss.
+    const int32_t r = Param(P_ORBIT_RADIUS) >> 16;
+    EXPECT_TRUE(places.count({CosFx(104) * r, SinFx(104) * r}));
+    EXPECT_TRUE(places.count({CosFx(104 + 2048) * r, SinFx(104 + 2048) * r}));
+}
+
+TEST_F(Vt110Test, TheBodyFacesTheHalfItHeadsTo) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    const std::pair<int32_t, int> cases[] = {{0, 11},   {3072, 11}, {1024, 3},
+                                             {2048, 3}, {1023, 11}, {3071, 3}};
+    for (const auto& [angle, cell] : cases) {
+        boss->m_angle = angle;
+        boss->m_anim = 0x38000;
+        EXPECT_EQ(boss->BodyCell(), cell) << angle;
+    }
+}
+
+TEST_F(Vt110Test, AFullMaskStartsTheSevenAttacksWithTheStreamsFirst) {
+    UseParams({{P_ATTACK_MASK, 0x7F}, {P_IDLE_LIMIT, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 10 && AttackOrder(m_list).empty(); ++f) {
+        Frame();
+    }
+    // Added one by one at the front of layer 0: the list holds the last started first.
+    EXPECT_EQ(AttackOrder(m_list),
+              (std::vector<uint32_t>{ATTACK_SATELLITE_VOLLEYS, ATTACK_PHASES, ATTACK_TURNING_RINGS,
+                                     ATTACK_SPREAD, ATTACK_RAIN, ATTACK_SWING, ATTACK_STREAMS}));
+    EXPECT_EQ(boss->m_state, BS_ATTACK);
+}
+
+TEST_F(Vt110Test, AMinionFiresItsBurstInsideItsFireStateAndEarnsItsBitRegardless) {
+    struct Case {
+        int32_t shots, gap;
+        std::vector<int32_t> times; // the counted-down timer of each shot
+    };
+    const Case cases[] = {
+        {3, 20, {90, 70, 50}},
+        {5, 20, {110, 90, 70, 50}}, // the fifth would come at 130, past the state's start
+        {1, 90, {}},                // its only time is 120: never
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap * 10 + c.shots);
+        UseParams({{P_MINION_SHOTS, c.shots}, {P_MINION_SHOT_GAP, c.gap}});
+        mission.active = true;
+        CBoss* boss = MakeBoss();
+        auto* minion = static_cast<vt110::CMinion*>(boss->Minion(0));
+        ASSERT_NE(minion, nullptr);
+        for (int i = 1; i < boss->MinionCount(); ++i) {
+            auto* other = static_cast<vt110::CMinion*>(boss->Minion(i));
+            other->m_state = MS_TURN; // out of the way: no burst of their own
+            other->m_timer = 1000;
+        }
+        minion->m_state = MS_FIRE;
+        minion->m_timer = 120;
+        vlt::mPlayFlags = 0; // the player is down: the bit comes all the same
+        mAttackBits = 0;
+        std::vector<int32_t> times;
+        for (int f = 0; f < 120; ++f) {
+            const size_t before = On<CMinionShot>(SHOT_LAYER).size();
+            Frame();
+            if (On<CMinionShot>(SHOT_LAYER).size() > before) {
+                times.push_back(minion->m_timer);
+            }
+        }
+        EXPECT_EQ(times, c.times);
+        EXPECT_EQ(mAttackBits, c.times.empty() ? 0u : MINION_SHOT_BIT);
+        vlt::mPlayFlags = PF_PLAYING;
+        m_list.Clear();
+    }
+}
+
+// ---- Every attack on its own
+// -------------------------------------------------------------------------------
+
+struct AttackCase {
+    const char* name;
+    uint32_t bit;
+    int endParam;
+};
+const AttackCase kAttackCases[] = {
+    {"Swing", ATTACK_SWING, P_A1_END_TIMER},
+    {"Rain", ATTACK_RAIN, P_A2_END_TIMER},
+    {"Spread", ATTACK_SPREAD, P_A4_END_TIMER},
+    {"TurningRings", ATTACK_TURNING_RINGS, P_A8_END_TIMER},
+    {"Streams", ATTACK_STREAMS, P_A16_END_TIMER},
+    {"Phases", ATTACK_PHASES, P_A32_END_TIMER},
+    {"SatelliteVolleys", ATTACK_SATELLITE_VOLLEYS, P_A64_END_TIMER},
+};
+
+// The updates an attack runs before it hands over to its end timer (its last update included).
+int AttackUpdates(uint32_t bit, const std::vector<int32_t>& p, int swing) {
+    switch (bit) {
+    case ATTACK_SWING:
+        return swing + p[P_A1_LENGTH] + (p[P_ORBIT_SPIN] + 2049) / p[P_ORBIT_SPIN];
+    case ATTACK_RAIN:
+        return p[P_A2_START] + p[P_A2_LENGTH] + 1;
+    case ATTACK_SPREAD:
+        return p[P_A4_START] + p[P_A4_LENGTH] + 1;
+    case ATTACK_TURNING_RINGS:
+        return p[P_A8_START] + p[P_A8_LENGTH] + 1;
+    case ATTACK_STREAMS:
+        return p[P_A16_START] + p[P_A16_LENGTH] + 1;
+    case ATTACK_PHASES:
+        // The wait, the fans (each phase-1 frame counts from 1), then phases 2 to 5, then the end.
+        return p[P_A32_WAIT] + 1 + p[P_A32_FAN_PERIOD] * p[P_A32_FANS] + p[P_A32_PAUSE] +
+               p[P_A32_VOLLEY_LENGTH] + p[P_A32_SINGLE_LENGTH] + p[P_A32_ORB_LENGTH] + 1;
+    default:
+        return p[P_A64_START] + p[P_A64_LENGTH] + 1;
+    }
+}
+
+class Vt110AttackTest : public Vt110Test, public ::testing::WithParamInterface<AttackCase> {
+protected:
+    // The attack alone from a boss standing in the middle: its updates until its bit, or -1 when it ends
+    // without it. spoil is called before every frame with the attack's update number.
+    int RunAttack(const std::function<void(int)>& spoil = nullptr) {
+        UseParams({{P_ATTACK_MASK, static_cast<int32_t>(GetParam().bit)}, {P_IDLE_LIMIT, 1}});
+        CBoss* boss = MakeBoss();
+        if (!boss) {
+            return -2;
+        }
+        for (int f = 0; f < 10 && AttackOrder(m_list).empty(); ++f) {
+            Frame();
+        }
+        if (AttackOrder(m_list).empty()) {
+            return -3;
+        }
+        // The swing's first phase lasts as long as the satellites need to reach the aim's sides.
+        if (auto* swing = dynamic_cast<CAttack1*>(*On<CAttackBase>(ATTACK_LAYER).begin())) {
+            m_swing = swing->m_count;
+        }
+        return PlayToCredit(*boss, mAttackBits, GetParam().bit, spoil);
+    }
+
+    int m_swing = 0;
+};
+
+TEST_P(Vt110AttackTest, RunsItsTimetableAndEarnsItsBitThroughItsEndTimer) {
+    const int updates = RunAttack();
+    const std::vector<int32_t> p(mUnit.mParamStore.begin(), mUnit.mParamStore.end());
+    EXPECT_EQ(updates,
+              AttackUpdates(GetParam().bit, p, m_swing) + p[static_cast<size_t>(GetParam().endParam)]);
+    EXPECT_EQ(mAttackBits & 0x7F, GetParam().bit);
+    EXPECT_TRUE(On<CAttackBase>(ATTACK_LAYER).empty());
+    // The satellites spin again at their resting radius.
+    EXPECT_EQ(mOrbitSpin, 1);
+    EXPECT_EQ(mOrbitRadius, Param(P_ORBIT_RADIUS));
+}
+
+TEST_P(Vt110AttackTest, ALostLifeOrABombCostsTheBit) {
+    for (const bool bomb : {true, false}) {
+        SCOPED_TRACE(bomb);
+        mAttackBits = 0;
+        const int updates = RunAttack([&](int n) {
+            vlt::mEraseState = n == 5 && bomb ? 1 : 0;
+            vlt::mPlayFlags = n == 5 && !bomb ? 0 : PF_PLAYING;
+        });
+        EXPECT_EQ(updates, -1);
+        EXPECT_EQ(mAttackBits & 0x7F, 0u);
+        m_list.Clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, Vt110AttackTest, ::testing::ValuesIn(kAttackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Attack 1 --------------------------------------------------------------------------------------------
+
+TEST_F(Vt110Test, TheSwingReachesTheSidesOfTheAimAndATooShortOneIsMadeLonger) {
+    struct Case {
+        int32_t markerX, markerY; // the boss stands at (320, 240)
+        int32_t orbit;
+    };
+    const Case cases[] = {
+        {600, 240, 0},    // aim 0: d = 1024, 32 frames at 32 steps a frame
+        {600, 240, 1000}, // d = 24, below 100: + 2048 = 2072, 65 frames
+        {320, 400, 100},  // aim 1024: d = 1948
+        {40, 240, 2047},  // aim 2048: d = 1025, 33 frames
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orbit);
+        vlt::mMarkerX = c.markerX;
+        vlt::mMarkerY = c.markerY;
+        mOrbitAngle = c.orbit;
+        auto attack = Start<CAttack1>(ATTACK_SWING);
+        mOrbitAngle = c.orbit; // the new boss set it to 0
+        attack = std::unique_ptr<CAttack1>(
+            static_cast<CAttack1*>(AttackRows()[1].mCreate(*m_boss, AttackRows()[1])));
+        const int aim = AngleOf(c.markerX - 320, c.markerY - 240);
+        int32_t d = aim - c.orbit + 1024;
+        if (d < 100) {
+            d += 2048;
+        }
+        EXPECT_EQ(attack->m_count, (32 + d - 1) / 32);
+        EXPECT_EQ(mOrbitSpin, 0);
+        EXPECT_EQ(mAim, aim);
+        int frames = 0;
+        while (attack->m_phase == 0 && frames < 500) {
+            ASSERT_TRUE(Step(*attack));
+            ++frames;
+        }
+        EXPECT_EQ(frames, (32 + d - 1) / 32);
+        EXPECT_EQ(mOrbitRadius, Param(P_A1_RADIUS));
+        // One satellite at the aim less a quarter turn, the other at the aim plus one.
+        const std::set<int32_t> sides = {WrapAngle(mOrbitAngle), WrapAngle(mOrbitAngle + 2048)};
+        EXPECT_EQ(sides, (std::set<int32_t>{WrapAngle(aim - 1024), WrapAngle(aim + 1024)}));
+        EXPECT_LT(mOrbitAngle, 2048);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt110Test, TheSwingFiresClosingFansFromEachSideAndRingsThatFillEachOthersGaps) {
+    UseParams({{P_A1_RING_AFTER, 0}, {P_A1_RING_PERIOD, 2}, {P_A1_FAN_PERIOD, 4}, {P_A1_LENGTH, 4}});
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400; // aim 1024: the first satellite fires the + side
+    auto attack = Start<CAttack1>(ATTACK_SWING);
+    while (attack->m_phase == 0) {
+        ASSERT_TRUE(Step(*attack));
+    }
+    // Phase 1: frames 1..4; rings at 2 and 4, fans at 4.
+    std::vector<int> rings;
+    for (int f = 1; f <= 4; ++f) {
+        const size_t before = On<CAttack1RingShot>(SHOT_LAYER).size();
+        ASSERT_TRUE(Step(*attack));
+        if (On<CAttack1RingShot>(SHOT_LAYER).size() > before) {
+            rings.push_back(f);
+        }
+    }
+    EXPECT_EQ(rings, (std::vector<int>{2, 4}));
+    EXPECT_EQ(attack->m_phase, 2);
+    std::multiset<int32_t> ringAngles = AnglesOf<CAttack1RingShot>();
+    EXPECT_EQ(ringAngles.size(), 128u);
+    EXPECT_EQ(ringAngles.count(0), 1u);
+    EXPECT_EQ(ringAngles.count(32), 1u); // the second ring turned by half the spacing
+    const std::vector<CAttack1FanShot*> fans = On<CAttack1FanShot>(SHOT_LAYER);
+    ASSERT_EQ(fans.size(), 10u);
+    const int32_t r = Param(P_A1_RADIUS) >> 16;
+    const int32_t plus = WrapAngle(1024 - 1024); // the satellite at the aim less a quarter turn: angle 0
+    for (CAttack1FanShot* fan : fans) {
+        const bool plusSide = fan->m_x == vlt::mBossX + CosFx(plus) * r;
+        const int32_t off = WrapAngle(fan->m_angle - 1024);
+        if (plusSide) {
+            EXPECT_TRUE(off <= 512) << fan->m_angle;
+        } else {
+            EXPECT_EQ(fan->m_x, vlt::mBossX + CosFx(2048) * r);
+            EXPECT_TRUE(off == 0 || off >= 4096 - 512) << fan->m_angle;
+        }
+    }
+    EXPECT_EQ(AnglesOf<CAttack1FanShot>(),
+              (std::multiset<int32_t>{1536, 1408, 1280, 1152, 1024, 512, 640, 768, 896, 1024}));
+}
+
+// ---- Attacks 2, 4 and 8 ----------------------------------------------------------------------------------
+
+TEST_F(Vt110Test, EverySixthDropIsOfTheSecondKindAndItsSpeedIsDrawnAfterItsColumn) {
+    UseParams({{P_A2_START, 0},
+               {P_A2_PERIOD, 1},
+               {P_A2_DROPS, 4},
+               {P_A2_SPEED, 0x20000},
+               {P_A2_SPEED_SPREAD, 0x8000}});
+    auto attack = Start<CAttack2>(ATTACK_RAIN);
+    ASSERT_TRUE(Step(*attack)); // frame 0 lies outside the window
+    EXPECT_TRUE(On<CAttack2Shot>(SHOT_LAYER).empty());
+    const uint32_t seed = vlt::mRandomSeed1;
+    ASSERT_TRUE(Step(*attack));
+    ASSERT_TRUE(Step(*attack));
+    ASSERT_TRUE(Step(*attack));
+    std::vector<int> kinds;
+    for (CAttack2Shot* drop : On<CAttack2Shot>(SHOT_LAYER)) {
+        kinds.push_back(drop->m_kind);
+    }
+    // Added at the back in the order dropped: cycles 1..5, 0, 1..5, 0.
+    EXPECT_EQ(kinds, (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
+    SeedRandom1(seed);
+    const auto column = static_cast<int32_t>(Random1(640));
+    const auto speed = static_cast<int32_t>(Random1(0x10000));
+    CAttack2Shot* first = On<CAttack2Shot>(SHOT_LAYER).front();
+    EXPECT_EQ(first->m_x, column << 16);
+    EXPECT_EQ(first->m_y, -(16 << 16));
+    EXPECT_EQ(first->m_speed, speed + 0x20000 - 0x8000);
+    // A drop whose speed came out negative leaves in its first update.
+    first->m_speed = -1;
+    EXPECT_FALSE(first->Update());
+}
+
+TEST_F(Vt110Test, TheSprayKeepsToThreeQuartersOfATurnAboutTheAimAndTheRingsTurnOn) {
+    UseParams({{P_A4_START, 0}, {P_A4_PERIOD, 1}, {P_A4_SHOTS, 64}});
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 0; // aim 3072
+    auto spray = Start<CAttack4>(ATTACK_SPREAD);
+    EXPECT_EQ(mAim, 3072);
+    for (int f = 0; f < 4; ++f) {
+        ASSERT_TRUE(Step(*spray));
+    }
+    const std::multiset<int32_t> angles = AnglesOf<CAttack4Shot>();
+    EXPECT_EQ(angles.size(), 3u * 64);
+    for (const int32_t a : angles) {
+        const int32_t off = WrapAngle(a - 3072 + 1536);
+        EXPECT_LT(off, 3072) << a; // never in the quarter behind
+    }
+    m_list.Clear();
+
+    UseParams({{P_A8_START, 0}, {P_A8_PERIOD, 1}});
+    auto rings = Start<CAttack8>(ATTACK_TURNING_RINGS);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(Step(*rings));
+    }
+    const std::multiset<int32_t> ringAngles = AnglesOf<CAttack8Shot>();
+    EXPECT_EQ(ringAngles.size(), 128u);
+    EXPECT_EQ(ringAngles.count(0), 1u);
+    EXPECT_EQ(ringAngles.count(16), 1u);
+    EXPECT_EQ(rings->m_offset, 32);
+}
+
+// ---- Attack 16 -------------------------------------------------------------------------------------------
+
+TEST_F(Vt110Test, StreamRingsFallFromTheCarriedRadiusInward) {
+    UseParams({{P_A16_SPEED, 10 << 16},
+               {P_A16_START, 0},
+               {P_A16_PERIOD, 1},
+               {P_A16_BURST, 1000},
+               {P_A16_SPREAD, 0},
+               {P_A16_SPREAD_AFTER, 1000}});
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 240; // aim 0: the first stream's first shot lies on +x
+    auto attack = Start<CAttack16>(ATTACK_STREAMS);
+    ASSERT_TRUE(Step(*attack)); // frame 0 lies outside the window
+    const std::vector<std::vector<int32_t>> expected = {{0}, {7, 4, 1}, {8, 5, 2}, {9, 6, 3}, {10, 7, 4, 1}};
+    for (const std::vector<int32_t>& radii : expected) {
+        m_list.Clear();
+        ASSERT_TRUE(Step(*attack));
+        std::vector<int32_t> seen;
+        for (CAttack16Shot* shot : On<CAttack16Shot>(SHOT_LAYER)) {
+            if (shot->m_angle == 0 && shot->m_y == vlt::mBossY) {
+                seen.push_back((shot->m_x - vlt::mBossX) >> 16);
+            }
+        }
+        // Each ring has both streams' shots (here on the same 16 angles).
+        EXPECT_EQ(On<CAttack16Shot>(SHOT_LAYER).size(), radii.size() * 32);
+        std::vector<int32_t> once;
+        for (size_t i = 0; i < seen.size(); i += 2) {
+            once.push_back(seen[i]);
+        }
+        EXPECT_EQ(once, radii);
+    }
+}
+
+TEST_F(Vt110Test, TheSparkBurstComesOutOfTheBossAndStreamShotsGiveChipsOnlyInTheBombsFirstFrame) {
+    UseParams({{P_A16_BURST, 0}});
+    auto attack = Start<CAttack16>(ATTACK_STREAMS);
+    const uint32_t seed2 = vlt::mRandomSeed2;
+    ASSERT_TRUE(Step(*attack));
+    EXPECT_EQ(On<CSparkSmall>(BLAST_LAYER).size(), 320u);
+    EXPECT_EQ(On<CSparkLarge>(BLAST_LAYER).size(), 128u);
+    EXPECT_NE(vlt::mRandomSeed2, seed2);
+    for (CSparkSmall* spark : On<CSparkSmall>(BLAST_LAYER)) {
+        EXPECT_EQ(spark->m_x, vlt::mBossX); // the radius is still 0
+    }
+    m_list.Clear();
+    for (const int state : {1, 2}) {
+        SCOPED_TRACE(state);
+        vlt::mEraseState = state;
+        CAttack16Shot shot(100 << 16, 100 << 16, 0);
+        EXPECT_FALSE(shot.Update());
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CScoreChip>(), state == 1 ? 1 : 0);
+        EXPECT_EQ(CountOf<CBlast16>(), 1);
+        m_list.Clear();
+    }
+}
+
+TEST(Vt110Sparks, ALargeSparkSlowsBlinksFromAgeThirtyAndVanishesAtFifty) {
+    BuildTrigTables();
+    CSparkLarge spark(0, 0, 0, 0x8000, 0x40000);
+    int frames = 0;
+    while (frames < 100 && spark.Update()) {
+        ++frames;
+    }
+    EXPECT_EQ(frames, 50);
+    EXPECT_LT(spark.m_speed, 0x40000 * 7 / 10);
+    CSparkSmall small(0, 0, 0, 0x10000, 0x10000);
+    frames = 0;
+    while (frames < 100 && small.Update()) {
+        ++frames;
+    }
+    EXPECT_EQ(frames, 15); // 15.0 still shows, 16.0 is past the last cell
+}
+
+// ---- Attacks 32 and 64
+// -------------------------------------------------------------------------------------
+
+TEST_F(Vt110Test, ThePhasesFireFansInTurnAndEachLatePhaseOnceMoreAsItEnds) {
+    UseParams({{P_A32_WAIT, 2},
+               {P_A32_FAN_PERIOD, 3},
+               {P_A32_FANS, 2},
+               {P_A32_PAUSE, 2},
+               {P_A32_VOLLEY_LENGTH, 4},
+               {P_A32_VOLLEY_PERIOD, 2},
+               {P_A32_SINGLE_LENGTH, 3},
+               {P_A32_SINGLE_PERIOD, 3},
+               {P_A32_ORB_LENGTH, 2},
+               {P_A32_ORB_PERIOD, 5}});
+    auto attack = Start<CAttack32>(ATTACK_PHASES);
+    int updates = 0;
+    while (updates < 100 && Step(*attack)) {
+        ++updates;
+    }
+    // Fans of 8 and 9; volleys at frame 2 and at the last frame (counted as 0); the single shot and the
+    // orb only at their phases' last frames.
+    EXPECT_EQ(On<CAttack32FanShot>(SHOT_LAYER).size(), 17u);
+    EXPECT_EQ(On<CVolleyShot>(SHOT_LAYER).size(), 2u * 8);
+    EXPECT_EQ(On<CMinionShot>(SHOT_LAYER).size(), 1u);
+    EXPECT_EQ(On<CAttack32Shot>(SHOT_LAYER).size(), 1u);
+    EXPECT_EQ(updates, 3 + 6 + 2 + 4 + 3 + 2);
+    std::multiset<int32_t> fanAngles = AnglesOf<CAttack32FanShot>();
+    EXPECT_EQ(fanAngles.count(WrapAngle(mAim - 448)), 1u);
+    EXPECT_EQ(fanAngles.count(WrapAngle(mAim - 512)), 1u);
+}
+
+TEST_F(Vt110Test, TheSatelliteVolleysComeFromBothSatellitesAtRisingSpeeds) {
+    UseParams({{P_A64_START, 0}, {P_A64_VOLLEY_START, 0}, {P_A64_RING_PERIOD, 1}, {P_A64_VOLLEY_PERIOD, 1}});
+    auto attack = Start<CAttack64>(ATTACK_SATELLITE_VOLLEYS);
+    mOrbitAngle = 512;
+    ASSERT_TRUE(Step(*attack));
+    ASSERT_TRUE(Step(*attack));
+    EXPECT_EQ(mOrbitAngle, 512); // back where it began
+    EXPECT_EQ(On<CAttack64Shot>(SHOT_LAYER).size(), 32u);
+    EXPECT_EQ(AnglesOf<CAttack64Shot>().count(attack->m_ringAngle), 1u);
+    const std::vector<CVolleyShot*> volleys = On<CVolleyShot>(SHOT_LAYER);
+    ASSERT_EQ(volleys.size(), 16u);
+    std::set<int32_t> origins;
+    for (CVolleyShot* v : volleys) {
+        origins.insert(v->m_x);
+    }
+    EXPECT_EQ(origins.size(), 2u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(volleys[static_cast<size_t>(i)]->m_speed, 0x20000 + 0x3000 * i);
+    }
+    vlt::mEraseState = 1;
+    EXPECT_FALSE(volleys.back()->Update());
+    m_list.Flush();
+    for (m_list.Begin(CHIP_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        auto* chip = dynamic_cast<CScoreChip*>(m_list.GetCurrent());
+        ASSERT_NE(chip, nullptr);
+        const int64_t vx = chip->mVX, vy = chip->mVY;
+        EXPECT_NEAR(static_cast<double>(vx * vx + vy * vy), 4.0 * 65536.0 * 65536.0,
+                    0.01 * 65536.0 * 65536.0);
+    }
+}
+
+} // namespace

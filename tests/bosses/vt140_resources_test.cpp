@@ -1,0 +1,107 @@
+// vt140 on the forged data directory: its entries load without complaint, every set that hits has a
+// centred hit rectangle, plane C has its key index keyed out, the snake fights on its stages and its
+// mission for a while without a logged error (each attack forced once), and it leaves at the clear and
+// commits what was survived.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/unit_resources.h"
+#include "bosses/vt140.h"
+#include "bosses/vt140_unit.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/mission.h"
+#include "play/score.h"
+#include "play/stage_table.h"
+#include "runtime/palette.h"
+#include "runtime/random.h"
+#include "runtime/renderer.h"
+#include "runtime/system_data.h"
+#include "runtime/task_list.h"
+#include "tests/runtime/display_fixture.h"
+#include "tests/support/capture_rig.h"
+#include "tests/support/game_data.h"
+#include "tests/support/play_state.h"
+#include "tests/support/unit_forged_fight.h"
+#include "tests/support/unit_sets.h"
+#include "tools/forge/params_vt140.h"
+
+namespace {
+
+CBossFrame* LiveBoss() {
+    return vt140::mBoss;
+}
+const testing_support::UnitUnderTest kVt140{
+    vt140::Load, vt140::Release, vt140::CreateBoss, &vt140::mUnit, LiveBoss, vt140::UNIT_ROW, 26};
+
+class Vt140Forged : public testing_support::UnitForgedFightTest {
+protected:
+    Vt140Forged() : UnitForgedFightTest(kVt140) {}
+};
+
+TEST_F(Vt140Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndKeysOutPlaneC) {
+    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        vlt::mMission.Load(26);
+        vlt::mStageId = 26;
+        vlt::mDifficulty = difficulty;
+        vlt::gaBasePalette[200] = {};
+        vt140::mAttackBits = 0xFF;
+        vt140::Load();
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(vt140::mAttackBits, 0u);
+        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
+        const std::vector<int32_t> column = forge::Vt140Params(difficulty);
+        for (size_t i = 0; i < column.size(); ++i) {
+            ASSERT_EQ(vt140::Param(static_cast<int>(i)), column[i]) << i;
+        }
+        testing_support::ExpectCentredHitRects(vt140::Resources());
+        // The minions' aim and fire cells lie in a grid of their own below the walking ones.
+        EXPECT_EQ(vt140::mMinionSet->Cell(15).left, 448);
+        EXPECT_EQ(vt140::mMinionSet->Cell(16).top, 160);
+        EXPECT_EQ(vt140::mMinionSet->Cell(33).left, 512);
+        EXPECT_EQ(vt140::mMinionSet->Cell(33).top, 240);
+        // Plane C's key index is transparent: no pixel of it is left.
+        CSurface* minions = vt140::mPlanes[vt140::PLANE_C]->GetSurface();
+        ASSERT_NE(minions, nullptr);
+        int keyed = 0;
+        for (int y = 0; y < minions->Height(); ++y) {
+            for (int x = 0; x < minions->Width(); ++x) {
+                keyed += minions->Row(y)[x] == vt140::MINION_KEY_INDEX;
+            }
+        }
+        EXPECT_EQ(keyed, 0);
+        vt140::Release();
+        EXPECT_EQ(vt140::mHeadSet, nullptr);
+        EXPECT_EQ(vt140::mPlanes[vt140::PLANE_C], nullptr);
+        EXPECT_EQ(vt140::mParam, nullptr);
+    }
+}
+
+TEST_F(Vt140Forged, TheMissionLoadsItsOwnColumn) {
+    vlt::mMission.Load(45);
+    vt140::Load();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(vt140::Param(vt140::P_IDLE_LIMIT), forge::Vt140Params(forge::VT140_M22)[vt140::P_IDLE_LIMIT]);
+    vt140::Release();
+}
+
+// Every attack forced once on stage 27's NORMAL block, then free play on each difficulty's stage and in
+// the mission: no logged error, and each forced attack earns its bit.
+TEST_F(Vt140Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
+    ForceEveryAttack(27, {1u, 2u, 4u, 8u});
+    FreePlay(26, DIFFICULTY_EASY, 600);
+    FreePlay(27, DIFFICULTY_HARD, 600);
+    FreePlay(45, 0, 600);
+}
+
+TEST_F(Vt140Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
+    ExpectClearCommits(3, 0x3Fu, 20);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// vt140, the snake, on a field of enemy area without art (hit rectangles given by the test where a test
+// needs one): the body laid on the trail, the tail's heading, the minions' shots, the crawlers' landing
+// and crawl, the volley angle, the missiles' launch, the trail shots, the gliding and sweeping bars.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/vt140.h"
+#include "bosses/vt140_attacks.h"
+#include "bosses/vt140_unit.h"
+#include "play/effects.h"
+#include "play/field_map.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
+#include "play/score_chip.h"
+#include "runtime/random.h"
+#include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tools/forge/params_vt140.h"
+
+namespace {
+
+using testing_support::BossTest;
+using testing_support::TestField;
+using namespace vt140;
+
+TEST(Vt140Body, StretchesOfAStillTrailAreSeventyOneEntriesLong) {
+    std::vector<TrailPoint> ring(TRAIL_LENGTH, TrailPoint{100 << 16, 100 << 16, 0});
+    int32_t start = (0 - 20) & (TRAIL_LENGTH - 1);
+    std::vector<int32_t> mids;
+    for (int k = 0; k <= TAIL_POINT; ++k) {
+        const BodyStretch s = LayStretch(ring.data(), start, (k == TAIL_POINT ? 60 : 75) * 0x10000LL);
+        mids.push_back(s.mid);
+        EXPECT_EQ(s.angle, 0); // the same point at both ends
+        start = s.end;
+    }
+    EXPECT_EQ(mids, (std::vector<int32_t>{1992, 1921, 1850, 1779, 1708, 1637, 1566}));
+}
+
+TEST(Vt140Body, AStretchEndsOncePastItsLengthAndWrapsItsMiddleAcrossEntryZero) {
+    BuildTrigTables();
+    // A trail two pixels a step toward larger x: entry i at x = 2i.
+    std::vector<TrailPoint> ring(TRAIL_LENGTH);
+    for (int i = 0; i < TRAIL_LENGTH; ++i) {
+        ring[static_cast<size_t>(i)] = {(2 * i) << 16, 50 << 16, 0};
+    }
+    const BodyStretch s = LayStretch(ring.data(), 1000, 75 * 0x10000LL);
+    EXPECT_EQ(s.end, 962); // 76 pixels of path is past 75
+    EXPECT_EQ(s.mid, 981);
+    EXPECT_EQ(s.angle, 0); // from the far end toward the head
+    const BodyStretch tail = LayStretch(ring.data(), 1000, 60 * 0x10000LL);
+    EXPECT_EQ(tail.end, 969);
+    // One pixel a step: 70 steps are not past 75 pixels, so the stretch is the longest, 71 entries.
+    for (int i = 0; i < TRAIL_LENGTH; ++i) {
+        ring[static_cast<size_t>(i)].x = i << 16;
+    }
+    EXPECT_EQ(LayStretch(ring.data(), 1000, 75 * 0x10000LL).end, 929);
+    // A still trail across entry 0: start 5 and 71 entries back give the middle through the wrap.
+    std::vector<TrailPoint> still(TRAIL_LENGTH, TrailPoint{0, 0, 0});
+    const BodyStretch wrapped = LayStretch(still.data(), 5, 75 * 0x10000LL);
+    EXPECT_EQ(wrapped.end, (5 - 71) & (TRAIL_LENGTH - 1));
+    EXPECT_EQ(wrapped.mid, ((5 + wrapped.end + TRAIL_LENGTH) >> 1) & (TRAIL_LENGTH - 1));
+}
+
+TEST(Vt140Crawler, TheLandingTakesItsFirstDirectionFromTheHeadingAndItsSide) {
+    const struct {
+        int angle, side0, side1;
+    } cases[] = {{0, 1, 1},    {1, 2, 1},    {1023, 2, 1}, {1024, 2, 2}, {1025, 3, 2},
+                 {2048, 3, 3}, {2049, 0, 3}, {3072, 0, 0}, {3073, 1, 0}, {4095, 1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CrawlStartDirection(c.angle, 0), c.side0) << c.angle;
+        EXPECT_EQ(CrawlStartDirection(c.angle, 1), c.side1) << c.angle;
+    }
+}
+
+TEST(Vt140Volley, TheBaseAngleKeepsOffTheQuadrantsEnds) {
+    // With no margin the draw is the angle, before the corrections by h = 0.
+    EXPECT_EQ(BounceVolleyAngle(1234, 0, 256), 1234);
+    // m = 64, h = 32: quadrant size 832, a = r + 32 + 192 q.
+    EXPECT_EQ(BounceVolleyAngle(0, 64, 256), 32);
+    EXPECT_EQ(BounceVolleyAngle(832, 64, 256), 832 + 32 + 192); // quadrant 1 starts 32 after 1024
+    // A spread equal to h: any angle not on a quadrant's start gets the second + h.
+    EXPECT_EQ(BounceVolleyAngle(100, 64, 32), 100 + 32 + 32);
+}
+
+class Vt140Test : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        vlt::mStageId = 26;
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 240;
+        vlt::mGameKind = GK_NORMAL;
+        mAttackBits = 0;
+        mAttackMissed = 0;
+        mUnit.mRow = UNIT_ROW;
+    }
+    void TearDown() override {
+        m_list.Clear();
+        FreeUnitParams(mUnit);
+        mBarSet.reset();
+        gaTrailShotSets[0].reset();
+        BossTest::TearDown();
+    }
+
+    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        UseColumn(mUnit, Params(), forge::Vt140Params(forge::VT140_NORMAL), changes, "vt140");
+    }
+
+    CBoss* MakeBoss() {
+        CreateBoss(&m_list);
+        m_list.Flush();
+        if (mBoss) {
+            mBoss->m_timer = 10000;
+        }
+        return mBoss;
+    }
+
+    TestField field;
+};
+
+TEST_F(Vt140Test, TheTailTurnsByFortyEightTowardItsTargetAndSnapsWithinThirtyTwo) {
+    UseParams({});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = 0; // standing: the still trail points the tail at heading 2048 (away from angle 0)
+    boss->m_tailAngle = 2048 - 40;
+    Frame();
+    EXPECT_EQ(boss->m_tailAngle, 2048 + 8);
+    Frame();
+    EXPECT_EQ(boss->m_tailAngle, 2048);
+    boss->m_state = BS_ATTACK; // an attack keeps it
+    boss->m_tailAngle = 100;
+    Frame();
+    EXPECT_EQ(boss->m_tailAngle, 100);
+}
+
+TEST_F(Vt140Test, ABouncingShotStartsInsideTheMarginAndReflectsBeforeItMoves) {
+    UseParams({{P_BOUNCE_SPEED, 4 << 16}, {P_BOUNCE_FRAMES, 5}});
+    auto* shot = new CBounceShot(2 << 16, 240 << 16, 2048);
+    EXPECT_EQ(shot->m_x, 4 << 16);
+    m_list.Add(shot, SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    Frame();
+    EXPECT_EQ(shot->m_angle, 0); // reflected off the left border
+    EXPECT_EQ(shot->m_x, 8 << 16);
+    // After its bouncing frames it flies on to the right and ends at the narrow box, past x 655.
+    EXPECT_GE(Until([&] { return CountOf<CBounceShot>() == 0; }, 300), 150);
+}
+
+TEST_F(Vt140Test, ABeamErasedInTheBombsFirstFrameLeavesChipsAndBlastsAndLaterOnlyBlasts) {
+    UseParams({});
+    for (int erase : {1, 2}) {
+        SCOPED_TRACE(erase);
+        m_list.Add(new CBeam(320 << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);
+        m_list.Flush();
+        vlt::mEraseState = erase;
+        Frame();
+        EXPECT_EQ(CountOf<CBeam>(), 0);
+        const int points = 55; // every 6 pixels from x 326 to the first one off the field, at 650
+        EXPECT_EQ(CountOf<CBlast16>(), points);
+        EXPECT_EQ(CountOf<CScoreChip>(), erase == 1 ? points : 0);
+        vlt::mEraseState = 0;
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt140Test, MinionsEarnTheirShotsBitWhenTheyFire) {
+    UseParams({});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_GE(Until([] { return (mAttackBits & (MINION_BOUNCE_BIT | MINION_BEAM_BIT)) != 0; }, 3000), 0);
+    EXPECT_GE(CountOf<CBeam>() + CountOf<CBounceShot>(), 1);
+}
+
+TEST_F(Vt140Test, ACrawlerLandsOnARectangleEdgeAndComesBackToWhereItLanded) {
+    UseParams({{P_CRAWL_FLIGHT, 4 << 16},
+               {P_CRAWL_LANDED, 1},
+               {P_CRAWL_SPEED, 8 << 16},
+               {P_CRAWL_FRAMES, 10000},
+               {P_CRAWL_RING_PERIOD, 10000}});
+    field.Claim(300, 200, 340, 280); // edges 40 by 80 pixels
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        auto* crawler = new CEdgeCrawler(320 << 16, 100 << 16, 1024, side); // straight down onto the top edge
+        m_list.Add(crawler, SHOT_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return crawler->m_phase == 2; }, 60), 0);
+        const int startDir = crawler->m_startDir;
+        EXPECT_EQ(startDir, side == 0 ? 3 : 1); // the two of a pair go opposite ways round
+        // Round the 240-pixel outline at 8 a frame, and home.
+        EXPECT_GE(Until([&] { return CountOf<CEdgeCrawler>() == 0; }, 60), 20);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt140Test, MissilesLaunchByHowFarTheyFaceFromTheMarker) {
+    UseParams({{P_MISSILE_START, 2 << 16}, {P_MISSILE_HIGH, 3 << 16}});
+    vlt::mMarkerX = 420;
+    vlt::mMarkerY = 240; // straight right of (320, 240), 100 pixels off
+    const struct {
+        int angle;
+        int32_t speed, divisor, shortBy;
+    } cases[] = {{0, 2 << 16, 8, 32}, {1000, 2 << 16, 4, 64}, {2048, 3 << 16, 16, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        CHomingMissile missile(320 << 16, 240 << 16, c.angle);
+        EXPECT_EQ(missile.m_speed, c.speed);
+        EXPECT_EQ(missile.m_divisor, c.divisor);
+        EXPECT_EQ(missile.m_targetX, (420 - c.shortBy) << 16);
+        EXPECT_EQ(missile.m_targetY, 240 << 16);
+    }
+}
+
+TEST_F(Vt140Test, ATrailShotWaitsTwentyOneUpdatesAndHurtsOnlyAtFullSize) {
+    UseParams({{P_TRAIL_SIZE_STEP, 4 << 16}, {P_TRAIL_HOLD, 3}});
+    gaTrailShotSets[0] = HitSet(32, 4);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 240;
+    auto* shot = new CMissileTrailShot(320 << 16, 240 << 16, 0);
+    m_list.Add(shot, SHOT_LAYER, 0, 0);
+    m_list.Flush();
+    std::vector<int> hits;
+    int small = 0;
+    for (int f = 0; f < 40 && CountOf<CMissileTrailShot>() > 0; ++f) {
+        vlt::mMarkerHit = 0;
+        Frame();
+        small += CountOf<CMissileTrailShot>() > 0 && shot->m_size == 0;
+        hits.push_back(vlt::mMarkerHit & 1);
+    }
+    EXPECT_EQ(small, 21);
+    int hurt = 0;
+    for (int h : hits) {
+        hurt += h;
+    }
+    EXPECT_EQ(hurt, 3); // the hold's three frames, the first the one it reaches full size in
+}
+
+TEST_F(Vt140Test, TheGlidingBarsReachPastBothSidesAndTheSweepBarsTakeTheirRows) {
+    UseParams({{P_A8_WAIT, 1}, {P_A8_GLIDE, 4}, {P_A8_END_TIMER, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_x = 100 << 16;
+    static const AttackRow& row = AttackRows()[3];
+    auto* attack = new CAttack8(*boss, row, 100 << 16, 240 << 16);
+    EXPECT_EQ(attack->m_to[0].x, 784 << 16); // D = 540 + 144
+    EXPECT_EQ(attack->m_to[4].x, -584 << 16);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    ASSERT_GE(Until([] { return (mAttackBits & ATTACK_BARS) != 0; }, 30), 0);
+    EXPECT_EQ(CountOf<CSweepBar>(), 8);
+    for (m_list.Begin(BLAST_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* bar = dynamic_cast<CSweepBar*>(m_list.GetCurrent())) {
+            EXPECT_EQ(bar->m_y, Param(P_BAR_ROW_0 + bar->m_index) << 16);
+            EXPECT_EQ(bar->m_vx > 0, (bar->m_index & 1) == 0);
+        }
+    }
+}
+
+TEST_F(Vt140Test, ABarOfKindZeroOnTheScreenStepsOnceThenRestsAndErasedBarsLeaveChips) {
+    UseParams({{P_BAR_START_EVEN, 100 << 16}, {P_BAR_REST_0, 5}});
+    mBarSet = HitSet(2, 8);
+    auto* bar = new CSweepBar(0);
+    m_list.Add(bar, BLAST_LAYER, 0, 0);
+    m_list.Flush();
+    Frame();
+    const int32_t rested = bar->m_x;
+    EXPECT_EQ(rested, (100 << 16) + Param(P_BAR_SPEED_0));
+    EXPECT_EQ(bar->m_state, 1);
+    for (int f = 0; f < 4; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(bar->m_x, rested);
+    m_list.Add(new CSweepBar(1), BLAST_LAYER, 0, 0); // odd: moving left
+    m_list.Flush();
+    vlt::mEraseState = 1;
+    Frame();
+    EXPECT_EQ(CountOf<CSweepBar>(), 0);
+    int left = 0;
+    for (m_list.Begin(CHIP_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        left += dynamic_cast<CScoreChip*>(m_list.GetCurrent()) != nullptr;
+    }
+    EXPECT_EQ(left, 2);
+}
+
+} // namespace
