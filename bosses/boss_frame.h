@@ -147,8 +147,6 @@ protected:
     // A unit that reads the mission's list its own way starts its attacks here and returns true; the
     // frame's mask is then not used (default: false).
     virtual bool StartOwnAttacks(const int32_t* /*list*/) { return false; }
-    // What the unit does when a turn or an attack has run out and the boss is back to BS_MOVE.
-    virtual void OnBackToMove() {}
     // The unit's animation step, every frame before the minions update.
     virtual void Animate() {}
     // What the unit draws after the minions update and before they draw (default: nothing).
