@@ -300,6 +300,9 @@ void CBossFrame::StartAttack() {
     // The list is asked for in every case; a script's designation without a list is an empty mask.
     const int32_t* list = mission.TakeAttackList();
     OnAttackStart();
+    if (StartOwnAttacks(list)) {
+        return;
+    }
     uint32_t mask;
     if (mission.IsActive()) {
         mask = list ? static_cast<uint32_t>(list[0]) : 0;

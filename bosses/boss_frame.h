@@ -144,6 +144,9 @@ protected:
     virtual uint32_t ChooseRandomMask();
     // What the unit does when an attack starts, after the mission's list is taken and before the mask.
     virtual void OnAttackStart() {}
+    // A unit that reads the mission's list its own way starts its attacks here and returns true; the
+    // frame's mask is then not used (default: false).
+    virtual bool StartOwnAttacks(const int32_t* /*list*/) { return false; }
     // The unit's animation step, every frame before the minions update.
     virtual void Animate() {}
     // What the unit draws after the minions update and before they draw (default: nothing).

@@ -37,6 +37,16 @@ CFieldMinion::CFieldMinion(int index, BossUnitState& unit, const SpriteSet* set,
     m_angle = m_targetAngle = static_cast<int32_t>(heading);
 }
 
+CFieldMinion::CFieldMinion(int index, BossUnitState& unit, const SpriteSet* set, int32_t speed, int32_t timer,
+                           int32_t heading)
+    : CMinion(index), m_unit(unit), m_set(set) {
+    vlt::mMission.PickSpawnPoint(m_x, m_y);
+    m_state = MS_WANDER;
+    m_speed = speed;
+    m_timer = timer;
+    m_angle = m_targetAngle = heading;
+}
+
 bool CFieldMinion::Update() {
     if (vlt::mStageClear != 0 || !IsEnemyPixel(m_x >> 16, m_y >> 16)) {
         return Die();

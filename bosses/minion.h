@@ -42,6 +42,9 @@ public:
     // Picks the spawn point, then draws the timer and the heading (in this order). speed is 16.16 pixels
     // per frame (0xC000 as a rule).
     CFieldMinion(int index, BossUnitState& unit, const SpriteSet* set, int32_t speed = 0xC000);
+    // The same with the timer and the heading given (no random draw).
+    CFieldMinion(int index, BossUnitState& unit, const SpriteSet* set, int32_t speed, int32_t timer,
+                 int32_t heading);
 
     // Alive test, walking and turning, the state timetable, firing, animation; false once dead.
     bool Update() override;

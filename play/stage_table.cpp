@@ -16,6 +16,7 @@
 #include "bosses/vt120.h"
 #include "bosses/vt130.h"
 #include "bosses/vt140.h"
+#include "bosses/vt150.h"
 
 // clang-format off
 const StageRecord gaStageTable[STAGE_COUNT] = {
@@ -111,6 +112,6 @@ const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
     {vt130::Load, vt130::Release, vt130::CreateBoss},                   // 12 vt130
     {vt140::Load, vt140::Release, vt140::CreateBoss},                   // 13 vt140
-    {placeholder::Load, placeholder::Release, placeholder::CreateBoss}, // 14 vt150
+    {vt150::Load, vt150::Release, vt150::CreateBoss},                   // 14 vt150
     {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b
 };

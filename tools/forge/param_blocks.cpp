@@ -20,6 +20,7 @@
 #include "tools/forge/params_vt120.h"
 #include "tools/forge/params_vt130.h"
 #include "tools/forge/params_vt140.h"
+#include "tools/forge/params_vt150.h"
 
 namespace forge {
 
@@ -38,7 +39,7 @@ const ParamValues kUnitParamValues[BOSS_UNIT_COUNT] = {
     Vt120ParamValues, // vt120
     Vt130ParamValues, // vt130
     Vt140ParamValues, // vt140
-    nullptr,          // vt150
+    Vt150ParamValues, // vt150
     Vt10bParamValues, // vt10b
 };
 

@@ -31,6 +31,7 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterVt10bRecipes,
         RegisterVt060Recipes,
         RegisterVt130Recipes,
+        RegisterVt150Recipes,
         // clang-format on
     };
     return modules;

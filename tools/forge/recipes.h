@@ -82,6 +82,8 @@ void RegisterVt10bRecipes(Forge& forge);
 void RegisterVt140Recipes(Forge& forge);
 // Boss unit vt130's palette, hit-mask picture and planes (recipes_vt130.cpp).
 void RegisterVt130Recipes(Forge& forge);
+// Boss unit vt150's palette, hit-mask picture and planes (recipes_vt150.cpp).
+void RegisterVt150Recipes(Forge& forge);
 
 // The common sprites: planes A, B and C, their hit-mask picture and the common palette (graphic.vt).
 void RegisterCommonRecipes(Forge& forge);
