@@ -1,6 +1,5 @@
 #include "play/stage_table.h"
 
-#include "bosses/placeholder_unit.h"
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
 #include "bosses/vt030.h"
@@ -96,7 +95,6 @@ const StageRecord* GetStageRecord(int id) {
     return &gaStageTable[id];
 }
 
-// Every unit is served by the placeholder until its own unit is written; each unit then takes its row.
 const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt010::Load, vt010::Release, vt010::CreateBoss},                   // 0 vt010
     {vt020::Load, vt020::Release, vt020::CreateBoss},                   // 1 vt020

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "bosses/placeholder_unit.h"
 
 namespace {
 
@@ -124,12 +123,6 @@ TEST(StageTableTest, EveryBossRowIsCallable) {
         ASSERT_NE(h.Load, nullptr) << row;
         ASSERT_NE(h.Release, nullptr) << row;
         ASSERT_NE(h.CreateBoss, nullptr) << row;
-        // Until a unit is written its row is the placeholder, which needs no list yet.
-        if (h.Load == placeholder::Load) {
-            h.Load();
-            h.CreateBoss(nullptr);
-            h.Release();
-        }
     }
 }
 

@@ -12,7 +12,6 @@ const std::vector<RecipeModule>& RecipeModules() {
         RegisterTitleRecipes,
         RegisterRouteRecipes,
         RegisterMissionRecipes,
-        RegisterPlaceholderRecipes,
         RegisterPanelRecipes,
         RegisterVt010Recipes,
         RegisterFrontend3Recipes,

@@ -50,8 +50,6 @@ void RegisterPanelRecipes(Forge& forge);
 // Every module, in the order they register.
 const std::vector<RecipeModule>& RecipeModules();
 
-// The placeholder boss unit's shape, mask, palette and parameter blocks (recipes_placeholder.cpp).
-void RegisterPlaceholderRecipes(Forge& forge);
 // Boss unit vt010's palette, hit-mask picture and planes (recipes_vt010.cpp).
 void RegisterVt010Recipes(Forge& forge);
 // Boss unit vt020's palette, hit-mask picture and planes (recipes_vt020.cpp).
