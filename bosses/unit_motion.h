@@ -19,4 +19,3 @@ int TurnHeading(int heading, int target, int32_t step);
 // The x and y of a 16.16 speed along an angle (64-bit products).
 int32_t AlongX(int angle, int32_t speed);
 int32_t AlongY(int angle, int32_t speed);
-

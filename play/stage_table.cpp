@@ -96,20 +96,20 @@ const StageRecord* GetStageRecord(int id) {
 }
 
 const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
-    {vt010::Load, vt010::Release, vt010::CreateBoss},                   // 0 vt010
-    {vt020::Load, vt020::Release, vt020::CreateBoss},                   // 1 vt020
-    {vt030::Load, vt030::Release, vt030::CreateBoss},                   // 2 vt030
-    {vt040::Load, vt040::Release, vt040::CreateBoss},                   // 3 vt040
-    {vt050::Load, vt050::Release, vt050::CreateBoss},                   // 4 vt050
-    {vt060::Load, vt060::Release, vt060::CreateBoss},                   // 5 vt060
-    {vt070::Load, vt070::Release, vt070::CreateBoss},                   // 6 vt070
-    {vt080::Load, vt080::Release, vt080::CreateBoss},                   // 7 vt080
-    {vt090::Load, vt090::Release, vt090::CreateBoss},                   // 8 vt090
-    {vt100::Load, vt100::Release, vt100::CreateBoss},                   // 9 vt100
-    {vt110::Load, vt110::Release, vt110::CreateBoss},                   // 10 vt110
-    {vt120::Load, vt120::Release, vt120::CreateBoss},                   // 11 vt120
-    {vt130::Load, vt130::Release, vt130::CreateBoss},                   // 12 vt130
-    {vt140::Load, vt140::Release, vt140::CreateBoss},                   // 13 vt140
-    {vt150::Load, vt150::Release, vt150::CreateBoss},                   // 14 vt150
-    {vt10b::Load, vt10b::Release, vt10b::CreateBoss},                   // 15 vt10b
+    {vt010::Load, vt010::Release, vt010::CreateBoss}, // 0 vt010
+    {vt020::Load, vt020::Release, vt020::CreateBoss}, // 1 vt020
+    {vt030::Load, vt030::Release, vt030::CreateBoss}, // 2 vt030
+    {vt040::Load, vt040::Release, vt040::CreateBoss}, // 3 vt040
+    {vt050::Load, vt050::Release, vt050::CreateBoss}, // 4 vt050
+    {vt060::Load, vt060::Release, vt060::CreateBoss}, // 5 vt060
+    {vt070::Load, vt070::Release, vt070::CreateBoss}, // 6 vt070
+    {vt080::Load, vt080::Release, vt080::CreateBoss}, // 7 vt080
+    {vt090::Load, vt090::Release, vt090::CreateBoss}, // 8 vt090
+    {vt100::Load, vt100::Release, vt100::CreateBoss}, // 9 vt100
+    {vt110::Load, vt110::Release, vt110::CreateBoss}, // 10 vt110
+    {vt120::Load, vt120::Release, vt120::CreateBoss}, // 11 vt120
+    {vt130::Load, vt130::Release, vt130::CreateBoss}, // 12 vt130
+    {vt140::Load, vt140::Release, vt140::CreateBoss}, // 13 vt140
+    {vt150::Load, vt150::Release, vt150::CreateBoss}, // 14 vt150
+    {vt10b::Load, vt10b::Release, vt10b::CreateBoss}, // 15 vt10b
 };

@@ -19,7 +19,9 @@ constexpr RECT kNoHit{640, 480, 0, 0};
 constexpr uint8_t kHitDisplayIndex = 191;
 
 // The HIT DISP setting: whether the hit masks are painted into the planes.
-bool HitDisplayEnabled() { return CFG_HIT_DISP.Get(vlt::mSystemData.mSettings) != 0; }
+bool HitDisplayEnabled() {
+    return CFG_HIT_DISP.Get(vlt::mSystemData.mSettings) != 0;
+}
 
 // Paints the solid bits of a mask block into the plane at the cell's top-left, inside the surface.
 void PaintMask(CPlane* plane, const RECT& cell, const SpriteSet::MaskBlock& mask) {
