@@ -18,6 +18,7 @@
 #include "tests/support/circling_script.h"
 #include "tests/support/scene_session.h"
 #include "tests/support/work_dir.h"
+#include "tools/sim/demo_recordings.h"
 #include "tools/sim/simulator.h"
 
 namespace {
@@ -145,24 +146,6 @@ TEST_P(Vt010FightTest, EveryAttackOfTheStageComesWithoutALoggedError) {
 INSTANTIATE_TEST_SUITE_P(Stages, Vt010FightTest, testing::ValuesIn(kFights),
                          [](const testing::TestParamInfo<FightCase>& info) { return info.param.name; });
 
-// Stage 0 cleared by two loops (the right of the picture first, then its upper left, away from the serpent
-// in the lower left corner); the stage clear's menu is left with A.
-constexpr const char* kClearScript = R"(
-60 A
-130-170 UP
-175-211 A UP
-212-347 A RIGHT
-348-480 A DOWN
-481-613 A LEFT
-614-660 A UP
-661-770 UP
-771-780 LEFT
-781-910 A LEFT
-911-984 A DOWN
-985-1070 A RIGHT
-1400 A
-)";
-
 // The attacks survived up to a clear are committed into the unit's group of the saved attack bits.
 TEST_F(Vt010StageTest, AClearCommitsTheAttacksSurvivedIntoTheSavedBits) {
     UseSettings(DIFFICULTY_NORMAL, 5);
@@ -171,7 +154,7 @@ TEST_F(Vt010StageTest, AClearCommitsTheAttacksSurvivedIntoTheSavedBits) {
     options.gameKind = GK_NORMAL;
     options.frames = 1500;
     std::string error;
-    ASSERT_TRUE(options.script.Parse(kClearScript, error)) << error;
+    ASSERT_TRUE(options.script.Parse(sim::StageZeroClearScript(), error)) << error;
     const Run run = Play(options);
     EXPECT_TRUE(run.result.log.empty()) << run.result.log.front();
     ASSERT_EQ(run.exitSeen, GE_CLEARED);

@@ -96,6 +96,10 @@ private:
 
 } // namespace
 
+const char* StageZeroClearScript() {
+    return kTwoLoops;
+}
+
 int DemoCount() {
     return kDemoCount;
 }

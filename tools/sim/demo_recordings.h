@@ -11,6 +11,10 @@ namespace sim {
 // archives so the data directory gets nothing but the replays. False, with a message, when one fails.
 bool RecordDemos(const std::filesystem::path& dataDir, std::string& error);
 
+// The input script of the first demo: stage 0 cleared by two loops, the right of the picture first, then
+// its upper left, away from the corner the boss starts in; the stage clear's menu is left with A.
+const char* StageZeroClearScript();
+
 // How many demos RecordDemos writes.
 int DemoCount();
 
