@@ -99,9 +99,7 @@ TEST_F(Vt030Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
         // The block is the table's column for the difficulty.
         const std::vector<int32_t> column = forge::Vt030Params(difficulty);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt030::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt030::mUnit, column));
         testing_support::ExpectCentredHitRects(vt030::Resources());
         vt030::Release();
         EXPECT_EQ(vt030::mHeadSet, nullptr);

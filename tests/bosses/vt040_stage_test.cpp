@@ -26,6 +26,7 @@
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_sets.h"
 #include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt040.h"
 
@@ -80,9 +81,7 @@ TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
     EXPECT_EQ(vt040::mSerpentFlags, 0u);
     EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
     const std::vector<int32_t> column = forge::Vt040Params(DIFFICULTY_HARD);
-    for (size_t i = 0; i < column.size(); ++i) {
-        ASSERT_EQ(vt040::Param(static_cast<int>(i)), column[i]) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt040::mUnit, column));
     // The burst frames' rectangles are fitted on the second mask picture.
     testing_support::ExpectCentredHitRects(vt040::Resources());
     // The beam's turned piece has its own place, clear of the pieces it is turned from.

@@ -38,9 +38,7 @@ TEST_F(Vt050Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         EXPECT_EQ(vt050::mAttackBits, 0u);
         EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
         const std::vector<int32_t> column = forge::Vt050Params(difficulty);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt050::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt050::mUnit, column));
         testing_support::ExpectCentredHitRects(vt050::Resources());
         vt050::Release();
         EXPECT_EQ(vt050::mBossSet, nullptr);

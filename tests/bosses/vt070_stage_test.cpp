@@ -117,9 +117,7 @@ TEST_F(Vt070Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         EXPECT_EQ(vt070::mAttackBits, 0u);
         EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
         const std::vector<int32_t> column = forge::Vt070Params(difficulty);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt070::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt070::mUnit, column));
         testing_support::ExpectCentredHitRects(vt070::Resources());
         vt070::Release();
         EXPECT_EQ(vt070::mHeadSprites, nullptr);
@@ -137,9 +135,7 @@ TEST_F(Vt070Forged, MissionsLoadTheirOwnColumns) {
         vt070::Load();
         EXPECT_TRUE(log.empty()) << log.front();
         const std::vector<int32_t> values = forge::Vt070Params(column);
-        for (size_t i = 0; i < values.size(); ++i) {
-            ASSERT_EQ(vt070::Param(static_cast<int>(i)), values[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt070::mUnit, values));
         vt070::Release();
     }
 }

@@ -36,9 +36,7 @@ TEST_F(Vt100Forged, LoadsEveryDifficultyWithCentredHitsMaskedBallsAndFadingArms)
         EXPECT_EQ(vt100::mPodCount, vt100::POD_COUNT_FIRST);
         EXPECT_NE(vlt::gaBasePalette[230].peGreen, 0);
         const std::vector<int32_t> column = forge::Vt100Params(difficulty);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt100::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt100::mUnit, column));
         // The beams' 2x2 square and the cores' whole cells are given, not fitted.
         testing_support::ExpectCentredHitRects(vt100::Resources(), true);
         // The balls' cores: cells 64 apart inside the ball cells, each with a solid middle in its mask.

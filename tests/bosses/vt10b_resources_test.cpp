@@ -18,6 +18,7 @@
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/game_data.h"
 #include "tests/support/unit_forged.h"
+#include "tests/support/unit_sets.h"
 #include "tools/forge/params_vt10b.h"
 
 namespace {
@@ -60,9 +61,7 @@ TEST_F(Vt10bForged, LoadsTheBlockOfEachPlayAndEverySetThenFreesThem) {
         EXPECT_EQ(vt10b::mAttackBits, 0u);
         EXPECT_NE(vlt::gaBasePalette[250].peBlue, 0);
         const std::vector<int32_t> column = forge::Vt10bParams(c.column);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt10b::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt10b::mUnit, column));
         const UnitResources& r = vt10b::Resources();
         for (int s = 0; s < r.mSetCount; ++s) {
             ASSERT_NE(r.mSets[s].mSet->get(), nullptr) << s;

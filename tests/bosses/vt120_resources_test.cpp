@@ -57,9 +57,7 @@ TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
         EXPECT_EQ(vt120::mAttackBits, 0u);
         EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
         const std::vector<int32_t> column = forge::Vt120Params(difficulty);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt120::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt120::mUnit, column));
         testing_support::ExpectCentredHitRects(vt120::Resources());
         // Every pixel mask has its centre bits set.
         for (const SpriteSet* masks :

@@ -57,9 +57,7 @@ TEST_F(Vt140Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndKeysOutPlaneC) 
         EXPECT_EQ(vt140::mAttackBits, 0u);
         EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
         const std::vector<int32_t> column = forge::Vt140Params(difficulty);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt140::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt140::mUnit, column));
         testing_support::ExpectCentredHitRects(vt140::Resources());
         // The minions' aim and fire cells lie in a grid of their own below the walking ones.
         EXPECT_EQ(vt140::mMinionSet->Cell(15).left, 448);

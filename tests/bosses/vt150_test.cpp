@@ -94,9 +94,7 @@ TEST_F(Vt150Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
         EXPECT_EQ(vt150::mAttackBits, 0u);
         EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
         const std::vector<int32_t> column = forge::Vt150Params(difficulty);
-        for (size_t i = 0; i < column.size(); ++i) {
-            ASSERT_EQ(vt150::Param(static_cast<int>(i)), column[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt150::mUnit, column));
         testing_support::ExpectCentredHitRects(vt150::Resources());
         vt150::Release();
         EXPECT_EQ(vt150::mBossSet, nullptr);
@@ -115,9 +113,7 @@ TEST_F(Vt150Forged, MissionsLoadTheirOwnColumnsAndEveryColumnKeepsTheRules) {
         vt150::Load();
         EXPECT_TRUE(log.empty()) << log.front();
         const std::vector<int32_t> values = forge::Vt150Params(column);
-        for (size_t i = 0; i < values.size(); ++i) {
-            ASSERT_EQ(vt150::Param(static_cast<int>(i)), values[i]) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt150::mUnit, values));
         vt150::Release();
     }
     for (int column = 0; column < forge::VT150_COLUMNS; ++column) {

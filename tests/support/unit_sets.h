@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "bosses/unit_resources.h"
+#include "bosses/unit_state.h"
 #include "runtime/sprite_set.h"
 
 namespace testing_support {
@@ -28,6 +32,14 @@ inline void ExpectCentredHitRects(const UnitResources& r, bool fittedOnly = fals
         EXPECT_EQ(hit.left + hit.right, 2 * cx);
         EXPECT_GE(hit.left, -row.mHotX);
         EXPECT_LE(hit.bottom, row.mH - row.mHotY);
+    }
+}
+
+// The unit's loaded block holds exactly the values of the forge's column (a fatal failure at the first
+// field that differs; call it under ASSERT_NO_FATAL_FAILURE).
+inline void ExpectBlockIs(const BossUnitState& unit, const std::vector<int32_t>& column) {
+    for (size_t i = 0; i < column.size(); ++i) {
+        ASSERT_EQ(UnitParam(unit, static_cast<int>(i)), column[i]) << i;
     }
 }
 
