@@ -21,6 +21,8 @@ int32_t Corrected(const ParamRule& rule, int32_t value) {
         return std::clamp(value, 0, TASK_LAYER_LIMIT);
     case PARAM_AT_LEAST:
         return std::max(value, rule.mLimit);
+    case PARAM_RANGE:
+        return std::clamp(value, rule.mLimit, std::max(rule.mLimit, rule.mUpper));
     }
     return value;
 }

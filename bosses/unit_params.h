@@ -16,12 +16,14 @@ enum ParamKind : int {
     PARAM_RANDOM,   // at least 1 (a bound of Random1 or Random2)
     PARAM_LAYER,    // a task layer 0 .. 15
     PARAM_AT_LEAST, // at least mLimit (a step a loop needs to end)
+    PARAM_RANGE,    // mLimit .. mUpper (a value the unit's arithmetic carries without overflow)
 };
 
 struct ParamRule {
     int mIndex;
     ParamKind mKind;
-    int32_t mLimit = 0; // the capacity of a PARAM_COUNT, the least value of a PARAM_AT_LEAST
+    int32_t mLimit = 0; // the capacity of a PARAM_COUNT, the least value of a PARAM_AT_LEAST or PARAM_RANGE
+    int32_t mUpper = 0; // the greatest value of a PARAM_RANGE
 };
 
 // The fields a unit reads: mFieldCount is one more than its highest index.
