@@ -5,12 +5,11 @@
 
 namespace {
 constexpr int kAlignCentre = 4;
-constexpr int32_t kChosenScale = 0x14000; // 1.25
 } // namespace
 
 int32_t MenuPulseScale(int32_t frame) {
     const int angle = static_cast<int>((static_cast<uint32_t>(frame) * 80u) & 0xFFF);
-    return kChosenScale + SinFx(angle) / 4;
+    return MENU_CHOSEN_SCALE + SinFx(angle) / 4;
 }
 
 void DrawMenuText(int x, int y, const char* text, int32_t scale) {
@@ -26,6 +25,6 @@ void DrawMenuItem(int x, int y, const char* text, bool chosen, bool decided, int
     } else if (!decided) {
         DrawMenuText(x, y, text, MenuPulseScale(frame));
     } else if ((frame & 3) < 2) {
-        DrawMenuText(x, y, text, kChosenScale);
+        DrawMenuText(x, y, text, MENU_CHOSEN_SCALE);
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 constexpr int32_t MENU_ONE = 1 << 16;
+// The chosen item's scale once the choice is decided (1.25).
+constexpr int32_t MENU_CHOSEN_SCALE = 0x14000;
 // A moved cursor restarts the pulse at this frame.
 constexpr int32_t MENU_PULSE_RESTART = 38;
 

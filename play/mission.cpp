@@ -1,5 +1,6 @@
 #include "play/mission.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -150,6 +151,17 @@ int32_t Perfect(int32_t rate) {
     return rate < kClearRate ? MISSION_UNDECIDED : MISSION_FAILED;
 }
 
+// A start value of the record held within what the play can carry (the replay header keeps the same
+// bounds); a change is logged.
+int32_t Bounded(int32_t value, int32_t low, int32_t high, const char* field, int index) {
+    const int32_t bounded = std::clamp(value, low, high);
+    if (bounded != value) {
+        CErrorLog::OutF("ReadMissionData ミッション %d の %s を %d から %d に補正", index + 1, field, value,
+                        bounded);
+    }
+    return bounded;
+}
+
 } // namespace
 
 const MissionRule* GetMissionRule(int32_t id) {
@@ -201,6 +213,9 @@ bool ReadMissionData(int index, MissionData& out) {
     const bool whole = size >= MISSION_DATA_SIZE;
     if (whole) {
         ParseMissionData(bytes, out);
+        out.startStock = Bounded(out.startStock, 0, REPLAY_MAX_STOCK, "start stock", index);
+        out.startBombs = Bounded(out.startBombs, 0, REPLAY_MAX_BOMBS, "start bombs", index);
+        out.timeLimit = Bounded(out.timeLimit, 1, REPLAY_LOG_FRAMES, "time limit", index);
     } else {
         CErrorLog::OutF("ReadMissionData ミッション %d のデータが短い (%u バイト)", index + 1, size);
     }
@@ -385,8 +400,8 @@ uint32_t Mission::StepEvent(uint32_t state) {
     }
     if (!mEnded && mFrame == mNextFrame) {
         const int32_t code = mScript[mPos + 1];
-        if (code == EV_MOVE || code == EV_STOP || code == EV_FREE) {
-            mMode = code;
+        if (code < 0) {
+            mMode = code; // an unknown negative code holds the boss like EV_FREE
         } else if (code >= 1) {
             mAttackList = mPos + 2;
             mAttackDue = 1;

@@ -205,7 +205,7 @@ void CContinueTask::Draw() {
         } else if (!mFade) {
             DrawMenuText(xs[i], 320, words[i], MenuPulseScale(mAge));
         } else if ((mFade->GetValue() & 3) < 2) {
-            DrawMenuText(xs[i], 320, words[i], MenuPulseScale(mAge));
+            DrawMenuText(xs[i], 320, words[i], MENU_CHOSEN_SCALE);
         }
     }
 }

@@ -68,7 +68,7 @@ void DrawHitBox() {
         return;
     }
     const int32_t d = vlt::mMarkerLarge ? 4 : 2;
-    const RECT box{vlt::mMarkerX - d, vlt::mMarkerY - d, vlt::mMarkerX + d + 1, vlt::mMarkerY + d + 1};
+    const RECT box{vlt::mMarkerX - d, vlt::mMarkerY - d, vlt::mMarkerX + d, vlt::mMarkerY + d};
     vlt::mRenderer->FillRect(&box, kHitBoxIndex);
 }
 
@@ -103,6 +103,7 @@ void Frame() {
     vlt::mOverlayList->DrawAll();
     DrawHitBox();
     if (ApplyPendingScore()) {
+        // Kept on purpose, since stored replays depend on it: an extend at 10 stock leaves 9.
         vlt::mStock = vlt::mStock < kMaxStock ? vlt::mStock + 1 : kMaxStock - 1;
     }
     if (vlt::mMission.UpdateTarget()) {

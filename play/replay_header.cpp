@@ -145,7 +145,7 @@ std::string CheckReplayHeader(const ReplayHeader& h) {
         {"item cycle", h.mItemCycle, 0, REPLAY_MAX_ITEM_CYCLE},
         {"move assist", h.mMoveAssist, 0, 1},
         {"chip level", h.mChipLevel, 0, REPLAY_MAX_CHIP_LEVEL},
-        {"start frames", h.mStartFrames, 0, INT32_MAX},
+        {"start frames", h.mStartFrames, 0, REPLAY_MAX_START_FRAMES},
         {"chips for level", h.mChipsForLevel, 0, INT32_MAX},
         {"chip value", h.mChipValue, REPLAY_MIN_CHIP_VALUE, INT32_MAX},
         {"start stock", h.mTargets[0], 0, REPLAY_MAX_STOCK},

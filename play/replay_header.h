@@ -54,6 +54,9 @@ constexpr int32_t REPLAY_MIN_CHIP_VALUE = 10000; // the value after a reset; it 
 constexpr uint32_t REPLAY_MAX_PACKED_SIZE = 0x10000;
 // The input log: one pad byte per timed frame (245 s); a stage's time limit cannot exceed it.
 constexpr int32_t REPLAY_LOG_FRAMES = 14700;
+// Frames STAGE START may run before its rectangle is fixed, as long as the log: playback waits for that
+// count there, and a damaged count would hold it on STAGE START for as long as it says.
+constexpr int32_t REPLAY_MAX_START_FRAMES = REPLAY_LOG_FRAMES;
 
 struct ReplayHeader {
     char mMagic[REPLAY_MAGIC_SIZE] = {};

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "play/claim_fill.h"
 #include "play/field_map.h"
@@ -196,28 +197,39 @@ TEST_F(HudDrawTest, TheGaugeBarFollowsTheSilhouetteRate) {
     CHud hud;
     vlt::mMarkerX = 600;
     vlt::mMarkerY = 100;
-    // The bar lies on the frame: count what a full bar adds over an empty one.
-    vlt::mSilhouetteRate = 0;
-    hud.Draw();
-    const int empty = Drawn(40, 73, 160, 81);
+    // The bar lies on the gauge frame: what it changes against an empty bar are the columns it covers.
+    auto shown = [&](int32_t rate) {
+        Back().ColorFill(nullptr, 0);
+        vlt::mSilhouetteRate = rate;
+        hud.Draw();
+        std::vector<uint8_t> rows;
+        for (int y = 60; y < 100; ++y) {
+            rows.insert(rows.end(), Back().Row(y), Back().Row(y) + 640);
+        }
+        return rows;
+    };
+    const std::vector<uint8_t> empty = shown(0);
     struct Case {
         int32_t rate;
         int width; // 3 x (rate / 25)
     };
-    for (const Case& c : {Case{1000, 120}, Case{499, 57}, Case{24, 0}}) {
-        Back().ColorFill(nullptr, 0);
-        vlt::mSilhouetteRate = c.rate;
-        hud.Draw();
-        EXPECT_GE(Drawn(40, 73, 160, 81), empty) << c.rate;
-        // Beyond the bar's end nothing of the bar: the columns past its width look as with an empty bar.
-        Back().ColorFill(nullptr, 0);
-        vlt::mSilhouetteRate = 0;
-        hud.Draw();
-        const int beyondEmpty = Drawn(40 + c.width, 73, 160, 81);
-        Back().ColorFill(nullptr, 0);
-        vlt::mSilhouetteRate = c.rate;
-        hud.Draw();
-        EXPECT_EQ(Drawn(40 + c.width, 73, 160, 81), beyondEmpty) << c.rate;
+    for (const Case& c : {Case{1000, 120}, Case{999, 117}, Case{499, 57}, Case{25, 3}, Case{24, 0}}) {
+        const std::vector<uint8_t> bar = shown(c.rate);
+        std::vector<int> columns;
+        for (int x = 0; x < 640; ++x) {
+            for (int y = 0; y < 40; ++y) {
+                if (bar[static_cast<size_t>(y * 640 + x)] != empty[static_cast<size_t>(y * 640 + x)]) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        }
+        // The cut starts at the frame's left (x 40); the forged bar's first column is empty.
+        std::vector<int> expected;
+        for (int x = 41; x < 40 + c.width; ++x) {
+            expected.push_back(x);
+        }
+        EXPECT_EQ(columns, expected) << c.rate;
     }
     EXPECT_TRUE(log.empty()) << log.front();
 }
