@@ -5,6 +5,7 @@
 #include "play/claim_fill.h"
 #include "play/field_map.h"
 #include "play/marker.h"
+#include "runtime/game_frame.h"
 #include "tests/support/capture_rig.h"
 #include "tests/support/log_count.h"
 #include "tests/support/work_dir.h"
@@ -150,6 +151,29 @@ TEST_F(CombineLoopTest, AfterTheRingIsClaimedSmallCapturesCountNothing) {
     (void)before;
 }
 
+// Kept on purpose, since stored replays depend on it: once the ring around the field is claimed, every
+// capture counts 2,244 pixels less.
+TEST_F(CombineLoopTest, AfterTheRingIsClaimedEachCaptureCountsTheRingCorrectionLess) {
+    for (int y : {150, 160}) {
+        SCOPED_TRACE(y);
+        Start(SilhouetteMap({{300, 300, 340, 320}, {200, 60, 210, 70}}), 125, 150);
+        ASSERT_TRUE(CutPocket());
+        ASSERT_EQ(S(-1, -1) & PS_ENEMY, 0); // the ring went with the first capture
+        // The pocket (101..149) x (101..199) is the enemy area; a cut across it at row y claims its top.
+        rig.PlaceBoss(125, 190);
+        rig.StopBoss();
+        ASSERT_TRUE(rig.SteerTo(100, y));
+        const int32_t claimed = vlt::mClaimedPixels;
+        ASSERT_TRUE(rig.Cut({{150, y}}));
+        const int top = 49 * (y - 101);
+        EXPECT_EQ(rig.Marker().m_fillCount, top - 2244);
+        EXPECT_EQ(vlt::mClaimedPixels, claimed + top - 2244 + 49);
+        EXPECT_EQ(S(125, y - 10), 0);
+        EXPECT_EQ(S(125, y + 10), PS_ENEMY);
+        FreeField();
+    }
+}
+
 TEST_F(CombineLoopTest, MissionJudgementDecides) {
     struct Case {
         int32_t judgement;
@@ -285,7 +309,10 @@ TEST_F(CombineLoopTest, InconsistentMapsAreFatal) {
         rig.PlaceBoss(300, 240);
         c.setUp();
         log.Clear();
+        CGameFrame frame([] {});
+        ASSERT_FALSE(frame.IsQuitting());
         rig.Marker().CombineLoop(c.x1, c.y1);
+        EXPECT_TRUE(frame.IsQuitting()) << c.message;
         EXPECT_EQ(testsupport::CountMessages(log, c.message), 1) << c.message;
         EXPECT_EQ(testsupport::CountMessages(log, ") -> ("), c.positionLine ? 1 : 0) << c.message;
         EXPECT_EQ(vlt::mCaptureCount, 0);

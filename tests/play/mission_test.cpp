@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -346,24 +347,28 @@ TEST_F(EventReaderTest, TheFirstRecordIsNeverActedOnAndADesignationIsDueAtItsFra
     EXPECT_EQ(CountMessages(log, "<2>     3:攻撃指定[4]"), 1);
 }
 
-TEST_F(EventReaderTest, MoveStopAndFreeHoldFromTheirFrameOn) {
-    Use({0, EV_FREE, /**/ 2, EV_MOVE, /**/ 4, EV_STOP, /**/ 6, EV_FREE, /**/ 8, -9, /**/ 9, EV_MOVE});
+TEST_F(EventReaderTest, MoveStopFreeAndUnknownCodesHoldFromTheirFrameOn) {
+    Use({0, EV_FREE, /**/ 2, EV_MOVE, /**/ 4, EV_STOP, /**/ 6, EV_FREE, /**/ 7, EV_MOVE, /**/ 8, -9, /**/ 10,
+         EV_MOVE});
     struct Step {
         uint32_t in, out;
+        int32_t mode;
     };
     const Step steps[] = {
-        {0x40, 0x40}, {0x40, 0x40}, {0x40, 0x41},
-        {0x40, 0x41}, {0x41, 0x40}, {0x41, 0x40}, // free, move, stop
-        {0x43, 0x43}, {0x42, 0x42}, {0x42, 0x42}, // free again; an unknown code changes nothing
-        {0x40, 0x41}, {0x40, 0x41},               // move
+        {0x40, 0x40, EV_FREE}, {0x40, 0x40, EV_FREE}, {0x40, 0x41, EV_MOVE}, // free, then move
+        {0x40, 0x41, EV_MOVE}, {0x41, 0x40, EV_STOP}, {0x41, 0x40, EV_STOP}, // stop
+        {0x43, 0x43, EV_FREE}, {0x42, 0x43, EV_MOVE},                        // free, move
+        {0x40, 0x40, -9},      {0x42, 0x42, -9}, // an unknown code is the mode: the state is left alone
+        {0x40, 0x41, EV_MOVE}, {0x40, 0x41, EV_MOVE}, // move
     };
     for (size_t frame = 0; frame < std::size(steps); ++frame) {
         state = steps[frame].in;
         Frame();
         EXPECT_EQ(state, steps[frame].out) << "frame " << frame;
+        EXPECT_EQ(m.mMode, steps[frame].mode) << "frame " << frame;
     }
-    EXPECT_EQ(CountMessages(log, "<4>不明なコード[-9]"), 1);
-    EXPECT_EQ(CountMessages(log, ":MOVE"), 2);
+    EXPECT_EQ(CountMessages(log, "<5>不明なコード[-9]"), 1);
+    EXPECT_EQ(CountMessages(log, ":MOVE"), 3);
     EXPECT_EQ(CountMessages(log, ":STOP"), 1);
     EXPECT_EQ(CountMessages(log, ":FREE"), 1);
 }
@@ -521,6 +526,51 @@ TEST_F(MissionLoadTest, AStageThatIsNoMissionKeepsTheStartValues) {
     EXPECT_EQ(vlt::mMission.mTargets[2], 14400);
     EXPECT_EQ(vlt::mMission.mNextFrame, -1);
     EXPECT_EQ(vlt::mMission.mMode, EV_FREE);
+}
+
+TEST_F(MissionLoadTest, StartValuesOfARecordAreBoundedAsAReplayBoundsThemAndTheChangeIsLogged) {
+    struct Case {
+        int32_t stock, bombs, time;
+        int32_t boundedStock, boundedBombs, boundedTime;
+        int changes;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, INT32_MAX, 10, 10, 14700, 3},
+        {-1, INT32_MIN, 0, 0, 0, 1, 3},
+        {11, 3, 14701, 10, 3, 14700, 2},
+        {10, 0, 14700, 10, 0, 14700, 0},
+        {0, 10, 1, 0, 10, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stock << " " << c.bombs << " " << c.time);
+        std::vector<uint8_t> record(MISSION_DATA_SIZE, 0);
+        auto put = [&record](uint32_t at, int32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                record[at + static_cast<uint32_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+            }
+        };
+        put(MISSION_DATA_START_STOCK, c.stock);
+        put(MISSION_DATA_START_BOMBS, c.bombs);
+        put(MISSION_DATA_TIME_LIMIT, c.time);
+        forge::ArchiveBuilder a("system.vt");
+        a.Add(gaMissionFile[1].mData, "record", PACKED_EXPLICIT, record);
+        a.Write("system.vt");
+
+        LogCapture log;
+        Mission m;
+        m.LoadByIndex(1);
+        EXPECT_EQ(m.mTargets[0], c.boundedStock);
+        EXPECT_EQ(m.mTargets[1], c.boundedBombs);
+        EXPECT_EQ(m.mTargets[2], c.boundedTime);
+        EXPECT_EQ(vlt::mStartStock, c.boundedStock);
+        EXPECT_EQ(vlt::mStartBombs, c.boundedBombs);
+        EXPECT_EQ(vlt::mTimeLimit, c.boundedTime);
+        EXPECT_EQ(CountMessages(log, "ミッション 2 の"), c.changes);
+        EXPECT_EQ(log.Messages().size(), static_cast<size_t>(c.changes));
+        MissionData data;
+        ASSERT_TRUE(ReadMissionData(1, data));
+        EXPECT_EQ(data.startBombs, c.boundedBombs) << "the board shows the bounded values too";
+    }
 }
 
 TEST_F(MissionLoadTest, ShortRecordsAndMisSizedScriptsAreRefused) {

@@ -143,6 +143,8 @@ TEST_F(ReplayFileTest, LoadRefusesEveryBadFileWithItsCode) {
          "chip level"},
         {"start frames -1", withHeader([](ReplayHeader& h) { h.mStartFrames = -1; }), ReplayData::BAD_DATA,
          "start frames"},
+        {"start frames 14701", withHeader([](ReplayHeader& h) { h.mStartFrames = 14701; }), ReplayData::BAD_DATA,
+         "start frames 14701"},
         {"chips for level -1", withHeader([](ReplayHeader& h) { h.mChipsForLevel = -1; }),
          ReplayData::BAD_DATA, "chips for level"},
         {"chip value 0", withHeader([](ReplayHeader& h) { h.mChipValue = 0; }), ReplayData::BAD_DATA,

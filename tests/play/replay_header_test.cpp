@@ -32,7 +32,7 @@ ReplayHeader DistinctHeader() {
     h.mMoveAssist = 1;
     h.mChipLevel = 17;
     h.mSeed = 0xCAFEBABE;
-    h.mStartFrames = 0x00ABCDEF;
+    h.mStartFrames = 0x2ABC; // within the bound, a different byte in each place it can go
     h.mChipsForLevel = 0x0BADF00D;
     h.mChipValue = 0x12345;
     h.mTargets[0] = 3;
@@ -66,7 +66,7 @@ TEST(ReplayHeaderTest, StoredLayoutIsTheGoldenImage) {
     golden[128] = 1;
     golden[129] = 17;
     PutLe32(golden, 132, 0xCAFEBABE);
-    PutLe32(golden, 136, 0x00ABCDEF);
+    PutLe32(golden, 136, 0x2ABC);
     PutLe32(golden, 140, 0x0BADF00D);
     PutLe32(golden, 144, 0x12345);
     PutLe32(golden, 148, 3);
@@ -164,6 +164,9 @@ TEST(ReplayHeaderTest, RangeCheckNamesTheFirstBadField) {
         {"chip level 18", [](ReplayHeader& h) { h.mChipLevel = 18; }, nullptr},
         {"chip level 19", [](ReplayHeader& h) { h.mChipLevel = 19; }, "chip level"},
         {"negative start frames", [](ReplayHeader& h) { h.mStartFrames = -1; }, "start frames"},
+        {"start frames as long as the log", [](ReplayHeader& h) { h.mStartFrames = 14700; }, nullptr},
+        {"start frames past the log", [](ReplayHeader& h) { h.mStartFrames = 14701; }, "start frames"},
+        {"start frames 2^31 - 1", [](ReplayHeader& h) { h.mStartFrames = INT32_MAX; }, "start frames"},
         {"negative chips", [](ReplayHeader& h) { h.mChipsForLevel = -5; }, "chips for level"},
         {"chip value below a reset", [](ReplayHeader& h) { h.mChipValue = 9999; }, "chip value"},
         {"start stock 11", [](ReplayHeader& h) { h.mTargets[0] = 11; }, "start stock"},
