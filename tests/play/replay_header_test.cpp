@@ -32,7 +32,7 @@ ReplayHeader DistinctHeader() {
     h.mMoveAssist = 1;
     h.mChipLevel = 17;
     h.mSeed = 0xCAFEBABE;
-    h.mStartFrames = 0x2ABC; // within the bound, a different byte in each place it can go
+    h.mStartFrames = 0x2ABC; // within the bound
     h.mChipsForLevel = 0x0BADF00D;
     h.mChipValue = 0x12345;
     h.mTargets[0] = 3;
