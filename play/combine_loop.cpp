@@ -208,8 +208,8 @@ void CMarker::CombineLoop(int x1, int y1) {
 }
 
 void CMarker::ScoreClaim() {
-    // Once the ring outside the field has been claimed, every capture is reduced by it (kept on purpose,
-    // since stored replays depend on it).
+    // Once the ring outside the field has been claimed, every capture is reduced by it.
+    // Kept on purpose, since stored replays depend on it.
     if (!(State(-1, -1) & PS_ENEMY)) {
         m_fillCount = std::max(m_fillCount - kRingCorrection, 0);
     }

@@ -50,12 +50,14 @@ TEST_P(MissionRecordCaseTest, TheMissionPlaysWithTheValueBoundedAndLogged) {
     const std::vector<uint8_t> record(file.begin() + 2, file.end());
 
     // The record packed into its entry of the forged archive.
-    std::filesystem::copy(testing_support::ForgedDataDir(), Dir() / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testing_support::ForgedDataDir(), Dir() / "data",
+                          std::filesystem::copy_options::recursive);
     const std::filesystem::path archive = Dir() / "data" / "system.vt";
     std::vector<uint8_t> bytes = ReadFile(archive);
     Lzss codec;
     const uint32_t offset = gaMissionFile[index].mData;
-    const forge::PackedEntry entry = forge::PackEntry(codec, "system.vt", offset, "record", PACKED_EXPLICIT, record);
+    const forge::PackedEntry entry =
+        forge::PackEntry(codec, "system.vt", offset, "record", PACKED_EXPLICIT, record);
     ASSERT_LE(entry.bytes.size(), MISSION_DATA_ROOM);
     ASSERT_LE(offset + entry.bytes.size(), bytes.size());
     std::copy(entry.bytes.begin(), entry.bytes.end(), bytes.begin() + offset);

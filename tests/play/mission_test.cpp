@@ -358,7 +358,7 @@ TEST_F(EventReaderTest, MoveStopFreeAndUnknownCodesHoldFromTheirFrameOn) {
         {0x40, 0x40, EV_FREE}, {0x40, 0x40, EV_FREE}, {0x40, 0x41, EV_MOVE}, // free, then move
         {0x40, 0x41, EV_MOVE}, {0x41, 0x40, EV_STOP}, {0x41, 0x40, EV_STOP}, // stop
         {0x43, 0x43, EV_FREE}, {0x42, 0x43, EV_MOVE},                        // free, move
-        {0x40, 0x40, -9},      {0x42, 0x42, -9}, // an unknown code is the mode: the state is left alone
+        {0x40, 0x40, -9},      {0x42, 0x42, -9},      // an unknown code is the mode: the state is left alone
         {0x40, 0x41, EV_MOVE}, {0x40, 0x41, EV_MOVE}, // move
     };
     for (size_t frame = 0; frame < std::size(steps); ++frame) {
@@ -546,7 +546,8 @@ TEST_F(MissionLoadTest, StartValuesOfARecordAreBoundedAsAReplayBoundsThemAndTheC
         std::vector<uint8_t> record(MISSION_DATA_SIZE, 0);
         auto put = [&record](uint32_t at, int32_t v) {
             for (int i = 0; i < 4; ++i) {
-                record[at + static_cast<uint32_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+                record[at + static_cast<uint32_t>(i)] =
+                    static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
             }
         };
         put(MISSION_DATA_START_STOCK, c.stock);
