@@ -54,9 +54,10 @@ constexpr int32_t REPLAY_MIN_CHIP_VALUE = 10000; // the value after a reset; it 
 constexpr uint32_t REPLAY_MAX_PACKED_SIZE = 0x10000;
 // The input log: one pad byte per timed frame (245 s); a stage's time limit cannot exceed it.
 constexpr int32_t REPLAY_LOG_FRAMES = 14700;
-// Frames STAGE START may run before its rectangle is fixed, as long as the log: playback waits for that
-// count there, and a damaged count would hold it on STAGE START for as long as it says.
-constexpr int32_t REPLAY_MAX_START_FRAMES = REPLAY_LOG_FRAMES;
+// Frames STAGE START may run before its rectangle is fixed: playback waits for that count there, and a
+// damaged count would hold it on STAGE START for as long as it says. An hour is far beyond any real wait,
+// so a player who lingers there still saves a replay that loads.
+constexpr int32_t REPLAY_MAX_START_FRAMES = 60 * 60 * 60;
 
 struct ReplayHeader {
     char mMagic[REPLAY_MAGIC_SIZE] = {};
