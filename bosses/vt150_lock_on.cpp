@@ -69,7 +69,7 @@ bool PassedOrGone(int32_t x, int32_t y, int32_t angle, int32_t tx, int32_t ty) {
         return true;
     }
     const int64_t along =
-        static_cast<int64_t>(x - tx) * CosFx(angle) + static_cast<int64_t>(y - ty) * SinFx(angle);
+        (static_cast<int64_t>(x) - tx) * CosFx(angle) + (static_cast<int64_t>(y) - ty) * SinFx(angle);
     return along > (static_cast<int64_t>(3) << 32);
 }
 

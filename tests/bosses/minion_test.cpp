@@ -191,10 +191,11 @@ TEST_F(MinionTest, TheTimetableTakesEachStateOnWithItsDrawsInOrder) {
 // shot leaves once, on the update whose countdown reaches 60.
 TEST_F(MinionTest, OnlyWanderingMovesAndTheShotLeavesAtSixty) {
     auto aiming = MinionAt(320, 240, MS_AIM, 30, 0);
-    aiming->m_targetAngle = 2048;
     auto turning = MinionAt(320, 240, MS_TURN, 30, 0);
-    turning->m_targetAngle = 2048;
     auto wandering = MinionAt(320, 240, MS_WANDER, 30, 0);
+    for (CProbeMinion* m : {aiming.get(), turning.get(), wandering.get()}) {
+        m->m_targetAngle = 1000;
+    }
     for (int f = 0; f < 10; ++f) {
         aiming->Update();
         turning->Update();
@@ -202,9 +203,11 @@ TEST_F(MinionTest, OnlyWanderingMovesAndTheShotLeavesAtSixty) {
     }
     EXPECT_EQ(aiming->m_angle, 0);
     EXPECT_EQ(aiming->m_x, 320 << 16);
-    EXPECT_NE(turning->m_angle, 0);
+    EXPECT_EQ(aiming->m_y, 240 << 16);
+    EXPECT_EQ(turning->m_angle, 320); // 32 a frame
     EXPECT_EQ(turning->m_x, 320 << 16);
-    EXPECT_GT(wandering->m_x, 320 << 16);
+    EXPECT_EQ(wandering->m_angle, 160); // 16 a frame, walking meanwhile
+    EXPECT_NE(wandering->m_x, 320 << 16);
     EXPECT_EQ(aiming->m_timer, 20);
 
     auto firing = MinionAt(320, 240, MS_FIRE, 120, 0);
