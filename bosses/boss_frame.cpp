@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/error_log.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -299,6 +300,10 @@ void CBossFrame::StartAttack() {
     BossMissionLink& mission = GetBossMissionLink();
     // The list is asked for in every case; a script's designation without a list is an empty mask.
     const int32_t* list = mission.TakeAttackList();
+    if (mission.IsActive() && !list && !m_missingListLogged) {
+        CErrorLog::OutF("ボス %d: 攻撃リストがないので攻撃しない", m_unit.mRow);
+        m_missingListLogged = true;
+    }
     OnAttackStart();
     if (StartOwnAttacks(list)) {
         return;

@@ -186,6 +186,7 @@ private:
     std::unique_ptr<TrailPoint[]> m_trailRing;
     std::vector<CMinion*> m_minions;
     std::vector<MinionOrder> m_order;
+    bool m_missingListLogged = false; // a script's attack without a list is logged once
 };
 
 // A unit's pointer to its live boss, kept by a member of the boss: set when the boss is made and cleared

@@ -57,7 +57,7 @@ void SpawnEraseChip(int32_t x, int32_t y) {
     AddUnitTask(new CScoreChip(x, y, angle, (speed + 20) << 10), CHIP_LAYER, 1);
 }
 
-void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind) {
+void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind, int sparkAtFront) {
     const int32_t a = static_cast<int32_t>(Random2(16));
     const int32_t b = static_cast<int32_t>(Random2(16));
     const int32_t angle = static_cast<int32_t>(Random2(4096));
@@ -66,13 +66,13 @@ void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind) {
     CTask* spark = kind == ERASE_SPARK_16
                        ? static_cast<CTask*>(new CSpark16(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO))
                        : new CSpark8B(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO);
-    AddUnitTask(spark, BLAST_LAYER, 1);
+    AddUnitTask(spark, BLAST_LAYER, sparkAtFront);
 }
 
-void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind) {
+void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind, int sparkAtFront) {
     SpawnEraseChip(x, y);
     for (int i = 0; i < count; ++i) {
-        SpawnEraseSpark(x, y, kind);
+        SpawnEraseSpark(x, y, kind, sparkAtFront);
     }
 }
 

@@ -41,12 +41,13 @@ void AddUnitTask(CTask* task, int layer, int atFront);
 
 // What an erased piece that is not a plain shot leaves: a score chip of random speed and direction
 // (Random1(50), then Random1(4096); layer 3, front), and sparks of random speed, direction and pace (per
-// spark Random2(16), Random2(16), Random2(4096), Random2(50); layer 4, front).
+// spark Random2(16), Random2(16), Random2(4096), Random2(50); layer 4, at the front unless sparkAtFront is
+// 0).
 enum EraseSparkKind : int { ERASE_SPARK_8B, ERASE_SPARK_16 };
 void SpawnEraseChip(int32_t x, int32_t y);
-void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind);
+void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind, int sparkAtFront = 1);
 // The chip and then count sparks.
-void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind);
+void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind, int sparkAtFront = 1);
 
 class CShotBase : public CTask {
 public:

@@ -20,7 +20,7 @@ const uint32_t kPlaneOffsets[PLANE_COUNT] = {PLANE_0_ENTRY.mOffset, PLANE_1_ENTR
 
 // clang-format off
 const SpriteSetRow kSets[] = {
-    // set                 plane     cells cols  x0   y0   w   h   hit            hitX hitY hitW hitH hot
+    // set                 plane     cells cols  x0   y0   w   h   hit            hitX hitY hitW hitH hot    masks at
     {&mBossSet,           PLANE_0,  17,  6,    0,   0, 96, 96, HIT_SYMMETRIC,   0,   0,  0,  0, 48, 48},
     {&mEyeChargeSet,      PLANE_1,  10, 10,    0, 176, 32, 32, HIT_NONE,        0,   0,  0,  0, 16, 16},
     {&mLaserFlareSet,     PLANE_1,  12, 12,    0, 208, 32, 32, HIT_NONE,        0,   0,  0,  0, 16, 16},
@@ -28,12 +28,12 @@ const SpriteSetRow kSets[] = {
     {&mCannonSet,         PLANE_2,  16,  8,    0, 224, 64, 64, HIT_SQUARE,     96,   0,  0,  0, 32, 32},
     {&mMinionSet,         PLANE_1,  12, 12,    0,   0, 48, 48, HIT_SYMMETRIC,   0,  96,  0,  0, 24, 24},
     {&mHomeMarkSet,       PLANE_1,  12, 12,    0, 336, 32, 32, HIT_NONE,        0,   0,  0,  0, 16, 16},
-    {&mMinionShotSet,     PLANE_2,  32, 32,    0, 144, 16, 16, HIT_RECT,        0,   0, 16, 16,  8,  8},
+    {&mMinionShotSet,     PLANE_2,  32, 32,    0, 144, 16, 16, HIT_RECT,        0,   0, 16, 16,  8,  8, 1, 0, 336},
     {&mTrailSet,          PLANE_2, 256, 32,    0,   0, 16, 16, HIT_SQUARE,      0, 144,  0,  0,  8,  8},
     {&mSpraySets[0],      PLANE_1,   1,  1,    0, 272, 16, 16, HIT_SQUARE,      0, 224,  0,  0,  8,  8},
     {&mSpraySets[1],      PLANE_1,   1,  1,    0, 288, 16, 16, HIT_SQUARE,      0, 240,  0,  0,  8,  8},
     {&mSpraySets[2],      PLANE_1,   1,  1,    0, 304, 32, 32, HIT_SQUARE,      0, 256,  0,  0, 16, 16},
-    {&mCannonShotSet,     PLANE_2,  32, 32,    0, 128, 16, 16, HIT_RECT,        0,   0, 16, 16,  8,  8},
+    {&mCannonShotSet,     PLANE_2,  32, 32,    0, 128, 16, 16, HIT_RECT,        0,   0, 16, 16,  8,  8, 1, 0, 320},
     {&mFormationShotSet,  PLANE_2,  16, 16,    0, 160, 32, 32, HIT_SQUARE,      0, 352,  0,  0, 16, 16},
     {&mLaserSet,          PLANE_3,  10, 10,    0,   0, 32, 32, HIT_SQUARE,      0, 288,  0,  0, 16, 16},
     {&mBlastSet,          PLANE_1,  20, 10,    0,  48, 64, 64, HIT_SQUARE,      0, 160,  0,  0, 32, 32},

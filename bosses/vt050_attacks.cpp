@@ -453,6 +453,12 @@ void CSeekerBlast::Draw() {
 CAttack3::CAttack3(CBossFrame& boss, const AttackRow& row, int32_t scale)
     : CAttackBase(boss, row), m_scale(scale) {}
 
+CAttack3::~CAttack3() {
+    if (m_dimmed) {
+        RestorePalette();
+    }
+}
+
 bool CAttack3::Phase() {
     if (m_phase == 0) {
         if (At(64)) {
@@ -463,6 +469,7 @@ bool CAttack3::Phase() {
             AddUnitTask(new CEyeCharge(m_x + side, m_y - up), EYE_CHARGE_LAYER, 1);
         } else {
             DimPalette(255 - 2 * m_frame);
+            m_dimmed = true;
         }
     }
     if (m_phase == 1 && At(Param(P_A3_HOLD))) {
@@ -472,6 +479,7 @@ bool CAttack3::Phase() {
     if (m_phase == 2) {
         if (At(32)) {
             RestorePalette();
+            m_dimmed = false;
             return EndNow();
         }
         DimPalette(4 * m_frame + 128);

@@ -133,11 +133,16 @@ public:
 class CAttack3 final : public CAttackBase {
 public:
     CAttack3(CBossFrame& boss, const AttackRow& row, int32_t scale);
+    // Cut off before its end (a stage clear, a cleared list): the dimmed entries get their colours back.
+    ~CAttack3() override;
 
     int32_t m_scale;
 
 protected:
     bool Phase() override;
+
+private:
+    bool m_dimmed = false; // the working palette holds dimmed entries
 };
 
 class CEyeCharge final : public CTask {

@@ -551,7 +551,8 @@ void CAttack32::Draw() {
             }
         }
     }
-    if (Beaming() && vlt::mEraseState == 0 && CFG_HIT_DISP.Get(vlt::mSystemData.mSettings)) {
+    // The hit points show while the beams fire, whether bullets are being erased or not.
+    if (Beaming() && CFG_HIT_DISP.Get(vlt::mSystemData.mSettings)) {
         for (int k = 0; k < m_count; ++k) {
             const POINT s = Along(m_pods[k].angle, start);
             const POINT step = Along(m_pods[k].angle, Param(P_BEAM_HIT_STEP));

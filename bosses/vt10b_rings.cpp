@@ -241,7 +241,7 @@ CAttack1Segment::CAttack1Segment(int32_t x, int32_t y, int angle, int ring)
 
 bool CAttack1Segment::Update() {
     if (vlt::mEraseState != 0) {
-        SpawnEraseBurst(m_x, m_y, 3, ERASE_SPARK_8B);
+        SpawnEraseBurst(m_x, m_y, 3, ERASE_SPARK_8B, 0); // its sparks at the back
         return false;
     }
     m_anim += Param(P_A1_SEGMENT_ANIM);

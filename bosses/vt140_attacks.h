@@ -180,7 +180,7 @@ public:
     int32_t m_age = 0;
 };
 
-// A bar that has not come onto the screen within this many frames of its start ends.
+// A bar that has not come onto the screen within this many frames of moving ends.
 inline constexpr int32_t BAR_APPROACH_LIMIT = 3600;
 
 } // namespace vt140

@@ -274,7 +274,9 @@ bool CSweepBar::Update() {
         AddUnitTask(new CBlast32(m_x, m_y, 0, 0, (a + b + 15) << 10, m_vx, 0), BLAST_LAYER, 1);
         return false;
     }
-    if (m_state == 0 && m_age > BAR_APPROACH_LIMIT) {
+    // Frames it has moved on its way to the screen: a bar of kind 1 moves once its wait is over.
+    const int64_t approach = m_kind == 1 ? static_cast<int64_t>(m_age) - Param(P_BAR_WAIT_1) - 1 : m_age;
+    if (m_state == 0 && approach > BAR_APPROACH_LIMIT) {
         return false; // sent away from the screen: it would never come
     }
     auto onScreen = [this] { return m_x >= 0 && m_x <= (639 << 16); };

@@ -57,7 +57,8 @@ bool CAttack8::Update() {
         }
     } else if (m_state >= AIM_HOME) {
         if (m_state == AIM_HOME) {
-            m_open = std::max(m_open - Param(P_K4_OPEN_STEP), reserveOpen - 1);
+            // Held at the reserve's opening, and within the last cell when there is no reserve.
+            m_open = std::max(m_open - Param(P_K4_OPEN_STEP), std::min(reserveOpen, kFullOpen));
         }
         if (!ComeBack(AIM_HOME)) {
             return false;

@@ -97,7 +97,11 @@ bool CBoss::StartOwnAttacks(const int32_t* list) {
     const int parts = MinionCount();
     std::vector<int32_t> words(static_cast<size_t>(parts) + 3, -1);
     if (GetBossMissionLink().IsActive()) {
-        for (size_t i = 0; list && i < words.size() && list[i] != -2; ++i) {
+        // A script's attack without a list starts nothing, as in the frame (which logs it).
+        if (!list) {
+            return true;
+        }
+        for (size_t i = 0; i < words.size() && list[i] != -2; ++i) {
             words[i] = list[i];
         }
     } else {

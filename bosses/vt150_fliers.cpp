@@ -78,13 +78,12 @@ bool CAttack256::Update() {
     if (vlt::mEraseState != 0) {
         return false;
     }
+    // One phase an update: a phase that ends hands over to the next from the following update.
     if (m_phase == 0) {
         FlyToCorner();
-    }
-    if (m_phase == 1) {
+    } else if (m_phase == 1) {
         RunAlongEdge();
-    }
-    if (m_phase == 2 && !FlyOff()) {
+    } else if (!FlyOff()) {
         mAttackBits |= ATTACK_RUNNER;
         return false;
     }

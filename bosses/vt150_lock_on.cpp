@@ -60,6 +60,19 @@ bool StepToward(int32_t& x, int32_t& y, int32_t angle, int32_t speed, int32_t tx
     return arrived;
 }
 
+// Whether a missile at (x, y) heading along angle can no longer come within two pixels of the target: it
+// lies more than three pixels past the target's foot on its line (a straight mover only gets farther), or
+// it has left the field's surroundings.
+bool PassedOrGone(int32_t x, int32_t y, int32_t angle, int32_t tx, int32_t ty) {
+    const int px = x >> 16, py = y >> 16;
+    if (px < -80 || px > 719 || py < -80 || py > 559) {
+        return true;
+    }
+    const int64_t along =
+        (static_cast<int64_t>(x) - tx) * CosFx(angle) + (static_cast<int64_t>(y) - ty) * SinFx(angle);
+    return along > (static_cast<int64_t>(3) << 32);
+}
+
 } // namespace
 
 CTask* NewLockOnGun(int slot, int32_t x, int32_t y) {
@@ -244,7 +257,10 @@ bool CAttack128Missile::Update() {
         SpawnShotChip(m_x, m_y, m_angle, speed, true);
         m_state |= ERASED;
     }
-    if (StepToward(m_x, m_y, m_angle, speed, m_targetX, m_targetY, false)) {
+    // One that has passed its target, or moves away from it, or has left the field, counts as arrived: it
+    // would never come, and its gun waits for it.
+    if (StepToward(m_x, m_y, m_angle, speed, m_targetX, m_targetY, false) ||
+        PassedOrGone(m_x, m_y, m_angle, m_targetX, m_targetY)) {
         m_state |= ARRIVED;
     }
     if (m_state != 0) {

@@ -6,6 +6,7 @@
 
 #include "bosses/attack.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/work_dir.h"
 
 namespace test_unit {
 BOSS_UNIT_GLOBALS
@@ -228,6 +229,29 @@ TEST_F(BossFrameTest, AttackMaskComesFromParamOrOneRandomBit) {
         EXPECT_EQ(mission.listAsked > 0, true);
         mission.listAsked = 0;
     }
+}
+
+// A script's attack that comes without a list starts nothing, and the boss says so once, however often.
+TEST_F(BossFrameTest, AScriptsAttackWithoutAListStartsNothingAndIsLoggedOnce) {
+    testing_support::LogCapture log;
+    mission.active = true;
+    CStillBoss* boss = AddReadyBoss();
+    for (int n = 0; n < 2; ++n) {
+        boss->m_state = BS_WINDUP;
+        boss->m_timer = 0;
+        boss->Think();
+        EXPECT_EQ(boss->m_state, BS_ATTACK);
+    }
+    EXPECT_TRUE(gStarted.empty());
+    EXPECT_EQ(log.Messages().size(), 1u);
+    // Outside a script a missing list is the rule: nothing is logged.
+    log.Clear();
+    mission.active = false;
+    m_list.Clear();
+    boss = AddReadyBoss();
+    boss->m_state = BS_WINDUP;
+    boss->Think();
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST_F(BossFrameTest, RunOutTurnReturnsToMoveWithTheDrawsInOrder) {

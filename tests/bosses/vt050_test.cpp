@@ -358,6 +358,52 @@ TEST_F(Vt050Test, TheDarknessDimsOnlyItsNineEntriesAndGivesThemBack) {
     EXPECT_NE(mAttackBits & EARN_DARKNESS, 0u);
 }
 
+// A darkness cut off before its end, by the stage clear or by a cleared list, in the darkening or in the
+// brightening, leaves no dimmed entry behind: the clear keeps the working palette as its base.
+TEST_F(Vt050Test, ADarknessCutOffGivesItsEntriesBack) {
+    UseParams({{P_A3_HOLD, 5}});
+    struct Case {
+        const char* what;
+        int frames; // frames before the cut: 30 is in the darkening, 64 + 5 + 10 in the brightening
+        bool byClear;
+    };
+    const Case cases[] = {
+        {"clear while darkening", 30, true},
+        {"clear while brightening", 79, true},
+        {"list cleared while darkening", 30, false},
+        {"list cleared while brightening", 79, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        for (int i = 0; i < 256; ++i) {
+            vlt::gaBasePalette[i] = {200, 160, 120, 0};
+            vlt::gaPalette[i] = vlt::gaBasePalette[i];
+        }
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack3(*boss, AttackRows()[3], ONE), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int f = 0; f < c.frames; ++f) {
+            Frame();
+        }
+        ASSERT_EQ(CountOf<CAttack3>(), 1);
+        ASSERT_LT(vlt::gaPalette[192].peRed, 200);
+        if (c.byClear) {
+            vlt::mStageClear = 1;
+            Frame();
+            EXPECT_EQ(CountOf<CAttack3>(), 0);
+        }
+        m_list.Clear();
+        vlt::mStageClear = 0;
+        for (int i = 0; i < 256; ++i) {
+            EXPECT_EQ(vlt::gaPalette[i].peRed, 200) << i;
+            EXPECT_EQ(vlt::gaPalette[i].peBlue, 120) << i;
+        }
+        EXPECT_EQ(mAttackBits & EARN_DARKNESS, 0u);
+    }
+}
+
 TEST_F(Vt050Test, UnderABombTheEyeLaserStaysHarmlessAndShedsChipsOnlyAtFullWidth) {
     UseParams({});
     const std::vector<int32_t> p = P();

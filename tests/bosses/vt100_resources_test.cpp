@@ -8,8 +8,10 @@
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
 #include "bosses/vt100.h"
+#include "bosses/vt100_attacks.h"
 #include "bosses/vt100_unit.h"
 #include "play/game_state.h"
+#include "play/hit_test.h"
 #include "play/mission.h"
 #include "runtime/palette.h"
 #include "runtime/system_data.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using Vt100Forged = testing_support::UnitForgedTest;
+using Vt100Field = testing_support::UnitForgedFieldTest;
 
 TEST_F(Vt100Forged, LoadsEveryDifficultyWithCentredHitsMaskedBallsAndFadingArms) {
     for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
@@ -69,6 +72,63 @@ TEST_F(Vt100Forged, LoadsEveryDifficultyWithCentredHitsMaskedBallsAndFadingArms)
         EXPECT_EQ(vt100::mParam, nullptr);
         EXPECT_EQ(vt100::mPool, nullptr);
     }
+}
+
+// With HIT DISP on, the pods' beams show their hit points while they fire, also while bullets are being
+// erased (the beams cannot hurt then, but the display shows where they would).
+TEST_F(Vt100Field, TheBeamsHitPointsShowWhileBulletsAreErased) {
+    vlt::mMission.Load(29);
+    vlt::mStageId = 29;
+    vlt::mDifficulty = DIFFICULTY_NORMAL;
+    vt100::Load();
+    vt100::CreateBoss(&list);
+    list.Flush();
+    CBossFrame* boss = nullptr;
+    for (list.Begin(BOSS_LAYER); !list.IsEnd(); list.Next()) {
+        boss = boss ? boss : dynamic_cast<CBossFrame*>(list.GetCurrent());
+    }
+    ASSERT_NE(boss, nullptr);
+    const AttackRow* pods = nullptr;
+    for (int i = 0; i < vt100::ATTACK_ROW_COUNT && !pods; ++i) {
+        pods = vt100::AttackRows()[i].mBit == vt100::ATTACK_PODS ? &vt100::AttackRows()[i] : nullptr;
+    }
+    ASSERT_NE(pods, nullptr);
+    const uint32_t saved = vlt::mSystemData.mSettings;
+    struct Case {
+        const char* what;
+        bool hitDisp;
+        int erase;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"firing", true, 0, true},
+        {"firing while erased", true, 2, true},
+        {"without HIT DISP", false, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt100::CAttack32 attack(*boss, *pods, 3);
+        attack.m_phase = 8;
+        attack.m_beamWidth = 4 << 16;
+        for (int k = 0; k < attack.m_count; ++k) {
+            attack.m_pods[k] = {(200 + 100 * k) << 16, 100 << 16, 1024};
+        }
+        vlt::mSystemData.mSettings = CFG_HIT_DISP.Set(saved, c.hitDisp ? 1 : 0);
+        vlt::mEraseState = c.erase;
+        renderer.FillRect(nullptr, 0);
+        attack.Draw();
+        int boxes = 0;
+        for (int y = 150; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                boxes += Back().Row(y)[x] == HIT_BOX_INDEX;
+            }
+        }
+        EXPECT_EQ(boxes > 0, c.shown) << boxes;
+    }
+    vlt::mSystemData.mSettings = saved;
+    vlt::mEraseState = 0;
+    list.Clear();
+    vt100::Release();
 }
 
 } // namespace

@@ -417,6 +417,47 @@ TEST_F(Vt10bTest, AnErasedLaserLeavesThreeChipsAlongIt) {
     EXPECT_EQ(xs, (std::vector<int32_t>{320, 325, 330})); // 5/3 of the 3-pixel step apart
 }
 
+// An erased ring segment adds its chip at the front of layer 3 and its three sparks at the back of layer
+// 4; the shared erase burst the other units call keeps its sparks at the front.
+TEST_F(Vt10bTest, AnErasedSegmentsSparksGoToTheBackOfTheirLayer) {
+    struct CMark final : CTask {
+        bool Update() override { return true; }
+        void Draw() override {}
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> erase;
+        bool sparksLast;
+    };
+    const Case cases[] = {
+        {"vt10b segment",
+         [] {
+             CAttack1Segment segment(320 << 16, 240 << 16, 0, 0);
+             EXPECT_FALSE(segment.Update());
+         },
+         true},
+        {"shared burst", [] { SpawnEraseBurst(320 << 16, 240 << 16, 3, ERASE_SPARK_8B); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list.Clear();
+        auto* mark = new CMark;
+        Add(mark, BLAST_LAYER);
+        vlt::mEraseState = 1;
+        c.erase();
+        vlt::mEraseState = 0;
+        m_list.Flush();
+        std::vector<bool> sparks; // layer 4 from its front: a spark or the mark
+        for (m_list.Begin(BLAST_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            sparks.push_back(m_list.GetCurrent() != mark);
+        }
+        const std::vector<bool> expected = c.sparksLast ? std::vector<bool>{false, true, true, true}
+                                                        : std::vector<bool>{true, true, true, false};
+        EXPECT_EQ(sparks, expected);
+        EXPECT_NE(Find<CScoreChip>(), nullptr);
+    }
+}
+
 TEST_F(Vt10bTest, ASmallBossHoldsItsPlainSparkleCounter) {
     UseParams({{P_IDLE_LIMIT, 0}});
     CBoss* boss = MakeBoss();

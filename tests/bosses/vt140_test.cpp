@@ -286,4 +286,41 @@ TEST_F(Vt140Test, ABarOfKindZeroOnTheScreenStepsOnceThenRestsAndErasedBarsLeaveC
     EXPECT_EQ(left, 2);
 }
 
+// A bar that never reaches the screen ends after BAR_APPROACH_LIMIT frames of moving; a bar of kind 1
+// counts them from the end of its wait, so a long wait neither ends it before it moves nor shortens its way.
+TEST_F(Vt140Test, TheBarsApproachLimitCountsFramesOfMoving) {
+    constexpr int32_t kWait = 4000;
+    struct Case {
+        const char* what;
+        int index;      // 0: kind 0, from the left; 1: kind 1, from the right
+        int32_t startX; // whole pixels
+        int updates;    // updates it lives, or 0 when it reaches the screen
+    };
+    const Case cases[] = {
+        {"kind 0 sent away", 0, 800, BAR_APPROACH_LIMIT + 1},
+        {"kind 1 sent away", 1, -200, kWait + BAR_APPROACH_LIMIT + 2},
+        {"kind 1 after a long wait", 1, 704, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_BAR_WAIT_1, kWait},
+                   {P_BAR_START_EVEN, c.startX << 16},
+                   {P_BAR_START_ODD, c.startX << 16},
+                   {P_BAR_SPEED_0, 1 << 16},
+                   {P_BAR_SPEED_1, 1 << 16}});
+        CSweepBar bar(c.index);
+        int updates = 0;
+        while (updates < 20000 && bar.m_state == 0 && bar.Update()) {
+            ++updates;
+        }
+        if (c.updates == 0) {
+            EXPECT_EQ(bar.m_state, 1);
+            EXPECT_EQ(updates, kWait + 1 + (704 - 639));
+        } else {
+            EXPECT_EQ(bar.m_state, 0);
+            EXPECT_EQ(updates, c.updates);
+        }
+    }
+}
+
 } // namespace

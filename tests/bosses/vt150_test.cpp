@@ -23,6 +23,7 @@
 #include "runtime/palette.h"
 #include "runtime/random.h"
 #include "runtime/system_data.h"
+#include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
@@ -327,6 +328,156 @@ TEST_F(Vt150Forged, LockOnVolleysOutliveTheirGunAndAnEmptyVolleyEnds) {
     vt150::Release();
 }
 
+// A lock-on gun whose locked point lies within its muzzle distance, or beside the missile's path, still
+// gets through its three cycles: a missile that passes its point or flies away from it counts as arrived.
+// A missile that reaches its point arrives as before, and not early.
+TEST_F(Vt150Forged, ALockOnGunFinishesWhenItsMissileCannotReachThePoint) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        const char* what;
+        int dx, dy; // the marker from the gun, in pixels
+    };
+    const Case cases[] = {
+        {"within the muzzle, ahead", 10, 0},
+        {"within the muzzle, below", 0, 12},
+        {"on the gun", 0, 0},
+        {"far below", 0, 280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto gun = std::make_unique<vt150::CAttack128>(vt150::SLOT_PART, 320 << 16, 100 << 16);
+        bool finished = false;
+        for (int f = 0; f < 3000 && !finished; ++f) {
+            vlt::mMarkerX = 320 + c.dx;
+            vlt::mMarkerY = 100 + c.dy;
+            finished = !gun->Update();
+            list.UpdateAll();
+            list.Flush();
+        }
+        EXPECT_TRUE(finished);
+        list.Clear();
+    }
+    // The missile on its own: one sent at a point 60 px ahead arrives on the frame it gets there.
+    vt150::CAttack128Missile missile(100 << 16, 200 << 16, 0, 160 << 16, 200 << 16);
+    const int32_t speed = vt150::Param(vt150::P_K8_MISSILE_SPEED);
+    int frames = 0;
+    while (missile.m_state == 0 && frames < 100) {
+        missile.Update();
+        ++frames;
+    }
+    EXPECT_EQ(missile.m_state, vt150::CAttack128Missile::ARRIVED);
+    EXPECT_EQ(frames, ((59 << 16) + speed - 1) / speed);
+    // One sent past a point 30 px to the side of its path counts as arrived once it is beyond it.
+    vt150::CAttack128Missile aside(100 << 16, 200 << 16, 0, 160 << 16, 230 << 16);
+    frames = 0;
+    while (aside.m_state == 0 && frames < 100) {
+        aside.Update();
+        ++frames;
+    }
+    EXPECT_EQ(aside.m_state, vt150::CAttack128Missile::ARRIVED);
+    EXPECT_GT(aside.m_x, 163 << 16);
+    EXPECT_LT(aside.m_x, (163 << 16) + speed + 0x10000);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The edge runner runs one phase an update, on both sides: the update that reaches the edge only flies
+// there; the run starts on the next with its first fan and a step along the edge; the update that ends the
+// run fires the last fan and leaves the runner on the edge, and flying off starts on the next.
+TEST_F(Vt150Forged, TheEdgeRunnerRunsOnePhaseAnUpdate) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        const char* what;
+        int32_t angle; // at birth: it decides the side
+        int x, y;      // just short of the edge, heading for it
+        int32_t heading;
+        int edgeX, endY;
+    };
+    const Case cases[] = {
+        {"right edge, running down", 2048, 608, 30, 0, 615, 455},
+        {"left edge, running up", 0, 31, 449, 2048, 24, 24},
+    };
+    const int32_t run = vt150::Param(vt150::P_R_RUN_SPEED);
+    auto shots = [this] {
+        int n = 0;
+        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
+            n += dynamic_cast<vt150::CAttack256Shot*>(list.GetCurrent()) != nullptr;
+        }
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt150::CAttack256 runner(c.x << 16, c.y << 16, c.angle);
+        runner.m_angle = c.heading;
+        runner.m_speed = 3 << 16;
+        int f = 0;
+        while (runner.m_phase == 0 && f++ < 20) {
+            ASSERT_TRUE(runner.Update());
+            list.Flush();
+        }
+        ASSERT_EQ(runner.m_phase, 1);
+        EXPECT_NE(runner.m_x, c.edgeX << 16) << "the edge's step ran in the update that reached it";
+        EXPECT_EQ(shots(), 0);
+        const int32_t y = runner.m_y;
+        ASSERT_TRUE(runner.Update());
+        list.Flush();
+        EXPECT_EQ(runner.m_x, c.edgeX << 16);
+        EXPECT_EQ(runner.m_y, y + (c.edgeX > 320 ? run : -run));
+        EXPECT_EQ(shots(), 7);
+        int fans = 1;
+        for (f = 0; runner.m_phase == 1 && f < 400; ++f) {
+            const int before = shots();
+            ASSERT_TRUE(runner.Update());
+            list.Flush();
+            fans += shots() > before;
+        }
+        ASSERT_EQ(runner.m_phase, 2);
+        EXPECT_EQ(runner.m_x, c.edgeX << 16);
+        EXPECT_EQ(c.edgeX > 320 ? runner.m_y >= (c.endY << 16) : runner.m_y <= (c.endY << 16), true);
+        EXPECT_EQ(runner.m_y - y, (c.edgeX > 320 ? run : -run) * (f + 1));
+        EXPECT_EQ(fans,
+                  2 + (f - 1) / vt150::Param(vt150::P_R_FAN_PERIOD)); // the first, the period's, the last
+        ASSERT_TRUE(runner.Update());
+        EXPECT_NE(runner.m_x, c.edgeX << 16); // flying off
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// While the kind-4 gun aims home its opening closes down to 14.0 less the reserve and holds there; with no
+// reserve it holds in the last cell.
+TEST_F(Vt150Forged, TheBeamGunAimingHomeHoldsItsOpeningAtTheReserve) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    const std::pair<int32_t, int32_t> cases[] = {
+        {4 << 16, 10 << 16},
+        {13 << 16, 1 << 16},
+        {0, 0xDFFFF},
+    };
+    for (const auto& [reserve, held] : cases) {
+        SCOPED_TRACE(reserve);
+        vt150::mUnit.mParamStore[vt150::P_K4_OPEN_RESERVE] = reserve;
+        vt150::CAttack8 gun(vt150::SLOT_PART, 320 << 16, 100 << 16);
+        gun.m_state = 9; // AIM HOME
+        gun.m_frame = 0;
+        gun.m_open = 0xDFFFF;
+        gun.m_aim = WrapAngle(gun.m_aim + 2048); // a long way home
+        int32_t least = gun.m_open;
+        int frames = 0;
+        while (gun.Update() && gun.m_state == 9 && frames++ < 1000) {
+            least = std::min(least, gun.m_open);
+        }
+        EXPECT_GT(frames, 20);
+        EXPECT_EQ(least, held);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    list.Clear();
+    vt150::Release();
+}
+
 // The kind-3 spinner's picture stays inside its sixteen cells, also when its spin lands exactly on 16.0.
 TEST_F(Vt150Forged, TheSpinnerStaysInsideItsCells) {
     testing_support::HookRecorder hooks;
@@ -377,6 +528,44 @@ TEST_F(Vt150Forged, AScriptsListArmsOnlyThePartsItNames) {
     EXPECT_EQ(guns[0], 1);
     EXPECT_EQ(guns[1], 1);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+    SetBossMissionLink(nullptr);
+    list.Clear();
+    vt150::Release();
+}
+
+// A script's attack without a list starts nothing, as in the frame: no gun on either arm, no flier, no
+// part armed; the boss logs it once.
+TEST_F(Vt150Forged, AScriptsAttackWithoutAListStartsNothing) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    testing_support::StubMission mission;
+    SetBossMissionLink(&mission);
+    vt150::CBoss* boss = NewBoss();
+    ASSERT_NE(boss, nullptr);
+    mission.active = true;
+    mission.attackDue = true;
+    for (int f = 0; f < 40 && (boss->m_state & BS_ATTACK) == 0; ++f) {
+        Play(1);
+    }
+    ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+    Play(2);
+    int guns = 0;
+    for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
+        guns += dynamic_cast<vt150::CGun*>(list.GetCurrent()) != nullptr;
+    }
+    EXPECT_EQ(guns, 0);
+    EXPECT_EQ(vt150::mArmsAttached, 3u);
+    for (int i = 0; i < boss->MinionCount(); ++i) {
+        const auto* part = static_cast<const vt150::CMinion*>(boss->Minion(i));
+        EXPECT_TRUE(part == nullptr || part->m_emitter == nullptr) << i;
+    }
+    int fliers = 0;
+    for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
+        fliers += dynamic_cast<vt150::CAttack256*>(list.GetCurrent()) != nullptr ||
+                  dynamic_cast<vt150::CDiver*>(list.GetCurrent()) != nullptr;
+    }
+    EXPECT_EQ(fliers, 0);
+    EXPECT_EQ(Errors().size(), 1u);
     SetBossMissionLink(nullptr);
     list.Clear();
     vt150::Release();

@@ -4,7 +4,8 @@
 // The unit's colours are the palette entries 192..254 (255 stays transparent): eight ramps of eight, level
 // 0 the lightest. The darkening attack dims 192..197 and 205..207, so the boss and the minions are drawn
 // from those, while the shots keep their colours (198..204 and the ramps above 207). The art is flat round
-// shapes; every window of the mask a hit rectangle is fitted on holds a centred disc well inside it.
+// shapes; every window of the mask a hit rectangle is fitted on holds a centred disc well inside it, and so
+// does every window the two shots' pixel masks are built from (rows 320 and 336).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
