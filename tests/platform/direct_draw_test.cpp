@@ -39,7 +39,7 @@ TEST_F(DirectDrawTest, TheCapturedFrameIsKeptAndShownToo) {
     draw.GetSecondary()->ColorFill(nullptr, 7);
     draw.RequestScreenCapture();
     draw.Present();
-    EXPECT_EQ(backend.presentCount, 1u) << "the frame that is captured is presented as well";
+    ASSERT_EQ(backend.presentCount, 1u) << "the frame that is captured is presented as well";
     EXPECT_EQ(Presented(320, 240), 7);
     EXPECT_EQ(draw.GetCaptureSurface()->Row(240)[320], 7);
 
