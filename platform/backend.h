@@ -99,7 +99,9 @@ public:
     // A General MIDI synthesiser at the given rate, or null when none is available.
     virtual std::unique_ptr<MidiSynth> CreateMidiSynth(int rate) = 0;
 
-    // The single-instance lock: true when this is the only running copy of the program.
+    // The single-instance lock: true when this is the only running copy of the program. While it holds the
+    // lock, a second copy's request brings its window to the front (restored first when minimised); false
+    // means another copy runs, and it has been sent that request.
     virtual bool AcquireInstanceLock() = 0;
 };
 

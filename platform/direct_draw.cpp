@@ -85,10 +85,10 @@ void CDirectDraw::Present() {
         return;
     }
     if (m_captureEnabled && m_captureRequested) {
+        // The picture is kept for the pause menu and shown as well, so the screen does not stand still.
         m_captureRequested = false;
         const RECT all{0, 0, m_width, m_height};
         m_capture->BltFast(0, 0, *m_secondary, all, false);
-        return;
     }
     platform::Rgb shown[256];
     const int k = std::max(m_brightness, 0);
@@ -109,17 +109,21 @@ void CDirectDraw::Clear() {
 }
 
 void CDirectDraw::DrawPauseMessage() {
+    platform::Backend* b = platform::GetBackend();
     if (!m_secondary) {
         return;
     }
-    m_secondary->ColorFill(nullptr, 0);
+    m_secondary->ColorFill(nullptr, kPauseBackgroundIndex);
     if (gPauseTextDrawer) {
-        gPauseTextDrawer(*m_secondary, 160, 230, kPauseText);
+        gPauseTextDrawer(*m_secondary, 160, 230, kPauseText, kPauseTextIndex);
     }
-    const bool capture = m_captureRequested;
-    m_captureRequested = false;
-    Present();
-    m_captureRequested = capture;
+    if (!b) {
+        return;
+    }
+    // Shown through colours of its own: a fade may have left the game's palette or brightness black.
+    platform::Rgb shown[256]{};
+    shown[kPauseTextIndex] = {255, 255, 255};
+    b->Present(m_secondary->Data(), m_secondary->Pitch(), m_width, m_height, shown);
 }
 
 void CDirectDraw::ShowMouseCursor(bool visible) {

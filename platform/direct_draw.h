@@ -41,15 +41,16 @@ public:
     void SetBrightness(int brightness) { m_brightness = brightness; }
     int GetBrightness() const { return m_brightness; }
 
-    // Shows the back surface (or, after RequestScreenCapture with capture enabled, copies it into the
-    // capture surface instead of showing it).
+    // Shows the back surface (after RequestScreenCapture with capture enabled, it is copied into the capture
+    // surface first).
     void Present();
     // Fills the back surface with the fill colour (its low byte is the palette index).
     void Clear();
     uint32_t GetFillColor() const { return m_fillColor; }
     void SetFillColor(uint32_t color) { m_fillColor = color; }
 
-    // Clears the back surface, writes the pause text and shows it at once.
+    // Clears the back surface, writes the pause text and shows it at once, white on black whatever the
+    // palette and the brightness are.
     void DrawPauseMessage();
     void FlipToGDISurface() {}
     void ShowMouseCursor(bool visible);
@@ -61,11 +62,15 @@ public:
     CSurface* GetCaptureSurface() { return m_capture.get(); }
     bool IsCaptureEnabled() const { return m_captureEnabled; }
 
-    // The text layer draws system-font text for the pause message; installed by whoever has fonts.
-    using TextDrawer = std::function<void(CSurface&, int x, int y, const std::string& text)>;
+    // The text layer draws system-font text for the pause message in one palette index; installed by
+    // whoever has fonts.
+    using TextDrawer = std::function<void(CSurface&, int x, int y, const std::string& text, uint8_t index)>;
     static void SetPauseTextDrawer(TextDrawer drawer);
 
     static constexpr const char* kPauseText = "Game is paused... This is not a bug !!";
+    // The pause screen's indices: its own colours show them black and white.
+    static constexpr uint8_t kPauseBackgroundIndex = 0;
+    static constexpr uint8_t kPauseTextIndex = 1;
 
 private:
     bool m_fullScreen = true;

@@ -1,7 +1,9 @@
 #include "platform/sound_device.h"
 
 #include <string>
+#include <vector>
 
+#include "platform/adpcm.h"
 #include "platform/backend.h"
 #include "platform/error_log.h"
 
@@ -87,6 +89,28 @@ bool CSound::LoadWaveFile(std::unique_ptr<uint8_t[]> image, size_t size) {
         return false;
     }
     const platform::WaveFormat& f = layout.format;
+    if (platform::IsAdpcm(f)) {
+        // Compressed effects are decoded once, here; the voice plays the decoded frames.
+        std::vector<int16_t> pcm;
+        platform::WaveFormat pcmFormat;
+        if (!platform::DecodeAdpcm(f, image.get() + layout.dataOffset, layout.dataSize, pcm, pcmFormat,
+                                   error)) {
+            CErrorLog::OutF("CSound::LoadWaveFile ADPCMを復号できない (%s)", error.c_str());
+            return false;
+        }
+        std::vector<uint8_t> bytes(pcm.size() * 2); // little-endian, as a PCM data chunk holds them
+        for (size_t i = 0; i < pcm.size(); ++i) {
+            const auto v = static_cast<uint16_t>(pcm[i]);
+            bytes[2 * i] = static_cast<uint8_t>(v & 0xFF);
+            bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+        }
+        m_pausedByAll = false;
+        m_voice.SetData(bytes.data(), static_cast<uint32_t>(pcm.size() / f.channels), pcmFormat);
+        m_decoded = std::move(bytes); // the old frames go only after the voice has let go of them
+        m_image = std::move(image);
+        m_voice.Attach(CDirectSound::m_lpDirectSound);
+        return true;
+    }
     if (!platform::IsPlayablePcm(f)) {
         CErrorLog::OutF("CSound::LoadWaveFile 対応していない形式 (形式%u, %uビット, %uチャンネル, %uHz)",
                         unsigned{f.formatTag}, unsigned{f.bitsPerSample}, unsigned{f.channels},
@@ -96,6 +120,7 @@ bool CSound::LoadWaveFile(std::unique_ptr<uint8_t[]> image, size_t size) {
     m_pausedByAll = false;
     m_voice.SetData(image.get() + layout.dataOffset, layout.dataSize / f.blockAlign, f);
     m_image = std::move(image); // the old image goes only after the voice has let go of it
+    m_decoded.clear();
     m_voice.Attach(CDirectSound::m_lpDirectSound);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/midi_sequencer.h"
 #include "platform/mixer.h"
@@ -42,7 +43,7 @@ public:
     CSound& operator=(const CSound&) = delete;
 
     // Takes the image (the sound keeps it) and readies the voice; false, with a log line, when it is not a
-    // playable wave (PCM, 8 or 16 bits, mono or stereo).
+    // playable wave (PCM, 8 or 16 bits, mono or stereo, or Microsoft or IMA ADPCM, decoded here).
     bool LoadWaveFile(std::unique_ptr<uint8_t[]> image, size_t size);
     bool IsLoaded() const { return m_image != nullptr; }
 
@@ -60,6 +61,7 @@ public:
 
 private:
     std::unique_ptr<uint8_t[]> m_image;
+    std::vector<uint8_t> m_decoded; // the frames of a compressed image, decoded at load
     platform::PcmVoice m_voice;
     bool m_pausedByAll = false;
     CSound* m_prev = nullptr;

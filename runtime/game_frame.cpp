@@ -2,6 +2,7 @@
 
 #include "platform/error_log.h"
 #include "runtime/game_config.h"
+#include "runtime/sound_manager.h"
 
 namespace vlt {
 CGameFrame* mFrame = nullptr;
@@ -63,7 +64,7 @@ CGameFrame::StartResult CGameFrame::Initialize() {
         return StartResult::Ended;
     }
     platform::Backend* b = platform::GetBackend();
-    // Another copy is running: end quietly (its window cannot be raised from here portably).
+    // Another copy is running: the lock has asked it to come to the front; this one ends quietly.
     if (b && !b->AcquireInstanceLock()) {
         return StartResult::Ended;
     }
@@ -185,6 +186,9 @@ void CGameFrame::OnWindowEvent(const platform::WindowEvent& event) {
     case platform::WindowEventKind::Deactivate:
         m_inactive = true;
         CSound::PauseAll();
+        if (vlt::mSoundManager) {
+            vlt::mSoundManager->PauseStream();
+        }
         m_midi.Stop();
         CTimer::PauseAll();
         m_draw.DrawPauseMessage();
@@ -193,6 +197,9 @@ void CGameFrame::OnWindowEvent(const platform::WindowEvent& event) {
         if (m_inactive) {
             m_inactive = false;
             CSound::RestartAll();
+            if (vlt::mSoundManager) {
+                vlt::mSoundManager->ResumeStream();
+            }
             m_midi.Restart();
             CTimer::RestartAll();
         }

@@ -258,6 +258,18 @@ void SoundManager::StopMusic() {
     mStream.reset();
 }
 
+void SoundManager::PauseStream() {
+    if (mStream) {
+        mStream->Pause();
+    }
+}
+
+void SoundManager::ResumeStream() {
+    if (mStream) {
+        mStream->Resume();
+    }
+}
+
 void SoundManager::SetMusicLoop(int flag) {
     if (mMidi) {
         mMidi->SetLoop((flag & 0xFF) != 0);

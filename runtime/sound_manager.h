@@ -47,6 +47,10 @@ public:
     void UpdateMusic();
     void StopMusic();
     void SetMusicLoop(int flag);
+    // While the window is inactive no scene refills the wave stream: it is held, and goes on at activation.
+    // MIDI music plays on.
+    void PauseStream();
+    void ResumeStream();
 
     // What the manager holds.
     int RefCount(int id) const;

@@ -221,15 +221,37 @@ void WaveStream::Play() {
         return;
     }
     mBuffer->Stop();
+    mPaused = false;
     mVolume = static_cast<int32_t>(CFG_MUSIC_VOLUME.Get(vlt::mSystemData.mSettings)) * 2 - 8;
     SetVolume(mVolume);
     mBuffer->Play(platform::DSBPLAY_LOOPING);
 }
 
 void WaveStream::Stop() {
+    mPaused = false;
     if (mBuffer) {
         mBuffer->Stop();
         mBuffer->SetCurrentPosition(0);
+    }
+}
+
+void WaveStream::Pause() {
+    uint32_t status = 0;
+    if (mPaused || !mBuffer || mBuffer->GetStatus(&status) != platform::DS_OK ||
+        !(status & platform::DSBSTATUS_PLAYING)) {
+        return;
+    }
+    mBuffer->Stop(); // the play cursor stays where it is
+    mPaused = true;
+}
+
+void WaveStream::Resume() {
+    if (!mPaused) {
+        return;
+    }
+    mPaused = false;
+    if (mBuffer) {
+        mBuffer->Play(platform::DSBPLAY_LOOPING);
     }
 }
 

@@ -39,6 +39,11 @@ public:
     void Play();
     // Stops the buffer and rewinds it.
     void Stop();
+    // Holds a playing buffer where it stands while nothing refills it (the window is inactive), so the
+    // four seconds it holds do not play over and over; Resume goes on from there.
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return mPaused; }
     // Decibels, -100 .. 0 (the stored volume stays as it is).
     void SetVolume(int32_t db);
     // The refill step, once per frame: false without a buffer or when the file cannot be read.
@@ -79,4 +84,5 @@ private:
     int32_t mVolume = 0;
     uint16_t mBlockAlign = 1;
     uint16_t mBitsPerSample = 16;
+    bool mPaused = false;
 };

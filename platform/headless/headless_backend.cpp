@@ -8,7 +8,9 @@
 namespace platform {
 
 HeadlessBackend::HeadlessBackend() = default;
-HeadlessBackend::~HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() {
+    m_lock.reset(); // its listener reaches into this object
+}
 
 bool HeadlessBackend::CreateWindow(const std::string& t, bool fullScreen, int, int) {
     if (failWindow) {
@@ -35,6 +37,7 @@ bool HeadlessBackend::SetWindowTitle(const std::string& t) {
 }
 
 bool HeadlessBackend::PollEvent(WindowEvent& event) {
+    HandleSummons();
     if (m_events.empty()) {
         return false;
     }
@@ -44,6 +47,7 @@ bool HeadlessBackend::PollEvent(WindowEvent& event) {
 }
 
 bool HeadlessBackend::WaitEvent(WindowEvent& event) {
+    HandleSummons();
     if (m_events.empty() && onIdleWait) {
         onIdleWait();
     }
@@ -101,9 +105,17 @@ bool HeadlessBackend::OpenKeyboard() {
     return true;
 }
 
+void HeadlessBackend::SetKey(int code, bool down) {
+    m_keys[code & 255] = down ? 0x80 : 0;
+    if (down && m_keyboardOpen) {
+        m_taps.Press(static_cast<uint8_t>(code & 255));
+    }
+}
+
 void HeadlessBackend::ReadKeyboard(uint8_t state[256]) {
     if (m_keyboardOpen) {
         std::memcpy(state, m_keys, 256);
+        m_taps.Apply(state);
     } else {
         std::memset(state, 0, 256);
     }
@@ -111,6 +123,32 @@ void HeadlessBackend::ReadKeyboard(uint8_t state[256]) {
 
 void HeadlessBackend::ClearKeys() {
     std::memset(m_keys, 0, sizeof m_keys);
+    m_taps.Clear();
+}
+
+void HeadlessBackend::Minimize() {
+    m_minimized = true;
+    PushEvent(WindowEventKind::Deactivate);
+}
+
+bool HeadlessBackend::AcquireInstanceLock() {
+    if (instanceLockFile.empty()) {
+        return !instanceTaken;
+    }
+    if (!m_lock) {
+        m_lock = std::make_unique<InstanceLock>(instanceLockFile);
+    }
+    return m_lock->Acquire([this] { ++m_summons; });
+}
+
+void HeadlessBackend::HandleSummons() {
+    for (int n = m_summons.exchange(0); n > 0; --n) {
+        if (m_minimized) {
+            m_minimized = false;
+            PushEvent(WindowEventKind::Activate);
+        }
+        ++raiseCount;
+    }
 }
 
 bool HeadlessBackend::OpenJoystick() {

@@ -2,12 +2,16 @@
 // a readable copy of every presented picture, and audio mixed synchronously on request.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/instance_lock.h"
+#include "platform/key_latch.h"
 
 namespace platform {
 
@@ -51,13 +55,14 @@ public:
     void UnlockAudio() override {}
     std::unique_ptr<MidiSynth> CreateMidiSynth(int rate) override;
 
-    bool AcquireInstanceLock() override { return !instanceTaken; }
+    bool AcquireInstanceLock() override;
 
     // --- Scripting for tests and tools/sim ---
     void PushEvent(WindowEventKind kind) { m_events.push_back({kind}); }
     // Called when WaitEvent finds the queue empty (e.g. to inject the reactivation); may push events.
     std::function<void()> onIdleWait;
-    void SetKey(int code, bool down) { m_keys[code & 255] = down ? 0x80 : 0; }
+    // A key that goes down is seen by the next read even when it is up again by then.
+    void SetKey(int code, bool down);
     void ClearKeys();
     JoystickState joystick;
     // Advances the clock without a frame (tests of timers).
@@ -76,6 +81,17 @@ public:
     // otherwise keep minutes of sound).
     bool keepHeardAudio = false;
     std::vector<int16_t> heardAudio;
+
+    // Stands for the window being minimised: it loses the focus (a deactivation is queued).
+    void Minimize();
+    bool minimized() const { return m_minimized; }
+    // Times a second copy brought the window to the front (restoring it first when it was minimised).
+    int raiseCount = 0;
+    // When set, AcquireInstanceLock takes the real lock on this file, so that tests can run a second copy in
+    // another process; else instanceTaken decides. A second copy's request is handled by the next poll.
+    std::string instanceLockFile;
+    // Requests of second copies that have arrived and not been handled yet.
+    int PendingSummons() const { return m_summons.load(); }
 
     // Failure injection.
     bool failWindow = false;
@@ -103,6 +119,7 @@ public:
 
 private:
     void MixFrameAudio();
+    void HandleSummons();
     uint64_t m_now = 1000000; // one second in, so a zero reading never looks like "unset"
     bool m_window = false;
     bool m_visible = false;
@@ -113,6 +130,10 @@ private:
     bool m_joystickOpen = false;
     std::deque<WindowEvent> m_events;
     uint8_t m_keys[256]{};
+    KeyLatch m_taps;
+    bool m_minimized = false;
+    std::atomic<int> m_summons{0};
+    std::unique_ptr<InstanceLock> m_lock;
     AudioCallback m_audio;
     int m_audioRate = 0;
     int m_audioRemainder = 0; // sixtieths of a device frame carried over to the next present

@@ -12,13 +12,15 @@
 
 #include "platform/direct_draw.h"
 #include "platform/error_log.h"
+#include "platform/instance_lock.h"
+#include "platform/key_latch.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/fluid_synth.h"
 #include "platform/sdl/game_pad.h"
-#include "platform/sdl/instance_lock.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_subsystem.h"
 #include "platform/text.h"
+#include "platform/window_icon.h"
 
 namespace platform::sdl {
 
@@ -98,19 +100,32 @@ struct RendererDeleter {
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
 
-// The pause message in the proportional gothic (DejaVu when there is no Japanese font), in the palette's
-// white.
+// The icon built into the program, for the window's caption and the task bar.
+void SetProgramIcon(SDL_Window* window) {
+    const IconImage& icon = ProgramIcon();
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.argb.data()), icon.width, icon.height,
+                                           32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (surface) {
+        SDL_SetWindowIcon(window, surface.get()); // SDL copies the pixels
+    }
+}
+
+// The pause message in the proportional gothic (DejaVu when there is no Japanese font), in the index the
+// display gives.
 class PauseTextDrawer {
 public:
     PauseTextDrawer() : m_raster(CreateTextRaster()) {}
 
-    void operator()(CSurface& surface, int x, int y, const std::string& text) {
-        const uint8_t white = NearestPaletteIndex(m_lpDraw ? m_lpDraw->GetPalette() : nullptr, 255, 255, 255);
+    void operator()(CSurface& surface, int x, int y, const std::string& text, uint8_t index) {
         for (const FontFace face : {FontFace::PGothic, FontFace::Sans}) {
             const TextStyle style{face, kPixelHeight, false, false};
             if (m_raster->Draw(surface.Data(), surface.Pitch(), surface.Width(), surface.Height(), x, y, text,
-                               style, white) >= 0) {
+                               style, index) >= 0) {
                 return;
             }
         }
@@ -123,14 +138,17 @@ private:
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend() : m_events(SDL_INIT_EVENTS), m_pauseText(std::make_shared<PauseTextDrawer>()) {
+    SdlBackend()
+        : m_events(SDL_INIT_EVENTS), m_summonEvent(RegisterSummonEvent()),
+          m_lock(InstanceLock::ProgramFile()), m_pauseText(std::make_shared<PauseTextDrawer>()) {
         // Installed while the backend lives; a drawer left behind by a backend that is gone draws nothing.
         std::weak_ptr<PauseTextDrawer> drawer = m_pauseText;
-        CDirectDraw::SetPauseTextDrawer([drawer](CSurface& surface, int x, int y, const std::string& text) {
-            if (const auto d = drawer.lock()) {
-                (*d)(surface, x, y, text);
-            }
-        });
+        CDirectDraw::SetPauseTextDrawer(
+            [drawer](CSurface& surface, int x, int y, const std::string& text, uint8_t index) {
+                if (const auto d = drawer.lock()) {
+                    (*d)(surface, x, y, text, index);
+                }
+            });
     }
     ~SdlBackend() override {
         CloseAudio();
@@ -191,6 +209,7 @@ public:
             m_video.Release();
             return false;
         }
+        SetProgramIcon(m_window.get());
         SDL_ShowCursor(m_cursorVisible ? SDL_ENABLE : SDL_DISABLE);
         SDL_StopTextInput(); // the game reads keys, not text; an input method must not take them
         return true;
@@ -325,8 +344,8 @@ public:
 
     // --- Message boxes ---
     void MessageBox(const std::string& caption, const std::string& text) override {
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
-                                     m_window.get()) != 0) {
+        // The plainest box: no icon, one OK button.
+        if (SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), m_window.get()) != 0) {
             std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         }
     }
@@ -337,7 +356,10 @@ public:
         return m_keyboardOpen;
     }
 
-    void CloseKeyboard() override { m_keyboardOpen = false; }
+    void CloseKeyboard() override {
+        m_keyboardOpen = false;
+        m_taps.Clear();
+    }
 
     void ReadKeyboard(uint8_t state[256]) override {
         if (!m_keyboardOpen) {
@@ -348,6 +370,7 @@ public:
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
         TranslateKeyState(keys, count, state);
+        m_taps.Apply(state); // a key pressed and released since the last read counts as down once
     }
 
     // --- Joystick ---
@@ -399,9 +422,33 @@ public:
     std::unique_ptr<MidiSynth> CreateMidiSynth(int rate) override { return CreateFluidMidiSynth(rate); }
 
     // --- Single instance ---
-    bool AcquireInstanceLock() override { return m_lock.Acquire(); }
+    // A second copy's request arrives on the lock's thread and comes to the main thread as an SDL event.
+    bool AcquireInstanceLock() override {
+        const Uint32 type = m_summonEvent;
+        return m_lock.Acquire([type] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        });
+    }
 
 private:
+    static Uint32 RegisterSummonEvent() {
+        const Uint32 type = SDL_RegisterEvents(1);
+        return type == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : type;
+    }
+
+    // Another copy was started: this one comes to the front, restored first when it is minimised.
+    void Summoned() {
+        if (!m_window) {
+            return;
+        }
+        if (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_MINIMIZED) {
+            SDL_RestoreWindow(m_window.get());
+        }
+        SDL_RaiseWindow(m_window.get());
+    }
+
     bool MakeTexture(int width, int height) {
         m_texture.reset();
         m_textureWidth = m_textureHeight = 0;
@@ -443,7 +490,18 @@ private:
     }
 
     std::optional<WindowEventKind> Translate(const SDL_Event& e) {
+        if (e.type == m_summonEvent) {
+            Summoned(); // the activation follows from the window events this brings
+            return std::nullopt;
+        }
         switch (e.type) {
+        case SDL_KEYDOWN:
+            if (m_keyboardOpen && !e.key.repeat) {
+                if (const uint8_t code = DikFromScancode(e.key.keysym.scancode)) {
+                    m_taps.Press(code);
+                }
+            }
+            return std::nullopt;
         case SDL_QUIT: // also what SIGINT and SIGTERM become
             return WindowEventKind::Close;
         case SDL_WINDOWEVENT:
@@ -483,6 +541,7 @@ private:
     // Declared first, so destroyed last.
     SdlLibrary m_library;
     SdlSubsystem m_events;
+    Uint32 m_summonEvent;
     SdlSubsystem m_video;
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> m_renderer;
@@ -493,6 +552,7 @@ private:
     bool m_fullScreen = true;
     bool m_cursorVisible = true;
     bool m_keyboardOpen = false;
+    KeyLatch m_taps;
     std::deque<WindowEvent> m_pending;
     std::unique_ptr<GamePad> m_pad;
     std::unique_ptr<AudioDevice> m_audio;

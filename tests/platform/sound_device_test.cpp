@@ -142,6 +142,28 @@ TEST_F(SoundDeviceTest, AnImageThatIsNotAPlayableWaveIsRefusedWithALogLine) {
     EXPECT_FALSE(empty.LoadWaveFile(nullptr, 100));
 }
 
+TEST_F(SoundDeviceTest, ACompressedEffectIsDecodedAtLoadAndHeard) {
+    // One IMA ADPCM block at the device rate: the header sample 100 at step index 10, then eight nibbles.
+    std::vector<uint8_t> fmt = testsupport::FmtBody(0x11, 1, platform::kMixRate, 4, 8);
+    testsupport::PutLe(fmt, 2, 2); // the extra bytes: frames a block
+    testsupport::PutLe(fmt, 9, 2);
+    const std::vector<uint8_t> block = {100, 0, 10, 0, 0x70, 0x8F, 0x34, 0x00};
+    const auto wave = testsupport::RiffImage({{"fmt ", fmt}, {"data", block}});
+    CSound s;
+    Load(s, wave);
+    s.Play();
+    EXPECT_EQ(Next(10), (std::vector<int16_t>{100, 102, 133, 65, 55, 137, 214, 224, 233, 0}));
+    EXPECT_FALSE(s.IsPlaying());
+
+    // A broken block is refused like any image that does not play.
+    std::vector<uint8_t> bad = wave;
+    bad[bad.size() - 6] = 89; // a step index beyond the table
+    LogCapture log;
+    CSound refused;
+    EXPECT_FALSE(refused.LoadWaveFile(Image(bad), bad.size()));
+    EXPECT_EQ(CountMessages(log, "CSound::LoadWaveFile"), 1);
+}
+
 TEST(SoundDeviceFailTest, WithoutAnAudioDeviceEverythingRunsSilent) {
     platform::HeadlessBackend backend;
     backend.failAudio = true;

@@ -1,7 +1,12 @@
 #include "runtime/game_frame.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -9,6 +14,10 @@
 
 #include "platform/error_log.h"
 #include "platform/headless/headless_backend.h"
+#include "runtime/sound_manager.h"
+#include "runtime/system_data.h"
+#include "tests/support/riff_builder.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -303,6 +312,120 @@ TEST(GameFrameTest, DeactivationShowsThePauseMessageAtOnce) {
     // An activation while active changes nothing; the one after the deactivation clears the flag.
     h.frame->OnWindowEvent({WindowEventKind::Activate});
     EXPECT_FALSE(h.frame->IsInactive());
+}
+
+// With MUSIC set to WAVE, no scene refills the stream while the window is inactive: the mix must not play
+// the four seconds the buffer holds over and over, and the music goes on where it was at activation.
+class GameFrameDirTest : public testing_support::WorkDirTest {};
+
+// The second copy of the program, in a process of its own: it waits for the go, then runs as the program
+// would and tells through its exit code what it saw (0 only for a quiet end without a window).
+[[noreturn]] void RunSecondCopy(const std::string& lockFile, int go) {
+    char c = 0;
+    if (read(go, &c, 1) != 1) {
+        _exit(90);
+    }
+    int code = 92;
+    {
+        platform::HeadlessBackend backend;
+        backend.instanceLockFile = lockFile;
+        platform::SetBackend(&backend);
+        CErrorLog::SetEcho(false);
+        int ran = 0;
+        {
+            CGameFrame frame(+[] { vlt::mFrame->SetTitle("Tessera Rush"); });
+            ran = frame.Run();
+        }
+        code = ran != 0 ? 91 : backend.presentCount != 0 || !backend.boxes.empty() ? 93 : 0;
+        platform::SetBackend(nullptr);
+    }
+    _exit(code);
+}
+
+// Waits up to ten seconds for the process to end; its wait status, or -1 when it had to be killed.
+int WaitForProcess(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return status;
+        }
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+TEST_F(GameFrameDirTest, ASecondCopyBringsTheFirstToTheFrontAndEndsWithZero) {
+    const std::string lockFile = (Dir() / "tessera-rush").string();
+    WriteFile(lockFile, {0x7F, 'E', 'L', 'F'});
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t second = fork(); // before the first copy has any thread
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        close(go[1]);
+        RunSecondCopy(lockFile, go[0]);
+    }
+    close(go[0]);
+
+    Harness h({});
+    h.backend.instanceLockFile = lockFile;
+    ASSERT_EQ(h.frame->Initialize(), CGameFrame::StartResult::Running);
+    h.backend.Minimize();
+    h.frame->RunFrames(1);
+    ASSERT_TRUE(h.frame->IsInactive());
+
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    close(go[1]);
+    const int status = WaitForProcess(second);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second copy ends quietly with 0";
+
+    for (int i = 0; i < 500 && h.backend.PendingSummons() == 0; ++i) {
+        usleep(10000);
+    }
+    EXPECT_EQ(h.backend.PendingSummons(), 1) << "one request from the second copy";
+    // The waiting first copy takes the request: restored (so activated) and raised.
+    h.frame->RunFrames(1);
+    EXPECT_FALSE(h.frame->IsInactive());
+    EXPECT_FALSE(h.backend.minimized());
+    EXPECT_EQ(h.backend.raiseCount, 1);
+}
+
+TEST_F(GameFrameDirTest, TheWaveStreamIsHeldWhileTheWindowIsInactive) {
+    std::filesystem::create_directory("wave");
+    std::vector<int16_t> ramp; // 16-bit mono at 1,000 Hz: sample k is k + 1, ten seconds of it
+    for (int k = 0; k < 10000; ++k) {
+        ramp.push_back(static_cast<int16_t>(k + 1));
+    }
+    WriteFile("wave/01.wav", testsupport::PcmWave(1, 1000, 16, testsupport::Pcm16(ramp)));
+    const uint32_t savedSettings = vlt::mSystemData.mSettings;
+    vlt::mSystemData.mSettings = CFG_MUSIC.Set(SETTINGS_DEFAULT, 2);
+
+    Harness h({});
+    ASSERT_EQ(h.frame->Initialize(), CGameFrame::StartResult::Running);
+    {
+        SoundManager manager;
+        vlt::mSoundManager = &manager;
+        manager.LoadMusic(0);
+        manager.PlayMusic();
+        const auto before = h.backend.RenderAudio(platform::kMixRate / 2);
+        ASSERT_NEAR(before[before.size() - 2], 500, 2) << "half a second into the ramp";
+
+        h.frame->OnWindowEvent({WindowEventKind::Deactivate});
+        const auto inactive = h.backend.RenderAudio(10 * platform::kMixRate);
+        EXPECT_EQ(std::count(inactive.begin(), inactive.end(), 0), static_cast<ptrdiff_t>(inactive.size()))
+            << "ten seconds inactive are silent";
+
+        h.frame->OnWindowEvent({WindowEventKind::Activate});
+        EXPECT_FALSE(h.frame->IsInactive());
+        const auto after = h.backend.RenderAudio(4);
+        EXPECT_NEAR(after[0], before[before.size() - 2], 2) << "the music goes on where it was held";
+        manager.StopMusic();
+        vlt::mSoundManager = nullptr;
+    }
+    vlt::mSystemData.mSettings = savedSettings;
 }
 
 TEST(GameFrameTest, MaximizingReturnsToFullScreen) {

@@ -152,6 +152,38 @@ TEST_F(InputPadTest, HeldPressedAndDirectionsOverFrames) {
     EXPECT_EQ(pad.IsHeld(PAD_A | PAD_B), PAD_A);
 }
 
+// The keyboard is read once a frame: a key that went down and up again since the last read still counts,
+// as held and pressed in exactly one frame; a key held over a read is not made any longer.
+TEST_F(InputPadTest, AKeyTappedBetweenTwoFramesIsPressedInOneFrame) {
+    pad.Update();
+    backend.SetKey(DIK_Z, true);
+    backend.SetKey(DIK_Z, false);
+    pad.Update();
+    EXPECT_EQ(pad.IsHeld(kAllButtons), PAD_A | PAD_A2);
+    EXPECT_EQ(pad.IsPressed(kAllButtons), PAD_A | PAD_A2);
+    pad.Update();
+    EXPECT_EQ(pad.IsHeld(kAllButtons), 0);
+    EXPECT_EQ(pad.IsPressed(kAllButtons), 0);
+
+    // Two taps between the same two frames are one press.
+    for (int i = 0; i < 2; ++i) {
+        backend.SetKey(DIK_X, true);
+        backend.SetKey(DIK_X, false);
+    }
+    pad.Update();
+    EXPECT_EQ(pad.IsPressed(kAllButtons), PAD_B | PAD_B2);
+    pad.Update();
+    EXPECT_EQ(pad.IsHeld(kAllButtons), 0);
+
+    // Held across a read, then let go: up at the next frame, as before.
+    backend.SetKey(DIK_C, true);
+    pad.Update();
+    EXPECT_EQ(pad.IsPressed(kAllButtons), PAD_C | PAD_C2);
+    backend.SetKey(DIK_C, false);
+    pad.Update();
+    EXPECT_EQ(pad.IsHeld(kAllButtons), 0);
+}
+
 TEST_F(InputPadTest, SetLowByteKeepsTheHighByteLive) {
     backend.SetKey(DIK_Z, true);
     pad.Update();

@@ -133,29 +133,28 @@ TEST_F(DummyDisplay, PresentsAndClosesOnTerminate) {
     EXPECT_FALSE(backend->HasWindow());
 }
 
-TEST_F(DummyDisplay, PauseMessageIsDrawnInThePalettesWhite) {
+TEST_F(DummyDisplay, PauseMessageIsDrawnInTheIndexThePauseScreenShowsWhite) {
     platform::SetBackend(backend.get());
     CDirectDraw draw;
     m_lpDraw = &draw;
     draw.SetDisplayMode(false, 640, 480, 8);
-    PALETTEENTRY palette[256]{};
-    palette[17] = {250, 250, 250, 0};
-    palette[255] = {255, 255, 255, 0};
+    PALETTEENTRY palette[256]{}; // black everywhere, as after a fade
     draw.SetPalette(palette);
     ASSERT_EQ(draw.Initialize(), 0);
 
     draw.DrawPauseMessage();
     const CSurface& s = *draw.GetSecondary();
-    int white = 0, other = 0;
+    int text = 0, other = 0;
     for (int y = 0; y < s.Height(); ++y) {
         for (int x = 0; x < s.Width(); ++x) {
             const uint8_t v = s.Row(y)[x];
             const bool inText = x >= 160 && y >= 230 && y < 230 + 20;
-            white += v == 17 && inText;
-            other += v != 0 && !(v == 17 && inText);
+            text += v == CDirectDraw::kPauseTextIndex && inText;
+            other +=
+                v != CDirectDraw::kPauseBackgroundIndex && !(v == CDirectDraw::kPauseTextIndex && inText);
         }
     }
-    EXPECT_GT(white, 200);
+    EXPECT_GT(text, 200);
     EXPECT_EQ(other, 0);
 
     draw.Terminate();

@@ -1,13 +1,12 @@
-#include "platform/sdl/instance_lock.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/instance_lock.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
-// One test only: the lock is on the test program itself, and tests may run in parallel processes.
-TEST(InstanceLock, OnlyOneHolderAtATime) {
+// One test only: the SDL backend locks the test program itself, and tests may run in parallel processes.
+TEST(SdlInstanceLock, TheProgramFileHasOnlyOneHolderAtATime) {
     auto first = platform::CreateSdlBackend();
     auto second = platform::CreateSdlBackend();
     ASSERT_TRUE(first && second);
@@ -16,14 +15,14 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
     EXPECT_TRUE(first->AcquireInstanceLock()); // asking again keeps it
     EXPECT_FALSE(second->AcquireInstanceLock());
     {
-        platform::sdl::InstanceLock another; // a second open of the program file
+        platform::InstanceLock another(platform::InstanceLock::ProgramFile()); // a second open of the file
         EXPECT_FALSE(another.Acquire());
         EXPECT_FALSE(another.Held());
     }
 
     first.reset(); // the holder ends: the lock is free again
     EXPECT_TRUE(second->AcquireInstanceLock());
-    platform::sdl::InstanceLock late;
+    platform::InstanceLock late(platform::InstanceLock::ProgramFile());
     EXPECT_FALSE(late.Acquire());
 }
 
