@@ -29,4 +29,7 @@ extern const BackdropRegion gaBackdropRegion[BACKDROP_REGION_COUNT];
 
 // Fills the regions and tiles them with the cells of tiles at the phase, each clipped to its region; the
 // clip is reset afterwards. Without a renderer nothing is drawn; without tiles only the fills.
+void DrawBackdropRegions(const SpriteSet* tiles, BackdropScroll scroll, const BackdropRegion* regions,
+                         int count);
+// The same over the panel's regions above.
 void DrawPanelBackdrop(const SpriteSet* tiles, BackdropScroll scroll);

@@ -354,8 +354,8 @@ TEST_F(MissionSelectSceneTest, ABriefingShowsTheSilhouetteDarkOverTheDimmedPictu
         s.frame->StepFrame();
         EXPECT_EQ(vlt::gaPalette[175].peBlue, 50);
         int silhouette = 0, outside = 0;
-        // The strip above the board, where no sprite is drawn, away from the heading.
-        for (int y = 0; y < 30; ++y) {
+        // The strip between the heading and the board, where no sprite is drawn and the silhouette begins.
+        for (int y = 70; y < 96; ++y) {
             for (int x = 0; x < 640; ++x) {
                 const size_t i = static_cast<size_t>(y * 640 + x);
                 if (map[i] & PS_SILHOUETTE) {
@@ -372,7 +372,7 @@ TEST_F(MissionSelectSceneTest, ABriefingShowsTheSilhouetteDarkOverTheDimmedPictu
         }
     done:
         EXPECT_GT(outside, 0);
-        static_cast<void>(silhouette);
+        EXPECT_GT(silhouette, 0);
     }
     FreePackedData(picture);
     FreePackedData(map);
