@@ -148,6 +148,54 @@ TEST_F(InstSceneTest, SkippingWithAGoesToTheTitleOrToTheRoutesStage) {
     }
 }
 
+// The backdrop drifts half a pixel a frame left and down; across the moments where the pattern folds back
+// into its cell (about every two and a half seconds) it goes on without a jump.
+TEST_F(InstSceneTest, TheBackdropDriftsWithoutAJump) {
+    constexpr int kLeft = 384, kTop = 0, kWidth = 256, kHeight = 48; // a backdrop region above the panel
+    Inst s;
+    auto region = [&] {
+        std::vector<uint8_t> pixels;
+        for (int y = kTop; y < kTop + kHeight; ++y) {
+            for (int x = kLeft; x < kLeft + kWidth; ++x) {
+                pixels.push_back(s.Shown(x, y));
+            }
+        }
+        return pixels;
+    };
+    // The share of pixels of now that the frame before shows moved by (dx, dy).
+    auto matches = [&](const std::vector<uint8_t>& before, const std::vector<uint8_t>& now, int dx, int dy) {
+        int same = 0, all = 0;
+        for (int y = 2; y < kHeight - 2; ++y) {
+            for (int x = 2; x < kWidth - 2; ++x) {
+                ++all;
+                same += now[static_cast<size_t>(y * kWidth + x)] ==
+                        before[static_cast<size_t>((y - dy) * kWidth + x - dx)];
+            }
+        }
+        return static_cast<double>(same) / all;
+    };
+    s.frame->StepFrame();
+    std::vector<uint8_t> before = region();
+    int worstFrame = -1;
+    double worst = 1.0;
+    for (int f = 0; f < 330; ++f) { // over five seconds: at least two folds
+        s.frame->StepFrame();
+        const std::vector<uint8_t> now = region();
+        double best = 0.0;
+        for (int dx : {0, -1}) {
+            for (int dy : {0, 1}) {
+                best = std::max(best, matches(before, now, dx, dy));
+            }
+        }
+        if (best < worst) {
+            worst = best;
+            worstFrame = f;
+        }
+        before = now;
+    }
+    EXPECT_GT(worst, 0.97) << "the backdrop jumped at frame " << worstFrame;
+}
+
 TEST_F(InstSceneTest, BadLogFilesAreLoggedAndTheSceneStillEnds) {
     struct Case {
         const char* name;
