@@ -1,6 +1,7 @@
 // The backdrop around the panels of the configuration screen and the mission board: a frame of dark
 // regions filled with a colour and tiled with a 128-pixel tile that drifts down and to the left, and two
-// shadow strips along the panel's right and lower edges.
+// shadow strips along the panel's right and lower edges. The instructions draw the same pattern over
+// regions of their own.
 #pragma once
 
 #include <cstdint>
