@@ -25,7 +25,8 @@ namespace {
 constexpr int32_t kFx = 1 << 16;
 constexpr int kSoundMove = 52;
 constexpr int kSoundDecide = 53;
-constexpr int kSlot = 66; // a grid column's slot
+constexpr int kArrowSlot = 54; // common sprites: the page arrows
+constexpr int kSlot = 66;      // a grid column's slot
 constexpr int32_t kPanelHome = 96 * kFx;
 constexpr int32_t kPanelAway = 500 * kFx;
 constexpr int32_t kPanelStep = 20 * kFx;
@@ -138,9 +139,11 @@ protected:
         }
         vlt::mCommonSprites->DrawDigits(375 * kFx, 80 * kFx, m_completion, 0, kFx, kFx, 0);
     }
-    void DrawArrow(int cell, int x, int y) {
-        if (m_arrows) {
-            m_arrows->Draw(cell, x * kFx, y * kFx);
+    // The page arrows are the common ones (cell 0 left, 1 right), as on the configuration screen.
+    static void DrawPageArrow(int cell, int x, int y) {
+        if (const SpriteSet* arrows =
+                vlt::mCommonSprites ? vlt::mCommonSprites->GetSet(kArrowSlot) : nullptr) {
+            arrows->Draw(cell, x * kFx, y * kFx);
         }
     }
     virtual bool CellExists(int index) const = 0;
@@ -158,7 +161,6 @@ protected:
     int m_previousPage = 0;
     int m_slide = 0;
     char m_completion[16] = {};
-    std::unique_ptr<SpriteSet> m_arrows;
 };
 
 // ---- The picture gallery -------------------------------------------------------------------------------
@@ -198,9 +200,11 @@ private:
     void ChangePicture();
     void LeaveView();
     void DrawPicture(const RECT& part);
+    void DrawViewArrow(int cell, int x, int y) { m_arrows->Draw(cell, x * kFx, y * kFx); }
 
     std::unique_ptr<CPlane> m_plane;
     std::unique_ptr<SpriteSet> m_thumbs;
+    std::unique_ptr<SpriteSet> m_arrows; // the view's arrows, on the gallery's plane
     std::unique_ptr<SpriteSet> m_digits;
     std::unique_ptr<CPlane> m_picture;
     std::unique_ptr<CPlane> m_next;
@@ -281,9 +285,9 @@ void CGraphicGallery::Browse() {
         vlt::mCommonSprites->DrawString(630 * kFx, 470 * kFx, text, 8, kFx, kFx, 0);
     }
     if (m_page == 0) {
-        DrawArrow(1, 580, 290);
+        DrawPageArrow(1, 580, 290);
     } else {
-        DrawArrow(0, 60, 290);
+        DrawPageArrow(0, 60, 290);
     }
     if (vlt::mCommonSprites) {
         const int32_t cx = m_column == 6 ? (m_page == 0 ? 580 : 60) : 158 + 72 * m_column;
@@ -325,8 +329,8 @@ void CGraphicGallery::Browse() {
 void CGraphicGallery::View() {
     DrawPicture({0, 0, 640, 480});
     if (m_info) {
-        DrawArrow(0, 500, 440);
-        DrawArrow(1, 564, 440);
+        DrawViewArrow(0, 500, 440);
+        DrawViewArrow(1, 564, 440);
         const int n = m_shown + 1;
         if (n > 9) {
             m_digits->Draw(n / 10, 532 * kFx, 440 * kFx);
@@ -500,9 +504,6 @@ public:
                 m_thumbs[i]->SetCell(0, ATTACK_LOCKED_X, ATTACK_LOCKED_Y, GALLERY_THUMB_W, GALLERY_THUMB_H);
             }
         }
-        m_arrows = std::make_unique<SpriteSet>(m_planes[1].get(), 2, 0);
-        m_arrows->SetCell(0, 0, GALLERY_ARROW_Y, GALLERY_ARROW_SIZE, GALLERY_ARROW_SIZE);
-        m_arrows->SetCell(1, 64, GALLERY_ARROW_Y, GALLERY_ARROW_SIZE, GALLERY_ARROW_SIZE);
         std::snprintf(m_completion, sizeof m_completion, "%3d%%",
                       CountAttackBits() * 100 / ATTACK_INDEX_COUNT);
     }
@@ -545,10 +546,10 @@ bool CAttackGallery::Update() {
             vlt::mCommonSprites->DrawString(630 * kFx, 470 * kFx, text, 8, kFx, kFx, 0);
         }
         if (m_page < kPages - 1) {
-            DrawArrow(1, 580, 290);
+            DrawPageArrow(1, 580, 290);
         }
         if (m_page > 0) {
-            DrawArrow(0, 60, 290);
+            DrawPageArrow(0, 60, 290);
         }
         const bool left = pad.IsPressed(PAD_LEFT) && m_page > 0;
         const bool right = pad.IsPressed(PAD_RIGHT) && m_page < kPages - 1;

@@ -98,6 +98,16 @@ int DrawEndingLetters(const SpriteSet* letters, const char* text, int x, int y);
 // Cuts the 72 credit glyphs (hot spot at each glyph's top-left) into the set, which holds 72 cells.
 void CutCreditLetters(SpriteSet& letters);
 
+// The staff roll's picture show as the last frame drew it: the route level shown, the show's state, and
+// the picture's place and scale (16.16); drawn is false on a frame that drew no picture.
+struct StaffRollPicture {
+    int level = 0;
+    int state = 0;
+    int32_t x = 0, y = 0, scale = 0;
+    bool drawn = false;
+};
+StaffRollPicture GetStaffRollPicture();
+
 int StaffRollScene(int message);
 int MissionEndingScene(int message);
 int BadEndingScene(int message);

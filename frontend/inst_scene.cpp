@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "frontend/inst_objects.h"
+#include "frontend/panel_backdrop.h"
 #include "frontend/surface_text.h"
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
@@ -205,7 +207,10 @@ InstController::InstController(CPlane* panelPlane, CPlane* demoPlane)
         SurfaceUnlock(s, nullptr);
     }
     vlt::mInstMode = 1;
-    vlt::mInstRecording = ReadInstLog(INST_LOG_FILE, vlt::gaInstLog) ? 0 : 1;
+    // Without the file a player's input is recorded; the attract demo has nobody at the pad, so it plays
+    // the empty log instead.
+    const bool found = ReadInstLog(INST_LOG_FILE, vlt::gaInstLog);
+    vlt::mInstRecording = !found && !vlt::mAttractMode ? 1 : 0;
     vlt::mInstFrame = 0;
     m_language = static_cast<int32_t>(CFG_LANGUAGE.Get(vlt::mSystemData.mSettings));
     m_script = gaInstScript[m_language ? 1 : 0];
@@ -215,7 +220,8 @@ InstController::~InstController() {
     if (m_swapped) {
         m_demoPlane->SwapWithSecondary();
     }
-    if (vlt::mInstRecording) {
+    // Only a recording that cleared the demo makes a log that plays the demo to its end.
+    if (vlt::mInstRecording && vlt::mStageClear) {
         WriteInstLog(INST_LOG_FILE, vlt::gaInstLog);
     }
 }
@@ -571,7 +577,7 @@ void Leave() {
         vlt::mTaskList = nullptr;
     }
     gScene->list.reset();
-    gScene->controller.reset(); // writes the log when it was recorded
+    gScene->controller.reset(); // writes the log when a recording cleared the demo
     SetInstSprites(nullptr);
     gScene->sprites.reset();
     FreeField();
@@ -584,36 +590,18 @@ void Leave() {
     ResetForNewGame();
 }
 
-// The backdrop pattern of one region: rows 74 pixels apart, tiles 272 apart, each row 104 further on,
-// drifting left and down with the timer.
-void TileRegion(const RECT& region, uint8_t fill, int tile, int32_t ox, int32_t oy) {
-    Renderer& renderer = *vlt::mRenderer;
-    renderer.SetClip(&region);
-    renderer.FillRect(&region, fill);
-    const SpriteSet* tiles = gScene->sprites->tiles.get();
-    for (int row = -2; row * 74 + oy < 480; ++row) {
-        const int shift = ((row * 104) % 272 + 272) % 272;
-        for (int x = shift - ox - 2 * 272; x < 640; x += 272) {
-            tiles->Draw(tile, x * kOne, (row * 74 + oy) * kOne);
-        }
-    }
-}
+// The backdrop around the demo field and the panel, in the common drifting pattern: regions in colour 38
+// with tile 0, then the strips beside the field and the panel's inside in colour 54 with tile 1.
+constexpr BackdropRegion kBackdropRegions[] = {
+    {{0, 0, 352, 16}, 38, 0},     {{0, 16, 16, 448}, 38, 0},    {{0, 448, 32, 480}, 38, 0},
+    {{32, 464, 352, 480}, 38, 0}, {{336, 0, 384, 32}, 38, 0},   {{384, 0, 640, 48}, 38, 0},
+    {{352, 32, 384, 288}, 38, 0}, {{624, 48, 640, 288}, 38, 0}, {{352, 288, 640, 480}, 38, 0},
+    {{336, 32, 352, 464}, 54, 1}, {{32, 448, 336, 464}, 54, 1}, {{384, 48, 624, 288}, 54, 1},
+};
 
 void DrawBackdrop() {
-    const int64_t t = gScene->timer->Get();
-    const int64_t drift = 1966 * t / 65536;
-    const int32_t ox = static_cast<int32_t>(drift % 272);
-    const int32_t oy = static_cast<int32_t>(drift % 74);
-    static constexpr RECT kOuter[] = {{0, 0, 352, 16},     {0, 16, 16, 448},    {0, 448, 32, 480},
-                                      {32, 464, 352, 480}, {336, 0, 384, 32},   {384, 0, 640, 48},
-                                      {352, 32, 384, 288}, {624, 48, 640, 288}, {352, 288, 640, 480}};
-    static constexpr RECT kInner[] = {{336, 32, 352, 464}, {32, 448, 336, 464}, {384, 48, 624, 288}};
-    for (const RECT& r : kOuter) {
-        TileRegion(r, 38, 0, ox, oy);
-    }
-    for (const RECT& r : kInner) {
-        TileRegion(r, 54, 1, ox, oy);
-    }
+    DrawBackdropRegions(gScene->sprites->tiles.get(), ComputeBackdropScroll(gScene->timer->Get()),
+                        kBackdropRegions, static_cast<int>(std::size(kBackdropRegions)));
     vlt::mRenderer->SetClip(nullptr);
     CSurface* back = m_lpDraw ? m_lpDraw->GetSecondary() : nullptr;
     uint8_t* bits = nullptr;

@@ -1,7 +1,8 @@
 // The instructions: a small demo field on the left plays a recorded game of its own (the marker, the loop
 // closing and the fill on a field of the scene's own, an enemy serpent with its shots, bombs and chips)
 // while a panel on the right types the explanation and two presenters stand below it. The demo's input is
-// "inst.dat", one pad byte per running frame; without the file the player's input is recorded into it.
+// "inst.dat", one pad byte per running frame; without the file a player's input (never the attract demo's)
+// is recorded, and written into it once the demo has been cleared.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,7 @@ inline constexpr int32_t INST_CLEAR_RATE = 300;
 
 namespace vlt {
 extern int32_t mInstMode;      // 1: the demo field is frozen; 0 or 2: it runs
-extern int32_t mInstRecording; // 1: "inst.dat" was missing and the pad is recorded
+extern int32_t mInstRecording; // 1: "inst.dat" was missing and a player's pad is recorded
 extern int32_t mInstFrame;     // the current byte of the log, 0..7200
 extern uint8_t gaInstLog[INST_LOG_SIZE];
 extern int32_t mInstEndCount; // -1; counts up once the demo is over

@@ -280,6 +280,19 @@ bool MenuRepeat(CKeyRepeat& repeat, int buttons) {
     return repeat.Held(pad.IsPressed(buttons) != 0);
 }
 
+CMenuSoundHold::CMenuSoundHold(int id) : m_id(id) {
+    if (vlt::mSoundManager) {
+        vlt::mSoundManager->LoadSound(m_id);
+        m_loaded = true;
+    }
+}
+
+CMenuSoundHold::~CMenuSoundHold() {
+    if (m_loaded && vlt::mSoundManager) {
+        vlt::mSoundManager->ReleaseSound(m_id);
+    }
+}
+
 void PlayMenuSound(int id) {
     if (vlt::mSoundManager) {
         vlt::mSoundManager->PlaySound(id);

@@ -92,6 +92,19 @@ void DrawMenuTitle(const char* text);
 // second half of a stage.
 void DrawTableCaption(int table);
 
+// A sound effect that a screen holds loaded while it lives (the root scene loads only the common ones).
+class CMenuSoundHold {
+public:
+    explicit CMenuSoundHold(int id);
+    ~CMenuSoundHold();
+    CMenuSoundHold(const CMenuSoundHold&) = delete;
+    CMenuSoundHold& operator=(const CMenuSoundHold&) = delete;
+
+private:
+    int m_id;
+    bool m_loaded = false;
+};
+
 // The menus' sound effects.
 inline constexpr int MENU_SOUND_REFUSE = 51;
 inline constexpr int MENU_SOUND_MOVE = 52;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "frontend/panel_backdrop.h"
 #include "frontend/presenter.h"
@@ -324,20 +325,23 @@ void PrepareBriefing(MissionSelect& s, const StageRecord& record) {
     vlt::gaPalette[kSilhouetteCover].peGreen = 0;
     vlt::gaPalette[kSilhouetteCover].peBlue = 50;
     s.picture = LoadPlane(ARC_PORTRAIT, record.mPicture);
-    uint8_t* map = ReadPackedData(record.mFieldMap, nullptr, 0, 0, ARC_PORTRAIT);
+    // A short entry leaves the rest of the map zero: no silhouette there.
+    std::vector<uint8_t> map(static_cast<size_t>(640) * 480, 0);
+    const bool mapRead =
+        ReadPackedData(record.mFieldMap, map.data(), 0, 0, ARC_PORTRAIT, map.size()) != nullptr;
     CSurface* surface = s.picture->GetSurface();
     uint8_t* bits = nullptr;
     int pitch = 0;
-    if (map && surface && surface->Lock(nullptr, &bits, &pitch, 0) == DD_OK) {
+    if (mapRead && surface && surface->Lock(nullptr, &bits, &pitch, 0) == DD_OK) {
         for (int y = 0; y < 480 && y < surface->Height(); ++y) {
             for (int x = 0; x < 640 && x < surface->Width(); ++x) {
                 uint8_t& pixel = bits[static_cast<ptrdiff_t>(y) * pitch + x];
-                pixel = map[y * 640 + x] & PS_SILHOUETTE ? kSilhouetteCover : pixel | kHalfBright;
+                pixel = map[static_cast<size_t>(y * 640 + x)] & PS_SILHOUETTE ? kSilhouetteCover
+                                                                              : pixel | kHalfBright;
             }
         }
         surface->Unlock();
     }
-    FreePackedData(map);
     s.pictureSet = std::make_unique<SpriteSet>(s.picture.get(), 1, 0);
     s.pictureSet->SetCell(0, 0, 0, 640, 480);
     s.pictureSet->SetHotSpot(0, 0);
@@ -435,7 +439,13 @@ void Frame() {
         m_lpDraw->SetBrightness(0);
     }
     if (pad.IsPressed(PAD_B)) {
-        vlt::mFrame->JumpScene(TitleScene);
+        if (fromTitle) {
+            vlt::mFrame->JumpScene(TitleScene);
+        } else {
+            // A briefing lies on the stage's GameScene: leave through it, so that it frees the stage.
+            vlt::mGameExit = GE_TITLE;
+            vlt::mFrame->PopScene();
+        }
         return;
     }
     vlt::mGameKind = GK_MISSION;

@@ -34,12 +34,14 @@ BackdropScroll ComputeBackdropScroll(uint32_t t) {
     return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
-void DrawPanelBackdrop(const SpriteSet* tiles, BackdropScroll scroll) {
+void DrawBackdropRegions(const SpriteSet* tiles, BackdropScroll scroll, const BackdropRegion* regions,
+                         int count) {
     Renderer* renderer = vlt::mRenderer;
     if (!renderer) {
         return;
     }
-    for (const BackdropRegion& region : gaBackdropRegion) {
+    for (int i = 0; i < count; ++i) {
+        const BackdropRegion& region = regions[i];
         renderer->SetClip(&region.rect);
         renderer->FillRect(&region.rect, region.fill);
         if (!tiles) {
@@ -54,4 +56,8 @@ void DrawPanelBackdrop(const SpriteSet* tiles, BackdropScroll scroll) {
         }
     }
     renderer->SetClip(nullptr);
+}
+
+void DrawPanelBackdrop(const SpriteSet* tiles, BackdropScroll scroll) {
+    DrawBackdropRegions(tiles, scroll, gaBackdropRegion, BACKDROP_REGION_COUNT);
 }

@@ -1,6 +1,7 @@
 // The backdrop around the panels of the configuration screen and the mission board: a frame of dark
 // regions filled with a colour and tiled with a 128-pixel tile that drifts down and to the left, and two
-// shadow strips along the panel's right and lower edges.
+// shadow strips along the panel's right and lower edges. The instructions draw the same pattern over
+// regions of their own.
 #pragma once
 
 #include <cstdint>
@@ -29,4 +30,7 @@ extern const BackdropRegion gaBackdropRegion[BACKDROP_REGION_COUNT];
 
 // Fills the regions and tiles them with the cells of tiles at the phase, each clipped to its region; the
 // clip is reset afterwards. Without a renderer nothing is drawn; without tiles only the fills.
+void DrawBackdropRegions(const SpriteSet* tiles, BackdropScroll scroll, const BackdropRegion* regions,
+                         int count);
+// The same over the panel's regions above.
 void DrawPanelBackdrop(const SpriteSet* tiles, BackdropScroll scroll);

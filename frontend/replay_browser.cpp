@@ -116,15 +116,6 @@ void LeaveReplaySaving() {
 ReplaySelect::ReplaySelect() : m_folder(vlt::mReplayFolder) {
     ListFolder(m_folder, m_entries);
     m_row = m_entries.empty() ? REPLAY_ROW_FOLDER : REPLAY_ROW_FIRST_ENTRY;
-    if (vlt::mSoundManager) {
-        vlt::mSoundManager->LoadSound(MENU_SOUND_REFUSE);
-    }
-}
-
-ReplaySelect::~ReplaySelect() {
-    if (vlt::mSoundManager) {
-        vlt::mSoundManager->ReleaseSound(MENU_SOUND_REFUSE);
-    }
 }
 
 void ReplaySelect::Rebuild(int emptyRow, int fullRow) {
@@ -311,7 +302,11 @@ void ReplaySave::Act() {
         // The listed name, up to its first untyped mark.
         std::string name = m_entries[static_cast<size_t>(index)].substr(0, REPLAY_NAME_LENGTH);
         name = name.substr(0, name.find(CNameGrid::kUntyped));
-        SaveReplayAs(m_table, name.c_str());
+        if (SaveReplayAs(m_table, name.c_str()) != ReplayData::OK) {
+            // Not saved: the player hears it and stays, to choose another entry or cancel.
+            PlayMenuSound(MENU_SOUND_REFUSE);
+            return;
+        }
     }
     LeaveReplaySaving();
 }
@@ -381,9 +376,15 @@ void EnterFilename::Run() {
     }
     if (vlt::mPad->IsPressed(PAD_A)) {
         if (m_grid.IsOnEnd()) {
-            PlayMenuSound(MENU_SOUND_DECIDE);
+            const std::string typed = m_grid.Name();
             m_grid.Terminate();
-            SaveReplayAs(m_table, m_grid.Name());
+            if (SaveReplayAs(m_table, m_grid.Name()) != ReplayData::OK) {
+                // Not saved: the name stays as typed, for another try or B to step back.
+                PlayMenuSound(MENU_SOUND_REFUSE);
+                m_grid.SetName(typed.substr(0, typed.find(CNameGrid::kUntyped)).c_str());
+                return;
+            }
+            PlayMenuSound(MENU_SOUND_DECIDE);
             m_blink = NewBlink();
             return;
         }

@@ -33,7 +33,6 @@ int LastReplayRow(int page, int count);
 class ReplaySelect : public MenuScreen {
 public:
     ReplaySelect();
-    ~ReplaySelect() override;
     void Run() override;
     SceneFunction nextscene() override;
 
@@ -54,6 +53,7 @@ private:
     std::unique_ptr<CFade> m_blink;
     CKeyRepeat m_repeat;
     std::string m_folder;
+    CMenuSoundHold m_refuse{MENU_SOUND_REFUSE};
 };
 
 class ReplaySave : public MenuScreen {
@@ -79,6 +79,7 @@ private:
     std::string m_template;
     std::unique_ptr<CFade> m_blink;
     CKeyRepeat m_repeat;
+    CMenuSoundHold m_refuse{MENU_SOUND_REFUSE};
 };
 
 class EnterFilename : public MenuScreen {
@@ -99,6 +100,7 @@ private:
     std::string m_template;
     std::unique_ptr<CFade> m_blink;
     CKeyRepeat m_repeat;
+    CMenuSoundHold m_refuse{MENU_SOUND_REFUSE};
 };
 
 // Leaving a saving screen: the fade-out after a normal game or a mission, else on to the score attack list.

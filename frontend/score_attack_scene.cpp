@@ -46,10 +46,16 @@ ScoreAttackScreen::ScoreAttackScreen() {
         vlt::mSoundManager->LoadMusic(SCORE_ATTACK_MUSIC);
         vlt::mSoundManager->PlayMusic();
     }
-    for (int i = 0; i < SCORE_ATTACK_PAIRS; ++i) {
-        if (IsStageCleared(gaScoreAttackPair[i].mFirst)) {
-            mCursor = i;
-            break;
+    // The first pair with a cleared first half; when only EX halves are cleared, the first of those.
+    bool placed = false;
+    for (int column = 0; column < 2 && !placed; ++column) {
+        for (int i = 0; i < SCORE_ATTACK_PAIRS; ++i) {
+            if (IsStageCleared(StageOf(i, column))) {
+                mCursor = i;
+                mColumn = column;
+                placed = true;
+                break;
+            }
         }
     }
     std::snprintf(mCompletion, sizeof mCompletion, "%3d%%", CountClearedStages() * 100 / kAllStages);
@@ -117,6 +123,10 @@ void ScoreAttackScreen::Input() {
     const auto acts = [&](int button) {
         return pad.IsPressed(button) || (pad.IsHeld(button) && mRepeat == 0);
     };
+    if (pad.IsPressed(PAD_A) && !IsStageCleared(StageOf(mCursor, mColumn))) {
+        PlayMenuSound(MENU_SOUND_REFUSE); // only a cleared stage is played for score
+        return;
+    }
     if (pad.IsPressed(PAD_A)) {
         PlayMenuSound(MENU_SOUND_DECIDE);
         vlt::mGameKind = GK_SCORE_ATTACK;

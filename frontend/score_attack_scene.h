@@ -41,6 +41,8 @@ public:
     std::unique_ptr<CFade> mBlink;
 
 private:
+    CMenuSoundHold m_refuse{MENU_SOUND_REFUSE};
+
     void Draw(int blink);
     void Input();
     bool Step(int direction); // +1 down, -1 up: the next pair cleared in the column

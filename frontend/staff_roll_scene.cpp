@@ -63,6 +63,7 @@ struct StaffRoll {
 };
 
 std::unique_ptr<StaffRoll> gRoll;
+StaffRollPicture gShown;
 
 // The stage of a route level; a level the route did not fill shows stage 0.
 const StageRecord& RouteStage(int level) {
@@ -175,8 +176,13 @@ void SetState(StaffRoll& s, int state) {
 }
 
 void Pictures(StaffRoll& s) {
-    const SpriteSet& picture = *s.routeSets[static_cast<size_t>(gPicture)];
-    auto draw = [&](int32_t y, int32_t scale) { picture.DrawScaled(0, 0, y + 48 * kFx, scale); };
+    const SpriteSet& set = *s.routeSets[static_cast<size_t>(gPicture)];
+    gShown = StaffRollPicture{gPicture, s.state, 0, 0, 0, false};
+    auto place = [&](int32_t x, int32_t y, int32_t scale) {
+        set.DrawScaled(0, x, y, scale);
+        gShown = StaffRollPicture{gPicture, s.state, x, y, scale, true};
+    };
+    auto draw = [&](int32_t y, int32_t scale) { place(0, y + 48 * kFx, scale); };
     if (s.state >= 1 && s.state <= 6) {
         s.pictureY -= kScroll;
     }
@@ -238,14 +244,14 @@ void Pictures(StaffRoll& s) {
         auto lerp = [&](int32_t from, int32_t to) {
             return from + static_cast<int32_t>(static_cast<int64_t>(to - from) * s.counter / 60);
         };
-        picture.DrawScaled(0, lerp(s.startX, 0), lerp(s.startY, kFinalY), lerp(s.startScale, kFinalScale));
+        place(lerp(s.startX, kFinalX), lerp(s.startY, kFinalY), lerp(s.startScale, kFinalScale));
         if (s.counter == 60) {
             SetState(s, 11);
         }
         break;
     }
     case 11:
-        picture.DrawScaled(0, kFinalX, kFinalY, kFinalScale);
+        place(kFinalX, kFinalY, kFinalScale);
         if (s.counter > 30) {
             const int t = std::min(s.counter - 30, 60);
             if (vlt::mTrueEnding) {
@@ -285,6 +291,10 @@ void Frame() {
 }
 
 } // namespace
+
+StaffRollPicture GetStaffRollPicture() {
+    return gShown;
+}
 
 int StaffRollScene(int message) {
     switch (message) {

@@ -152,6 +152,7 @@ struct Title {
     int wheelSpeed = 0;
     CKeyRepeat repeat;
     bool menuShown = false;
+    bool demoFollows = false; // the fade-out began on the idle time, without a choice
     int32_t logoY = 240 * kOne;
     int32_t scroll = 0;
     int parity = 0;
@@ -390,6 +391,7 @@ void Buttons(Title& t, const InputPad& pad) {
     if (t.idle->Get() > TITLE_IDLE_LIMIT && t.phase != TP_FADE_OUT && t.phase != TP_DISPATCH) {
         t.phase = TP_FADE_OUT;
         t.fade.reset();
+        t.demoFollows = !t.decision;
     }
     if (!t.menuShown) {
         if (pad.IsPressed(kAllButtons)) {
@@ -397,10 +399,11 @@ void Buttons(Title& t, const InputPad& pad) {
             t.phase = TP_MENU_FLASH;
             t.idle->Reset();
             t.fade.reset();
+            t.demoFollows = false;
         }
         return;
     }
-    if (pad.IsPressed(PAD_A) && !t.decision) {
+    if (pad.IsPressed(PAD_A) && !t.decision && !t.demoFollows) {
         if (vlt::mSoundManager) {
             vlt::mSoundManager->PlaySound(kSoundDecide);
         }
@@ -412,11 +415,12 @@ void Buttons(Title& t, const InputPad& pad) {
     }
 }
 
-// The end of the title: the attract demo after the idle time, else the chosen item. A choice once made is
-// kept even when the idle time ran out meanwhile.
+// The end of the title: the attract demo once the idle time began the fade-out, else the chosen item. A
+// choice once made is kept even when the idle time ran out meanwhile; a key held during the fade-out
+// towards the demo changes neither.
 void Dispatch(Title& t) {
     SceneFunction next;
-    if (!t.decision && t.idle->Get() > TITLE_IDLE_LIMIT) {
+    if (t.demoFollows) {
         next = StartAttractDemo(DEMO_FOLDER, sDemoIndex, LoadDemoReplay);
     } else {
         next = DispatchTitleItem(t.items[t.cursor]);

@@ -295,6 +295,10 @@ void Leave() {
 
 } // namespace
 
+int GameSceneLoadedUnit() {
+    return g_loadedUnit;
+}
+
 int GameScene(int message) {
     switch (message) {
     case SCENE_ENTER:

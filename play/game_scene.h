@@ -4,3 +4,6 @@
 
 // The scene function of a stage.
 int GameScene(int message);
+
+// The gaBossUnit row the stage holds loaded, or -1 when none is (leaving the scene releases it).
+int GameSceneLoadedUnit();

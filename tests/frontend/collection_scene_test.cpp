@@ -9,11 +9,14 @@
 
 #include "frontend/ending_scenes.h"
 #include "frontend/title_scene.h"
+#include "platform/direct_draw.h"
+#include "platform/surface.h"
 #include "play/route_plan.h"
 #include "play/stage_table.h"
 #include "runtime/dik.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
+#include "runtime/sprite_set.h"
 #include "runtime/system_data.h"
 #include "tests/support/scene_session.h"
 
@@ -277,6 +280,42 @@ TEST_F(CollectionSceneTest, PictureGalleryShowsAPictureChangesItAndGoesBack) {
     s.RunFor(1600);
     EXPECT_EQ(s.Current(), TitleScene);
     EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+    vlt::mSystemData = saved;
+}
+
+// The picture gallery's page arrow is the common sprites' arrow (the configuration screen's), not a cell
+// of the gallery's own plane.
+TEST_F(CollectionSceneTest, ThePageArrowIsTheCommonOne) {
+    const SystemData saved = vlt::mSystemData;
+    Collection s;
+    vlt::mSystemData.mClearedBits[0] = 1;
+    s.frame->JumpScene(CollectionScene);
+    s.Step();
+    s.Tap(DIK_Z); // GRAPHIC
+    s.RunFor(1400 + 1000);
+    std::vector<uint8_t> shown(s.backend.presentedPixels.begin(), s.backend.presentedPixels.end());
+    // The arrow alone, as slot 54's cell 1 draws at (580, 290).
+    CDirectDraw& draw = s.frame->GetDraw();
+    draw.Clear();
+    const SpriteSet* arrows = vlt::mCommonSprites->GetSet(54);
+    ASSERT_NE(arrows, nullptr);
+    arrows->Draw(1, 580 << 16, 290 << 16);
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(draw.GetSecondary()->Lock(nullptr, &bits, &pitch, 0), DD_OK);
+    int inked = 0, same = 0;
+    for (int y = 250; y < 340; ++y) {
+        for (int x = 540; x < 630; ++x) {
+            const uint8_t ink = bits[y * pitch + x];
+            if (ink != 0) {
+                ++inked;
+                same += shown[static_cast<size_t>(y * 640 + x)] == ink;
+            }
+        }
+    }
+    draw.GetSecondary()->Unlock();
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(same, inked);
     vlt::mSystemData = saved;
 }
 

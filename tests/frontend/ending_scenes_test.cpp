@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,9 +186,26 @@ private:
     int32_t m_route[ROUTE_LEVELS] = {};
 };
 
-// The ranking entry and the replay saving open their menu screen as soon as they are entered.
+// The ranking entry and the replay saving open their menu screen as soon as they are entered: the menu
+// scene with the expected screen arriving or current.
 bool WentOnTo(SceneFunction current, SceneFunction next) {
-    return current == next || current == MenuScene;
+    if (current == next) {
+        return true;
+    }
+    if (current != MenuScene) {
+        return false;
+    }
+    for (int slot : {MENU_CURRENT, MENU_INCOMING}) {
+        const MenuScreen* screen = vlt::mMenuScreens[slot].get();
+        if (next == ReplaySaveScene && dynamic_cast<const ReplaySave*>(screen)) {
+            return true;
+        }
+        if (next == EnterRankingScene &&
+            (dynamic_cast<const EnterRanking*>(screen) || dynamic_cast<const Ranking*>(screen))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST_F(EndingSceneTest, StaffRollIgnoresAForItsFirstHundredFramesThenGoesOn) {
@@ -277,6 +296,119 @@ TEST_F(EndingSceneTest, MissionEndingIgnoresAForThreeSeconds) {
 TEST_F(EndingSceneTest, BadEndingGoesToNameEntryOnA) {
     Ending e(BadEndingScene);
     e.Step();
+    e.Tap();
+    e.Step();
+    EXPECT_TRUE(WentOnTo(e.Current(), EnterRankingScene));
+}
+
+TEST_F(EndingSceneTest, StaffRollShowsTheRoutePicturesInTurnAndEndsOnOneInTheMiddle) {
+    constexpr int32_t kStep = 0x1A000;
+    constexpr int32_t kSmall = 0x3347, kLarge = 0x66B8;
+    Ending e(StaffRollScene);
+    std::vector<int> levels;
+    int32_t largest = 0;
+    StaffRollPicture last;
+    bool risesWithTheColumn = true;
+    std::vector<StaffRollPicture> finalMove;
+    for (int f = 0; f < 6000 && GetStaffRollPicture().state != 11; ++f) {
+        e.Step();
+        const StaffRollPicture p = GetStaffRollPicture();
+        if (p.drawn && (levels.empty() || levels.back() != p.level)) {
+            levels.push_back(p.level);
+        }
+        if (p.state >= 2 && p.state <= 5) {
+            largest = std::max(largest, p.scale);
+        }
+        if (p.state == 2 && last.state == 2 && last.level == p.level) {
+            risesWithTheColumn = risesWithTheColumn && last.y - p.y == kStep;
+        }
+        if (p.state == 10 || p.state == 11) {
+            finalMove.push_back(p);
+        }
+        last = p;
+    }
+    ASSERT_EQ(GetStaffRollPicture().state, 11) << "the roll never reached its end";
+    EXPECT_TRUE(risesWithTheColumn);
+    EXPECT_EQ(largest, kLarge);
+    // The pictures of the route's levels one after another.
+    ASSERT_GE(levels.size(), 3u);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i], (levels[i - 1] + 1) % ROUTE_LEVELS) << i;
+    }
+    // The final move: from the column to (120, 240) at 0.625, without a jump on the way or at its end.
+    ASSERT_GE(finalMove.size(), 61u);
+    EXPECT_LE(finalMove.front().x, 3 << 16) << "it starts from the column";
+    EXPECT_GT(finalMove.front().scale, kSmall);
+    for (size_t i = 1; i < finalMove.size(); ++i) {
+        const int32_t dx = finalMove[i].x - finalMove[i - 1].x;
+        EXPECT_GE(dx, 0) << i;
+        EXPECT_LE(dx, 3 << 16) << i;
+        EXPECT_LE(std::abs(finalMove[i].y - finalMove[i - 1].y), 4 << 16) << i;
+    }
+    EXPECT_EQ(finalMove.back().x, 120 << 16);
+    EXPECT_EQ(finalMove.back().y, 240 << 16);
+    EXPECT_EQ(finalMove.back().scale, 0xA000);
+    EXPECT_TRUE(e.log.Messages().empty()) << e.log.Messages().front();
+}
+
+TEST_F(EndingSceneTest, EndingsLeftAloneGoOnByThemselves) {
+    struct Case {
+        const char* name;
+        SceneFunction ending;
+        int32_t kind;
+        std::function<double(Ending&)> clock; // frames or milliseconds, as the ending counts
+        double stillThere, gone;
+        SceneFunction next;
+    };
+    int frames = 0;
+    const Case cases[] = {
+        {"staff roll: 36,000 frames", StaffRollScene, GK_NORMAL, [&](Ending&) { return frames; },
+         STAFF_ROLL_FRAME_LIMIT, STAFF_ROLL_FRAME_LIMIT + 2, EnterRankingScene},
+        {"mission ending: 120 seconds", MissionEndingScene, GK_MISSION, [](Ending& e) { return e.Ms(); },
+         MISSION_ENDING_TIME_LIMIT - 100, MISSION_ENDING_TIME_LIMIT + 100, ReplaySaveScene},
+        {"true ending: eight pages", TrueEndingScene, GK_NORMAL, [](Ending& e) { return e.Ms(); },
+         7 * 10500 + 17000 - 100, 7 * 10500 + 17000 + 700, EnterRankingScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlt::mGameKind = c.kind;
+        Ending e(c.ending);
+        frames = 0;
+        while (c.clock(e) < c.stillThere && e.Current() == c.ending) {
+            e.Step();
+            ++frames;
+        }
+        EXPECT_EQ(e.Current(), c.ending);
+        while (c.clock(e) < c.gone && e.Current() == c.ending) {
+            e.Step();
+            ++frames;
+        }
+        EXPECT_TRUE(WentOnTo(e.Current(), c.next));
+        EXPECT_TRUE(e.log.Messages().empty()) << e.log.Messages().front();
+    }
+}
+
+TEST_F(EndingSceneTest, TrueEndingSlidesItsPicturesInAndALeavesAtAnyTime) {
+    Ending e(TrueEndingScene);
+    auto lit = [&] {
+        int n = 0;
+        for (int y = 0; y < 480; y += 4) {
+            for (int x = 0; x < 640; x += 4) {
+                n += e.Shown(x, y) != 0;
+            }
+        }
+        return n;
+    };
+    while (e.Ms() < 1500) {
+        e.Step();
+    }
+    EXPECT_EQ(lit(), 0) << "the first page's picture waits off screen";
+    EXPECT_EQ(vlt::gaPalette[100].peRed, vlt::gaBasePalette[100].peRed) << "at full brightness";
+    while (e.Ms() < 2000 + 3000 + 1000) {
+        e.Step();
+    }
+    EXPECT_GT(lit(), 100) << "the picture has slid in";
+    EXPECT_LT(vlt::gaPalette[100].peRed, vlt::gaBasePalette[100].peRed / 2 + 2) << "dimmed to half";
     e.Tap();
     e.Step();
     EXPECT_TRUE(WentOnTo(e.Current(), EnterRankingScene));

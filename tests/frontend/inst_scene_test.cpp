@@ -1,10 +1,12 @@
 // The instructions demo run headless on the forged data: the forged log clears the demo and the scene goes
 // on to the stage, the same way every time; skipping; a missing, short, long or unreadable "inst.dat"; the
-// recording written when the file is missing; the demo's rules of the marker and of its clear.
+// recording when the file is missing (only of a player, written only after a clear); the demo's rules of
+// the marker and of its clear.
 #include "frontend/inst_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -146,6 +148,54 @@ TEST_F(InstSceneTest, SkippingWithAGoesToTheTitleOrToTheRoutesStage) {
     }
 }
 
+// The backdrop drifts half a pixel a frame left and down; across the moments where the pattern folds back
+// into its cell (about every two and a half seconds) it goes on without a jump.
+TEST_F(InstSceneTest, TheBackdropDriftsWithoutAJump) {
+    constexpr int kLeft = 384, kTop = 0, kWidth = 256, kHeight = 48; // a backdrop region above the panel
+    Inst s;
+    auto region = [&] {
+        std::vector<uint8_t> pixels;
+        for (int y = kTop; y < kTop + kHeight; ++y) {
+            for (int x = kLeft; x < kLeft + kWidth; ++x) {
+                pixels.push_back(s.Shown(x, y));
+            }
+        }
+        return pixels;
+    };
+    // The share of pixels of now that the frame before shows moved by (dx, dy).
+    auto matches = [&](const std::vector<uint8_t>& before, const std::vector<uint8_t>& now, int dx, int dy) {
+        int same = 0, all = 0;
+        for (int y = 2; y < kHeight - 2; ++y) {
+            for (int x = 2; x < kWidth - 2; ++x) {
+                ++all;
+                same += now[static_cast<size_t>(y * kWidth + x)] ==
+                        before[static_cast<size_t>((y - dy) * kWidth + x - dx)];
+            }
+        }
+        return static_cast<double>(same) / all;
+    };
+    s.frame->StepFrame();
+    std::vector<uint8_t> before = region();
+    int worstFrame = -1;
+    double worst = 1.0;
+    for (int f = 0; f < 330; ++f) { // over five seconds: at least two folds
+        s.frame->StepFrame();
+        const std::vector<uint8_t> now = region();
+        double best = 0.0;
+        for (int dx : {0, -1}) {
+            for (int dy : {0, 1}) {
+                best = std::max(best, matches(before, now, dx, dy));
+            }
+        }
+        if (best < worst) {
+            worst = best;
+            worstFrame = f;
+        }
+        before = now;
+    }
+    EXPECT_GT(worst, 0.97) << "the backdrop jumped at frame " << worstFrame;
+}
+
 TEST_F(InstSceneTest, BadLogFilesAreLoggedAndTheSceneStillEnds) {
     struct Case {
         const char* name;
@@ -186,33 +236,69 @@ TEST_F(InstSceneTest, BadLogFilesAreLoggedAndTheSceneStillEnds) {
     }
 }
 
-TEST_F(InstSceneTest, WithoutTheFileThePlayersInputIsRecordedAndWritten) {
-    fs::remove(INST_LOG_FILE);
-    vlt::mRouteNode = 0;
-    {
-        Inst s;
-        EXPECT_EQ(vlt::mInstRecording, 1);
-        // Recording cannot be skipped: A only fixes the start rectangle.
-        for (int f = 0; f < 200; ++f) {
-            s.backend.SetKey(DIK_Z, f == 100);
-            s.backend.SetKey(DIK_UP, f > 150);
+// The keys that make a pad byte.
+void HoldPadByte(platform::HeadlessBackend& backend, uint8_t byte) {
+    static constexpr int kKeys[8] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_Z, DIK_X, DIK_C, DIK_V};
+    for (int bit = 0; bit < 8; ++bit) {
+        backend.SetKey(kKeys[bit], (byte >> bit) & 1);
+    }
+}
+
+TEST_F(InstSceneTest, WithoutTheFileOnlyAPlayersClearIsRecordedAndWritten) {
+    struct Case {
+        const char* name;
+        uint8_t attract;   // the title's attract path: nobody at the pad
+        bool playTheClear; // the player plays the forged input, which clears the demo
+        bool recorded;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the attract path records nothing", 1, false, false, false},
+        {"a player who leaves before the clear", 0, false, true, false},
+        {"a player who clears the demo", 0, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(INST_LOG_FILE, ignored);
+        vlt::mRouteNode = c.attract ? -1 : 0;
+        vlt::mAttractMode = c.attract;
+        int32_t clearedAt = -1;
+        {
+            Inst s;
+            EXPECT_EQ(vlt::mInstRecording, c.recorded ? 1 : 0);
+            for (int f = 0; f < (c.playTheClear ? 6000 : 400) && s.Current() == InstScene; ++f) {
+                HoldPadByte(s.backend, c.playTheClear ? m_forged[static_cast<size_t>(vlt::mInstFrame)] : 0);
+                s.frame->StepFrame();
+                if (vlt::mStageClear && clearedAt < 0) {
+                    clearedAt = vlt::mInstFrame;
+                }
+            }
+            HoldPadByte(s.backend, 0);
+            EXPECT_EQ(s.Current(), c.playTheClear ? GameScene : InstScene);
+            EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+            s.frame->JumpScene(HostScene);
             s.frame->StepFrame();
         }
-        EXPECT_EQ(s.Current(), InstScene);
-        EXPECT_LT(vlt::mInstFrame, 200); // frozen frames do not advance the log
-        EXPECT_GT(vlt::mInstFrame, 0);
-        EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+        vlt::mAttractMode = 0;
+        ASSERT_EQ(fs::exists(INST_LOG_FILE), c.written);
+        if (!c.written) {
+            continue;
+        }
+        // What was written is the input of the running frames, and it plays the demo to its clear.
+        const std::vector<uint8_t> written = ReadBytes(INST_LOG_FILE);
+        ASSERT_EQ(written.size(), static_cast<size_t>(INST_LOG_SIZE));
+        ASSERT_GT(clearedAt, 0);
+        EXPECT_TRUE(std::equal(written.begin(), written.begin() + clearedAt, m_forged.begin()));
+        Inst replay;
+        EXPECT_EQ(vlt::mInstRecording, 0);
+        bool cleared = false;
+        replay.RunToEnd(6000, &cleared);
+        EXPECT_TRUE(cleared);
+        EXPECT_EQ(replay.Current(), GameScene);
+        replay.frame->JumpScene(HostScene);
+        replay.frame->StepFrame();
     }
-    const std::vector<uint8_t> written = ReadBytes(INST_LOG_FILE);
-    ASSERT_EQ(written.size(), static_cast<size_t>(INST_LOG_SIZE));
-    int a = 0, up = 0;
-    for (uint8_t b : written) {
-        a += (b & PAD_A) != 0;
-        up += (b & PAD_UP) != 0;
-    }
-    EXPECT_GE(a, 1);
-    EXPECT_GT(up, 0);
-    EXPECT_EQ(written[INST_LOG_SIZE - 1], 0);
 }
 
 TEST(InstLogTest, ReadsWhatTheFileHolds) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,13 @@
 #include "play/stage_start_scene.h"
 #include "play/stage_table.h"
 #include "runtime/dik.h"
+#include "runtime/lzss.h"
 #include "runtime/palette.h"
 #include "runtime/plane_loader.h"
 #include "runtime/system_data.h"
+#include "tests/support/menu_session.h"
 #include "tests/support/scene_session.h"
+#include "tools/forge/archive_builder.h"
 
 namespace {
 
@@ -354,8 +359,8 @@ TEST_F(MissionSelectSceneTest, ABriefingShowsTheSilhouetteDarkOverTheDimmedPictu
         s.frame->StepFrame();
         EXPECT_EQ(vlt::gaPalette[175].peBlue, 50);
         int silhouette = 0, outside = 0;
-        // The strip above the board, where no sprite is drawn, away from the heading.
-        for (int y = 0; y < 30; ++y) {
+        // The strip between the heading and the board, where no sprite is drawn and the silhouette begins.
+        for (int y = 70; y < 96; ++y) {
             for (int x = 0; x < 640; ++x) {
                 const size_t i = static_cast<size_t>(y * 640 + x);
                 if (map[i] & PS_SILHOUETTE) {
@@ -372,10 +377,59 @@ TEST_F(MissionSelectSceneTest, ABriefingShowsTheSilhouetteDarkOverTheDimmedPictu
         }
     done:
         EXPECT_GT(outside, 0);
-        static_cast<void>(silhouette);
+        EXPECT_GT(silhouette, 0);
     }
     FreePackedData(picture);
     FreePackedData(map);
+    vlt::mStageId = -1;
+}
+
+// A field map entry shorter than a whole map: the rows it holds mark the silhouette, the rows it does not
+// hold are no silhouette (the picture is only dimmed there); nothing is read beyond the entry.
+class ShortFieldMapTest : public testing_support::MenuDataTest {};
+
+TEST_F(ShortFieldMapTest, ABriefingReadsOnlyTheRowsTheEntryHolds) {
+    namespace fs = std::filesystem;
+    constexpr int kRows = 10;
+    const int id = gaMissionOrder[0];
+    const StageRecord* record = GetStageRecord(id);
+    ASSERT_NE(record, nullptr);
+    // The portrait archive of this folder becomes a copy whose field map holds ten silhouette rows.
+    const fs::path archive = "portrait.vt";
+    const fs::path original = fs::read_symlink(archive);
+    fs::remove(archive);
+    fs::copy_file(original, archive);
+    Lzss codec;
+    const forge::PackedEntry entry =
+        forge::PackEntry(codec, "portrait.vt", record->mFieldMap, "short field map", PACKED_EXPLICIT,
+                         std::vector<uint8_t>(static_cast<size_t>(kRows) * 640, PS_SILHOUETTE));
+    {
+        std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(record->mFieldMap);
+        file.write(reinterpret_cast<const char*>(entry.bytes.data()),
+                   static_cast<std::streamsize>(entry.bytes.size()));
+        ASSERT_TRUE(file.good());
+    }
+    uint8_t* picture = ReadPackedData(record->mPicture, nullptr, 0, 0, ARC_PORTRAIT);
+    ASSERT_NE(picture, nullptr);
+    vlt::mStageId = id;
+    {
+        testing_support::SceneSession s(MissionSelectScene);
+        s.frame->StepFrame();
+        s.frame->StepFrame();
+        for (int y : {0, kRows - 1}) {
+            for (int x = 0; x < 640; x += 7) {
+                ASSERT_EQ(s.Shown(x, y), 175) << x << ", " << y;
+            }
+        }
+        for (int y : {kRows, 80, 95}) {
+            for (int x = 0; x < 640; x += 7) {
+                ASSERT_EQ(s.Shown(x, y), picture[y * 640 + x] | 0x10) << x << ", " << y;
+            }
+        }
+        EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
+    }
+    FreePackedData(picture);
     vlt::mStageId = -1;
 }
 

@@ -2,6 +2,9 @@
 #include "frontend/replay_browser.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -342,6 +345,97 @@ TEST_F(ReplaySaveTest, TypingStopsAtEightCharactersAndBStepsBack) {
     EXPECT_STREQ(e->Grid().Name(), "________");
     EXPECT_EQ(e->Grid().NameCursor(), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 0);
+}
+
+// The replay folder made read-only while it lives. A process that may override file modes (root) gives
+// that right up meanwhile, so that the folder cannot be written by it either.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(fs::path path) : m_path(std::move(path)) {
+        fs::permissions(m_path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0) {
+            return;
+        }
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (m_dropped) {
+            syscall(SYS_capset, &m_header, m_saved);
+        }
+        fs::permissions(m_path, fs::perms::owner_write, fs::perm_options::add);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    fs::path m_path;
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_dropped = false;
+};
+
+TEST_F(ReplaySaveTest, ASaveThatFailsIsRefusedAndTheScreenStays) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys; // on the list, then (for a new file) on the name screen
+        bool named;
+    };
+    const Case cases[] = {
+        {"overwriting a listed replay", {D, D, A}, false},
+        {"a new name", {A, U, L, A}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WriteJunk("replay/NML-ONE.grd");
+        MenuSession s(ReplaySaveScene);
+        s.WaitForInput();
+        {
+            const ReadOnlyFolder readOnly("replay");
+            ASSERT_FALSE(std::ofstream("replay/probe").is_open()) << "the folder can still be written";
+            if (k.named) {
+                s.Taps({D, A}); // "NEW FILE"
+                AfterBlink(s);
+                s.Steps(3);
+                ASSERT_NE(MenuSession::Screen<EnterFilename>(), nullptr);
+            }
+            for (int key : k.keys) {
+                s.Tap(key);
+            }
+            AfterBlink(s);
+            s.RunUntil(s.Ms() + 700);
+        }
+        EXPECT_EQ(s.Current(), MenuScene) << "still on the screen";
+        EXPECT_EQ(vlt::mMenuFadeOut, nullptr);
+        EXPECT_GE(testsupport::CountMessages(s.log, "ReplayData::Save"), 1);
+        EXPECT_NE(ReplayData::Load("replay/NML-ONE.grd"), ReplayData::OK) << "the old file is untouched";
+        EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 1);
+        if (k.named) {
+            EnterFilename* e = MenuSession::Screen<EnterFilename>();
+            ASSERT_NE(e, nullptr);
+            EXPECT_STREQ(e->Grid().Name(), "A_______") << "the name stays as typed";
+            EXPECT_TRUE(e->Grid().IsOnEnd());
+            // Now it can be written: the same choice saves and leaves.
+            s.Tap(A);
+            EXPECT_EQ(ReplayData::Load("replay/NML-A.grd"), ReplayData::OK);
+        } else {
+            ReplaySave* r = MenuSession::Screen<ReplaySave>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->Row(), REPLAY_ROW_FIRST_ENTRY + 2);
+            s.Tap(A);
+            AfterBlink(s);
+            EXPECT_EQ(ReplayData::Load("replay/NML-ONE.grd"), ReplayData::OK);
+        }
+        AfterBlink(s);
+        s.RunUntil(s.Ms() + 700);
+        EXPECT_EQ(s.Current(), OpeningScene);
+        fs::remove_all("replay");
+        fs::create_directories("replay");
+    }
 }
 
 TEST_F(ReplaySaveTest, SavingFromInsideAGameReturnsIntoIt) {

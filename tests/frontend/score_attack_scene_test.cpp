@@ -64,7 +64,7 @@ TEST_F(ScoreAttackTest, OpensOnTheFirstClearedPairWithTheCompletionOfAllSixtyFiv
     struct Case {
         const char* name;
         std::vector<int> cleared;
-        int cursor;
+        int cursor, column;
         const char* completion;
     };
     std::vector<int> all;
@@ -72,10 +72,12 @@ TEST_F(ScoreAttackTest, OpensOnTheFirstClearedPairWithTheCompletionOfAllSixtyFiv
         all.push_back(id);
     }
     const Case cases[] = {
-        {"stage 0 only: 100 / 65 truncated", {0}, 0, "  1%"},
-        {"a later pair first", {26, 40}, 10, "  3%"},
-        {"only an EX half: the first pair", {1}, 0, "  1%"},
-        {"everything", all, 0, "100%"},
+        {"stage 0 only: 100 / 65 truncated", {0}, 0, 0, "  1%"},
+        {"a later pair first", {26, 40}, 10, 0, "  3%"},
+        {"only an EX half: its pair, in the EX column", {1}, 0, 1, "  1%"},
+        {"only a later EX half", {27, 40}, 10, 1, "  3%"},
+        {"a first half wins over an earlier EX half", {1, 4}, 2, 0, "  3%"},
+        {"everything", all, 0, 0, "100%"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -87,7 +89,7 @@ TEST_F(ScoreAttackTest, OpensOnTheFirstClearedPairWithTheCompletionOfAllSixtyFiv
         vlt::mSystemData.mMusicBits = 0;
         const ScoreAttackScreen screen;
         EXPECT_EQ(screen.mCursor, k.cursor);
-        EXPECT_EQ(screen.mColumn, 0);
+        EXPECT_EQ(screen.mColumn, k.column);
         EXPECT_STREQ(screen.mCompletion, k.completion);
         EXPECT_EQ(vlt::mSystemData.mMusicBits, 1u << SCORE_ATTACK_MUSIC) << "its music counts as heard";
     }
@@ -164,6 +166,23 @@ TEST_F(ScoreAttackTest, AChoosesTheStageBlinksForASecondThenLeavesForTheGame) {
     EXPECT_LE(frames, 62);
     EXPECT_EQ(screen.mCursor, 2);
     EXPECT_EQ(screen.nextscene(), GameScene);
+}
+
+TEST_F(ScoreAttackTest, AOnAStageNotClearedIsRefused) {
+    Clear({1}); // only the EX half of pair 0
+    ScoreAttackScreen screen;
+    vlt::mGameKind = GK_BROWSE;
+    vlt::mStageId = -1;
+    Tap(screen, PAD_LEFT); // onto stage 0, not cleared
+    ASSERT_EQ(screen.mColumn, 0);
+    Tap(screen, PAD_A);
+    EXPECT_FALSE(screen.mBlink);
+    EXPECT_EQ(vlt::mGameKind, GK_BROWSE);
+    EXPECT_EQ(vlt::mStageId, -1);
+    Tap(screen, PAD_RIGHT);
+    Tap(screen, PAD_A);
+    EXPECT_TRUE(screen.mBlink) << "the cleared EX half is played";
+    EXPECT_EQ(vlt::mStageId, 1);
 }
 
 TEST_F(ScoreAttackTest, BLeavesForTheTitle) {

@@ -179,4 +179,32 @@ TEST_F(TitleScreenTest, APressDuringTheFadeOutTowardsTheDemoBringsTheMenuInstead
     EXPECT_GT(t.Ms(), 3500 + 20000 + 20000);
 }
 
+TEST_F(TitleScreenTest, OnceTheFadeOutTowardsTheDemoHasBegunTheDemoFollows) {
+    struct Case {
+        const char* name;
+        int key;
+        int frames; // held for this many frames
+    };
+    const Case cases[] = {
+        {"DOWN tapped", DIK_DOWN, 1},
+        {"UP held to the end", DIK_UP, 30},
+        {"A tapped", DIK_Z, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Title t(true);
+        t.RunUntil(700 + 20000 + 100); // the menu is up and has been left alone
+        ASSERT_LT(vlt::gaPalette[kPictureColour].peRed, vlt::gaBasePalette[kPictureColour].peRed)
+            << "fading out";
+        t.backend.SetKey(k.key, true);
+        for (int f = 0; f < k.frames; ++f) {
+            t.Step();
+        }
+        t.backend.SetKey(k.key, false);
+        t.RunUntil(700 + 20000 + 2000);
+        EXPECT_EQ(t.Next(), OpeningScene)
+            << "the demo, which the forged data does not have, gives way to the opening";
+    }
+}
+
 } // namespace
