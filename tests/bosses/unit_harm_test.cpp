@@ -89,7 +89,6 @@ protected:
         const int32_t savedX = vlt::mMarkerX, savedY = vlt::mMarkerY;
         const int32_t savedCutting = vlt::mCutting;
         const RECT savedCutRect = vlt::mCutRect;
-        const int32_t savedErase = vlt::mEraseState;
         uint8_t savedLine[7][7] = {};
         const RECT box{std::max(p.x - 3, 0), std::max(p.y - 3, 0), std::min(p.x + 4, FIELD_WIDTH),
                        std::min(p.y + 4, FIELD_HEIGHT)};
@@ -128,7 +127,6 @@ protected:
         vlt::mMarkerY = savedY;
         vlt::mCutting = savedCutting;
         vlt::mCutRect = savedCutRect;
-        vlt::mEraseState = savedErase;
     }
 
     // A frame in the play scene's order with every object probed in its update and its draw.
@@ -167,7 +165,10 @@ protected:
             if (kAwaitingFix.count({m_row, row.name}) != 0) {
                 continue;
             }
-            ASSERT_TRUE(r.seen) << "never made";
+            if (!r.seen) {
+                ADD_FAILURE() << "never made";
+                continue;
+            }
             if (row.kind == HARM_BODY) {
                 EXPECT_NE(r.flags[PROBE_REST] & HIT_BODY, 0) << "the resting marker on it is not hit";
             } else if (row.exclusive) {
