@@ -187,13 +187,16 @@ protected:
 };
 
 TEST_P(UnitHarmTest, EveryHarmfulObjectHitsTheMarker) {
-    // Both halves of the unit's stage (some objects come only in the second), each with free play first
-    // (the minions and their shots) and then every attack: the first half from a small start square, the
-    // second from a wide territory along the bottom, whose edge things that land on walls can reach.
+    // The first half of the unit's stage and, while some object was never made, the second (some come only
+    // there), each with free play first (the minions and their shots) and then every attack: the first half
+    // from a small start square, the second from a wide territory along the bottom, whose edge things that
+    // land on walls can reach.
     const int halves[2] = {m_stage, gaStageTable[m_stage].mNext};
     const RECT starts[2] = {{296, 400, 344, 440}, {40, 330, 600, 440}};
     for (int half = 0; half < 2; ++half) {
-        if (halves[half] < 0) {
+        const bool allSeen =
+            std::all_of(m_results.begin(), m_results.end(), [](const RowResult& r) { return r.seen; });
+        if (halves[half] < 0 || (half == 1 && allSeen)) {
             continue;
         }
         SCOPED_TRACE(halves[half]);
