@@ -16,6 +16,8 @@
 
 namespace {
 
+uint32_t sCeilingEnds = 0; // attacks ended by the ceiling, for BossCeilingEnds
+
 class MissionLink final : public BossMissionLink {
 public:
     bool IsActive() override { return vlt::mMission.mActive != 0; }
@@ -203,6 +205,10 @@ void CBossFrame::Think() {
     Decide(ready);
 }
 
+uint32_t BossCeilingEnds() {
+    return sCeilingEnds;
+}
+
 int TurnLimited(int angle, int target, int limit) {
     int d = WrapAngle(target - angle);
     if (d > 2047) {
@@ -241,6 +247,9 @@ bool CBossFrame::CountIdle() {
 void CBossFrame::Decide(bool ready) {
     // 7. A turn or an attack has run out: back to moving, for 75 to 329 frames, on a bent heading.
     if (m_state & BS_RUN_OUT) {
+        if ((m_state & BS_ATTACKING) == BS_ATTACK) {
+            ++sCeilingEnds;
+        }
         m_state = BS_MOVE;
         const int32_t blocks = static_cast<int32_t>(Random1(7));
         const int32_t extra = static_cast<int32_t>(Random1(75));

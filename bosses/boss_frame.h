@@ -207,6 +207,9 @@ private:
     Boss*& m_slot;
 };
 
+// How many attacks, since the program started, ran to BOSS_ATTACK_CEILING without ending themselves.
+uint32_t BossCeilingEnds();
+
 // Makes the boss's minions and adds the boss to list at its layer (front, not forced). The boss, or null
 // when the list refused it (it is then deleted).
 CBossFrame* AddBoss(TaskList* list, CBossFrame* boss);

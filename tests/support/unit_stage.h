@@ -82,14 +82,33 @@ protected:
         DisplayFixture::TearDown();
     }
 
-    // One frame in the play scene's order: the objects gather their hits, the marker moves and takes
-    // them, then everything draws. The marker is kept from dying so that every attack can be survived.
+    // One frame: the objects gather their hits, the marker moves, then everything draws. The marker is kept
+    // from dying so that every attack can be survived (the marker's update drops the hits before its draw
+    // would take them), unless it was made hittable.
     void Frame(int pad = 0) {
-        vlt::mInvincibleTime = 600;
-        list.UpdateAll();
-        rig->Frame(pad);
+        if (m_hittable) {
+            // The play scene's own order (marker update, objects, marker draw), in which the hits the
+            // objects gather reach the marker in the same frame.
+            rig->SetHitSource([this] {
+                list.UpdateAll();
+                return int32_t{0};
+            });
+            rig->Frame(pad);
+            rig->SetHitSource(nullptr);
+        } else {
+            vlt::mInvincibleTime = 600;
+            list.UpdateAll();
+            rig->Frame(pad);
+        }
         list.DrawAll();
         list.Flush();
+    }
+    // From now on nothing keeps the marker from dying: no invincibility, no shield.
+    void MakeMarkerHittable() {
+        m_hittable = true;
+        vlt::mInvincibleTime = 0;
+        vlt::mShield = 0;
+        vlt::mShieldGuardTime = 0;
     }
     // The stage's forged field and picture on the screen, the marker's start square in the middle and
     // the boss's start point up and to the right.
@@ -164,6 +183,7 @@ protected:
 private:
     std::filesystem::path m_oldDir;
     bool m_entered = false;
+    bool m_hittable = false;
 };
 
 } // namespace testing_support
