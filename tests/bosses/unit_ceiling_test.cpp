@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "bosses/boss_frame.h"
@@ -22,11 +20,6 @@ enum MarkerPlace : int { MARKER_BESIDE, MARKER_FAR };
 
 // Cases that still run to the ceiling for a fault that is being mended elsewhere: (unit row, forced bit,
 // marker place). Each is skipped until its fix is in.
-const std::set<std::tuple<int, uint32_t, int>> kAwaitingFix = {
-    {kRowVt150, 0x80, MARKER_BESIDE}, // the lock-on missile never reaches a point within its muzzle distance
-    {kRowVt150, 0x80, MARKER_FAR}, // nor (passing it) a locked point far off: its mend counts both as arrived
-};
-
 class UnitCeilingTest : public UnitForcedRunTest {
 protected:
     // One frame with the marker held at (x, y) and kept from dying; its own update does not run, so it
@@ -62,9 +55,6 @@ TEST_P(UnitCeilingTest, NoForcedAttackRunsToTheCeiling) {
         for (uint32_t bit : AttacksToForce()) {
             SCOPED_TRACE(std::string(place == MARKER_BESIDE ? "beside" : "far") + ", bit " +
                          std::to_string(bit));
-            if (kAwaitingFix.count({m_row, bit, place}) != 0) {
-                continue;
-            }
             ASSERT_TRUE(ForceAttack(bit, [&] {
                 PlaceMarker(place);
                 HeldFrame();
@@ -83,11 +73,6 @@ TEST_P(UnitCeilingTest, NoForcedAttackRunsToTheCeiling) {
         }
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
-    for (const auto& [row, bit, place] : kAwaitingFix) {
-        if (row == m_row) {
-            GTEST_SKIP() << "bit " << bit << " awaits its fix";
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryUnit, UnitCeilingTest, ::testing::ValuesIn(kEveryUnit), UnitCaseName);

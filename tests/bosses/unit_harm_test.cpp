@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -33,15 +32,6 @@
 using namespace testing_support;
 
 namespace {
-
-// Rows that fail for a fault being mended elsewhere: (unit row, row name). Each is skipped until its fix
-// is in.
-const std::set<std::pair<int, std::string>> kAwaitingFix = {
-    {4, "vt050::CMinionShot"}, // its set is made without masks, so its pixel test finds nothing
-    {4, "vt050::CCannonShot"}, // the same
-    {4, "mask vt050::mMinionShotSet"},
-    {4, "mask vt050::mCannonShotSet"},
-};
 
 // The probes of one frame: resting on the object, cutting on it (no line there), or the line under it with
 // the marker far away.
@@ -162,9 +152,6 @@ protected:
             const HarmRow& row = m_rows[i];
             const RowResult& r = m_results[i];
             SCOPED_TRACE(row.name);
-            if (kAwaitingFix.count({m_row, row.name}) != 0) {
-                continue;
-            }
             if (!r.seen) {
                 ADD_FAILURE() << "never made";
                 continue;
@@ -216,11 +203,6 @@ TEST_P(UnitHarmTest, EveryHarmfulObjectHitsTheMarker) {
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     ExpectEveryRowHurts();
-    for (const auto& [row, name] : kAwaitingFix) {
-        if (row == m_row) {
-            GTEST_SKIP() << name << " awaits its fix";
-        }
-    }
 }
 
 // A marker that can be hit goes down when the first harmful object of the unit's free play (a minion's shot
@@ -235,8 +217,7 @@ TEST_P(UnitHarmTest, HittableMarkerGoesDownOnAnObject) {
             for (list.Begin(layer); !list.IsEnd(); list.Next()) {
                 CTask* task = list.GetCurrent();
                 const int row = RowOf(task);
-                if (row < 0 || m_rows[static_cast<size_t>(row)].kind != HARM_BODY ||
-                    kAwaitingFix.count({m_row, m_rows[static_cast<size_t>(row)].name}) != 0) {
+                if (row < 0 || m_rows[static_cast<size_t>(row)].kind != HARM_BODY) {
                     continue;
                 }
                 std::vector<HarmPoint> points;
@@ -265,9 +246,6 @@ TEST_P(UnitHarmTest, MaskedSetsTakeTheirWindows) {
                                      [&](const MaskRow& m) { return m.set == row.mSet; });
         const std::string name = it == expected.end() ? "set " + std::to_string(s) : "mask " + it->name;
         SCOPED_TRACE(name);
-        if (kAwaitingFix.count({m_row, name}) != 0) {
-            continue;
-        }
         const SpriteSet* set = row.mSet->get();
         ASSERT_NE(set, nullptr);
         if (it == expected.end()) {
@@ -291,11 +269,6 @@ TEST_P(UnitHarmTest, MaskedSetsTakeTheirWindows) {
             EXPECT_NE(*set->Mask(i), SpriteSet::MaskBlock{}) << "an empty mask";
         }
         FreePackedData(pixels);
-    }
-    for (const auto& [row, name] : kAwaitingFix) {
-        if (row == m_row && name.rfind("mask ", 0) == 0) {
-            GTEST_SKIP() << name << " awaits its fix";
-        }
     }
 }
 
