@@ -148,14 +148,25 @@ void DrawIcons(Canvas& canvas) {
     });
 }
 
-// Slot 6: the menu cursor, an arrow that bobs over six frames; cell 6 the bomb of the HUD.
+// Slot 6: the menu cursor, corner brackets around the cell it is drawn on, so that the character it selects
+// stays readable between them; over six frames the brackets pulse from pale gold to orange. Cell 6 the bomb
+// of the HUD.
 void DrawCursor(Canvas& canvas) {
-    static constexpr int kBob[6] = {0, 1, 2, 3, 2, 1};
+    static constexpr int kPulse[6] = {0, 0, 1, 2, 2, 1};
+    static constexpr uint8_t kShades[3] = {Shade(GOLD, 0), Shade(GOLD, 1), Shade(ORANGE, 1)};
+    constexpr int kSize = 16, kArm = 4, kThick = 1;
     for (int k = 0; k < 6; ++k) {
         Cell c(canvas, GetCommonCellRect(6, k));
-        for (int r = 0; r < 12; ++r) {
-            const int len = 2 * std::min(r, 11 - r) + 2;
-            c.Fill(kBob[k], 2 + r, len, 1, r < 6 ? Shade(GOLD, 0) : Shade(GOLD, 1));
+        const uint8_t shade = kShades[kPulse[k]];
+        for (const int x : {0, kSize - kArm}) {
+            for (const int y : {0, kSize - kThick}) {
+                c.Fill(x, y, kArm, kThick, shade); // the arms along the top and bottom edges
+            }
+        }
+        for (const int x : {0, kSize - kThick}) {
+            for (const int y : {0, kSize - kArm}) {
+                c.Fill(x, y, kThick, kArm, shade); // and down the sides
+            }
         }
     }
     Cell bomb(canvas, GetCommonCellRect(6, 6));

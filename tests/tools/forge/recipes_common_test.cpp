@@ -179,4 +179,34 @@ TEST_F(CommonRecipesTest, EveryCellTheGameDrawsHasArt) {
     }
 }
 
+TEST_F(CommonRecipesTest, CursorFramesTheCellItIsCentredOnAndLeavesItsMiddleClear) {
+    // The music test and the name entry centre the cursor on the character it selects: each frame marks the
+    // four corners of its cell and keeps everything between them transparent, so the character stays
+    // readable.
+    constexpr int kSize = 16;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        const RECT r = GetCommonCellRect(6, k);
+        ASSERT_EQ(r.right - r.left, kSize);
+        ASSERT_EQ(r.bottom - r.top, kSize);
+        const std::vector<uint8_t> px = CellPixels(6, k);
+        auto at = [&](int x, int y) { return px[static_cast<size_t>(y * kSize + x)]; };
+        for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}}) {
+            EXPECT_NE(at(x, y), 255) << x << "," << y;
+        }
+        int drawn = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const bool middle = x >= 2 && x < kSize - 2 && y >= 2 && y < kSize - 2;
+                const bool sideMiddle = (x >= 5 && x < kSize - 5) || (y >= 5 && y < kSize - 5);
+                if (middle || sideMiddle) {
+                    ASSERT_EQ(at(x, y), 255) << x << "," << y;
+                }
+                drawn += at(x, y) != 255;
+            }
+        }
+        EXPECT_GE(drawn, 16) << "the brackets are there to be seen";
+    }
+}
+
 } // namespace
