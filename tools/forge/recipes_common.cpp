@@ -428,7 +428,7 @@ std::vector<uint8_t> MakePlaneA() {
     return canvas.Bytes();
 }
 
-// --- Plane B: one caption per stage character, its stage code in blocky letters over a rule ---
+// --- Plane B: one caption per stage character, its stage code in blocky letters on a plate over a rule ---
 
 std::vector<uint8_t> MakePlaneB() {
     Canvas canvas(640, 480);
@@ -443,10 +443,14 @@ std::vector<uint8_t> MakePlaneB() {
         if (!record) {
             continue;
         }
+        // Pale letters on a dark plate of their own hue, readable over any card or backdrop; the rule runs
+        // along the plate's foot only, so it stays on the card the caption is drawn on.
         const Hue hue = static_cast<Hue>(1 + character % 7);
         Cell c(canvas, GetCommonCellRect(8, character));
+        const int plateW = TextWidth(record->mCode, BitmapFont::Large, 3) + 8;
+        c.Fill(0, 0, plateW, 32, Shade(hue, 7));
         c.Text(4, 4, record->mCode, BitmapFont::Large, Shade(hue, 0), 3);
-        c.Fill(0, 28, 256, 2, Shade(hue, 2));
+        c.Fill(0, 28, plateW, 2, Shade(hue, 1));
     }
     return canvas.Bytes();
 }
