@@ -161,6 +161,7 @@ constexpr int32_t kFullScale = 0x10000;
 constexpr int kSkipTimeScale = 0x60000; // a skipped logo fades out six times as fast
 constexpr int32_t kCentreX = 320 << 16;
 constexpr int32_t kCentreY = 240 << 16;
+constexpr uint32_t kBlack = 0; // the opening palette's black, around and behind the logo
 
 // What the opening holds while it runs; the sprite set is declared after its plane, so it goes first.
 struct Opening {
@@ -198,6 +199,13 @@ void Enter() {
     o.ripples = std::make_unique<OpeningRipples>();
     m_lpDraw->SetPalette(vlt::gaPalette);
     o.fadeIn = std::make_unique<CFade>(kFadeInTime, 0, 256);
+    // Whatever the scenes before left in the drawing state, the opening draws only its own picture: the
+    // logo unclipped and in place, on its palette's black.
+    if (vlt::mRenderer) {
+        vlt::mRenderer->SetClip(nullptr);
+        vlt::mRenderer->SetOffset(0, 0);
+    }
+    m_lpDraw->SetFillColor(kBlack);
     // The screen outside the water window keeps this colour for the whole scene.
     m_lpDraw->Clear();
     o.timer = std::make_unique<CTimer>();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "runtime/dik.h"
 #include "runtime/game_frame.h"
 #include "runtime/input_pad.h"
+#include "runtime/palette.h"
 #include "runtime/renderer.h"
 #include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
@@ -354,6 +356,50 @@ TEST_F(OpeningSceneTest, ShowsTheLogoOnlyInsideTheWindowAndBStirsIt) {
     }
     EXPECT_GT(logo, 176 * 144 / 8) << "the logo shows";
     EXPECT_GT(differ, 100) << "the extra ripple moves the logo";
+}
+
+TEST_F(OpeningSceneTest, DrawsOnlyItsOwnPictureWhateverTheScenesBeforeLeft) {
+    // Forty frames with a ripple stirred at frame 20: the pictures and palettes a fresh start shows.
+    struct Shown {
+        std::vector<uint8_t> pixels;
+        std::vector<int> palette;
+    };
+    auto run = [](const std::function<void(Session&)>& leftOver) {
+        Session s;
+        leftOver(s);
+        std::vector<Shown> shown;
+        for (int i = 0; i < 40; ++i) {
+            s.backend.SetKey(DIK_X, i == 20);
+            s.Step();
+            Shown frame{s.backend.presentedPixels, {}};
+            for (const platform::Rgb& c : s.backend.presentedPalette) {
+                frame.palette.push_back(c.r << 16 | c.g << 8 | c.b);
+            }
+            shown.push_back(std::move(frame));
+        }
+        return shown;
+    };
+    const std::vector<Shown> fresh = run([](Session&) {});
+    // What a game, its game over and the ranking may leave behind: a clip and an offset on the renderer, a
+    // fill colour, a back surface with a picture on it, a dimmed palette.
+    const std::vector<Shown> after = run([](Session& s) {
+        const RECT field{100, 200, 300, 260};
+        s.renderer.SetClip(&field);
+        s.renderer.SetOffset(5 << 16, -3 << 16);
+        m_lpDraw->SetFillColor(9);
+        m_lpDraw->GetSecondary()->ColorFill(nullptr, 17);
+        for (PALETTEENTRY& e : vlt::gaPalette) {
+            e = {40, 40, 40, 0};
+        }
+        m_lpDraw->SetPalette(vlt::gaPalette);
+        m_lpDraw->SetBrightness(256);
+    });
+    ASSERT_EQ(fresh.size(), after.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_TRUE(fresh[i].pixels == after[i].pixels);
+        EXPECT_TRUE(fresh[i].palette == after[i].palette);
+    }
 }
 
 TEST_F(OpeningSceneTest, ALockThatFailsStillFadesOutAndLeaves) {

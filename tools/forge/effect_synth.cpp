@@ -10,6 +10,8 @@ namespace forge {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Every effect's loudest sample, as a share of full scale: room for several effects and the music at once.
+constexpr double kEffectLevel = 0.4;
 
 // One period of a waveform, -1 .. 1.
 std::vector<double> Period(const EffectDesign& design, Wave wave, uint32_t length, double colour) {
@@ -133,7 +135,7 @@ std::vector<uint8_t> RenderEffect(const EffectDesign& design, const PcmFormat& f
         std::vector<uint8_t> one;
         for (double v : it->second) {
             for (uint16_t c = 0; c < format.channels; ++c) {
-                AppendSample(one, format, v * s.amp);
+                AppendSample(one, format, v * s.amp * kEffectLevel);
             }
         }
         const long repeats = std::max(1L, std::lround(samples / length));

@@ -148,14 +148,25 @@ void DrawIcons(Canvas& canvas) {
     });
 }
 
-// Slot 6: the menu cursor, an arrow that bobs over six frames; cell 6 the bomb of the HUD.
+// Slot 6: the menu cursor, corner brackets around the cell it is drawn on, so that the character it selects
+// stays readable between them; over six frames the brackets pulse from pale gold to orange. Cell 6 the bomb
+// of the HUD.
 void DrawCursor(Canvas& canvas) {
-    static constexpr int kBob[6] = {0, 1, 2, 3, 2, 1};
+    static constexpr int kPulse[6] = {0, 0, 1, 2, 2, 1};
+    static constexpr uint8_t kShades[3] = {Shade(GOLD, 0), Shade(GOLD, 1), Shade(ORANGE, 1)};
+    constexpr int kSize = 16, kArm = 4, kThick = 1;
     for (int k = 0; k < 6; ++k) {
         Cell c(canvas, GetCommonCellRect(6, k));
-        for (int r = 0; r < 12; ++r) {
-            const int len = 2 * std::min(r, 11 - r) + 2;
-            c.Fill(kBob[k], 2 + r, len, 1, r < 6 ? Shade(GOLD, 0) : Shade(GOLD, 1));
+        const uint8_t shade = kShades[kPulse[k]];
+        for (const int x : {0, kSize - kArm}) {
+            for (const int y : {0, kSize - kThick}) {
+                c.Fill(x, y, kArm, kThick, shade); // the arms along the top and bottom edges
+            }
+        }
+        for (const int x : {0, kSize - kThick}) {
+            for (const int y : {0, kSize - kArm}) {
+                c.Fill(x, y, kThick, kArm, shade); // and down the sides
+            }
         }
     }
     Cell bomb(canvas, GetCommonCellRect(6, 6));
@@ -417,7 +428,7 @@ std::vector<uint8_t> MakePlaneA() {
     return canvas.Bytes();
 }
 
-// --- Plane B: one caption per stage character, its stage code in blocky letters over a rule ---
+// --- Plane B: one caption per stage character, its stage code in blocky letters on a plate over a rule ---
 
 std::vector<uint8_t> MakePlaneB() {
     Canvas canvas(640, 480);
@@ -432,10 +443,14 @@ std::vector<uint8_t> MakePlaneB() {
         if (!record) {
             continue;
         }
+        // Pale letters on a dark plate of their own hue, readable over any card or backdrop; the rule runs
+        // along the plate's foot only, so it stays on the card the caption is drawn on.
         const Hue hue = static_cast<Hue>(1 + character % 7);
         Cell c(canvas, GetCommonCellRect(8, character));
+        const int plateW = TextWidth(record->mCode, BitmapFont::Large, 3) + 8;
+        c.Fill(0, 0, plateW, 32, Shade(hue, 7));
         c.Text(4, 4, record->mCode, BitmapFont::Large, Shade(hue, 0), 3);
-        c.Fill(0, 28, 256, 2, Shade(hue, 2));
+        c.Fill(0, 28, plateW, 2, Shade(hue, 1));
     }
     return canvas.Bytes();
 }

@@ -12,6 +12,8 @@ namespace forge {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// A streamed song's loudest sample, as a share of full scale: below the effects, which play over it.
+constexpr double kStreamLevel = 0.3;
 
 enum Mode : uint8_t { MAJOR, MINOR, DORIAN, MIXOLYDIAN };
 constexpr std::array<std::array<int, 7>, 4> kScales = {{
@@ -544,7 +546,7 @@ RenderedSong RenderSong(const Song& song, const PcmFormat& format, double tail) 
     RenderedSong out = SongLoopPoints(song, format, tail);
     out.data.reserve(total * format.BlockAlign());
     for (double v : mix) {
-        const double shaped = std::tanh(v * 1.1);
+        const double shaped = std::tanh(v * 1.1) * kStreamLevel;
         for (uint16_t c = 0; c < format.channels; ++c) {
             AppendSample(out.data, format, shaped);
         }

@@ -2,12 +2,14 @@
 // give every cell the game draws something to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/stage_table.h"
@@ -176,6 +178,91 @@ TEST_F(CommonRecipesTest, EveryCellTheGameDrawsHasArt) {
     }
     for (const StageRecord& stage : gaStageTable) {
         EXPECT_FALSE(Blank(8, stage.mCharacter)) << "caption of " << stage.mCode;
+    }
+}
+
+TEST_F(CommonRecipesTest, CursorFramesTheCellItIsCentredOnAndLeavesItsMiddleClear) {
+    // The music test and the name entry centre the cursor on the character it selects: each frame marks the
+    // four corners of its cell and keeps everything between them transparent, so the character stays
+    // readable.
+    constexpr int kSize = 16;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        const RECT r = GetCommonCellRect(6, k);
+        ASSERT_EQ(r.right - r.left, kSize);
+        ASSERT_EQ(r.bottom - r.top, kSize);
+        const std::vector<uint8_t> px = CellPixels(6, k);
+        auto at = [&](int x, int y) { return px[static_cast<size_t>(y * kSize + x)]; };
+        for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}}) {
+            EXPECT_NE(at(x, y), 255) << x << "," << y;
+        }
+        int drawn = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const bool middle = x >= 2 && x < kSize - 2 && y >= 2 && y < kSize - 2;
+                const bool sideMiddle = (x >= 5 && x < kSize - 5) || (y >= 5 && y < kSize - 5);
+                if (middle || sideMiddle) {
+                    ASSERT_EQ(at(x, y), 255) << x << "," << y;
+                }
+                drawn += at(x, y) != 255;
+            }
+        }
+        EXPECT_GE(drawn, 16) << "the brackets are there to be seen";
+    }
+}
+
+TEST_F(CommonRecipesTest, StageCaptionsAreReadableOnAnyCardAndKeepToTheirLetters) {
+    // The route slides a caption in over the chosen stage's card, beside the next card: its letters must
+    // stand out from whatever lies under them, and nothing of it may run on much past its letters.
+    uint32_t size = 0;
+    Data palette = Read(COMMON_PALETTE_ENTRY, &size);
+    ASSERT_NE(palette, nullptr);
+    auto luma = [&](uint8_t i) {
+        const uint8_t* e = palette.get() + 4 * i;
+        return (299 * e[0] + 587 * e[1] + 114 * e[2]) / 1000;
+    };
+    for (int character = 0; character < STAGE_COUNT; ++character) {
+        if (std::none_of(std::begin(gaStageTable), std::end(gaStageTable),
+                         [character](const StageRecord& r) { return r.mCharacter == character; })) {
+            continue; // no stage shows it
+        }
+        SCOPED_TRACE("caption " + std::to_string(character));
+        const RECT r = GetCommonCellRect(8, character);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const std::vector<uint8_t> px = CellPixels(8, character);
+        auto at = [&](int x, int y) { return px[static_cast<size_t>(y * w + x)]; };
+        int right = -1, brightest = -1;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (at(x, y) != 255) {
+                    right = std::max(right, x);
+                    brightest = std::max(brightest, luma(at(x, y)));
+                }
+            }
+        }
+        ASSERT_GE(right, 0) << "the caption has art";
+        EXPECT_LT(right, 96) << "three letters and their plate, not a rule across the screen";
+        // Every letter pixel (the caption's lightest colour) borders only letter pixels or a much darker
+        // plate, never the card itself.
+        int letters = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (at(x, y) == 255 || luma(at(x, y)) != brightest) {
+                    continue;
+                }
+                ++letters;
+                for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    ASSERT_TRUE(nx >= 0 && nx < w && ny >= 0 && ny < h) << x << "," << y;
+                    const uint8_t n = at(nx, ny);
+                    ASSERT_NE(n, 255) << "a letter touches the card at " << x << "," << y;
+                    if (luma(n) != brightest) {
+                        ASSERT_GE(brightest - luma(n), 120) << x << "," << y;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(letters, 60);
     }
 }
 

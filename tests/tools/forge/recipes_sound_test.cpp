@@ -114,9 +114,11 @@ TEST_F(SoundRecipesTest, EveryEffectIsAPlayableWaveOfExactlyItsTableSize) {
         EXPECT_TRUE(platform::IsPlayablePcm(layout.format));
         EXPECT_EQ(layout.format.bitsPerSample, e.mSize % 2 ? 8 : 16);
         const Character c = Measure(image, layout);
-        // Long enough to be heard as what it is, and loud.
+        // Long enough to be heard as what it is, clearly audible, and well below full scale so that several
+        // effects and the music can sound at once.
         EXPECT_GE(c.seconds, 0.04);
-        EXPECT_GE(c.peak, 0.3);
+        EXPECT_GE(c.peak, 0.15);
+        EXPECT_LE(c.peak, 0.42);
     }
 }
 
@@ -235,6 +237,11 @@ TEST_F(SoundRecipesTest, WaveTracksGoOnAfterTheirLoopEndAsAfterTheirTarget) {
             loudest = std::max(loudest, std::abs(after));
         }
         EXPECT_GT(loudest, 4000); // and it is music, not silence
+        // Quieter than the effects that play over it.
+        for (uint32_t at = 0; at + 1 < dataSize; at += 2) {
+            loudest = std::max(loudest, std::abs(Sample(file, dataOffset, at)));
+        }
+        EXPECT_LE(loudest, 32768 * 3 / 10);
     }
 }
 
