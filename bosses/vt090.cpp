@@ -6,6 +6,7 @@
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
+#include "bosses/vt090_attacks.h"
 #include "bosses/vt090_unit.h"
 
 namespace vt090 {
@@ -75,6 +76,8 @@ inline constexpr int32_t TURN_MAX = 2048;
 inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 row a frame: every mine, flame and puff fades
 
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1},
     {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},

@@ -108,6 +108,8 @@ inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 inline constexpr int32_t RATE_MAX = 4 << 16;
 
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_SHOT_CELLS << 16) - 1},
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bosses/unit_hooks.h"
+#include "bosses/vt10b_attacks.h"
 #include "bosses/vt10b_unit.h"
 
 namespace vt10b {
@@ -102,7 +103,7 @@ const UnitResources kResources =
 
 // What the reading code needs of the block: layers the list has, the divisors and random bounds it uses,
 // animation steps that keep a phase inside its cells, counts it loops over, phases that end, and a bolt
-// target distance that leaves points in the field. Every field but the attack mask is held in a range:
+// target distance that leaves points in the field. Every field is held in a range:
 // frame counts well below the boss's ceiling (a ring's period and turn less their jitter stay above 0),
 // speeds (16.16) with which every shot, dart and seeker leaves, a bolt step no longer than its arrival
 // distance allows (or a bolt steps past its point for ever), a cross that grows to its reach within
@@ -115,6 +116,8 @@ inline constexpr int32_t OFFSET_MAX = 256;
 inline constexpr int32_t RATE_MAX = 4 << 16;
 
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
     {P_BOSS_SPARKLE_A, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BOSS_SPARKLE_B, PARAM_RANGE, 1, FRAMES_MAX},

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "bosses/unit_hooks.h"
+#include "bosses/vt110_attacks.h"
 #include "bosses/vt110_unit.h"
 
 namespace vt110 {
@@ -46,6 +47,8 @@ inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot t
 inline constexpr int32_t RADIUS_MAX = 512 << 16;
 
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_BOSS_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
     {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
     {P_ORBIT_SPIN, PARAM_RANGE, 1, ORBIT_TURN},

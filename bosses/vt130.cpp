@@ -5,6 +5,7 @@
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
+#include "bosses/vt130_attacks.h"
 #include "bosses/vt130_unit.h"
 
 namespace vt130 {
@@ -81,6 +82,8 @@ inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 inline constexpr int32_t OFFSET_MAX = 256;
 
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
     {P_LINK_BEND, PARAM_RANGE, 0, 2048},

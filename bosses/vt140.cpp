@@ -5,6 +5,7 @@
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
+#include "bosses/vt140_attacks.h"
 #include "bosses/vt140_unit.h"
 #include "runtime/plane_loader.h"
 #include "runtime/surface_lock.h"
@@ -69,6 +70,8 @@ inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 inline constexpr int32_t VOLLEYS_MAX = 8;         // crawler pairs or missiles of one attack
 
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_HEAD_ANIM, PARAM_COUNT, HEAD_LOOP - 1},
     {P_TAIL_ANIM, PARAM_COUNT, 0x3FFFF},
     {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},

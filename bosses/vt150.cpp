@@ -99,7 +99,7 @@ const UnitResources kResources =
 // What the reading code needs of the block: the part count the kill list holds, animation steps that stay
 // inside their cells after one wrap, a reach within the arm's cells, the divisors and random ranges, the
 // layers of the lock-on gun's pieces, the volley's flags, and the opening steps and turns without which
-// a gun would never open, close or come home. Every field but the attack masks (any bits are a mask) is
+// a gun would never open, close or come home. Every field is
 // held in a range: frame counts well below the boss's ceiling, speeds (16.16) with which every shot,
 // mover and flier leaves, opening, ageing and growing steps that end within about a thousand frames,
 // turns, angles and ranges that std::clamp and the squared distances take, scales the drawing takes, and
@@ -110,6 +110,11 @@ inline constexpr int32_t STEP_MIN = 1 << 9;
 inline constexpr int32_t OFFSET_MAX = 256;
 
 const ParamRule kRules[] = {
+    // Masks of the guns and of the boss's own attacks only (-1: none of its own), so that a mask starts
+    // what it names.
+    {P_ARM_MASK_0, PARAM_RANGE, 0, (1 << GUN_KINDS) - 1},
+    {P_ARM_MASK_1, PARAM_RANGE, 0, (1 << GUN_KINDS) - 1},
+    {P_OWN_MASK, PARAM_RANGE, -1, 7},
     {P_PARTS, PARAM_COUNT, PART_LIMIT},
     {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1},
     {P_BOSS_CELLS, PARAM_PERIOD},
