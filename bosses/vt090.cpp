@@ -6,6 +6,7 @@
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
+#include "bosses/vt090_attacks.h"
 #include "bosses/vt090_unit.h"
 
 namespace vt090 {
@@ -64,40 +65,128 @@ inline constexpr int32_t TAIL_PATH_LIMIT = 4096;
 
 // What the reading code needs of the block: the periods it divides by and takes remainders of, the counts
 // it keeps arrays of, animation steps that stay inside their cells, ages that grow so that every bullet
-// dies, and the layers it adds tasks at.
+// dies within about a thousand frames, and the layers it adds tasks at. Every other field is held in a range:
+// frame counts the attacks wait for (an attack of several phases ends well before the boss's ceiling), speeds
+// (16.16) with which every culled mover leaves the field, turn limits that std::clamp may take, radii and
+// rates whose sums and products stay in 32 bits.
+inline constexpr int32_t FRAMES_MAX = 1200;
+inline constexpr int32_t SPEED_MAX = 16 << 16;
+inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
+inline constexpr int32_t TURN_MAX = 2048;
+inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 row a frame: every mine, flame and puff fades
+
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1},
+    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
     {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1},
-    {P_A1_MINE_AGE, PARAM_PERIOD},
-    {P_A2_PERIOD, PARAM_PERIOD},
-    {P_A2_AIM_PERIOD, PARAM_PERIOD},
-    {P_A2_MINE_AGE, PARAM_PERIOD},
-    {P_A4_PERIOD, PARAM_PERIOD},
-    {P_A8_PERIOD, PARAM_PERIOD},
-    {P_A8_TAILS, PARAM_PERIOD},
-    {P_A8_PULL, PARAM_PERIOD},
-    {P_A8_POP, PARAM_PERIOD},
-    {P_A8_AIM_PERIOD, PARAM_PERIOD},
-    {P_A8_OUT, PARAM_COUNT, TAIL_PATH_LIMIT},
-    {P_FLAME_AGE, PARAM_PERIOD},
-    {P_SMOKE_AGE, PARAM_PERIOD},
-    {P_A32_PERIOD, PARAM_PERIOD},
-    {P_A64_GROW_SPAN, PARAM_PERIOD},
-    {P_A64_RADIUS_SPAN, PARAM_PERIOD},
-    {P_A64_SWAP, PARAM_PERIOD},
-    {P_A64_CARRIER_PERIOD, PARAM_PERIOD},
+    {P_A1_LAST, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_LOOP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_A1_FREE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_A1_FREE_TURN, PARAM_RANGE, 0, 16},
+    {P_A1_MINE_AGE, PARAM_RANGE, AGE_STEP_MIN, 16 << 16},
+    {P_A1_MINE_HARM, PARAM_RANGE, 0, 16 << 16},
+    {P_A2_LAST, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    // The emitter brakes to the low speed, speeds up past the fast one and flies on at the top speed
+    // until it leaves: braking and speeding up above 0, a top speed that leaves.
+    {P_A2_START_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_A2_BRAKE, PARAM_RANGE, 1, 4 << 16},
+    {P_A2_ACCEL, PARAM_RANGE, 1, 4 << 16},
+    {P_A2_LOW_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_A2_FAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_A2_TOP_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_A2_TURN_SLOW, PARAM_RANGE, 0, TURN_MAX},
+    {P_A2_TURN, PARAM_RANGE, 1, TURN_MAX},
+    {P_A2_AIM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_MINE_AGE, PARAM_RANGE, AGE_STEP_MIN, 16 << 16},
+    {P_A2_MINE_HARM, PARAM_RANGE, 0, 16 << 16},
+    {P_A4_CHARGE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_LAST, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_TAILS, PARAM_RANGE, 1, 64},
+    {P_A8_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_A8_PULL, PARAM_RANGE, 1, TAIL_PATH_LIMIT},
+    {P_A8_POP, PARAM_RANGE, 1, TAIL_PATH_LIMIT},
+    {P_A8_MARK, PARAM_RANGE, 0, 1 << 16},
+    {P_A8_TURN, PARAM_RANGE, 0, TURN_MAX},
+    {P_A8_AIM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_OUT, PARAM_RANGE, 1, TAIL_PATH_LIMIT},
+    {P_A16_LAST, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_SECOND, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_FIRST, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A16_HALF_SIDE, PARAM_RANGE, 0, 256},
+    {P_A16_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_A16_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_FLAME_HARM, PARAM_RANGE, 0, FLAME_AGES << 16},
+    {P_FLAME_AGE, PARAM_RANGE, AGE_STEP_MIN, FLAME_AGES << 16},
+    {P_SMOKE_AGE, PARAM_RANGE, AGE_STEP_MIN, SMOKE_AGES << 16},
+    {P_A32_LAST, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // The rings open as their phase passes both spans and a full turn; ring A then flies out to 800
+    // pixels, and the end timer must start before it gets there: from 200 pixels at 5 a frame it takes
+    // 120 frames.
+    {P_A64_TURN, PARAM_RANGE, 8, 256},
+    {P_A64_RADIUS_START, PARAM_RANGE, 0, 200},
+    {P_A64_RADIUS_A, PARAM_RANGE, 0, 200},
+    {P_A64_RADIUS_B, PARAM_RANGE, 0, 200},
+    {P_A64_GROW_SPAN, PARAM_RANGE, 1, 4096},
+    {P_A64_ARM_GAP, PARAM_RANGE, 0, 4096},
+    {P_A64_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_RADIUS_SPAN, PARAM_RANGE, 1, 4096},
+    {P_A64_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_STATE2, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_SWAP, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_STATE4, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_STATE5, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_FLY_SPIN, PARAM_RANGE, -TURN_MAX, TURN_MAX},
+    {P_A64_FLY_RADIUS, PARAM_RANGE, -(5 << 16), -(1 << 16)},
+    {P_A64_END_FRAME, PARAM_RANGE, 1, 110},
+    {P_A64_CARRIER_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CARRIER_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_CARRIER_STAY, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CARRIER_TRAVEL, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CHILD_ANIM, PARAM_COUNT, (CHILD_CELLS << 16) - 1},
-    {P_CHILD_AIM_PERIOD, PARAM_PERIOD},
-    {P_CLUSTER_MOVE, PARAM_PERIOD},
-    {P_CLUSTER_PAUSE, PARAM_PERIOD},
-    {P_A128_SOURCE_PERIOD, PARAM_PERIOD},
+    // A homed shot flies straight until its spread ends and is culled only once it has come back onto
+    // the field: it must turn toward the marker long enough and fast enough.
+    {P_CHILD_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_CHILD_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_CHILD_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CHILD_AIM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CHILD_TURN, PARAM_RANGE, 8, TURN_MAX},
+    {P_CHILD_AIM_FRAMES, PARAM_RANGE, 60, FRAMES_MAX},
+    {P_A128_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A128_FIRING, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A128_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CLUSTER_MOVE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CLUSTER_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A128_SOURCE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CLUSTER_LAYER, PARAM_LAYER},
-    {P_A128_MINE_AGE, PARAM_PERIOD},
+    {P_CLUSTER_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_CLUSTER_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A128_MINE_AGE, PARAM_RANGE, AGE_STEP_MIN, 12 << 16},
+    {P_A128_MINE_HARM, PARAM_RANGE, 0, 12 << 16},
     {P_BLOB_LAYER, PARAM_LAYER},
     {P_BLOB_ANIM, PARAM_COUNT, (BLOB_FRAMES << 16) - 1},
-    {P_A128_BLADE_PERIOD, PARAM_PERIOD},
+    {P_A128_BLADE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BLADE_LAYER, PARAM_LAYER},
+    {P_BLADE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_BLADE_SIDEWAYS, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_BLADE_SPIN, PARAM_RANGE, -TURN_MAX, TURN_MAX},
+    {P_BLADE_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_SIDE_TURN_A, PARAM_RANGE, -(TURN_MAX << 16), TURN_MAX << 16},
+    {P_SIDE_TURN_B, PARAM_RANGE, -(TURN_MAX << 16), TURN_MAX << 16},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "bosses/unit_hooks.h"
+#include "bosses/vt110_attacks.h"
 #include "bosses/vt110_unit.h"
 
 namespace vt110 {
@@ -35,37 +36,93 @@ const UnitResources kResources{
 // What the reading code needs of the block: the periods it divides by or counts with, the random bounds,
 // animation steps that keep every phase inside its cells (the afterimage's must move on, or afterimages
 // would pile up), counts of shots per volley it loops over, and a stream speed above the 7 pixels that
-// each ring of attack 16 carries outward, without which its firing loop would not end.
+// each ring of attack 16 carries outward, without which its firing loop would not end. Every other field
+// is held in a range: frame counts the attacks wait for (a phase that starts its count again at 0 needs a
+// length of at least 1, and all six phases of attack 32 end well before the boss's ceiling), speeds
+// (16.16) with which every shot leaves the field, a spin below the orbit's half turn (SpinOrbit takes it
+// back once), and radii and spreads whose sums and products stay in 32 bits.
+inline constexpr int32_t FRAMES_MAX = 1200;
+inline constexpr int32_t SPEED_MAX = 16 << 16;
+inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
+inline constexpr int32_t RADIUS_MAX = 512 << 16;
+
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_BOSS_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
-    {P_ORBIT_SPIN, PARAM_PERIOD},
-    {P_AFTERIMAGE_PERIOD, PARAM_PERIOD},
-    {P_AFTERIMAGE_ANIM, PARAM_PERIOD},
+    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_ORBIT_SPIN, PARAM_RANGE, 1, ORBIT_TURN},
+    {P_ORBIT_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
+    {P_AFTERIMAGE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_AFTERIMAGE_ANIM, PARAM_RANGE, 1 << 10, AFTERIMAGE_CELLS << 16},
     {P_MINION_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
-    {P_MINION_SHOT_GAP, PARAM_PERIOD},
+    {P_MINION_SHOTS, PARAM_RANGE, 0, 64},
+    {P_MINION_SHOT_GAP, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_MINION_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    {P_A1_RING_PERIOD, PARAM_PERIOD},
-    {P_A1_FAN_PERIOD, PARAM_PERIOD},
+    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
+    {P_A1_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_RING_AFTER, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A1_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_RING_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A1_RING_ANIM, PARAM_COUNT, (RING_CELLS << 16) - 1},
-    {P_A2_PERIOD, PARAM_PERIOD},
+    {P_A1_FAN_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_START, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A2_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A2_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_DROPS, PARAM_COUNT, 64},
-    {P_A2_SPEED_SPREAD, PARAM_RANDOM},
-    {P_A4_PERIOD, PARAM_PERIOD},
+    // A drop falls at the mean speed give or take the spread: at least half a pixel a frame.
+    {P_A2_SPEED, PARAM_RANGE, 3 << 15, SPEED_MAX},
+    {P_A2_SPEED_SPREAD, PARAM_RANGE, 1, 1 << 16},
+    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_START, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A4_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A4_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_SHOTS, PARAM_COUNT, 64},
-    {P_A8_PERIOD, PARAM_PERIOD},
+    {P_A4_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_START, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A8_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A8_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A8_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    {P_A16_PERIOD, PARAM_PERIOD},
-    {P_A16_SPEED, PARAM_AT_LEAST, 0x70001},
-    {P_A16_CHIP_RANGE, PARAM_RANDOM},
-    {P_A32_FAN_PERIOD, PARAM_PERIOD},
-    {P_A32_FANS, PARAM_PERIOD},
-    {P_A32_VOLLEY_PERIOD, PARAM_PERIOD},
-    {P_A32_SINGLE_PERIOD, PARAM_PERIOD},
-    {P_A32_ORB_PERIOD, PARAM_PERIOD},
+    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_START, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A16_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A16_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_SPREAD_AFTER, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A16_SPREAD, PARAM_RANGE, 0, 2048},
+    {P_A16_SPREAD_MAX, PARAM_RANGE, 0, 2048},
+    {P_A16_SPREAD_STEP, PARAM_RANGE, 0, 2048},
+    {P_A16_SPEED, PARAM_RANGE, 0x70001, 32 << 16},
+    {P_A16_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_A16_CHIP_RANGE, PARAM_RANGE, 1, 4096},
+    {P_A16_BURST, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A32_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_FANS, PARAM_RANGE, 1, 64},
+    {P_A32_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_VOLLEY_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_SINGLE_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_SINGLE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_ORB_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_ORB_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_FAN_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A32_FAN_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
+    {P_A32_ORB_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A32_ORB_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    {P_A64_RING_PERIOD, PARAM_PERIOD},
-    {P_A64_VOLLEY_PERIOD, PARAM_PERIOD},
+    {P_A64_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_START, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A64_VOLLEY_START, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A64_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A64_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A64_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

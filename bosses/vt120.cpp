@@ -5,6 +5,7 @@
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
+#include "bosses/vt120_attacks.h"
 #include "bosses/vt120_unit.h"
 
 namespace vt120 {
@@ -49,25 +50,89 @@ const UnitResources kResources =
 
 // What the reading code needs of the block: the divisors and the counter periods, the waits, lengths and
 // turn steps without which an attack would never end, the steps without which a beam, a ring, a mark, a
-// puff, a missile or a blast would never end, and a blast that wraps inside its eight cells.
+// puff, a missile or a blast would never end, and a blast that wraps inside its eight cells. Every field
+// is held in a range: frame counts well below the boss's ceiling, speeds (16.16) with which every shot
+// leaves the field, ageing and fading steps that end a mark, a puff, a ring or a blast within about a
+// thousand frames, turn and tread steps that negate and wrap without overflow, and offsets (pixels) whose
+// products with a sine stay in 32 bits.
+inline constexpr int32_t FRAMES_MAX = 1200;
+inline constexpr int32_t SPEED_MAX = 16 << 16;
+inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
+inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
+inline constexpr int32_t OFFSET_MAX = 256;
+
 const ParamRule kRules[] = {
-    {P_A1_WAIT, PARAM_PERIOD},         {P_A1_VOLLEY_PERIOD, PARAM_PERIOD},
-    {P_A1_AFTER_TURN, PARAM_PERIOD},   {P_RING_ORBIT, PARAM_PERIOD},
-    {P_RING_FADE, PARAM_PERIOD},       {P_A2_WAIT, PARAM_PERIOD},
-    {P_A2_LENGTH, PARAM_PERIOD},       {P_A2_BEAM_PERIOD, PARAM_PERIOD},
-    {P_A2_TURRET_TURN, PARAM_PERIOD},  {P_A2_FAN_PERIOD, PARAM_PERIOD},
-    {P_BEAM_WIDTH_STEP, PARAM_PERIOD}, {P_BEAM_HOLD, PARAM_PERIOD},
-    {P_BEAM_STEP, PARAM_PERIOD},       {P_BEAM_WARNING, PARAM_PERIOD},
-    {P_A4_WAIT, PARAM_PERIOD},         {P_A4_LENGTH, PARAM_PERIOD},
-    {P_A4_SHELL_PERIOD, PARAM_PERIOD}, {P_A4_PELLET_PERIOD, PARAM_PERIOD},
-    {P_PELLET_MARK_AGE, PARAM_PERIOD}, {P_PELLET_MARK_PERIOD, PARAM_PERIOD},
-    {P_A8_WAIT, PARAM_PERIOD},         {P_A8_LENGTH, PARAM_PERIOD},
-    {P_A8_SHELL_PERIOD, PARAM_PERIOD}, {P_A8_MISSILE_PERIOD, PARAM_PERIOD},
-    {P_MISSILE_SPEED, PARAM_PERIOD},   {P_SMOKE_PERIOD, PARAM_PERIOD},
-    {P_SMOKE_AGE, PARAM_PERIOD},       {P_BLAST_GROW, PARAM_PERIOD},
-    {P_BLAST_WRAP, PARAM_PERIOD},      {P_BLAST_WRAP, PARAM_COUNT, 8 << 16},
-    {P_BLAST_LIFE, PARAM_PERIOD},      {P_A16_WAIT, PARAM_PERIOD},
-    {P_A16_PAUSE, PARAM_PERIOD},       {P_A16_VOLLEY_PERIOD, PARAM_PERIOD},
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_PIVOT_STEP, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
+    {P_TREAD_STEP, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
+    {P_OUTER_TREAD, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
+    {P_MUZZLE_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_MUZZLE_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_MUZZLE_FORWARD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_A1_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_LEAST_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A1_AFTER_TURN, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_SPREAD, PARAM_RANGE, -4096, 4096},
+    {P_A1_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_RING_ORBIT, PARAM_RANGE, 1, 2048},
+    {P_RING_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
+    // A fading ring steps by half the fade step: at least 1.
+    {P_RING_FADE, PARAM_RANGE, 2 * AGE_STEP_MIN, RING_FADE_END},
+    {P_A2_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_BEAM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A2_TURRET_TURN, PARAM_RANGE, 1, 2048},
+    {P_A2_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_BEAM_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 9 << 16},
+    {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_BEAM_STEP, PARAM_RANGE, 1, 640},
+    {P_BEAM_WARNING, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_SHELL_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_PELLET_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_POD_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_A4_POD_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_A4_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_A4_POD_FORWARD_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_SHELL_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_PELLET_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_PELLET_MARK_AGE, PARAM_RANGE, AGE_STEP_MIN, 13 << 16},
+    {P_PELLET_MARK_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_SHELL_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_MISSILE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_POD_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_A8_POD_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_A8_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_A8_POD_FORWARD_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_MISSILE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_SMOKE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_MISSILE_RANGE, PARAM_RANGE, 0, 1024 << 16},
+    {P_SMOKE_AGE, PARAM_RANGE, AGE_STEP_MIN, 14 << 16},
+    {P_BLAST_GROW, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    {P_BLAST_WRAP, PARAM_RANGE, 1, 8 << 16},
+    {P_BLAST_STEP, PARAM_RANGE, 0, 8 << 16},
+    {P_BLAST_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A16_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_SHOT_A_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_A16_SHOT_B_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

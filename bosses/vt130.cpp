@@ -5,6 +5,7 @@
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
+#include "bosses/vt130_attacks.h"
 #include "bosses/vt130_unit.h"
 
 namespace vt130 {
@@ -68,17 +69,110 @@ const UnitResources kResources =
     UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: a minion count the kill list holds, the divisors and counter
-// periods, and the random bounds.
+// periods, and the random bounds. Every field is held in a range: frame counts well below the boss's
+// ceiling, speeds (16.16) with which every shot leaves the field, animation and ageing steps that end
+// within about a thousand frames, turn steps above 0 wherever a turn must arrive, return and flying
+// speeds no longer than the distance at which a part counts as arrived (or it would step past its target
+// for ever), a wave whose step never shrinks (it would swing about one cell for ever), and offsets and
+// radii (pixels) whose products with a sine stay in 32 bits.
+inline constexpr int32_t FRAMES_MAX = 1200;
+inline constexpr int32_t SPEED_MAX = 16 << 16;
+inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
+inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
+inline constexpr int32_t OFFSET_MAX = 256;
+
 const ParamRule kRules[] = {
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    {P_SHOT_TRAIL, PARAM_PERIOD},
-    {P_A1_SPIN_RANGE, PARAM_RANDOM},
-    {P_A1_CROSS, PARAM_PERIOD},
-    {P_A2_WAVE_PERIOD, PARAM_PERIOD},
-    {P_RING_SPIN_RANGE, PARAM_RANDOM},
-    {P_A16_AIM, PARAM_PERIOD},
-    {P_A32_EMIT_PERIOD, PARAM_PERIOD},
-    {P_AURA_FLICKER, PARAM_PERIOD},
+    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_LINK_BEND, PARAM_RANGE, 0, 2048},
+    {P_PART_ANIM, PARAM_RANGE, AGE_STEP_MIN, 4 << 16},
+    {P_PART_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
+    // A launched part brakes from its take-off speed to the stopping speed, then comes back.
+    {P_PART_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_PART_BRAKE, PARAM_RANGE, AGE_STEP_MIN, SPEED_MAX},
+    {P_PART_STOP, PARAM_RANGE, 0, SPEED_MAX},
+    {P_PART_TURN, PARAM_RANGE, 1, 2048},
+    {P_PART_RETURN, PARAM_RANGE, 1 << 15, 4 << 16},
+    {P_PART_GROW, PARAM_RANGE, 0, 1 << 16},
+    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    {P_MINION_DOT, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    {P_MINION_SHOT, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_SHOT_TRAIL, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_TRAIL_ANIM, PARAM_RANGE, AGE_STEP_MIN, 13 << 16},
+    {P_A1_SETUP, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_HOME, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A1_ORBIT, PARAM_RANGE, -4096, 4096},
+    {P_A1_SPIN, PARAM_RANGE, -4096, 4096},
+    {P_A1_SPIN_RANGE, PARAM_RANGE, 1, 4096},
+    {P_A1_CROSS, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_BURST_ANIM, PARAM_RANGE, AGE_STEP_MIN, 20 << 16},
+    {P_BURST_FROM, PARAM_RANGE, -1, 21},
+    {P_BURST_TO, PARAM_RANGE, -1, 21},
+    {P_A2_WALK, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A2_WAVE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_TURN, PARAM_RANGE, 1, 2048},
+    {P_A2_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_WAVE_AHEAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    // A wave's step starts above 0 and grows by at least what the slowing takes, so its frame only
+    // rises and the wave ends within about 400 frames; its speed grows little enough that it stays in
+    // 16.16 for that long.
+    {P_WAVE_STEP, PARAM_RANGE, 1 << 12, 4 << 16},
+    {P_WAVE_STEP_GROW, PARAM_RANGE, 256, 1 << 16},
+    {P_WAVE_SLOW, PARAM_RANGE, 0, 256},
+    {P_WAVE_SLOW_FROM, PARAM_RANGE, 0, WAVE_FRAMES},
+    {P_WAVE_HOLD_FROM, PARAM_RANGE, 0, WAVE_FRAMES},
+    {P_WAVE_HOLD_STEP, PARAM_RANGE, 1 << 12, 4 << 16},
+    {P_WAVE_HARM, PARAM_RANGE, 0, WAVE_FRAMES << 16},
+    {P_WAVE_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_WAVE_SPEED_GROW, PARAM_RANGE, 0, 2048},
+    {P_A4_START, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_STOP, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    {P_A4_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_LAUNCH, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_TURN, PARAM_RANGE, 1, 2048},
+    {P_A16_ARRIVE, PARAM_RANGE, 4, 64},
+    {P_A16_SPEED, PARAM_RANGE, LEAVING_SPEED, 4 << 16},
+    {P_A16_RINGS, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CHAIN_LENGTH, PARAM_RANGE, 0, OFFSET_MAX},
+    {P_RING_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
+    {P_RING_GROW, PARAM_RANGE, 1, OFFSET_MAX},
+    {P_RING_MARGIN, PARAM_RANGE, 0, 240},
+    {P_RING_SPIN_RANGE, PARAM_RANGE, 1, 4096},
+    {P_RING_SPIN, PARAM_RANGE, -4096, 4096},
+    {P_RING_DRIFT, PARAM_RANGE, 0, SPEED_MAX},
+    {P_A16_AIM, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A16_BOSS_TURN, PARAM_RANGE, 0, 2048},
+    {P_CHAIN_ANIM, PARAM_RANGE, 0, 6 << 16},
+    {P_RING_SHOT, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_RING_SHOT_IN, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    {P_A32_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_GROW, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_EMIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_EMIT_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_SHRINK, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_AURA_ANIM, PARAM_COUNT, (7 << 16) - 1},
+    {P_AURA_GROW, PARAM_RANGE, 1, 2 << 16},
+    {P_AURA_SHRINK, PARAM_RANGE, 1, 2 << 16},
+    {P_AURA_FLICKER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_PULL_INNER, PARAM_RANGE, 0, 1 << 20},
+    {P_PULL_WEIGHT, PARAM_RANGE, 0, 1024},
+    {P_PULL_RADIUS, PARAM_RANGE, 0, 1024},
+    {P_EMITTER_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -5,6 +5,7 @@
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
+#include "bosses/vt140_attacks.h"
 #include "bosses/vt140_unit.h"
 #include "runtime/plane_loader.h"
 #include "runtime/surface_lock.h"
@@ -57,37 +58,86 @@ const UnitResources kResources =
 
 // What the reading code needs of the block: the periods it divides by or counts to, the waits, turn steps
 // and lengths without which an attack, a beam, a crawler, a spark or a trail shot would never end, the
-// attack 2 margin that keeps its quadrant draw positive, and a walk that wraps inside its cells.
+// attack 2 margin that keeps its quadrant draw positive, and a walk that wraps inside its cells. Every
+// field is held in a range: frame counts that end every attack well before the boss's ceiling (attacks 1
+// and 4 last one period per crawler pair or missile), speeds (16.16) with which every shot, missile and
+// bar leaves the field, animation and ageing steps that stay inside their cells and end within about a
+// thousand frames, and offsets whose sums stay in 32 bits.
+inline constexpr int32_t FRAMES_MAX = 1200;
+inline constexpr int32_t SPEED_MAX = 16 << 16;
+inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
+inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
+inline constexpr int32_t VOLLEYS_MAX = 8;         // crawler pairs or missiles of one attack
+
 const ParamRule kRules[] = {
-    {P_BEAM_CHARGE, PARAM_PERIOD},
-    {P_BEAM_HOLD, PARAM_PERIOD},
-    {P_A1_WAIT, PARAM_PERIOD},
-    {P_CRAWL_LANDED, PARAM_PERIOD},
-    {P_CRAWL_FRAMES, PARAM_PERIOD},
-    {P_A2_WAIT, PARAM_PERIOD},
-    {P_A2_LAST, PARAM_PERIOD},
-    {P_A4_WAIT, PARAM_PERIOD},
-    {P_A4_HOLD, PARAM_PERIOD},
-    {P_TRAIL_HOLD, PARAM_PERIOD},
-    {P_A8_WAIT, PARAM_PERIOD},
-    {P_BAR_WAIT_1, PARAM_PERIOD},
-    {P_BAR_REST_0, PARAM_PERIOD},
-    {P_MINION_WALK, PARAM_PERIOD},
-    {P_MINION_WALK, PARAM_COUNT, 8 << 16},
-    {P_BEAM_WIDTH_STEP, PARAM_PERIOD},
-    {P_TAIL_TURN, PARAM_PERIOD},
-    {P_A1_PERIOD, PARAM_PERIOD},
-    {P_A1_PAIRS, PARAM_PERIOD},
-    {P_CRAWL_RING_PERIOD, PARAM_PERIOD},
-    {P_SPARK_ANIM, PARAM_PERIOD},
-    {P_SPARK_PERIOD, PARAM_PERIOD},
-    {P_A2_PERIOD, PARAM_PERIOD},
+    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_HEAD_ANIM, PARAM_COUNT, HEAD_LOOP - 1},
+    {P_TAIL_ANIM, PARAM_COUNT, 0x3FFFF},
+    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    // A minion's step brings its aim to the last cell and steps its walk no further than the wrap.
+    {P_MINION_ANIM, PARAM_RANGE, AGE_STEP_MIN, 1 << 16},
+    {P_MINION_WALK, PARAM_RANGE, 1 << 16, 8 << 16},
+    {P_MINION_SPEED, PARAM_RANGE, 0, 8 << 16},
+    {P_BOUNCE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_BOUNCE_FRAMES, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_BEAM_DROP, PARAM_RANGE, -(256 << 16), 256 << 16},
+    {P_BEAM_CHARGE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_BEAM_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_TAIL_TURN, PARAM_RANGE, 1, 2048},
+    {P_A1_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A1_PAIRS, PARAM_RANGE, 1, VOLLEYS_MAX},
+    {P_A1_SPREAD, PARAM_RANGE, 0, 4096},
+    {P_CRAWL_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_CRAWL_FLIGHT, PARAM_RANGE, 1 << 16, 32 << 16},
+    {P_CRAWL_LANDED, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CRAWL_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CRAWL_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_SPARK_ANIM, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    {P_SPARK_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_CRAWL_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_CRAWL_SHOT_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    {P_A2_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_LAST, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A2_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_MARGIN, PARAM_COUNT, 341},
-    {P_A4_MISSILES, PARAM_PERIOD},
-    {P_A4_PERIOD, PARAM_PERIOD},
-    {P_MISSILE_STEPS, PARAM_COUNT, 16},
-    {P_TRAIL_SIZE_STEP, PARAM_PERIOD},
-    {P_A8_GLIDE, PARAM_PERIOD},
+    {P_A2_SPREAD, PARAM_RANGE, -4096, 4096},
+    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_MISSILES, PARAM_RANGE, 1, VOLLEYS_MAX},
+    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A4_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    // A cruising missile speeds up to its highest speed and leaves.
+    {P_MISSILE_START, PARAM_RANGE, 0, SPEED_MAX},
+    {P_MISSILE_ACCEL, PARAM_RANGE, 1 << 10, 1 << 16},
+    {P_MISSILE_LOW, PARAM_RANGE, 0, SPEED_MAX},
+    {P_MISSILE_HIGH, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_TRAIL_SIZE_STEP, PARAM_RANGE, AGE_STEP_MIN, TRAIL_SHOT_SIZES << 16},
+    {P_TRAIL_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_MISSILE_STEPS, PARAM_RANGE, 1, 16},
+    {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_SCALE_FROM, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
+    {P_A8_SCALE_TO, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
+    {P_A8_GLIDE, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_BAR_START_EVEN, PARAM_RANGE, -(1024 << 16), 1024 << 16},
+    {P_BAR_START_ODD, PARAM_RANGE, -(1024 << 16), 1024 << 16},
+    {P_BAR_SPEED_0, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_BAR_SPEED_1, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    {P_BAR_ROW_0 + 0, PARAM_RANGE, 0, 479},
+    {P_BAR_ROW_0 + 1, PARAM_RANGE, 0, 479},
+    {P_BAR_ROW_0 + 2, PARAM_RANGE, 0, 479},
+    {P_BAR_ROW_0 + 3, PARAM_RANGE, 0, 479},
+    {P_BAR_ROW_0 + 4, PARAM_RANGE, 0, 479},
+    {P_BAR_ROW_0 + 5, PARAM_RANGE, 0, 479},
+    {P_BAR_ROW_0 + 6, PARAM_RANGE, 0, 479},
+    {P_BAR_ROW_0 + 7, PARAM_RANGE, 0, 479},
+    {P_BAR_WAIT_1, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_BAR_REST_0, PARAM_RANGE, 1, FRAMES_MAX},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

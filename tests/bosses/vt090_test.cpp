@@ -297,13 +297,13 @@ TEST_F(Vt090Test, SquaresEarnSixteenOnTheFirstHalfAndThirtyTwoOnTheExHalfAndInTh
 }
 
 TEST_F(Vt090Test, RingsHalveTheBossSpeedThenDoubleItAndEarnTheirBitEvenAfterAMiss) {
-    UseParams({{P_A64_WAIT, 0},
-               {P_A64_TURN, 1024},
+    UseParams({{P_A64_WAIT, 1},
+               {P_A64_TURN, 256},
                {P_A64_STATE2, 1},
                {P_A64_SWAP, 4},
                {P_A64_STATE4, 1},
                {P_A64_STATE5, 1},
-               {P_A64_FLY_RADIUS, -(200 << 16)},
+               {P_A64_FLY_RADIUS, -(5 << 16)},
                {P_A64_END_FRAME, 100}});
     CBoss& boss = MakeBoss();
     boss.m_wanderSpeed = 72089;
@@ -311,7 +311,7 @@ TEST_F(Vt090Test, RingsHalveTheBossSpeedThenDoubleItAndEarnTheirBitEvenAfterAMis
     vlt::mPlayFlags = 0; // the marker is down: every frame is a miss
     std::vector<int32_t> speeds;
     bool moved = false;
-    for (int f = 0; f < 40 && CountOf<CAttack64>() > 0; ++f) {
+    for (int f = 0; f < 400 && CountOf<CAttack64>() > 0; ++f) {
         Frame();
         speeds.push_back(boss.m_wanderSpeed);
         moved = moved || (boss.m_state & BS_MOVE);

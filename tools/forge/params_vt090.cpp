@@ -197,6 +197,8 @@ std::vector<std::string> Vt090ParamProblems(int column) {
            "loops: the flight must not circle inside the field for ever");
     p.Need(p(P_A2_TURN) >= 1 && CurveRadius(p(P_A2_TOP_SPEED), p(P_A2_TURN)) > 350.0,
            "homing mines: at speed they must be able to leave the field");
+    p.Need(p(P_A2_BRAKE) > 0 && p(P_A2_ACCEL) > 0,
+           "homing mines: the braking and the speeding up must change the speed, or a phase never ends");
     p.Need(p(P_A2_TOP_SPEED) > p(P_A2_FAST_SPEED) && p(P_A2_FAST_SPEED) > p(P_A2_LOW_SPEED) &&
                p(P_A2_LOW_SPEED) > 0,
            "homing mines: the speeds must rise through the phases");
