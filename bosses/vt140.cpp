@@ -136,7 +136,8 @@ const ParamRule kRules[] = {
     {P_BAR_ROW_0 + 5, PARAM_RANGE, 0, 479},
     {P_BAR_ROW_0 + 6, PARAM_RANGE, 0, 479},
     {P_BAR_ROW_0 + 7, PARAM_RANGE, 0, 479},
-    {P_BAR_WAIT_1, PARAM_RANGE, 1, FRAMES_MAX},
+    // A kind-1 bar may wait longer than its approach limit: the limit counts from its first move.
+    {P_BAR_WAIT_1, PARAM_RANGE, 1, 2 * BAR_APPROACH_LIMIT},
     {P_BAR_REST_0, PARAM_RANGE, 1, FRAMES_MAX},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
