@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "bosses/minion_walk.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "play/mission.h"
 #include "play/score_chip.h"
 #include "play/stage_table.h"
-#include "runtime/minion_walk.h"
 #include "runtime/random.h"
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
