@@ -9,8 +9,8 @@
 
 // Stage records 0..64 (stages, then missions): the file keeps a cleared bit and a ranking table for each.
 inline constexpr int STAGE_COUNT = 65;
-inline constexpr int RANKING_TABLES =
-    STAGE_COUNT + 1;                      // table -1 (the main NORMAL GAME ranking), then one per id
+// Table -1 (the main NORMAL GAME ranking), then one per stage id.
+inline constexpr int RANKING_TABLES = STAGE_COUNT + 1;
 inline constexpr int RANKING_PLACES = 10; // place 0 is the best
 
 // One ranking place: the 16-character score text of a DecimalNumber and a name of up to 8 characters.
