@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "frontend/opening_scene.h"
 #include "frontend/shadow_text.h"
 #include "frontend/surface_text.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
 #include "runtime/game_frame.h"
+#include "runtime/root_scene.h"
 #include "runtime/system_data.h"
 
 int main() {
@@ -20,6 +22,7 @@ int main() {
     SetJapaneseFontProbe(platform::HasJapaneseFont);
     SetSurfaceTextRaster(platform::CreateTextRaster());
     SetShadowTextRaster(platform::CreateTextRaster());
+    SetRootFirstScene(OpeningScene);
     int code = 0;
     {
         CGameFrame frame;

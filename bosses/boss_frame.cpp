@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bosses/minion_walk.h"
 #include "platform/error_log.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
@@ -9,7 +10,6 @@
 #include "play/mission.h"
 #include "play/score_chip.h"
 #include "play/stage_table.h"
-#include "runtime/minion_walk.h"
 #include "runtime/random.h"
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"

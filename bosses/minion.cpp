@@ -1,6 +1,7 @@
 #include "bosses/minion.h"
 
 #include "bosses/boss_state.h"
+#include "bosses/minion_walk.h"
 #include "bosses/unit_state.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
@@ -9,7 +10,6 @@
 #include "play/mission.h"
 #include "play/score_chip.h"
 #include "runtime/fade.h"
-#include "runtime/minion_walk.h"
 #include "runtime/random.h"
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"

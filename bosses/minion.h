@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "bosses/minion_walk.h"
 #include "platform/types.h"
-#include "runtime/minion_walk.h"
 #include "runtime/task_list.h"
 
 class SpriteSet;

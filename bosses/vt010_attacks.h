@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bosses/attack.h"
+#include "bosses/minion_walk.h"
 #include "bosses/vt010_unit.h"
-#include "runtime/minion_walk.h"
 
 namespace vt010 {
 

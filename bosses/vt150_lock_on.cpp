@@ -82,7 +82,7 @@ CTask* NewLockOnGun(int slot, int32_t x, int32_t y) {
 int32_t ConvergeSpread(double dx, double dy, int32_t speed, int32_t turn) {
     const double pi = 3.14159265358979323846;
     const double dist = std::sqrt(dx * dx + dy * dy);
-    const double s = std::sin(turn * pi / 4096.0);
+    const double s = HalfAngleSin(turn);
     // A bullet that cannot turn has no circle to run: no spread.
     if (s <= 0.0) {
         return 0;

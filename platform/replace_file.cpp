@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace {
 class TempFile {
 public:
     explicit TempFile(const std::string& target) {
-        std::string pattern = target + ".XXXXXX";
+        std::string pattern = target + TEMPORARY_FILE_MARK + std::string(TEMPORARY_FILE_SUFFIX, 'X');
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         m_fd = ::mkstemp(name.data());
@@ -36,6 +38,7 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
 
+    // Writes everything and flushes it to the disk.
     bool WriteAll(const void* data, size_t size) {
         const char* p = static_cast<const char*>(data);
         while (size > 0) {
@@ -74,6 +77,20 @@ private:
     std::string m_path;
 };
 
+// Flushes a folder's entries, so that a rename in it survives a power cut. The file is in place either way,
+// so a folder that cannot be flushed changes nothing of the result.
+void SyncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size) {
@@ -84,7 +101,48 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size
     if (!temp.WriteAll(data, size) || !temp.Close() || !temp.RenameTo(path)) {
         return ReplaceResult::WriteFailed;
     }
+    SyncFolderOf(path);
     return ReplaceResult::Written;
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+    const std::string mark = TEMPORARY_FILE_MARK;
+    if (name.size() <= mark.size() + TEMPORARY_FILE_SUFFIX) {
+        return false; // a save's temporary file always has a name in front
+    }
+    const size_t suffix = name.size() - TEMPORARY_FILE_SUFFIX;
+    if (name.compare(suffix - mark.size(), mark.size(), mark) != 0) {
+        return false;
+    }
+    for (size_t i = suffix; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    std::vector<fs::path> stale;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code statError;
+        if (IsTemporaryFileName(it->path().filename().string()) && it->is_regular_file(statError) &&
+            !it->is_symlink(statError)) {
+            stale.push_back(it->path());
+        }
+    }
+    int removed = 0;
+    for (const fs::path& p : stale) {
+        std::error_code removeError;
+        if (fs::remove(p, removeError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
-// Replacing a stored file safely: the new contents go to a temporary file beside it, which is renamed over
-// the old one only when it was written whole, so a failed write never destroys the old file.
+// Replacing a stored file safely: the new contents go to a temporary file beside it, which is flushed to the
+// disk and renamed over the old one only when it was written whole, and the folder is flushed after the
+// rename. So a failed write, a killed program or a power cut leaves the old file or the new one, never a
+// mix. A temporary file that a killed save leaves behind is removed at the next start.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +16,13 @@ enum class ReplaceResult {
 };
 
 ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size);
+
+// The temporary file of a save of "NAME" is "NAME.tmp-" and six letters or digits.
+inline constexpr const char* TEMPORARY_FILE_MARK = ".tmp-";
+inline constexpr size_t TEMPORARY_FILE_SUFFIX = 6;
+// Whether a file name has the form of such a temporary file.
+bool IsTemporaryFileName(const std::string& name);
+// Removes the ordinary files of that form in the folder (not in its subfolders); returns how many.
+int RemoveStaleTemporaryFiles(const std::string& folder);
 
 } // namespace platform

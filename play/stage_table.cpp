@@ -95,6 +95,12 @@ const StageRecord* GetStageRecord(int id) {
     return &gaStageTable[id];
 }
 
+void MarkStageCleared(int id) {
+    if (const StageRecord* r = GetStageRecord(id)) {
+        MarkStageCleared(id, r->mMusic);
+    }
+}
+
 const BossUnitHooks gaBossUnit[BOSS_UNIT_COUNT] = {
     {vt010::Load, vt010::Release, vt010::CreateBoss}, // 0 vt010
     {vt020::Load, vt020::Release, vt020::CreateBoss}, // 1 vt020

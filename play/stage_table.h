@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runtime/system_data.h"
+
 class TaskList;
 
 // One stage definition.
@@ -19,7 +21,7 @@ struct StageRecord {
     int32_t mNext;      // id of the stage that follows a perfect clear (the EX half), or -1
 };
 
-inline constexpr int STAGE_COUNT = 65;      // ids 0..64
+// STAGE_COUNT (ids 0..64) comes with the system data, which keeps a cleared bit and a ranking per id.
 inline constexpr int FIRST_MISSION_ID = 37; // ids 0..36 are stages, 37..64 missions
 inline constexpr int BOSS_UNIT_COUNT = 16;
 
@@ -28,6 +30,9 @@ extern const StageRecord gaStageTable[STAGE_COUNT];
 
 // The record of a stage id, or null for an id outside 0..64.
 const StageRecord* GetStageRecord(int id);
+
+// For ids 0..64: the record's cleared bit and the music bit of its track.
+void MarkStageCleared(int id);
 
 // The entry points of one boss unit.
 struct BossUnitHooks {

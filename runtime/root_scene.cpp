@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "frontend/opening_scene.h"
 #include "platform/input_device.h"
 #include "runtime/common_sprites.h"
 #include "runtime/game_frame.h"
@@ -19,6 +18,7 @@ std::unique_ptr<InputPad> gPad;
 std::unique_ptr<Renderer> gRenderer;
 std::unique_ptr<CCommonSprites> gCommonSprites;
 std::unique_ptr<SoundManager> gSoundManager;
+SceneFunction gFirstScene = nullptr;
 
 void EnterRoot() {
     InitTrigTables(); // and both random streams from the clock
@@ -37,7 +37,9 @@ void EnterRoot() {
     for (int id : ROOT_SOUND_LOADS) {
         vlt::mSoundManager->LoadSound(id);
     }
-    vlt::mFrame->PushScene(OpeningScene);
+    if (gFirstScene) {
+        vlt::mFrame->PushScene(gFirstScene);
+    }
 }
 
 void LeaveRoot() {
@@ -58,6 +60,14 @@ void LeaveRoot() {
 }
 
 } // namespace
+
+void SetRootFirstScene(SceneFunction scene) {
+    gFirstScene = scene;
+}
+
+SceneFunction GetRootFirstScene() {
+    return gFirstScene;
+}
 
 int RootScene(int message) {
     switch (message) {

@@ -1,5 +1,6 @@
 #include "runtime/system_data.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +12,7 @@
 #include "platform/error_log.h"
 #include "platform/replace_file.h"
 #include "platform/timer.h"
-#include "play/stage_table.h"
+#include "runtime/common_sprites.h"
 
 SystemData vlt::mSystemData;
 AttackBits vlt::mAttackBits;
@@ -42,6 +43,9 @@ static_assert(OFF_ATTACK_BITS == SYSTEM_DATA_BYTES);
 
 constexpr uint32_t PLAY_TIME_MAX = 0x7FFFFFFF;
 constexpr int START_CREDITS_DEFAULT = 5;
+// The start credits count up by one a game and never below zero: a negative count would hand a game
+// four thousand million credits.
+constexpr int32_t START_CREDITS_LEAST = 0;
 constexpr const char TAG_LOWER[] = "vlt42d";
 constexpr const char TAG_UPPER[] = "VLT42d";
 
@@ -64,19 +68,13 @@ uint32_t GetU32(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-// A name character as the font and the name grid show it: A-Z, 0-9, '.' and space. Lower-case letters draw
-// as their capitals; anything else becomes a space.
+// A name character as stored, unless the bitmap font has no glyph for it: then a space.
 char NameCharacter(unsigned char c) {
-    if (c >= 'a' && c <= 'z') {
-        return static_cast<char>(c - 'a' + 'A');
-    }
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == ' ') {
-        return static_cast<char>(c);
-    }
-    return ' ';
+    return gaGlyphTable[c] == FONT_NO_GLYPH_CELL ? ' ' : static_cast<char>(c);
 }
 
-// A name of at most 8 characters up to the first NUL, cleaned, zero-filled to 9 bytes.
+// A name of at most 8 characters up to the first NUL, each kept unless it cannot be drawn, zero-filled to 9
+// bytes.
 void CleanName(const char* src, char out[9]) {
     std::memset(out, 0, 9);
     for (int i = 0; src != nullptr && i < 8 && src[i] != '\0'; ++i) {
@@ -221,6 +219,10 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Set while the file was there but could not be opened: it is left alone, and the save does not write the
+// defaults over what the player has in it.
+bool gFileNotOpened = false;
+
 // A file that could not be used: logged, removed when it is an ordinary file, and the defaults take over.
 void RejectSystemFile() {
     CErrorLog::Out("system data read error");
@@ -234,6 +236,7 @@ void RejectSystemFile() {
 } // namespace
 
 void ResetSystemData() {
+    gFileNotOpened = false;
     SystemData& d = vlt::mSystemData;
     d = SystemData{};
     std::memcpy(d.mTag, TAG_LOWER, sizeof TAG_LOWER);
@@ -257,15 +260,18 @@ void ResetSystemData() {
 void LoadSystemData() {
     std::error_code ec;
     std::filesystem::create_directories(DEMO_FOLDER, ec);
+    // What saves killed half way left behind: beside this file and beside the replays.
+    platform::RemoveStaleTemporaryFiles(".");
+    platform::RemoveStaleTemporaryFiles(REPLAY_FOLDER);
     vlt::mPlayStart = timeGetTime();
 
+    gFileNotOpened = false;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(SYSTEM_DATA_FILE, "rb"));
     if (!file) {
-        if (errno == ENOENT) {
-            ResetSystemData();
-        } else {
-            RejectSystemFile();
-        }
+        // Missing, or not ours to read (its permissions, say): the defaults, nothing logged, the file kept.
+        const bool present = errno != ENOENT;
+        ResetSystemData();
+        gFileNotOpened = present;
         return;
     }
     auto bytes = std::make_unique<uint8_t[]>(SYSTEM_FILE_BYTES);
@@ -284,10 +290,14 @@ void LoadSystemData() {
         vlt::mAttackBits = AttackBits{};
     }
     ClampSettings();
+    vlt::mSystemData.mStartCredits = std::max(vlt::mSystemData.mStartCredits, START_CREDITS_LEAST);
 }
 
 void SaveSystemData() {
     AddPlayTime();
+    if (gFileNotOpened) {
+        return;
+    }
     auto bytes = std::make_unique<uint8_t[]>(SYSTEM_FILE_BYTES);
     Encode(bytes.get());
     if (platform::ReplaceFile(SYSTEM_DATA_FILE, bytes.get(), SYSTEM_FILE_BYTES) ==
@@ -308,12 +318,12 @@ bool IsStageCleared(int id) {
     return (vlt::mSystemData.mClearedBits[id >> 5] >> (id & 31)) & 1u;
 }
 
-void MarkStageCleared(int id) {
+void MarkStageCleared(int id, int musicTrack) {
     if (id < 0 || id >= STAGE_COUNT) {
         return;
     }
     vlt::mSystemData.mClearedBits[id >> 5] |= 1u << (id & 31);
-    vlt::mSystemData.mMusicBits |= 1u << (gaStageTable[id].mMusic & 31);
+    vlt::mSystemData.mMusicBits |= 1u << (musicTrack & 31);
 }
 
 bool IsMusicUnlocked(int track) {

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <functional>
 
-inline constexpr int RANKING_TABLES = 66; // table -1 (the main NORMAL GAME ranking), then one per stage id
+// Stage records 0..64 (stages, then missions): the file keeps a cleared bit and a ranking table for each.
+inline constexpr int STAGE_COUNT = 65;
+// Table -1 (the main NORMAL GAME ranking), then one per stage id.
+inline constexpr int RANKING_TABLES = STAGE_COUNT + 1;
 inline constexpr int RANKING_PLACES = 10; // place 0 is the best
 
 // One ranking place: the 16-character score text of a DecimalNumber and a name of up to 8 characters.
@@ -99,20 +102,23 @@ struct AttackGroup {
 inline constexpr int ATTACK_INDEX_COUNT = 126;
 extern const AttackGroup gaAttackGroup[16];
 
-// Fills both records with the defaults.
+// Fills both records with the defaults (and forgets a file that the last load could not open).
 void ResetSystemData();
-// Start of the program: makes the replay folders, starts the play clock and reads "VLT.ini" (defaults when it
-// is missing or unusable).
+// Start of the program: makes the replay folders, removes the temporary files of saves that never finished
+// there and beside "VLT.ini", starts the play clock and reads "VLT.ini": the defaults when it is missing or
+// cannot be opened (left as it is), or when it is short or wrongly tagged (logged and deleted).
 void LoadSystemData();
-// Adds the play time, then writes "VLT.ini"; a failed write keeps the old file.
+// Adds the play time, then writes "VLT.ini"; a failed write keeps the old file, and a file that the load
+// could not open is not written over.
 void SaveSystemData();
 
 // Stage records 0..64 whose cleared bit is set.
 int CountClearedStages();
 // False for ids outside 0..64.
 bool IsStageCleared(int id);
-// For ids 0..64: the cleared bit and the music bit of the record's track.
-void MarkStageCleared(int id);
+// For ids 0..64: the cleared bit and the music bit of the track (the record's own, which the stage table
+// knows; play's MarkStageCleared (id) looks it up).
+void MarkStageCleared(int id, int musicTrack);
 // False for tracks outside 0..31.
 bool IsMusicUnlocked(int track);
 

@@ -1,28 +1,9 @@
 #include "runtime/trig.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "platform/timer.h"
 #include "runtime/random.h"
 
-int32_t gaSinTable[5120];
-int32_t gaTanTable[1025];
-
-void BuildTrigTables() {
-    // Entry i holds the value at i steps of 2pi/4096, scaled by 65536 and truncated toward zero.
-    const double step = 2.0 * std::numbers::pi / 4096.0;
-    for (int i = 0; i < 5120; ++i) {
-        gaSinTable[i] = static_cast<int32_t>(std::sin(i * step) * 65536.0);
-    }
-    for (int i = 0; i < 1024; ++i) {
-        gaTanTable[i] = static_cast<int32_t>(std::tan(i * step) * 65536.0);
-    }
-    gaTanTable[1024] = 0; // a quarter turn has no finite tangent
-}
-
 void InitTrigTables() {
-    BuildTrigTables();
     const uint32_t seed1 = timeGetTime();
     SeedRandom1(seed1);
     const uint32_t seed2 = timeGetTime();

@@ -3,13 +3,16 @@
 
 #include <cstdint>
 
-extern int32_t gaSinTable[5120];
-extern int32_t gaTanTable[1025];
+// Constants (runtime/trig_tables.cpp), the same in every build, so that replays play back everywhere.
+extern const int32_t gaSinTable[5120];
+extern const int32_t gaTanTable[1025];
+// sin (i * pi / 4096) for i = 0..4096, as doubles.
+extern const double gaHalfAngleSin[4097];
 
-// Fills both tables, then seeds both random streams from the millisecond clock.
+// Seeds both random streams from the millisecond clock (the tables need no building).
 void InitTrigTables();
-// Fills the tables only (tests and tools that must not touch the random streams).
-void BuildTrigTables();
+// Nothing to do any more: the tables are constants. Kept for the callers that still ask for them.
+inline void BuildTrigTables() {}
 
 inline int32_t SinFx(int angle) {
     return gaSinTable[angle & 0xFFF];
@@ -19,6 +22,13 @@ inline int32_t CosFx(int angle) {
 }
 inline int WrapAngle(int a) {
     return a & 0xFFF;
+}
+
+// sin (angle * pi / 4096), the sine of half of an angle of 4096 steps per turn, from gaHalfAngleSin: for
+// 0..4096 exactly the table's value, elsewhere by the sine's period (8192) and symmetry.
+inline double HalfAngleSin(int angle) {
+    const int a = angle & 8191;
+    return a <= 4096 ? gaHalfAngleSin[a] : -gaHalfAngleSin[a - 4096];
 }
 
 // The angle 0..4095 of the vector (dx, dy) by a search of the tangent table.

@@ -9,6 +9,7 @@
 #include "frontend/title_scene.h"
 #include "play/game_scene.h"
 #include "play/game_state.h"
+#include "play/stage_table.h"
 #include "runtime/system_data.h"
 #include "tests/support/pad_script.h"
 #include "tests/support/scene_session.h"

@@ -15,6 +15,7 @@
 #include "play/game_state.h"
 #include "play/route_scene.h"
 #include "play/select_stage_scene.h"
+#include "play/stage_table.h"
 #include "runtime/system_data.h"
 
 namespace {

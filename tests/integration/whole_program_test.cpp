@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/opening_scene.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/timer.h"
 #include "runtime/game_frame.h"
+#include "runtime/root_scene.h"
 #include "runtime/system_data.h"
 #include "tests/support/game_data.h"
 #include "tests/support/work_dir.h"
@@ -32,8 +34,10 @@ protected:
                               std::filesystem::copy_options::recursive);
         m_old = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);
+        SetRootFirstScene(OpeningScene); // as the program's entry does
     }
     void TearDown() override {
+        SetRootFirstScene(nullptr);
         std::filesystem::current_path(m_old);
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);

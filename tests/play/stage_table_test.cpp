@@ -116,6 +116,19 @@ TEST(StageTableTest, LookupIsBoundedByTheTable) {
     EXPECT_EQ(GetStageRecord(65), nullptr);
 }
 
+TEST(StageTableTest, AClearedRecordUnlocksItsOwnMusic) {
+    vlt::mSystemData = SystemData{};
+    MarkStageCleared(27); // MSS EX half, track 20
+    MarkStageCleared(64); // last mission, track 4
+    MarkStageCleared(-1);
+    MarkStageCleared(65);
+    EXPECT_EQ(vlt::mSystemData.mClearedBits[0], 1u << 27);
+    EXPECT_EQ(vlt::mSystemData.mClearedBits[1], 0u);
+    EXPECT_EQ(vlt::mSystemData.mClearedBits[2], 1u);
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, (1u << 20) | (1u << 4));
+    vlt::mSystemData = SystemData{};
+}
+
 TEST(StageTableTest, EveryBossRowIsCallable) {
     for (int row = 0; row < BOSS_UNIT_COUNT; ++row) {
         const BossUnitHooks& h = gaBossUnit[row];

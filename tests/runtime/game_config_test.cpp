@@ -17,8 +17,10 @@ protected:
     void SetUp() override {
         WorkDirTest::SetUp();
         platform::SetBackend(&backend);
+        SetRootFirstScene(OpeningScene); // as the program does
     }
     void TearDown() override {
+        SetRootFirstScene(nullptr);
         platform::SetBackend(nullptr);
         WorkDirTest::TearDown();
     }

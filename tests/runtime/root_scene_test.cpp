@@ -55,8 +55,10 @@ protected:
         std::filesystem::current_path(m_dir);
         platform::SetBackend(&backend);
         gProbe = {};
+        SetRootFirstScene(OpeningScene);
     }
     void TearDown() override {
+        SetRootFirstScene(nullptr);
         platform::SetBackend(nullptr);
         std::filesystem::current_path(m_old);
         std::error_code ignored;
@@ -67,6 +69,29 @@ protected:
     testing_support::LogCapture log;
     std::filesystem::path m_dir, m_old;
 };
+
+TEST_F(RootSceneTest, PushesTheSceneTheProgramNamesFirst) {
+    struct Case {
+        const char* name;
+        SceneFunction first;
+        size_t depth; // of the stack after the enter
+    };
+    const Case cases[] = {
+        {"the opening", OpeningScene, 1}, {"another scene", ProbeScene, 1}, {"none", nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRootFirstScene(c.first);
+        CGameFrame frame;
+        ASSERT_EQ(frame.Initialize(), CGameFrame::StartResult::Running);
+        frame.RunFrames(1);
+        EXPECT_EQ(frame.GetCurrentScene(), c.first ? c.first : RootScene);
+        EXPECT_EQ(frame.GetStackDepth(), c.depth);
+        EXPECT_NE(vlt::mSoundManager, nullptr) << "the services stand either way";
+        frame.Quit();
+        frame.RunFrames(1);
+        EXPECT_TRUE(frame.HasEnded());
+    }
+}
 
 TEST_F(RootSceneTest, HoldsTheCommonEffectsAndFreesEverythingAfterTheScenesAboveItAtTheClose) {
     {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -120,7 +121,7 @@ TEST_F(SystemDataTest, SavedFileHasEveryFieldAtItsOffset) {
     d.mSettings = 0x4E95C922; // every field within its load clamp, and unused bit 30
     d.mUnlocks = 0x00001FFF;  // every unlock granted, so saving grants nothing more
     d.mPlayTime = 0x00123456;
-    d.mStartCredits = -3;
+    d.mStartCredits = 0x01020304;
     std::memcpy(d.mRanking[0][0].mScore, Score(123456789).c_str(), 17);
     std::memcpy(d.mRanking[0][9].mName, "LASTMAIN", 9);
     std::memcpy(d.mRanking[1][0].mName, "STAGE0", 7);
@@ -146,7 +147,7 @@ TEST_F(SystemDataTest, SavedFileHasEveryFieldAtItsOffset) {
     EXPECT_EQ(U32At(b, 44), 0x4E95C922u);
     EXPECT_EQ(U32At(b, 48), 0x00001FFFu);
     EXPECT_EQ(U32At(b, 52), 0x00123456u);
-    EXPECT_EQ(U32At(b, 56), 0xFFFFFFFDu);
+    EXPECT_EQ(U32At(b, 56), 0x01020304u);
     EXPECT_EQ(TextAt(b, 60, 17), Score(123456789) + '\0') << "main table, place 0";
     EXPECT_EQ(TextAt(b, 77, 9), std::string("ALPHA\0\0\0\0", 9));
     EXPECT_EQ(TextAt(b, 60 + 9 * 26 + 17, 9), std::string("LASTMAIN\0", 9)) << "main table, place 9";
@@ -162,7 +163,7 @@ TEST_F(SystemDataTest, SavedFileHasEveryFieldAtItsOffset) {
     ResetSystemData();
     LoadSystemData();
     EXPECT_TRUE(m_log.empty());
-    EXPECT_EQ(vlt::mSystemData.mStartCredits, -3);
+    EXPECT_EQ(vlt::mSystemData.mStartCredits, 0x01020304);
     SaveSystemData();
     EXPECT_EQ(ReadFile("VLT.ini"), b);
 }
@@ -256,6 +257,87 @@ TEST_F(SystemDataTest, LoadOfADirectoryNamedLikeTheFileLeavesItAlone) {
     EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT);
 }
 
+TEST_F(SystemDataTest, AFileThatCannotBeOpenedIsKeptAndNotWrittenOver) {
+    const Bytes old = Image("vlt42d");
+    WriteFile("VLT.ini", old);
+    // No file descriptor left: the open fails as it would for a file without read permission (which the
+    // tests' user may not lack, as the superuser reads anything).
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    vlt::mSystemData.mMusicBits = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    LoadSystemData();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_TRUE(m_log.empty()) << "an open failure is not logged";
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT) << "the defaults";
+    EXPECT_EQ(ReadFile("VLT.ini"), old) << "the file is kept";
+    SaveSystemData();
+    EXPECT_EQ(ReadFile("VLT.ini"), old) << "the defaults are not saved over it";
+    EXPECT_TRUE(m_log.empty());
+
+    // Once it can be read again, it loads and saves as ever.
+    LoadSystemData();
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu);
+    vlt::mSystemData.mEndingBits = 3;
+    SaveSystemData();
+    EXPECT_EQ(U32At(ReadFile("VLT.ini"), 24), 3u);
+}
+
+TEST_F(SystemDataTest, LoadBoundsTheStartCredits) {
+    const struct {
+        int32_t stored, loaded;
+    } cases[] = {
+        {-1, 0},
+        {std::numeric_limits<int32_t>::min(), 0},
+        {0, 0},
+        {5, 5},
+        {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
+    };
+    for (const auto& c : cases) {
+        Bytes b = Image("vlt42d");
+        PutU32At(b, 56, static_cast<uint32_t>(c.stored));
+        WriteFile("VLT.ini", b);
+        LoadSystemData();
+        EXPECT_EQ(vlt::mSystemData.mStartCredits, c.loaded) << c.stored;
+    }
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(SystemDataTest, LoadRemovesTheTemporaryFilesOfUnfinishedSaves) {
+    fs::create_directories("replay/demo");
+    const char* stale[] = {"VLT.ini.tmp-a1B2c3", "inst.dat.tmp-ZZZZZZ", "replay/NML-ABC.grd.tmp-000000"};
+    const char* kept[] = {
+        "VLT.ini.backup",                // not of the temporary form
+        "VLT.ini.tmp-abc",               // too short
+        "VLT.ini.tmp-abc.de",            // not letters and digits
+        "replay/demo/01.grd.tmp-abcdef", // in a folder below
+        "SNAP.tmp-abcdef",               // a folder, not a file
+    };
+    for (const char* name : stale) {
+        WriteFile(name, Bytes(3, 1));
+    }
+    for (const char* name : kept) {
+        if (std::string(name).rfind("SNAP", 0) == 0) {
+            fs::create_directory(name);
+        } else {
+            WriteFile(name, Bytes(3, 1));
+        }
+    }
+    WriteFile("VLT.ini", Image("vlt42d"));
+    LoadSystemData();
+    for (const char* name : stale) {
+        EXPECT_FALSE(fs::exists(name)) << name;
+    }
+    for (const char* name : kept) {
+        EXPECT_TRUE(fs::exists(name)) << name;
+    }
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu);
+    EXPECT_TRUE(m_log.empty());
+}
+
 TEST_F(SystemDataTest, LoadClampsTheSettingsWord) {
     struct Case {
         const char* name;
@@ -339,12 +421,13 @@ TEST_F(SystemDataTest, UpperCaseTagIsWrittenBackAndKeepsSoundModeAcrossLoads) {
 TEST_F(SystemDataTest, TextFieldsAreTerminatedAndKeptToWhatCanBeShown) {
     Bytes b = Image("vlt42d");
     std::memset(b.data() + 32, 'Q', 9); // last name without its NUL
-    const size_t main0 = 60, main1 = 86, main2 = 112, stage64 = 60 + 650 * 26;
+    const size_t main0 = 60, main1 = 86, main2 = 112, main3 = 138, stage64 = 60 + 650 * 26;
     std::memset(b.data() + main0, '9', 17); // score without its NUL
     std::memset(b.data() + main0 + 17, 'z', 9);
     std::memcpy(b.data() + main1, "12a45", 5);
     std::memcpy(b.data() + main1 + 17, "ab?_\xff.9 ", 8);
     std::memcpy(b.data() + main2, "0000000000000042", 16);
+    std::memcpy(b.data() + main3 + 17, "\x01\x7f\x80\x82\xa0(\t", 8);
     std::memset(b.data() + stage64, ' ', 17);
     WriteFile("VLT.ini", b);
     LoadSystemData();
@@ -354,9 +437,11 @@ TEST_F(SystemDataTest, TextFieldsAreTerminatedAndKeptToWhatCanBeShown) {
         int table, place;
         std::string score, name;
     } cases[] = {
-        {-1, 0, "9999999999999999", "ZZZZZZZZ"},
-        {-1, 1, Score(45), "AB   .9 "},
+        {-1, 0, "9999999999999999", "zzzzzzzz"}, // bounded to eight, lower case kept: the font draws it
+        {-1, 1, Score(45), "ab _ .9 "},          // only what has no glyph becomes a space
         {-1, 2, Score(42), ""},
+        {-1, 3, Score(0),
+         std::string(" \x7f") + std::string(5, ' ')}, // 0x7F has a glyph; control, high bytes not
         {64, 0, Score(0), ""},
     };
     for (const auto& c : cases) {
@@ -365,6 +450,27 @@ TEST_F(SystemDataTest, TextFieldsAreTerminatedAndKeptToWhatCanBeShown) {
     }
     EXPECT_STREQ(GetLastName(), "QQQQQQQQ");
     EXPECT_EQ(vlt::mSystemData.mLastName[8], '\0');
+}
+
+TEST_F(SystemDataTest, ASoundFileWithEveryDrawableNameCharacterIsWrittenBackUnchanged) {
+    ResetSystemData();
+    const char* names[] = {"Kim.Lee", "a-b/c%d", "$#!_ok 9", "MiXeD", "x\x7f", "", "z", "ZZZZZZZZ"};
+    int place = 0;
+    for (const char* name : names) {
+        InsertRanking(-1, name, Score(900000 - place).c_str());
+        ++place;
+    }
+    std::strcpy(vlt::mSystemData.mLastName, "last.one");
+    SaveSystemData();
+    const Bytes before = ReadFile("VLT.ini");
+
+    ResetSystemData();
+    LoadSystemData();
+    EXPECT_STREQ(GetRankingName(-1, 0), "Kim.Lee");
+    EXPECT_STREQ(GetRankingName(-1, 3), "MiXeD");
+    EXPECT_STREQ(GetLastName(), "last.one");
+    SaveSystemData();
+    EXPECT_EQ(ReadFile("VLT.ini"), before);
 }
 
 TEST_F(SystemDataTest, PlayTimeGrantsOneUnlockPerCallInOrder) {
@@ -488,10 +594,10 @@ TEST_F(SystemDataTest, NumbersRankByTheirText) {
 
 TEST_F(SystemDataTest, ClearedAndMusicBitsStayInsideTheStageRecords) {
     vlt::mSystemData.mMusicBits = 0;
-    MarkStageCleared(27); // MSS EX half, track 20
-    MarkStageCleared(64); // last mission, track 4
-    MarkStageCleared(-1);
-    MarkStageCleared(65);
+    MarkStageCleared(27, 20);
+    MarkStageCleared(64, 4);
+    MarkStageCleared(-1, 7);
+    MarkStageCleared(65, 8);
     EXPECT_EQ(vlt::mSystemData.mClearedBits[0], 1u << 27);
     EXPECT_EQ(vlt::mSystemData.mClearedBits[2], 1u);
     EXPECT_EQ(vlt::mSystemData.mMusicBits, (1u << 20) | (1u << 4));

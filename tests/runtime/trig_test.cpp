@@ -1,9 +1,11 @@
 #include "runtime/trig.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -35,6 +37,41 @@ TEST_F(TrigTest, TangentTableRisesToTheQuarterTurnAndEndsInZero) {
     for (int i = 1; i < 1024; ++i) {
         ASSERT_GT(gaTanTable[i], gaTanTable[i - 1]) << "entry " << i;
     }
+}
+
+// The constant tables are what this machine's C library gives for their formulas. Should a library change
+// its rounding, this fails and the tables (and every replay) stay as they are.
+TEST_F(TrigTest, TablesHoldTheCLibrarysValuesOfTheirFormulas) {
+    const double step = 2.0 * std::numbers::pi / 4096.0;
+    for (int i = 0; i < 5120; ++i) {
+        volatile double x = i * step; // computed at run time, by the library
+        ASSERT_EQ(gaSinTable[i], static_cast<int32_t>(std::sin(x) * 65536.0)) << "sine entry " << i;
+    }
+    for (int i = 0; i < 1024; ++i) {
+        volatile double x = i * step;
+        ASSERT_EQ(gaTanTable[i], static_cast<int32_t>(std::tan(x) * 65536.0)) << "tangent entry " << i;
+    }
+    EXPECT_EQ(gaTanTable[1024], 0);
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i <= 4096; ++i) {
+        volatile int turn = i;
+        ASSERT_EQ(gaHalfAngleSin[i], std::sin(turn * pi / 4096.0)) << "half-angle entry " << i;
+    }
+}
+
+TEST_F(TrigTest, HalfAngleSineReadsTheTableAndRepeatsEvery8192Steps) {
+    const double pi = 3.14159265358979323846;
+    for (int a = 0; a <= 4096; ++a) {
+        ASSERT_EQ(HalfAngleSin(a), gaHalfAngleSin[a]) << a;
+    }
+    for (int a = -3 * 8192; a <= 3 * 8192; a += 3) {
+        volatile int turn = a;
+        EXPECT_NEAR(HalfAngleSin(a), std::sin(turn * pi / 4096.0), 1e-14) << a;
+    }
+    EXPECT_EQ(HalfAngleSin(8192 + 64), HalfAngleSin(64));
+    EXPECT_NEAR(HalfAngleSin(-64), -HalfAngleSin(64), 1e-15);
+    EXPECT_EQ(HalfAngleSin(std::numeric_limits<int>::max()), -gaHalfAngleSin[4095]); // 8191 steps
+    EXPECT_EQ(HalfAngleSin(std::numeric_limits<int>::min()), 0.0);
 }
 
 TEST_F(TrigTest, CosineReadsAQuarterTurnFurtherOn) {

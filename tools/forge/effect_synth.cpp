@@ -177,9 +177,14 @@ EffectDesign AttackEffect(int id) {
     uint32_t h = static_cast<uint32_t>(id) * 2246822519u;
     const double len = Pick(h, 0.7, 1.4);
     switch (id % 8) {
-    case 0: // laser: a falling square
-        d.Glide(Wave::Square, Pick(h, 1400, 2600), Pick(h, 200, 400), 320 * len, 0.8, 0.25, 12);
+    case 0: { // laser: a falling square
+        // Each draw in a local of its own: the order of a call's arguments is open, and with it the sound.
+        // The end pitch comes first, as the sounds have always been forged.
+        const double to = Pick(h, 200, 400);
+        const double from = Pick(h, 1400, 2600);
+        d.Glide(Wave::Square, from, to, 320 * len, 0.8, 0.25, 12);
         break;
+    }
     case 1: // shot: a blip over a tick of noise
         d.Glide(Wave::Noise, 0.9, 0.6, 30, 0.7, 0.4, 2);
         d.Note(Wave::Pulse, Pick(h, 500, 1100), 110 * len, 0.8, 4, 0.6);
@@ -187,10 +192,13 @@ EffectDesign AttackEffect(int id) {
     case 2: // blast: dark noise dying away over a falling hum
         d.Glide(Wave::Noise, Pick(h, 0.15, 0.4), 0.08, 700 * len, 0.95, 0.1, 10);
         break;
-    case 3: // charge: a rising saw, louder as it climbs
-        d.Glide(Wave::Saw, Pick(h, 90, 160), Pick(h, 700, 1100), 700 * len, 0.3, 0.85, 16);
+    case 3: { // charge: a rising saw, louder as it climbs
+        const double to = Pick(h, 700, 1100);
+        const double from = Pick(h, 90, 160);
+        d.Glide(Wave::Saw, from, to, 700 * len, 0.3, 0.85, 16);
         d.Note(Wave::Saw, 1100, 80, 0.6, 2, 0.4);
         break;
+    }
     case 4: { // warble: two tones in turn
         const double f = Pick(h, 300, 700);
         for (int i = 0; i < 6; ++i) {

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "frontend/opening_scene.h"
 #include "platform/error_log.h"
 #include "platform/headless/headless_backend.h"
 #include "play/replay.h"
 #include "runtime/game_config.h"
+#include "runtime/root_scene.h"
 #include "runtime/snapshot.h"
 #include "tools/sim/stage_entry.h"
 #include "tools/sim/state_hash.h"
@@ -64,6 +66,20 @@ public:
     BackendScope& operator=(const BackendScope&) = delete;
 };
 
+// Hands the root scene the program's first scene for the life of the object.
+class FirstSceneScope {
+public:
+    explicit FirstSceneScope(SceneFunction scene) : m_previous(GetRootFirstScene()) {
+        SetRootFirstScene(scene);
+    }
+    ~FirstSceneScope() { SetRootFirstScene(m_previous); }
+    FirstSceneScope(const FirstSceneScope&) = delete;
+    FirstSceneScope& operator=(const FirstSceneScope&) = delete;
+
+private:
+    SceneFunction m_previous;
+};
+
 // After the first frame, in which the root scene made the services and pushed the opening: the stage or
 // the replay of the options instead of the opening. False when the replay is refused.
 bool EnterStage(const SimOptions& options, const std::string& replayPath, SimResult& result) {
@@ -109,6 +125,7 @@ SimResult Simulator::Run(const SimOptions& options, const FrameObserver& observe
     platform::HeadlessBackend backend;
     backend.Advance(options.clockOffsetMicros);
     BackendScope scope(&backend);
+    FirstSceneScope firstScene(OpeningScene); // as the program starts
     {
         CGameFrame frame(options.configure ? options.configure : ConfigureGame);
         switch (frame.Initialize()) {

@@ -1,4 +1,4 @@
-#include "runtime/minion_walk.h"
+#include "bosses/minion_walk.h"
 
 #include <utility>
 

@@ -1,0 +1,140 @@
+#include "platform/replace_file.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/work_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What fsync was asked to flush while a test listens, and what the target file held at that moment.
+struct SyncCall {
+    std::string path;
+    std::vector<uint8_t> target;
+};
+struct SyncListener {
+    bool on = false;
+    fs::path target;
+    std::vector<SyncCall> calls;
+} gSync;
+
+std::vector<uint8_t> Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Stands in for the C library's fsync in this test program and passes every call on to it.
+extern "C" int fsync(int fd) {
+    using Real = int (*)(int);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
+    if (gSync.on) {
+        std::error_code ec;
+        const fs::path path = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+        gSync.calls.push_back({path.string(), Contents(gSync.target)});
+    }
+    return real(fd);
+}
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class ReplaceFileTest : public testing_support::WorkDirTest {
+protected:
+    void TearDown() override {
+        gSync = {};
+        WorkDirTest::TearDown();
+    }
+
+    std::vector<std::string> Names(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ReplaceFileTest, FlushesTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
+    fs::create_directory("saves");
+    const fs::path target = fs::canonical("saves") / "VLT.ini";
+    WriteFile(target, Bytes{'o', 'l', 'd'});
+    gSync.target = target;
+    gSync.on = true;
+    const Bytes fresh{'n', 'e', 'w', '!'};
+    ASSERT_EQ(platform::ReplaceFile("saves/VLT.ini", fresh.data(), fresh.size()),
+              platform::ReplaceResult::Written);
+    gSync.on = false;
+
+    ASSERT_EQ(gSync.calls.size(), 2u);
+    const fs::path temp = gSync.calls[0].path;
+    EXPECT_EQ(temp.parent_path(), target.parent_path()) << "the temporary file lies beside the target";
+    EXPECT_TRUE(platform::IsTemporaryFileName(temp.filename().string())) << temp;
+    EXPECT_EQ(temp.filename().string().rfind("VLT.ini.tmp-", 0), 0u) << temp;
+    EXPECT_EQ(gSync.calls[0].target, (Bytes{'o', 'l', 'd'})) << "flushed before the rename";
+    EXPECT_EQ(gSync.calls[1].path, target.parent_path().string()) << "then the folder";
+    EXPECT_EQ(gSync.calls[1].target, fresh) << "after the rename";
+    EXPECT_EQ(ReadFile(target), fresh);
+    EXPECT_EQ(Names("saves"), std::vector<std::string>{"VLT.ini"});
+}
+
+TEST_F(ReplaceFileTest, AFileInTheWorkingDirectoryFlushesThatFolder) {
+    gSync.target = fs::current_path() / "inst.dat";
+    gSync.on = true;
+    const Bytes fresh(100, 7);
+    ASSERT_EQ(platform::ReplaceFile("inst.dat", fresh.data(), fresh.size()),
+              platform::ReplaceResult::Written);
+    gSync.on = false;
+    ASSERT_EQ(gSync.calls.size(), 2u);
+    EXPECT_EQ(gSync.calls[1].path, fs::current_path().string());
+    EXPECT_EQ(ReadFile("inst.dat"), fresh);
+}
+
+TEST_F(ReplaceFileTest, TemporaryNamesAreRecognisedByTheirWholeForm) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"VLT.ini.tmp-a1B2c3", true},     {"NML-ABC.grd.tmp-ZZZZZZ", true},
+        {"x.tmp-000000", true},           {".tmp-a1B2c3", false},
+        {"VLT.ini.tmp-a1B2c", false},     {"VLT.ini.tmp-a1B2c3d", false},
+        {"VLT.ini.tmp-a1B2.3", false},    {"VLT.ini.tmp_a1B2c3", false},
+        {"VLT.ini.backup", false},        {"VLT.ini", false},
+        {"VLT.ini.tmp-a1B2c\xe9", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::IsTemporaryFileName(c.name), c.temporary) << c.name;
+    }
+}
+
+TEST_F(ReplaceFileTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    fs::create_directories("replay/demo");
+    fs::create_directory("outside");
+    for (const char* name : {"replay/A.grd.tmp-abcdef", "replay/B.grd.tmp-123456", "replay/A.grd",
+                             "replay/A.grd.old", "replay/demo/01.grd.tmp-abcdef", "outside/kept"}) {
+        WriteFile(name, Bytes{1});
+    }
+    fs::create_directory("replay/C.grd.tmp-folder");
+    fs::create_symlink(fs::absolute("outside/kept"), "replay/D.grd.tmp-linked");
+
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles("replay"), 2);
+    EXPECT_EQ(Names("replay"), (std::vector<std::string>{"A.grd", "A.grd.old", "C.grd.tmp-folder",
+                                                         "D.grd.tmp-linked", "demo"}));
+    EXPECT_TRUE(fs::exists("replay/demo/01.grd.tmp-abcdef")) << "subfolders are not entered";
+    EXPECT_TRUE(fs::exists("outside/kept"));
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles("no-such-folder"), 0);
+}
+
+} // namespace
