@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bosses/boss_state.h"
+#include "bosses/minion_walk.h"
 #include "bosses/unit_state.h"
 #include "play/game_state.h"
 #include "play/items.h"
 #include "play/score_chip.h"
-#include "runtime/minion_walk.h"
 #include "runtime/random.h"
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"

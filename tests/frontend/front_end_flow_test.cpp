@@ -25,6 +25,7 @@
 #include "play/play_resets.h"
 #include "play/replay.h"
 #include "play/route_scene.h"
+#include "play/stage_table.h"
 #include "runtime/dik.h"
 #include "runtime/system_data.h"
 #include "runtime/task_list.h"
