@@ -10,6 +10,9 @@
 // A frame count: a wait, a length, an age or a period. Twenty seconds at most, so that an attack ends well
 // before the boss's attack ceiling whatever its fields hold.
 inline constexpr int32_t PARAM_FRAMES_MAX = 1200;
+// The period of something repeated within an attack (a volley, a re-aim, a puff): four seconds at most, so
+// that the repeats an attack waits for come in time.
+inline constexpr int32_t PARAM_PERIOD_MAX = 240;
 // A 16.16 speed or distance step: 16 pixels per frame.
 inline constexpr int32_t PARAM_SPEED_MAX = 16 << 16;
 // The slowest speed of a thing that has to arrive somewhere: a quarter pixel per frame.
@@ -26,6 +29,10 @@ inline constexpr int32_t PARAM_UNIT_SCALE = 1 << 16;
 // A frame count of least .. PARAM_FRAMES_MAX.
 constexpr ParamRule FramesRule(int index, int32_t least = 1) {
     return {index, PARAM_RANGE, least, PARAM_FRAMES_MAX};
+}
+// A period of 1 .. PARAM_PERIOD_MAX.
+constexpr ParamRule PeriodRule(int index) {
+    return {index, PARAM_RANGE, 1, PARAM_PERIOD_MAX};
 }
 // A 16.16 speed of least .. PARAM_SPEED_MAX.
 constexpr ParamRule SpeedRule(int index, int32_t least = PARAM_SPEED_LEAST) {

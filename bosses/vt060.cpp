@@ -80,7 +80,7 @@ const ParamRule kRules[] = {
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
     SpeedRule(P_MINION_SHOT_SPEED),
     FramesRule(P_A0_LENGTH),
-    FramesRule(P_A0_PERIOD),
+    PeriodRule(P_A0_PERIOD),
     {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1},
     FramesRule(P_A0_BOUNCE_TIME, 0),
     SpeedRule(P_A0_SPEED),
@@ -102,7 +102,7 @@ const ParamRule kRules[] = {
     UnreadRule(28),
     FramesRule(P_A3_LENGTH),
     FramesRule(P_A3_FIRE_TIME, 0),
-    FramesRule(P_A3_PERIOD),
+    PeriodRule(P_A3_PERIOD),
     UnreadRule(32),
     SpeedRule(P_A3_SPEED), // a bloom shot must reach its bloom
     RangeRule(P_A3_BLOOM_ANIM, 1 << 11, (10 << 16) - 1),

@@ -32,41 +32,75 @@ protected:
     }
 };
 
+// The sanitizer build plays a few frames of every attack started at once for each field (the attacks' first
+// steps, in the time the sanitizers leave); the plain build plays each attack alone to its end, so that the
+// attacks of a unit that share a part (a head, a tail, an arm) do not wait on each other.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kSanitizedFightFrames = 30;
+
 TEST_P(ParamExtremes, EachFieldIsClampedAndTheAttacksStillEnd) {
     if (testing_support::RuledOnAnotherBranch(m_row)) {
         GTEST_SKIP() << "the rules of this unit are made on another branch";
     }
     const int32_t extreme = std::get<1>(GetParam());
     const ParamSpec& spec = Unit().params();
+    ASSERT_NO_FATAL_FAILURE(OpenStageField());
+    LoadUnit();
+    const std::vector<uint32_t> bits = AttackBits();
+    const std::vector<int32_t> forged = Unit().unit->mParamStore;
+    EndFight();
+    ASSERT_FALSE(bits.empty());
+    ASSERT_EQ(static_cast<int>(forged.size()), spec.mFieldCount);
+    uint32_t allBits = 0;
+    for (uint32_t bit : bits) {
+        allBits |= bit;
+    }
     std::set<std::vector<int32_t>> fought;
     for (int field = 0; field < spec.mFieldCount; ++field) {
         SCOPED_TRACE(std::string(Unit().name) + " field " + std::to_string(field));
-        SeedRandom1(4242 + static_cast<uint32_t>(field));
-        SeedRandom2(0);
-        testing_support::HookRecorder hooks;
-        ASSERT_NO_FATAL_FAILURE(StartStage());
-        std::vector<int32_t> block = Unit().unit->mParamStore;
-        ASSERT_EQ(static_cast<int>(block.size()), spec.mFieldCount);
+        std::vector<int32_t> block = forged;
         block[static_cast<size_t>(field)] = extreme;
-        log.clear();
-        AdoptParams(*Unit().unit, spec, block.data(), static_cast<uint32_t>(block.size() * 4), Unit().name);
-        if (Unit().unit->mParamStore[static_cast<size_t>(field)] != extreme) {
-            EXPECT_TRUE(Logged("[" + std::to_string(field) + "]")) << "the clamp is not logged";
-        }
+        std::vector<int32_t> clamped = block;
+        ValidateParams(spec, clamped.data(), Unit().name);
         log.clear();
         // A clamp that gives a block already fought (the forge's own value, say) needs no second fight.
-        if (!fought.insert(Unit().unit->mParamStore).second) {
-            EndFight();
+        if (!fought.insert(clamped).second) {
             continue;
         }
-        CBossFrame* boss = StartBossWindingUp(field == 0);
-        ASSERT_NE(boss, nullptr);
-        const int frames = PlayForcedAttacks(*boss);
-        EXPECT_NE(frames, -2) << "no attack started";
-        EXPECT_NE(frames, -1) << "the attacks did not end within " << kAttackBudget << " frames";
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        EndFight();
-        log.clear();
+        // Field 0 is the attack mask itself: its clamped value chooses the attacks.
+        std::vector<uint32_t> masks = kSanitized ? std::vector<uint32_t>{allBits} : bits;
+        if (field == 0) {
+            masks = {static_cast<uint32_t>(clamped[0])};
+        }
+        for (uint32_t mask : masks) {
+            SCOPED_TRACE("mask " + std::to_string(mask));
+            SeedRandom1(4242 + static_cast<uint32_t>(field));
+            SeedRandom2(0);
+            testing_support::HookRecorder hooks;
+            LoadUnit();
+            log.clear();
+            AdoptParams(*Unit().unit, spec, block.data(), static_cast<uint32_t>(block.size() * 4),
+                        Unit().name);
+            EXPECT_EQ(Unit().unit->mParamStore, clamped);
+            if (clamped[static_cast<size_t>(field)] != extreme) {
+                EXPECT_TRUE(Logged("[" + std::to_string(field) + "]")) << "the clamp is not logged";
+            }
+            log.clear();
+            CBossFrame* boss = StartBossWindingUp(mask, field == 0);
+            ASSERT_NE(boss, nullptr);
+            const int frames = PlayForcedAttacks(*boss, kSanitized ? kSanitizedFightFrames : kAttackBudget);
+            if (!kSanitized) {
+                EXPECT_NE(frames, -2) << "no attack started";
+                EXPECT_NE(frames, -1) << "the attacks did not end within " << kAttackBudget << " frames";
+            }
+            EXPECT_EQ(Errors(), std::vector<std::string>{});
+            EndFight();
+            log.clear();
+        }
     }
 }
 

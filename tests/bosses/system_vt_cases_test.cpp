@@ -121,7 +121,11 @@ TEST_P(SystemVtCase, TheBlockIsClampedOnLoadAndTheFightPlaysOn) {
     ASSERT_NO_FATAL_FAILURE(StartStage(m_difficulty));
     EXPECT_TRUE(Logged("パラメータ[")) << "the clamp is not logged";
     log.clear();
-    CBossFrame* boss = StartBossWindingUp(false);
+    uint32_t allBits = 0;
+    for (uint32_t bit : AttackBits()) {
+        allBits |= bit;
+    }
+    CBossFrame* boss = StartBossWindingUp(allBits);
     ASSERT_NE(boss, nullptr);
     bool attacked = false;
     for (int f = 0; f < kFightFrames; ++f) {

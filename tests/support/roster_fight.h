@@ -1,6 +1,6 @@
 // A fight of any boss unit of the roster on a forged data directory: the unit's first plain stage with its
 // forged field, the marker on a start square, the unit loaded for NORMAL from the directory's system.vt,
-// and every attack of the unit started at once from a wind-up and played until all of them have ended.
+// and attacks of the unit started from a wind-up and played until all of them have ended.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "bosses/attack.h"
 #include "bosses/boss_frame.h"
@@ -48,8 +49,8 @@ protected:
     const RosterUnit& Unit() const { return kRoster[m_row]; }
 
     // The stage's forged field with the marker on a start square at the middle of the bottom and the boss's
-    // start point up and to the right; then the unit, which reads its block for difficulty.
-    void StartStage(int difficulty = DIFFICULTY_NORMAL) {
+    // start point up and to the right. The field stays as it is through fights, as the marker never moves.
+    void OpenStageField(int difficulty = DIFFICULTY_NORMAL) {
         rig.reset();
         rig = std::make_unique<CaptureRig>();
         vlt::mMission.Load(m_stage);
@@ -61,15 +62,39 @@ protected:
         ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
         ComposeField();
         rig->Begin({296, 400, 344, 440});
+    }
+    // The unit, which reads its block for the difficulty, with the boss to start up and to the right.
+    void LoadUnit() {
         vlt::mTimeFrames = vlt::mTimeLimit;
         vlt::mBossX = 400 << 16;
         vlt::mBossY = 180 << 16;
         Unit().load();
     }
+    void StartStage(int difficulty = DIFFICULTY_NORMAL) {
+        ASSERT_NO_FATAL_FAILURE(OpenStageField(difficulty));
+        LoadUnit();
+    }
 
-    // The boss made and put in its wind-up; unless keepMask, param[0] names every attack of the unit, so
-    // that they all start together when the wind-up ends. Null when the unit made no boss.
-    CBossFrame* StartBossWindingUp(bool keepMask) {
+    // The mask bits of the unit's attacks, each once, in the order of its attack rows.
+    std::vector<uint32_t> AttackBits() {
+        std::vector<uint32_t> bits;
+        Unit().createBoss(&list);
+        list.Flush();
+        if (const CBossFrame* boss = LiveBossOf(list, *Unit().unit)) {
+            for (int i = 0; i < boss->Params().mAttackRowCount; ++i) {
+                const uint32_t bit = boss->Params().mAttacks[i].mBit;
+                if (std::find(bits.begin(), bits.end(), bit) == bits.end()) {
+                    bits.push_back(bit);
+                }
+            }
+        }
+        list.Clear();
+        return bits;
+    }
+
+    // The boss made and put in its wind-up, with mask as param[0] (unless keepMask), so that the attacks of
+    // mask start when the wind-up ends. Null when the unit made no boss.
+    CBossFrame* StartBossWindingUp(uint32_t mask, bool keepMask = false) {
         Unit().createBoss(&list);
         list.Flush();
         CBossFrame* boss = LiveBossOf(list, *Unit().unit);
@@ -77,11 +102,7 @@ protected:
             return nullptr;
         }
         if (!keepMask) {
-            uint32_t bits = 0;
-            for (int i = 0; i < boss->Params().mAttackRowCount; ++i) {
-                bits |= boss->Params().mAttacks[i].mBit;
-            }
-            Unit().unit->mParamStore[0] = static_cast<int32_t>(bits);
+            Unit().unit->mParamStore[0] = static_cast<int32_t>(mask);
         }
         boss->m_state = BS_WINDUP;
         boss->m_timer = 1;
@@ -123,7 +144,7 @@ protected:
                 return f;
             }
         }
-        return -1;
+        return attacked ? -1 : -2;
     }
 
     // The boss and everything of the fight gone, and the unit released.
