@@ -48,10 +48,8 @@ const UnitResources kResources =
 // the frames its phases wait for start at 1; counts stay within their arrays, animation steps within their
 // cells; the drum's rise stays below the 100 its scale divides by and its life below the 92 frames its
 // falling scale stays positive for; the beam's head never runs past what a 16.16 coordinate holds before its
-// tail has left the screen; turn steps bound std::clamp, so they are never negative. The beam attacks end
-// only after their beam, so the beam frame comes before every end frame; the held volley repeats six V pairs
-// and four stream pairs per round, so their periods stay short enough for it to end in time.
-constexpr int32_t kBeamLatest = 150;
+// tail has left the screen; turn steps bound std::clamp, so they are never negative. The held volley repeats
+// six V pairs and four stream pairs per round, so their periods stay short enough for it to end in time.
 constexpr int32_t kVolleyPeriodMax = 120;
 const ParamRule kRules[] = {
     RangeRule(P_ATTACK_MASK, 0, 0x7F),
@@ -71,13 +69,13 @@ const ParamRule kRules[] = {
     SpeedRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
     FramesRule(P_FAN_LENGTH),
-    RangeRule(P_A2_END, kBeamLatest + 1, PARAM_FRAMES_MAX),
-    RangeRule(P_A2_BEAM, 1, kBeamLatest),
+    FramesRule(P_A2_END),
+    FramesRule(P_A2_BEAM),
     FramesRule(P_A2_PAIRS),
     FramesRule(P_A2_END_TIMER),
     FramesRule(P_A2_OUTER_DELAY, 0),
-    RangeRule(P_A0_END, kBeamLatest + 1, PARAM_FRAMES_MAX),
-    RangeRule(P_A0_BEAM, 1, kBeamLatest),
+    FramesRule(P_A0_END),
+    FramesRule(P_A0_BEAM),
     FramesRule(P_A0_VOLLEY),
     FramesRule(P_A0_END_TIMER),
     SpeedRule(P_FAN_SPEED),
