@@ -34,7 +34,7 @@ protected:
 
 // The sanitizer build plays a few frames of every attack started at once for each field (the attacks' first
 // steps, in the time the sanitizers leave); the plain build plays each attack alone to its end, so that the
-// attacks of a unit that share a part (a head, a tail, an arm) do not wait on each other.
+// attacks of a unit that move one limb (the head, the tail, the arm) do not wait on each other.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
