@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/vt010_attacks.h"
 #include "bosses/vt010_unit.h"
@@ -43,21 +44,104 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt010", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: periods it divides by, counts it keeps arrays of, animation
-// steps that stay inside their cells, and the drum's rise that stays below the 100 its scale divides by.
+// What the reading code needs of the block: every field bounded from both sides. Periods it divides by and
+// the frames its phases wait for start at 1; counts stay within their arrays, animation steps within their
+// cells; the drum's rise stays below the 100 its scale divides by and its life below the 92 frames its
+// falling scale stays positive for; the beam's head never runs past what a 16.16 coordinate holds before its
+// tail has left the screen; turn steps bound std::clamp, so they are never negative. The held volley repeats
+// six V pairs and four stream pairs per round, so their periods stay short enough for it to end in time.
+constexpr int32_t kVolleyPeriodMax = 120;
 const ParamRule kRules[] = {
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16},
-    {P_AIM_PERIOD, PARAM_PERIOD},           {P_MINION_ANIM, PARAM_COUNT, 8 << 16},
-    {P_HOLD_INTERVAL, PARAM_PERIOD},        {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
-    {P_FAN_PERIOD, PARAM_PERIOD},           {P_SIDE_PERIOD, PARAM_PERIOD},
-    {P_BEAM_HEAD_STEPS, PARAM_PERIOD}, // the head must run ahead of the tail for the beam to end
-    {P_HOMING_PERIOD, PARAM_PERIOD},        {P_DRUM_COUNT, PARAM_COUNT, 64},
-    {P_DRUM_PERIOD, PARAM_PERIOD},          {P_DRUM_SPREAD, PARAM_RANDOM},
-    {P_DRUM_RISE, PARAM_COUNT, 99},         {P_DRUM_FLIGHT, PARAM_PERIOD},
-    {P_DRUM_HOVER, PARAM_PERIOD},           {P_DRUM_FALL, PARAM_PERIOD},
-    {P_BURST_ANIM, PARAM_COUNT, 0x150000},  {P_A6_AIM_PERIOD, PARAM_PERIOD},
-    {P_A6_AIM_TURN, PARAM_PERIOD}, // the tail must reach its aim
-    {P_A6_V_PERIOD, PARAM_PERIOD},          {P_A6_STREAM_PERIOD, PARAM_PERIOD},
+    RangeRule(P_ATTACK_MASK, 0, 0x7F),
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
+    {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16},
+    RangeRule(P_TAIL_ANIM, 0, (4 << 16) - 1),
+    FramesRule(P_IDLE_LIMIT),
+    PeriodRule(P_AIM_PERIOD),
+    TurnRule(P_AIM_TURN),
+    UnreadRule(7),
+    UnreadRule(8),
+    UnreadRule(9),
+    UnreadRule(10),
+    {P_MINION_ANIM, PARAM_COUNT, 8 << 16},
+    SpeedRule(P_MINION_SPEED, 0),
+    PeriodRule(P_HOLD_INTERVAL),
+    SpeedRule(P_MINION_SHOT_SPEED),
+    {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
+    FramesRule(P_FAN_LENGTH),
+    FramesRule(P_A2_END),
+    FramesRule(P_A2_BEAM),
+    FramesRule(P_A2_PAIRS),
+    FramesRule(P_A2_END_TIMER),
+    FramesRule(P_A2_OUTER_DELAY, 0),
+    FramesRule(P_A0_END),
+    FramesRule(P_A0_BEAM),
+    FramesRule(P_A0_VOLLEY),
+    FramesRule(P_A0_END_TIMER),
+    SpeedRule(P_FAN_SPEED),
+    FramesRule(P_FAN_START, 0),
+    FramesRule(P_FAN_WINDOW, 0),
+    PeriodRule(P_FAN_PERIOD),
+    SpeedRule(P_ACCEL_SPEED),
+    FramesRule(P_ACCEL_AGE, 0),
+    AccelRule(P_ACCEL_EARLY),
+    AccelRule(P_ACCEL_LATE),
+    SpeedRule(P_ACCEL_TOP),
+    FramesRule(P_SIDE_START, 0),
+    FramesRule(P_SIDE_WINDOW, 0),
+    PeriodRule(P_SIDE_PERIOD),
+    FramesRule(P_SIDE_OUTER_DELAY, 0),
+    UnreadRule(39),
+    UnreadRule(40),
+    UnreadRule(41),
+    RangeRule(P_BEAM_SEGMENT, 1 << 16, 32 << 16),
+    RangeRule(P_BEAM_HEAD_STEPS, 1, 4), // the head must run ahead of the tail for the beam to end
+    UnreadRule(44),
+    RangeRule(P_BEAM_HOLD, 0, 240),
+    SpeedRule(P_HOMING_SPEED),
+    FramesRule(P_HOMING_TURNS, 0),
+    TurnRule(P_HOMING_STEP),
+    UnreadRule(49),
+    UnreadRule(50),
+    UnreadRule(51),
+    UnreadRule(52),
+    FramesRule(P_HOMING_START, 0),
+    FramesRule(P_HOMING_WINDOW, 0),
+    PeriodRule(P_HOMING_PERIOD),
+    FramesRule(P_DRUM_CREDIT),
+    {P_DRUM_COUNT, PARAM_COUNT, 64},
+    FramesRule(P_DRUM_LAUNCH, 0),
+    PeriodRule(P_DRUM_PERIOD),
+    PixelsRule(P_DRUM_SPREAD, 1),
+    {P_DRUM_RISE, PARAM_COUNT, 99},
+    FramesRule(P_DRUM_FLIGHT),
+    FramesRule(P_DRUM_HOVER),
+    FramesRule(P_DRUM_FALL),
+    RangeRule(P_DRUM_LIFE, 1, 91),
+    RangeRule(P_DRUM_SCALE, BOSS_SCALE_MIN, PARAM_UNIT_SCALE),
+    FramesRule(P_IMPACT_LIFE),
+    FramesRule(P_RING_RELEASE, 0),
+    FramesRule(P_RING_MADE),
+    FramesRule(P_RING_END_TIMER),
+    RangeRule(P_RING_BRAKE, 0, PARAM_UNIT_SCALE),
+    FramesRule(P_RING_STOP_AGE, 0),
+    SpeedRule(P_RING_STOP_SPEED, 0),
+    FramesRule(P_RING_MINE_AGE, 0),
+    FramesRule(P_RING_BRAKE_AGE, 0),
+    RangeRule(P_BURST_ANIM, 1 << 11, 0x150000), // the burst is gone within PARAM_FRAMES_MAX
+    RangeRule(P_BURST_HARM_FROM, 0, 0x150000),
+    RangeRule(P_BURST_HARM_TO, 0, 0x150000),
+    FramesRule(P_A6_WAIT),
+    PeriodRule(P_A6_AIM_PERIOD),
+    TurnRule(P_A6_AIM_TURN, 1), // the tail must reach its aim
+    RangeRule(P_A6_V_PERIOD, 1, kVolleyPeriodMax),
+    RangeRule(P_A6_STREAM_PERIOD, 1, kVolleyPeriodMax),
+    PixelsRule(P_A6_V_SPREAD),
+    PixelsRule(P_A6_STREAM_SPREAD),
+    FramesRule(P_A6_LENGTH, 0),
+    FramesRule(P_A6_END_TIMER),
+    SpeedRule(P_A6_V_SPEED),
+    SpeedRule(P_STREAM_SPEED),
     {P_STREAM_ANIM, PARAM_COUNT, 8 << 16},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

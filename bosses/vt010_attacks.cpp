@@ -131,6 +131,10 @@ void CTailAttack::AimTail(int32_t period, int32_t step) {
 }
 
 bool CAttack0::Phase() {
+    // The end frame ends the attack even before the beam (a block whose end comes first would hold it).
+    if (At(Param(P_A0_END))) {
+        return EndWithTimer();
+    }
     if (m_phase == 0) {
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A0_BEAM))) {
@@ -143,13 +147,13 @@ bool CAttack0::Phase() {
     if (At(volley) || At(volley + Param(P_HOMING_PERIOD))) {
         HomingVolley(m_x, m_y, Tail());
     }
-    if (At(Param(P_A0_END))) {
-        return EndWithTimer();
-    }
     return true;
 }
 
 bool CAttack2::Phase() {
+    if (At(Param(P_A2_END))) {
+        return EndWithTimer();
+    }
     if (m_phase == 0) {
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A2_BEAM))) {
@@ -167,9 +171,6 @@ bool CAttack2::Phase() {
     }
     if (At(outer) || At(outer + repeat)) {
         AccelPair(m_x, m_y, m_aim, 24, -128, cell);
-    }
-    if (At(Param(P_A2_END))) {
-        return EndWithTimer();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/vt030_unit.h"
 
@@ -38,53 +39,86 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt030", nullptr, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: the periods it divides by, the waits, lengths and turn steps
-// without which an attack would never end, steps that keep an animation inside its cells, a beam no taller
-// than its cell, and counts it keeps arrays of or loops over.
+// What the reading code needs of the block: every field bounded from both sides. The periods it divides by,
+// and the waits, lengths and turn steps without which an attack would never end, are at least 1; steps keep
+// an animation inside its cells and make it move on (the dash waits for the glow to drain); the beam is no
+// taller than its cell and grows; the counts it keeps arrays of or loops over stay within them; the stride
+// steps on by less than half a turn, so the shot's stride angle stays where its update keeps it.
 const ParamRule kRules[] = {
+    RangeRule(P_ATTACK_MASK, 0,
+              ATTACK_SPRAY | ATTACK_VOLLEY | ATTACK_BRAKING | ATTACK_STRIDE | ATTACK_GROWING | ATTACK_DASH |
+                  ATTACK_CHARGE),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    {P_MINION_ANIM, PARAM_PERIOD}, // the walk animation must run out before a minion charges
-    {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
+    FramesRule(P_IDLE_LIMIT),
+    SpeedRule(P_BOSS_SPEED),
+    PixelsRule(P_TAIL_RAISE),
+    RangeRule(P_SPACING_START, 0, 8 << 16),
+    RangeRule(P_SPACING_END, 0, 8 << 16),
+    RangeRule(P_MINION_ANIM, 0, 1 << 16), // a charging minion must come back to its first cell
+    SpeedRule(P_MINION_SPEED, 0),
+    UnreadRule(9),
     {P_BEAM_HEIGHT, PARAM_COUNT, BEAM_ROOM << 16},
-    {P_BEAM_STEP, PARAM_PERIOD}, // the beam must fill and drain
+    RangeRule(P_BEAM_STEP, 1 << 11, BEAM_ROOM << 16),
+    SpeedRule(P_MINION_SHOT_SPEED, 0),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
-    {P_A0_WAIT, PARAM_PERIOD},
-    {P_A0_AIMED_WAIT, PARAM_PERIOD},
-    {P_A0_LENGTH, PARAM_PERIOD},
-    {P_A0_TURN, PARAM_PERIOD},
-    {P_A0_PERIOD, PARAM_PERIOD},
-    {P_A1_WAIT, PARAM_PERIOD},
-    {P_A1_AIMED_WAIT, PARAM_PERIOD},
-    {P_A1_LENGTH, PARAM_PERIOD},
-    {P_A1_TURN, PARAM_PERIOD},
-    {P_A1_PERIOD, PARAM_PERIOD},
-    {P_A2_WAIT, PARAM_PERIOD},
-    {P_A2_LENGTH, PARAM_PERIOD},
-    {P_A2_PERIOD, PARAM_PERIOD},
+    FramesRule(P_A0_WAIT),
+    FramesRule(P_A0_AIMED_WAIT),
+    FramesRule(P_A0_LENGTH),
+    TurnRule(P_A0_TURN, 1),
+    FramesRule(P_A0_END_TIMER),
+    PeriodRule(P_A0_PERIOD),
+    SpeedRule(P_A0_SHOT_SPEED),
+    FramesRule(P_A1_WAIT),
+    FramesRule(P_A1_AIMED_WAIT),
+    FramesRule(P_A1_LENGTH),
+    TurnRule(P_A1_TURN, 1),
+    FramesRule(P_A1_END_TIMER),
+    PeriodRule(P_A1_PERIOD),
+    PixelsRule(P_A1_MUZZLE),
+    SpeedRule(P_A1_SHOT_SPEED),
+    FramesRule(P_A2_WAIT),
+    FramesRule(P_A2_LENGTH),
+    FramesRule(P_A2_END_TIMER),
+    PeriodRule(P_A2_PERIOD),
+    SpeedRule(P_A2_SHOT_SPEED),
+    SpeedRule(P_A2_STOP_SPEED, 0),
     {P_A2_GROW, PARAM_COUNT, 0x9FFFF},
-    {P_A2_PUFF_ANIM, PARAM_PERIOD}, // a puff must fade
-    {P_A2_PUFF_PERIOD, PARAM_PERIOD},
-    {P_A3_WAIT, PARAM_PERIOD},
-    {P_A3_AIMED_WAIT, PARAM_PERIOD},
-    {P_A3_LENGTH, PARAM_PERIOD},
-    {P_A3_TURN, PARAM_PERIOD},
-    {P_A3_PERIOD, PARAM_PERIOD},
-    {P_A3_REAIM, PARAM_PERIOD},
-    {P_A4_WAIT, PARAM_PERIOD},
-    {P_A4_AIMED_WAIT, PARAM_PERIOD},
-    {P_A4_LENGTH, PARAM_PERIOD},
-    {P_A4_TURN, PARAM_PERIOD},
-    {P_A4_PERIOD, PARAM_PERIOD},
-    {P_A4_REAIM, PARAM_PERIOD},
+    RangeRule(P_A2_PUFF_ANIM, 1 << 11, 5 << 16),
+    PeriodRule(P_A2_PUFF_PERIOD),
+    FramesRule(P_A3_WAIT),
+    FramesRule(P_A3_AIMED_WAIT),
+    FramesRule(P_A3_LENGTH),
+    TurnRule(P_A3_TURN, 1),
+    FramesRule(P_A3_END_TIMER),
+    PeriodRule(P_A3_PERIOD),
+    PeriodRule(P_A3_REAIM),
+    RangeRule(P_A3_STRIDE, 0, 320),
+    RangeRule(P_A3_STRIDE_STEP, 1, 2047),
+    SpeedRule(P_A3_SHOT_SPEED),
+    FramesRule(P_A3_FLIGHT, 0),
+    FramesRule(P_A4_WAIT),
+    FramesRule(P_A4_AIMED_WAIT),
+    FramesRule(P_A4_LENGTH),
+    TurnRule(P_A4_TURN, 1),
+    FramesRule(P_A4_END_TIMER),
+    PeriodRule(P_A4_PERIOD),
+    PeriodRule(P_A4_REAIM),
+    SpeedRule(P_A4_SHOT_SPEED),
+    RangeRule(P_A4_SCALE_START, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
+    RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
+    RangeRule(P_A4_SCALE_STEP, 0, PARAM_UNIT_SCALE),
     {P_A4_ANIM, PARAM_COUNT, (2 << 16) - 1},
-    {P_TRIGGER_WINDOW, PARAM_PERIOD},
-    {P_TRIGGER_PERIOD, PARAM_PERIOD},
-    {P_A6_RING_PERIOD, PARAM_PERIOD},
-    {P_A5_WAIT, PARAM_PERIOD},
-    {P_A5_DASH, PARAM_PERIOD},
-    {P_A5_GLOW_TIME, PARAM_PERIOD},
+    FramesRule(P_TRIGGER_AIM, 0),
+    FramesRule(P_TRIGGER_WINDOW),
+    UnreadRule(63),
+    PeriodRule(P_TRIGGER_PERIOD),
+    PeriodRule(P_A6_RING_PERIOD),
+    FramesRule(P_A5_WAIT),
+    FramesRule(P_A5_DASH),
+    FramesRule(P_A5_END_TIMER),
     {P_A5_DASH_CALLS, PARAM_COUNT, 32},
-    {P_A5_GLOW_ANIM, PARAM_COUNT, GLOW_LOOP - 1},
+    RangeRule(P_A5_GLOW_ANIM, 1 << 12, GLOW_LOOP - 1), // the glow drains, so the dash ends
+    FramesRule(P_A5_GLOW_TIME),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

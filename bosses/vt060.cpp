@@ -1,10 +1,12 @@
 // Boss unit vt060: its resource table, the rules its parameter block is held to, and the row-5 hooks.
 #include "bosses/vt060.h"
 
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
 #include "bosses/boss_frame.h"
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
@@ -61,27 +63,70 @@ const std::vector<SpriteSetRow> kSets = MakeSets();
 const UnitResources kResources =
     UnitResourceTable("vt060", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// clang-format off
+// What the reading code needs of the block: every field bounded from both sides. Periods and random bounds
+// are at least 1; animation steps stay inside their loops and move on (the wind-up must reach its last cell,
+// a bloom must open); shots, bombs and lasers move on at PARAM_SPEED_LEAST or more, so they leave or burst;
+// the spread's change stays within 32 bits. The laser's marks: the absent point lies far outside every
+// coordinate a laser reaches, and the five record kinds are distinct.
+constexpr int32_t kAbsentMost = -(4096 << 16);
+constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
+    RangeRule(P_ATTACK_MASK, 0, 0x7F),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    {P_A0_PERIOD, PARAM_PERIOD},
-    {P_A3_PERIOD, PARAM_PERIOD},
-    // attack 1 sprays within rand(2s) of its aim
-    {P_A1_SPREAD, PARAM_RANDOM},
-    // animation steps stay inside their loops
     {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1},
-    {P_WINDUP_ANIM, PARAM_PERIOD}, // the wind-up must reach its last cell
-    {P_WINDUP_ANIM, PARAM_COUNT, (7 << 16) - 1},
+    FramesRule(P_WINDUP_DELAY, 0),
+    RangeRule(P_WINDUP_ANIM, 1 << 11, (7 << 16) - 1),
+    FramesRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    SpeedRule(P_MINION_SHOT_SPEED),
+    FramesRule(P_A0_LENGTH),
+    PeriodRule(P_A0_PERIOD),
     {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1},
+    FramesRule(P_A0_BOUNCE_TIME, 0),
+    SpeedRule(P_A0_SPEED),
+    FramesRule(P_A1_LENGTH),
+    FramesRule(P_A1_BEAM_TIME, 0),
+    TurnRule(P_A1_SPREAD, 1), // attack 1 sprays within rand(2s) of its aim
+    UnreadRule(16),
+    FramesRule(P_A1_SPREAD_TIME, 0),
+    RangeRule(P_A1_SPREAD_STEP, -PARAM_SPEED_MAX, PARAM_SPEED_MAX),
+    FramesRule(P_A1_SPREAD_START, 0),
     {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
+    SpeedRule(P_A1_SHOT_SPEED),
+    FramesRule(P_A2_LENGTH),
+    FramesRule(P_A2_FIRE_TIME, 0),
     {P_A2_BOMB_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    SpeedRule(P_A2_BOMB_SPEED),
     {P_CROSS_ANIM, PARAM_COUNT, (4 << 16) - 1},
-    {P_A3_BLOOM_ANIM, PARAM_PERIOD}, // a bloom must open
-    {P_A3_BLOOM_ANIM, PARAM_COUNT, (10 << 16) - 1},
-    {P_A3_SPEED, PARAM_PERIOD}, // a bloom shot must reach its bloom
+    UnreadRule(27),
+    UnreadRule(28),
+    FramesRule(P_A3_LENGTH),
+    FramesRule(P_A3_FIRE_TIME, 0),
+    PeriodRule(P_A3_PERIOD),
+    UnreadRule(32),
+    SpeedRule(P_A3_SPEED), // a bloom shot must reach its bloom
+    RangeRule(P_A3_BLOOM_ANIM, 1 << 11, (10 << 16) - 1),
+    UnreadRule(35),
+    UnreadRule(36),
+    FramesRule(P_A4_DELAY, 0),
+    FramesRule(P_A4_LENGTH),
+    FramesRule(P_A4_FIRE_TIME, 0),
+    SpeedRule(P_RING0_SPEED),
+    SpeedRule(P_RING1_SPEED),
+    FramesRule(P_A5_DELAY, 0),
+    FramesRule(P_A5_LENGTH),
+    UnreadRule(44),
+    FramesRule(P_A6_LENGTH),
+    SpeedRule(P_LASER_SPEED),
+    UnreadRule(47),
+    RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost),
+    RangeRule(P_LASER_EMPTY, -kKindBand, 0),
+    RangeRule(P_LASER_START, 1, 1),
+    RangeRule(P_LASER_END, 2, 2),
+    RangeRule(P_LASER_BOUNCE, 3, 3),
+    RangeRule(P_LASER_EDGE, 4, kKindBand),
+    FramesRule(P_LASER_BOUNCE_TIME, 0),
 };
-// clang-format on
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/vt070_unit.h"
 
@@ -46,42 +47,62 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt070", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// The longest wait or delay the block may name: four minutes.
-constexpr int32_t kLongestWait = 14400;
-
-// What the reading code needs of the block: animation steps that stay inside their cells, the periods it
-// divides by and the phase lengths without which an attack would never end, turn limits within half a
-// turn, a punch speed whose product with the scale fits, and the puffs' layer.
+// What the reading code needs of the block: every field bounded from both sides. Animation steps stay inside
+// their cells and move on where something waits for them (a puff must fade, a blast must end, a locked seeker
+// must call its bomb); the periods it divides by and the phase lengths without which an attack would never
+// end are at least 1, and no wait or length runs past PARAM_FRAMES_MAX; turn limits stay within half a turn;
+// the punch speed's product with the scale fits; speeds stay within PARAM_SPEED_MAX, so a shot's step cannot
+// overflow; the puffs' layer is a layer.
 const ParamRule kRules[] = {
+    RangeRule(P_ATTACK_MASK, 0, 0x3F),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_ANIM_STEPS << 16) - 1},
+    FramesRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1},
+    SpeedRule(P_MINION_SPEED, 0),
+    SpeedRule(P_SHOT_SPEED, 0),
     {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
+    RangeRule(P_TRAIL_PERIOD, 0, PARAM_PERIOD_MAX), // 0: no puffs
     {P_TRAIL_LAYER, PARAM_LAYER},
-    {P_TRAIL_ANIM, PARAM_PERIOD}, // a puff must fade
-    {P_TRAIL_ANIM, PARAM_COUNT, TRAIL_CELLS << 16},
-    {P_A1_WAIT, PARAM_COUNT, kLongestWait},
-    {P_A1_EXTEND, PARAM_PERIOD},
-    {P_A1_HOLD, PARAM_PERIOD},
-    {P_A1_RETURN, PARAM_PERIOD},
+    RangeRule(P_TRAIL_ANIM, 1 << 11, TRAIL_CELLS << 16), // a puff must fade
+    UnreadRule(10),
+    FramesRule(P_A1_END_TIMER),
+    FramesRule(P_A1_WAIT, 0),
+    FramesRule(P_A1_EXTEND),
+    FramesRule(P_A1_FIRE_FRAME, 0),
+    FramesRule(P_A1_HOLD),
+    FramesRule(P_A1_RETURN),
     {P_A1_SPEED, PARAM_COUNT, 64},
+    UnreadRule(18),
     {P_HOMING_TURN, PARAM_COUNT, 2048},
     {P_HOMING_TURN_OLD, PARAM_COUNT, 2048},
-    {P_A2_PERIOD, PARAM_PERIOD},
-    {P_A2_LENGTH, PARAM_COUNT, kLongestWait},
-    {P_A4_PERIOD, PARAM_PERIOD},
-    {P_A4_LENGTH, PARAM_COUNT, kLongestWait},
-    {P_A8_DELAY, PARAM_COUNT, kLongestWait},
-    {P_A32_DELAY, PARAM_COUNT, kLongestWait},
-    {P_A16_LENGTH, PARAM_COUNT, kLongestWait},
-    {P_A16_SEEKER_PERIOD, PARAM_PERIOD},
-    {P_A16_IMAGE_PERIOD, PARAM_PERIOD},
-    {P_A16_BOMB_TURN, PARAM_COUNT, kLongestWait},
+    FramesRule(P_HOMING_YOUNG, 0),
+    PeriodRule(P_A2_PERIOD),
+    UnreadRule(23),
+    FramesRule(P_A2_LENGTH, 0),
+    FramesRule(P_A2_END_TIMER),
+    FramesRule(P_A2_WALK, 0),
+    SpeedRule(P_A2_SHOT_SPEED, 0),
+    PeriodRule(P_A4_PERIOD),
+    FramesRule(P_A4_LENGTH, 0),
+    FramesRule(P_A4_END_TIMER),
+    SpeedRule(P_A4_SHOT_SPEED, 0),
+    FramesRule(P_A8_DELAY, 0),
+    FramesRule(P_A8_END_TIMER),
+    FramesRule(P_A32_DELAY, 0),
+    FramesRule(P_A32_END_TIMER),
+    FramesRule(P_A16_LENGTH, 0),
+    FramesRule(P_A16_END_TIMER),
+    PeriodRule(P_A16_SEEKER_PERIOD),
+    PeriodRule(P_A16_IMAGE_PERIOD),
+    FramesRule(P_A16_BOMB_TURN, 0),
     {P_A16_IMAGE_ANIM, PARAM_COUNT, BOMB_CELLS << 16},
-    {P_A16_BLAST_ANIM, PARAM_PERIOD}, // a blast must end
-    {P_A16_BLAST_ANIM, PARAM_COUNT, BLAST_FRAMES << 16},
-    {P_A16_LOCK_ANIM, PARAM_PERIOD}, // a locked seeker must call its bomb
-    {P_A16_REAIM, PARAM_PERIOD},
+    RangeRule(P_A16_BLAST_ANIM, 1 << 11, BLAST_FRAMES << 16), // a blast must end
+    RangeRule(P_A16_BLAST_HURTS, 0, BLAST_FRAMES << 16),
+    FramesRule(P_A16_SEEKER_LIFE),
+    RangeRule(P_A16_LOCK_ANIM, 1 << 11, 8 << 16), // a locked seeker must call its bomb
+    PeriodRule(P_A16_REAIM),
     {P_A16_SEEKER_TURN, PARAM_COUNT, 2048},
+    SpeedRule(P_A16_SEEKER_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

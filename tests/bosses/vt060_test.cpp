@@ -81,7 +81,9 @@ TEST_F(Vt060Test, TheRandomPickGivesEachOfTheSevenAttacksAndAMaskWithoutThemStar
     }
     EXPECT_EQ(chosen, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
 
-    UseParams({{P_ATTACK_MASK, 0x80}, {P_IDLE_LIMIT, 1}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 0}});
+    // A mask of none of the unit's bits (the load's rule keeps a block's mask to them; the frame is asked).
+    UseParams({{P_IDLE_LIMIT, 1}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 0}});
+    mUnit.mParamStore[P_ATTACK_MASK] = 0x80;
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
     for (int f = 0; f < 200; ++f) {

@@ -1,0 +1,60 @@
+// The bounds the units' parameter rules give the common kinds of field, and the rules built from them. Every
+// field a unit reads carries a rule with a least and a greatest value, so that no value of a block can make
+// its arithmetic overflow, divide by zero, index past an array or keep an attack from ending.
+#pragma once
+
+#include <cstdint>
+
+#include "bosses/unit_params.h"
+
+// A frame count: a wait, a length, an age or a period. Twenty seconds at most, so that an attack ends well
+// before the boss's attack ceiling whatever its fields hold.
+inline constexpr int32_t PARAM_FRAMES_MAX = 1200;
+// The period of something repeated within an attack (a volley, a re-aim, a puff): four seconds at most, so
+// that the repeats an attack waits for come in time.
+inline constexpr int32_t PARAM_PERIOD_MAX = 240;
+// A 16.16 speed or distance step: 16 pixels per frame.
+inline constexpr int32_t PARAM_SPEED_MAX = 16 << 16;
+// The slowest speed of a thing that has to arrive somewhere: a quarter pixel per frame.
+inline constexpr int32_t PARAM_SPEED_LEAST = 1 << 14;
+// A 16.16 acceleration: a pixel per frame, each frame.
+inline constexpr int32_t PARAM_ACCEL_MAX = 1 << 16;
+// An angle or a turn step: one whole turn of 4096.
+inline constexpr int32_t PARAM_TURN_MAX = 4096;
+// A distance in whole pixels: the screen's width.
+inline constexpr int32_t PARAM_PIXELS_MAX = 640;
+// A 16.16 scale or multiplier: 1.0.
+inline constexpr int32_t PARAM_UNIT_SCALE = 1 << 16;
+
+// A frame count of least .. PARAM_FRAMES_MAX.
+constexpr ParamRule FramesRule(int index, int32_t least = 1) {
+    return {index, PARAM_RANGE, least, PARAM_FRAMES_MAX};
+}
+// A period of 1 .. PARAM_PERIOD_MAX.
+constexpr ParamRule PeriodRule(int index) {
+    return {index, PARAM_RANGE, 1, PARAM_PERIOD_MAX};
+}
+// A 16.16 speed of least .. PARAM_SPEED_MAX.
+constexpr ParamRule SpeedRule(int index, int32_t least = PARAM_SPEED_LEAST) {
+    return {index, PARAM_RANGE, least, PARAM_SPEED_MAX};
+}
+// A 16.16 acceleration of -PARAM_ACCEL_MAX .. PARAM_ACCEL_MAX (or from least).
+constexpr ParamRule AccelRule(int index, int32_t least = -PARAM_ACCEL_MAX) {
+    return {index, PARAM_RANGE, least, PARAM_ACCEL_MAX};
+}
+// An angle or turn step of least .. PARAM_TURN_MAX.
+constexpr ParamRule TurnRule(int index, int32_t least = 0) {
+    return {index, PARAM_RANGE, least, PARAM_TURN_MAX};
+}
+// A distance of least .. PARAM_PIXELS_MAX whole pixels.
+constexpr ParamRule PixelsRule(int index, int32_t least = 0) {
+    return {index, PARAM_RANGE, least, PARAM_PIXELS_MAX};
+}
+// Any other range.
+constexpr ParamRule RangeRule(int index, int32_t least, int32_t most) {
+    return {index, PARAM_RANGE, least, most};
+}
+// A field the unit does not read: held at 0.
+constexpr ParamRule UnreadRule(int index) {
+    return {index, PARAM_RANGE, 0, 0};
+}
