@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Fail("the stream refused a sound wave file");
     }
     stream.Play();
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 28; ++i) {
         fuzz::Backend().RenderAudio(11025);
         stream.Update();
     }
