@@ -1,7 +1,7 @@
 // Event scripts: the first input byte picks one of the missions that have a script, the rest is the
 // script as it lies unpacked in the system archive (cut or padded to the script's size unless the byte's
 // top bit is set). The mission is loaded and its script run for every frame a stage can reach, taking
-// each attack designation and its ids as the boss does.
+// each attack designation and its ids as the boss units do.
 #include <vector>
 
 #include "play/boss_wander.h"
@@ -56,10 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         state = mission.StepEvent(state);
         if (mission.TakeAttackEvent(&motion)) {
             if (const int32_t* list = mission.TakeAttackList()) {
-                // The ids follow the designation's count.
+                // The ids follow the designation's count; a reader that goes on to the list end (the
+                // vt150 unit) finds one before the end of the copy.
                 const int32_t count = list[-1];
                 fuzz::Touch(reinterpret_cast<const uint8_t*>(list),
                             sizeof(int32_t) * static_cast<size_t>(count));
+                size_t ids = 0;
+                while (list[ids] != EV_LIST_END) {
+                    ++ids;
+                }
+                fuzz::Touch(reinterpret_cast<const uint8_t*>(list), sizeof(int32_t) * ids);
             }
         }
     }
