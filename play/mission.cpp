@@ -274,8 +274,11 @@ bool Mission::LoadScript(int32_t index) {
 void Mission::SetScript(const int32_t* words, int32_t length) {
     FreeScript();
     if (words && length > 0) {
-        mScript = new int32_t[static_cast<size_t>(length)];
+        // One word of -2 after the script: a reader of the last designation that goes on to its -2 (the
+        // list end of vt150) stops there rather than past the copy when the script lacks it.
+        mScript = new int32_t[static_cast<size_t>(length) + 1];
         std::memcpy(mScript, words, sizeof(int32_t) * static_cast<size_t>(length));
+        mScript[length] = EV_LIST_END;
         mScriptLength = length;
     }
     mActive = mScript ? 1 : 0;

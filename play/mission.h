@@ -60,6 +60,9 @@ enum : int32_t {
     EV_STOP = -2, // from this frame on its move bit is cleared
     EV_FREE = -3, // the boss's own state is left alone
 };
+// The word that ends an attack list early; the script's copy is followed by one, so that the ids of its
+// last designation are always ended.
+inline constexpr int32_t EV_LIST_END = -2;
 // The frame an ended script waits for (no stage reaches it).
 inline constexpr int32_t EV_END_FRAME = 59940;
 
@@ -157,7 +160,7 @@ public:
     // True when an attack designation became due at the last StepEvent; the boss then starts one at once.
     bool TakeAttackEvent(BossMotion* motion);
     // The designated attack ids (the first is the attack mask; the count is the word before them), handed
-    // out once; null when there is none.
+    // out once; null when there is none. The ids of the script's last record are followed by EV_LIST_END.
     const int32_t* TakeAttackList();
 
     // The judgement after a capture: MISSION_FAILED, MISSION_CLEARED or MISSION_UNDECIDED.

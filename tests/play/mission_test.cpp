@@ -423,6 +423,24 @@ TEST_F(EventReaderTest, ATruncatedOrDamagedScriptCountsAsEnded) {
     }
 }
 
+// A reader that takes ids up to the list end (the vt150 unit) must find one after the script's last
+// designation, even when the script does not hold it: the copy is followed by the list end.
+TEST_F(EventReaderTest, TheLastDesignationIsFollowedByTheListEnd) {
+    Use({0, EV_FREE, /**/ 2, 2, 0x01, 0x04});
+    int due = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        if (Frame()) {
+            ++due;
+            const int32_t* list = m.TakeAttackList();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list[0], 0x01);
+            EXPECT_EQ(list[1], 0x04);
+            EXPECT_EQ(list[2], EV_LIST_END);
+        }
+    }
+    EXPECT_EQ(due, 1);
+}
+
 TEST_F(EventReaderTest, WithoutAScriptFramesAreCountedAndNothingIsDesignated) {
     m.SetScript(nullptr, 0);
     m.mIsMission = 0;

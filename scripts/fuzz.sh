@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of tests/fuzz with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer),
+# seeds them from a forged data directory and runs each for the given number of seconds:
+#     scripts/fuzz.sh [SECONDS] [TARGET...]
+# SECONDS defaults to 60; without targets every one runs. Installs clang and the libFuzzer runtime when they
+# are missing. A target that finds a fault stops the script; its input is left in build/fuzz/findings/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+shift || true
+"$root/scripts/install-deps.sh"
+
+# Whether clang links a fuzz target: the compiler and the libFuzzer runtime are there.
+links_fuzzer() {
+    local dir
+    dir="$(mktemp -d)"
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$dir/t.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined "$dir/t.cpp" -o "$dir/t" >/dev/null 2>&1
+    local ok=$?
+    rm -rf "$dir"
+    return $ok
+}
+need=()
+command -v clang++ >/dev/null || need+=(clang)
+if [ ${#need[@]} -gt 0 ] || ! links_fuzzer; then
+    need+=(libclang-rt-dev)
+fi
+if [ ${#need[@]} -gt 0 ]; then
+    echo "Installing: ${need[*]}"
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+fi
+
+build="$root/build/fuzz"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_FUZZ=ON \
+    -DTR_TESTS=OFF -DTR_BENCH=OFF "${launcher[@]}" >/dev/null
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for src in "$root"/tests/fuzz/fuzz_*.cpp; do
+        targets+=("$(basename "$src" .cpp)")
+    done
+fi
+cmake --build "$build" -j "$(nproc)" --target tessera-forge tr_fuzz_seeds "${targets[@]}"
+
+# The forged data and the seeds, made again whenever the forge or the seed writer changed.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+data="$build/data"
+seeds="$build/seeds"
+if [ ! -f "$seeds/.done" ] || [ "$build/tessera-forge" -nt "$seeds/.done" ] ||
+    [ "$build/tr_fuzz_seeds" -nt "$seeds/.done" ]; then
+    rm -rf "$data" "$seeds"
+    echo "Forging the data directory $data"
+    "$build/tessera-forge" --no-demos "$data" >/dev/null
+    "$build/tr_fuzz_seeds" "$data" "$seeds"
+    touch "$seeds/.done"
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+mkdir -p "$build/findings"
+for t in "${targets[@]}"; do
+    corpus="$build/corpus/$t"
+    mkdir -p "$corpus"
+    echo "== $t: $seconds s"
+    seed_dir=()
+    if [ -d "$seeds/$t" ]; then seed_dir=("$seeds/$t"); fi
+    # Each target runs in a folder of its own: the readers take their files from the working directory.
+    (cd "$build/findings" && "$build/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="$build/findings/$t-" "$corpus" "${seed_dir[@]}")
+done
+echo "All targets ran without a finding."
