@@ -1,7 +1,7 @@
 // tessera-sim: runs the game on the headless backend and prints what it saw.
 //
 //   tessera-sim [--data DIR] [--frames N] [--input SCRIPT] [--every] [--snap FRAME:FILE.bmp]...
-//               [--stage ID [--kind K] | --replay FILE] [--record FILE]
+//               [--stage ID [--kind K] | --replay FILE] [--record FILE] [--digest]
 //
 // --data    the data directory to run in (default: the current directory)
 // --frames  frames to run at most (default 600, ten seconds)
@@ -13,10 +13,12 @@
 //           the normal game) instead of the opening
 // --replay  go straight into the playback of a replay file
 // --record  save the replay of the last stage played when the run ends
+// --digest  also print the digest of the state hashes of all frames (a hash over the frames' hashes, in
+//           order), what tests/golden keeps of each recorded fight
 //
-// It prints "frame N HASH" lines (with --every), then "frames N", "hash HASH", "fps F" and one "error: ..."
-// line per logged message. The exit code is 0 after a normal run, 1 when the game could not start, 2 for
-// bad arguments.
+// It prints "frame N HASH" lines (with --every), then "frames N", "hash HASH", "digest HASH" (with
+// --digest), "fps F" and one "error: ..." line per logged message. The exit code is 0 after a normal run, 1
+// when the game could not start, 2 for bad arguments.
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "tools/sim/simulator.h"
+#include "tools/sim/state_hash.h"
 
 namespace {
 
@@ -43,11 +46,14 @@ int Usage(const char* message) {
 int main(int argc, char** argv) {
     sim::SimOptions options;
     bool every = false;
+    bool digest = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--every") {
             every = true;
+        } else if (arg == "--digest") {
+            digest = true;
         } else if (arg == "--data" && hasValue) {
             options.dataDir = argv[++i];
         } else if (arg == "--frames" && hasValue) {
@@ -93,7 +99,9 @@ int main(int argc, char** argv) {
     }
 
     sim::Simulator simulator;
-    const sim::SimResult result = simulator.Run(options, [every](int64_t frame, uint64_t hash) {
+    sim::StateHasher frames;
+    const sim::SimResult result = simulator.Run(options, [every, &frames](int64_t frame, uint64_t hash) {
+        frames.Add(hash);
         if (every) {
             std::printf("frame %" PRId64 " %016" PRIx64
                         " marker %d,%d boss %d,%d silhouette %d field %d exit %d\n",
@@ -103,6 +111,9 @@ int main(int argc, char** argv) {
     });
     std::printf("frames %" PRId64 "\n", result.framesRun);
     std::printf("hash %016" PRIx64 "\n", result.finalHash);
+    if (digest) {
+        std::printf("digest %016" PRIx64 "\n", frames.Value());
+    }
     const double fps =
         result.wallSeconds > 0 ? static_cast<double>(result.framesRun) / result.wallSeconds : 0.0;
     std::printf("fps %.1f\n", fps);
