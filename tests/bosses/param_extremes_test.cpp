@@ -43,9 +43,6 @@ constexpr bool kSanitized = false;
 constexpr int kSanitizedFightFrames = 30;
 
 TEST_P(ParamExtremes, EachFieldIsClampedAndTheAttacksStillEnd) {
-    if (testing_support::RuledOnAnotherBranch(m_row)) {
-        GTEST_SKIP() << "the rules of this unit are made on another branch";
-    }
     const int32_t extreme = std::get<1>(GetParam());
     const ParamSpec& spec = Unit().params();
     ASSERT_NO_FATAL_FAILURE(OpenStageField());
@@ -117,9 +114,6 @@ INSTANTIATE_TEST_SUITE_P(AllUnits, ParamExtremes,
 // Every field below a unit's field count carries a rule with a least and a greatest value.
 TEST(ParamRules, EveryFieldOfEveryUnitIsBoundedFromBothSides) {
     for (int row = 0; row < BOSS_UNIT_COUNT; ++row) {
-        if (testing_support::RuledOnAnotherBranch(row)) {
-            continue;
-        }
         const ParamSpec& spec = kRoster[row].params();
         SCOPED_TRACE(kRoster[row].name);
         std::vector<bool> bounded(static_cast<size_t>(spec.mFieldCount), false);

@@ -65,9 +65,6 @@ protected:
         m_row = record[1] % 16;
         m_difficulty = record[1] / 16;
         ASSERT_LT(m_difficulty, DIFFICULTY_COUNT);
-        if (testing_support::RuledOnAnotherBranch(m_row)) {
-            return;
-        }
         std::string pattern = (fs::temp_directory_path() / "tr-system-vt-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
@@ -112,9 +109,6 @@ protected:
 };
 
 TEST_P(SystemVtCase, TheBlockIsClampedOnLoadAndTheFightPlaysOn) {
-    if (testing_support::RuledOnAnotherBranch(m_row)) {
-        GTEST_SKIP() << "the rules of this unit are made on another branch";
-    }
     SeedRandom1(4242);
     SeedRandom2(0);
     testing_support::HookRecorder hooks;

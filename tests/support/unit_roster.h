@@ -25,19 +25,6 @@ struct RosterUnit {
 // Rows 0..15 in gaBossUnit order.
 extern const RosterUnit kRoster[BOSS_UNIT_COUNT];
 
-// The rows whose parameter rules are being written on another branch: the tests over every unit skip them
-// until that branch is merged.
-inline constexpr int kRuledOnAnotherBranch[] = {8, 9, 10, 11, 12, 13, 14, 15};
-
-inline bool RuledOnAnotherBranch(int row) {
-    for (int r : kRuledOnAnotherBranch) {
-        if (r == row) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The first stage of the unit's row that is not a mission, or -1.
 inline int PlainStageOf(int row) {
     for (int id = 0; id < STAGE_COUNT; ++id) {
