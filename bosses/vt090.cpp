@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "bosses/boss_frame.h"
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
@@ -187,6 +188,20 @@ const ParamRule kRules[] = {
     {P_BLADE_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SIDE_TURN_A, PARAM_RANGE, -(TURN_MAX << 16), TURN_MAX << 16},
     {P_SIDE_TURN_B, PARAM_RANGE, -(TURN_MAX << 16), TURN_MAX << 16},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(7),
+    UnreadRule(10),
+    UnreadRule(28),
+    UnreadRule(34),
+    UnreadRule(35),
+    UnreadRule(36),
+    UnreadRule(37),
+    UnreadRule(38),
+    UnreadRule(39),
+    UnreadRule(40),
+    UnreadRule(95),
+    UnreadRule(108),
+    UnreadRule(109),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/vt100_attacks.h"
 #include "bosses/vt100_unit.h"
@@ -240,6 +241,13 @@ const ParamRule kRules[] = {
     {P_TRIGGER_EARLY, PARAM_RANGE, 1, FRAMES_MAX},
     {P_TRIGGER_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A128_RATE, PARAM_RANGE, 0, RATE_MAX},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(37),
+    UnreadRule(42),
+    UnreadRule(43),
+    UnreadRule(58),
+    UnreadRule(78),
+    UnreadRule(80),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

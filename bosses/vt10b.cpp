@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/vt10b_attacks.h"
 #include "bosses/vt10b_unit.h"
@@ -295,6 +296,28 @@ const ParamRule kRules[] = {
     {P_A32_SHOT_LAYER, PARAM_LAYER},
     {P_A32_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A32_BOUNCE, PARAM_RANGE, 1, FRAMES_MAX},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(38),
+    UnreadRule(39),
+    UnreadRule(40),
+    UnreadRule(54),
+    UnreadRule(56),
+    UnreadRule(88),
+    UnreadRule(106),
+    UnreadRule(137),
+    UnreadRule(138),
+    UnreadRule(139),
+    UnreadRule(140),
+    UnreadRule(141),
+    UnreadRule(170),
+    UnreadRule(171),
+    UnreadRule(172),
+    UnreadRule(173),
+    UnreadRule(174),
+    UnreadRule(175),
+    UnreadRule(176),
+    UnreadRule(177),
+    UnreadRule(185),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/vt110_attacks.h"
 #include "bosses/vt110_unit.h"
@@ -123,6 +124,11 @@ const ParamRule kRules[] = {
     {P_A64_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A64_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A64_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(2),
+    UnreadRule(66),
+    UnreadRule(67),
+    UnreadRule(68),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
@@ -133,6 +134,13 @@ const ParamRule kRules[] = {
     {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A16_SHOT_A_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A16_SHOT_B_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(1),
+    UnreadRule(11),
+    UnreadRule(16),
+    UnreadRule(17),
+    UnreadRule(68),
+    UnreadRule(70),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

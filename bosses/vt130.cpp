@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
@@ -173,6 +174,19 @@ const ParamRule kRules[] = {
     {P_PULL_WEIGHT, PARAM_RANGE, 0, 1024},
     {P_PULL_RADIUS, PARAM_RANGE, 0, 1024},
     {P_EMITTER_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(2),
+    UnreadRule(41),
+    UnreadRule(57),
+    UnreadRule(58),
+    UnreadRule(73),
+    UnreadRule(75),
+    UnreadRule(76),
+    UnreadRule(77),
+    UnreadRule(78),
+    UnreadRule(79),
+    UnreadRule(80),
+    UnreadRule(83),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

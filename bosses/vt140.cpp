@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
@@ -139,6 +140,10 @@ const ParamRule kRules[] = {
     // A kind-1 bar may wait longer than its approach limit: the limit counts from its first move.
     {P_BAR_WAIT_1, PARAM_RANGE, 1, 2 * BAR_APPROACH_LIMIT},
     {P_BAR_REST_0, PARAM_RANGE, 1, FRAMES_MAX},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(13),
+    UnreadRule(25),
+    UnreadRule(45),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
 #include "bosses/vt150_unit.h"
 
@@ -299,6 +300,14 @@ const ParamRule kRules[] = {
     {P_F10_WING_ANIM, PARAM_COUNT, (8 << 16) - 1},
     {P_F10_CHIP_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_F10_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1},
+    // Fields no code of the unit reads: held at 0.
+    UnreadRule(73),
+    UnreadRule(76),
+    UnreadRule(77),
+    UnreadRule(95),
+    UnreadRule(96),
+    UnreadRule(145),
+    UnreadRule(186),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
