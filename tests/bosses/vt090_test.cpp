@@ -385,13 +385,18 @@ TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
     for (int index : {P_A2_PERIOD, P_A8_TAILS, P_A64_SWAP, P_CLUSTER_MOVE, P_A128_SOURCE_PERIOD}) {
         EXPECT_GE(Param(index), 1) << index;
     }
-    for (uint32_t mask = 1; mask <= 128; mask <<= 1) {
-        SCOPED_TRACE(mask);
+    auto attacks = [this] {
+        return testing_support::AttacksIn<CAttack1, CAttack2, CAttack4, CAttack8, CAttack16, CAttack32,
+                                          CAttack64, CAttack128>(m_list);
+    };
+    // Each attack starts on the zero block and ends within two minutes of frames (the rings turn one step a
+    // frame through a whole turn before they stand).
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
         MakeBoss();
-        Start(mask);
-        for (int f = 0; f < 200; ++f) {
-            Frame();
-        }
+        Start(1u << k);
+        EXPECT_EQ(attacks(), std::set<int>{k});
+        EXPECT_GE(Until([&] { return attacks().empty(); }, 7200), 0);
         m_list.Clear();
     }
 }
