@@ -472,4 +472,99 @@ TEST_F(Vt040Attack, ABurstShotBurstsAtItsRangeAtItsSlowestAndPastTheEdge) {
     }
 }
 
+TEST_F(Vt040Attack, ASerpentAtAWallTakesTheHeadingOfTheBounceTableAndStaysPut) {
+    UseParams(
+        {{P_SERPENT_SPEED, 0x10000}, {P_SERPENT_HOMING, 1000}, {P_SERPENT_TURN, 1}, {P_SERPENT_REAIM, 1000}});
+    struct Case {
+        int x, y;    // on the wall the heading leads through
+        int heading; // before
+        int bounced; // after
+    };
+    const Case cases[] = {
+        // left wall
+        {0, 240, 2800, 3344}, // above 2560: 2048 - h
+        {0, 240, 2300, 3324}, // 2049..2560: h + 1024
+        {0, 240, 1800, 776},  // 1537..2048: h - 1024
+        {0, 240, 1300, 748},  // otherwise: 2048 - h
+        // right wall
+        {639, 240, 3800, 2776}, // above 3584: h - 1024
+        {639, 240, 3300, 2844}, // 3072..3584: 2048 - h
+        {639, 240, 300, 1324},  // below 512: h + 1024
+        {639, 240, 800, 1248},  // otherwise: 2048 - h
+        // top wall
+        {320, 0, 2300, 1796}, // below 2560: -h
+        {320, 0, 2800, 1776}, // 2560..3071: h - 1024
+        {320, 0, 3300, 228},  // 3072..3583: h + 1024
+        {320, 0, 3800, 296},  // otherwise: -h
+        // bottom wall
+        {320, 479, 300, 3796},  // below 512: -h
+        {320, 479, 800, 3872},  // 512..1023: h - 1024
+        {320, 479, 1300, 2324}, // 1024..1535: h + 1024
+        {320, 479, 1800, 2296}, // otherwise: -h
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        CSerpent serpent(c.x << 16, c.y << 16, c.heading, 1);
+        serpent.m_target = c.heading; // no turn this frame
+        serpent.m_frame = 1;          // and no re-aim
+        ASSERT_TRUE(serpent.Update());
+        EXPECT_EQ(serpent.m_heading, c.bounced);
+        EXPECT_EQ(serpent.m_x, c.x << 16);
+        EXPECT_EQ(serpent.m_y, c.y << 16);
+    }
+    m_list.Clear();
+}
+
+TEST_F(Vt040Attack, SegmentsChargeTailFirstAndLeaveTheBodyTogether) {
+    UseParams(
+        {{P_A4_STAGGER, 5}, {P_A4_CHARGE, 10}, {P_A4_LAUNCH, 3}, {P_A4_HUNT, 100}, {P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    const AttackRow* row = nullptr;
+    for (int i = 0; i < AttackRowCount(); ++i) {
+        if (AttackRows()[i].mBit == ATTACK_SEGMENTS) {
+            row = &AttackRows()[i];
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    std::vector<CAttack4*> segments;
+    for (int k = 0; k < BODY_SEGMENTS; ++k) {
+        segments.push_back(new CAttack4(*boss, *row, k));
+        m_list.Add(segments.back(), ATTACK_LAYER, 0, 0);
+    }
+    m_list.Flush();
+    // Segment k starts charging at frame (4 - k) x 5, is full size 10 frames later and leaves the body when
+    // 5 k + 3 frames more have passed: all four at frame 33.
+    struct Seen {
+        int charge = -1, full = -1, launch = -1;
+    };
+    std::vector<Seen> seen(BODY_SEGMENTS);
+    for (int f = 0; f < 40; ++f) {
+        Frame();
+        for (int k = 0; k < BODY_SEGMENTS; ++k) {
+            const CAttack4& s = *segments[static_cast<size_t>(k)];
+            Seen& e = seen[static_cast<size_t>(k)];
+            if (s.m_phase >= 1 && e.charge < 0) {
+                e.charge = f;
+            }
+            if (s.m_scale == 0x10000 && e.full < 0) {
+                e.full = f;
+            }
+            if (mBodyDetached[k] != 0 && e.launch < 0) {
+                e.launch = f;
+                EXPECT_EQ(s.m_phase, 3);
+            }
+        }
+    }
+    const int expected[BODY_SEGMENTS][3] = {{20, 30, 33}, {15, 25, 33}, {10, 20, 33}, {5, 15, 33}};
+    for (int k = 0; k < BODY_SEGMENTS; ++k) {
+        SCOPED_TRACE(k);
+        const Seen& e = seen[static_cast<size_t>(k)];
+        EXPECT_EQ(e.charge, expected[k][0]);
+        EXPECT_EQ(e.full, expected[k][1]);
+        EXPECT_EQ(e.launch, expected[k][2]);
+    }
+    EXPECT_NE(boss->m_state & BS_MOVE, 0u); // the boss walks while its segments are out
+}
+
 } // namespace
