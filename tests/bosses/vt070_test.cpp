@@ -3,6 +3,7 @@
 // homing shot's step, and the bombardment's seekers, bombs and blasts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <utility>
@@ -616,6 +617,61 @@ TEST_F(Vt070Test, TheHomingFanFollowsTheFacingSideAndTheRingKeepsItsFixedAngles)
             EXPECT_EQ(shot->m_y, tip.y + 5 * kOne);
         }
         EXPECT_EQ(angles, c.angles);
+    }
+}
+
+TEST_F(Vt070Test, TheBodyHurtsOnlyACuttingMarkerWhileThePunchingArmHurtsAlways) {
+    UseParams({{P_IDLE_LIMIT, 100000}});
+    mHeadSprites = HitSet(2, 4);
+    mSegmentSprites = HitSet(2, 4);
+    for (int a = 0; a < 2; ++a) {
+        mChainSprites[a] = HitSet(2, 4);
+        mHandSprites[a] = HitSet(2, 4);
+    }
+    mActiveArm = 0;
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK; // it stands: the body and the arms stay put
+    vlt::mPlayFlags = PF_PLAYING;
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 40;
+    Frame(); // the arms' tips on their bases
+    const TrailPoint hand0 = mArms[0].m_tip;
+    ASSERT_GT(std::abs((hand0.x - boss->m_x) >> 16), 12); // clear of the body
+    struct Case {
+        const char* what;
+        int x, y;
+        int activeArm;
+        uint8_t cutting;
+        bool hit;
+    };
+    const int bx = boss->m_x >> 16, by = boss->m_y >> 16, hx = hand0.x >> 16, hy = hand0.y >> 16;
+    const Case cases[] = {
+        {"body, standing on the edge", bx, by, 0, 0, false},
+        {"body, cutting", bx, by, 0, 1, true},
+        {"idle hand, cutting", hx, hy, 0, 1, false},
+        {"punching hand, on the edge", hx, hy, 1, 0, true},
+        {"punching hand, cutting", hx, hy, 1, 1, true},
+        {"the other arm punching", hx, hy, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vlt::mMarkerX = c.x;
+        vlt::mMarkerY = c.y;
+        vlt::mCutting = c.cutting;
+        mActiveArm = c.activeArm;
+        vlt::mMarkerHit = 0;
+        Frame();
+        EXPECT_EQ(vlt::mMarkerHit != 0, c.hit);
+    }
+    vlt::mCutting = 0;
+    mActiveArm = 0;
+    m_list.Clear();
+    mHeadSprites.reset();
+    mSegmentSprites.reset();
+    for (int a = 0; a < 2; ++a) {
+        mChainSprites[a].reset();
+        mHandSprites[a].reset();
     }
 }
 
