@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bosses/attack.h"
@@ -437,19 +438,30 @@ TEST_F(BossScaleOnField, ShrinksInNarrowRoomAndKeepsItsScaleAgainstAnEdge) {
     }
     EXPECT_EQ(boss.m_scale, 40 * 448 - 1664);
 
-    // Against an edge the bigger box does not fit: the scale stays.
-    field.Claim(0, 0, 640, 480);
-    for (int y = 237; y < 243; ++y) {
-        for (int x = 310; x < 330; ++x) {
+    // Open room in both directions (runs of 400 and 560 ask for full size), but one edge pixel sits just
+    // outside the small box and inside the next step's box: the step is refused and the scale stays.
+    for (int y = 40; y < 440; ++y) {
+        for (int x = 40; x < 600; ++x) {
             gaPixelState[y][x] = PS_ENEMY;
         }
     }
+    gaPixelState[238][318] = PS_EDGE;
+    boss.m_x = 320 << 16;
+    boss.m_y = 240 << 16;
     boss.m_scale = 0x2000;
-    boss.m_fieldBox = {-8, -8, 8, 8};
+    boss.m_scaleTick = 0;
+    ASSERT_EQ(TargetScale(std::min(CountFieldRunV(320, 240), CountFieldRunH(320, 240))), 0x10000);
     for (int f = 0; f < 64; ++f) {
         boss.Think();
     }
     EXPECT_EQ(boss.m_scale, 0x2000);
+
+    // With the pixel gone the same room lets it grow one step within eight frames.
+    gaPixelState[238][318] = PS_ENEMY;
+    for (int f = 0; f < 8; ++f) {
+        boss.Think();
+    }
+    EXPECT_EQ(boss.m_scale, 0x2000 + 1024);
 }
 
 TEST(BossTrailRing, StretchGivesEachDistanceTheEntryOfTheLargestStep) {

@@ -146,9 +146,7 @@ TEST_F(Vt030Forged, EveryAttackPlaysOnTheForgedArtTheSameWayTwice) {
     for (int bit = 0; bit < 7; ++bit) {
         SCOPED_TRACE(bit);
         const uint64_t first = Fight(3, DIFFICULTY_NORMAL, 600, 1 << bit);
-        if (bit == 2 || bit == 6) {
-            EXPECT_EQ(Fight(3, DIFFICULTY_NORMAL, 600, 1 << bit), first);
-        }
+        EXPECT_EQ(Fight(3, DIFFICULTY_NORMAL, 600, 1 << bit), first);
         EXPECT_EQ(Errors(), std::vector<std::string>{});
         log.clear();
     }

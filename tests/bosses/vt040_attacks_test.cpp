@@ -3,6 +3,8 @@
 // attacks (options, minion shots) whatever the player's state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -235,21 +237,334 @@ TEST_F(Vt040Attack, HeldMinionsFireRingShotsInTurnAndWalkAgainWhenReleased) {
     UseParams({{P_MINIONS, 3}, {P_IDLE_LIMIT, 100000}, {P_HOLD_PERIOD, 10}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->MinionCount(), 3);
     std::vector<vt040::CMinion*> minions;
     for (int i = 0; i < boss->MinionCount(); ++i) {
         minions.push_back(static_cast<vt040::CMinion*>(boss->Minion(i)));
+        ASSERT_NE(minions.back(), nullptr);
+        minions.back()->m_x = (100 + 200 * i) << 16; // far apart, so a shot names its minion
+        minions.back()->m_y = 200 << 16;
         minions.back()->Hold(i, 3);
     }
-    // One shot every 10 frames, the minions in turn: three in 30 frames.
-    for (int f = 0; f < 30; ++f) {
+    // The minion a new ring shot came from: the one nearest to it.
+    auto shooter = [&minions](const CTask* task) {
+        const auto* shot = dynamic_cast<const CRingShot*>(task);
+        int best = -1;
+        int32_t bestDistance = 0;
+        for (int i = 0; i < static_cast<int>(minions.size()); ++i) {
+            const int32_t d = std::abs((shot->m_x >> 16) - (minions[static_cast<size_t>(i)]->m_x >> 16));
+            if (best < 0 || d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    // Slot j fires when its frame count minus 10 j is a multiple of 30: slot 1 at 10, slot 2 at 20, slot 0 at
+    // 30, and round again.
+    std::vector<std::pair<int, int>> fired; // (frame, minion)
+    std::set<const CTask*> known;
+    for (int f = 1; f <= 60; ++f) {
         Frame();
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            CTask* task = m_list.GetCurrent();
+            if (dynamic_cast<CRingShot*>(task) && known.insert(task).second) {
+                fired.emplace_back(f, shooter(task));
+            }
+        }
     }
-    EXPECT_EQ(CountOf<CRingShot>(), 3);
+    EXPECT_EQ(fired,
+              (std::vector<std::pair<int, int>>{{10, 1}, {20, 2}, {30, 0}, {40, 1}, {50, 2}, {60, 0}}));
     for (vt040::CMinion* minion : minions) {
         EXPECT_EQ(minion->m_state, MS_TRIGGERED);
         minion->Release();
-        EXPECT_EQ(minion->m_state, MS_TURN);
     }
+    // Released, they fire no more, turn for 60 frames and then walk.
+    const int shots = CountOf<CRingShot>();
+    for (int f = 0; f < 60; ++f) {
+        Frame();
+        for (vt040::CMinion* minion : minions) {
+            ASSERT_EQ(minion->m_state, MS_TURN) << "frame " << f;
+        }
+    }
+    Frame();
+    for (vt040::CMinion* minion : minions) {
+        EXPECT_EQ(minion->m_state, MS_WANDER);
+    }
+    EXPECT_EQ(CountOf<CRingShot>(), shots);
+}
+
+// The four body points and the head a volley fires from, far apart and each with its own heading.
+void PlaceFirePoints() {
+    for (int k = 0; k < BODY_SEGMENTS; ++k) {
+        mBodyPoint[k] = {(100 + 100 * k) << 16, 300 << 16, 400 * k + 100};
+    }
+}
+constexpr int32_t kHeadX = 560 << 16, kHeadY = 200 << 16, kHeadAngle = 3000;
+
+// (x, angle) of each new task of class T on the shot layer, in the order added; known collects those seen.
+template <class T> std::vector<std::pair<int, int>> NewShots(TaskList& list, std::set<const CTask*>& known) {
+    std::vector<std::pair<int, int>> found;
+    for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
+        auto* shot = dynamic_cast<T*>(list.GetCurrent());
+        if (shot && known.insert(shot).second) {
+            found.emplace_back(shot->m_x >> 16, shot->m_angle);
+        }
+    }
+    return found;
+}
+
+template <class Shot> void ExpectPairVolleys(TaskList& list, int32_t kind) {
+    SCOPED_TRACE(kind);
+    PlaceFirePoints();
+    list.Add(new CPairVolley(kHeadX, kHeadY, kHeadAngle, kind), ATTACK_LAYER, 0, 0);
+    list.Flush();
+    // Volleys at frames 12, 19 and 26 (after 5, every 7); the partner leaves after its frame 30, alone.
+    std::set<const CTask*> known;
+    std::vector<int> volleys;
+    const std::vector<std::pair<int, int>> pairs = {{100, 3556}, {100, 740},  {200, 3956}, {200, 1140},
+                                                    {300, 260},  {300, 1540}, {400, 660},  {400, 1940},
+                                                    {560, 2360}, {560, 3640}};
+    int frames = 0;
+    for (; frames < 40; ++frames) {
+        bool partner = false;
+        for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+            partner |= dynamic_cast<CPairVolley*>(list.GetCurrent()) != nullptr;
+        }
+        if (!partner) {
+            break;
+        }
+        list.UpdateAll();
+        list.Flush();
+        const std::vector<std::pair<int, int>> shots = NewShots<Shot>(list, known);
+        if (!shots.empty()) {
+            volleys.push_back(frames);
+            EXPECT_EQ(shots, pairs) << "frame " << frames;
+        }
+    }
+    EXPECT_EQ(volleys, (std::vector<int>{12, 19, 26}));
+    EXPECT_EQ(frames, 31);
+    list.Clear();
+}
+
+TEST_F(Vt040Attack, ThePartnerFiresPairsFromEachPointOnItsScheduleOfEachKind) {
+    UseParams({{P_PAIR_FIRST, 5},
+               {P_PAIR_PERIOD, 7},
+               {P_PAIR_LAST, 30},
+               {P_PAIR_SHOT_SPEED, 0},
+               {P_BURST_SPEED, 0x8000},
+               {P_BURST_KEEP, 256},
+               {P_BURST_RANGE, 100 << 16},
+               {P_BURST_SLOWEST, 0}});
+    ExpectPairVolleys<CPairShot>(m_list, 0);
+    ExpectPairVolleys<CBurstShot>(m_list, 1);
+}
+
+TEST_F(Vt040Attack, AFanIsNineShotsFromEachPointAndTheAttackEndsOnItsLastFrame) {
+    UseParams({{P_A0_FIRST, 3},
+               {P_A0_PERIOD, 17},
+               {P_A0_LAST, 20},
+               {P_A0_END, 9},
+               {P_FAN_SHOT_SPEED, 0},
+               {P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_x = kHeadX;
+    boss->m_y = kHeadY;
+    boss->m_angle = kHeadAngle;
+    m_list.Add(new CAttack0(*boss, RowOf(ATTACK_FANS)), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    // Nothing until its frame 20 (3, then 17 on), which fires the one fan and ends the attack.
+    std::set<const CTask*> known;
+    std::vector<std::pair<int, int>> fired;
+    for (int f = 0; f <= 20; ++f) {
+        PlaceFirePoints(); // the boss's own update moves the body points
+        ASSERT_EQ(CountOf<CAttack0>(), 1) << f;
+        Frame();
+        fired = NewShots<CFanShot>(m_list, known);
+        if (f < 20) {
+            ASSERT_TRUE(fired.empty()) << f;
+        }
+    }
+    EXPECT_EQ(CountOf<CAttack0>(), 0);
+    EXPECT_EQ(CountOf<CAttackEndTimer>(), 1);
+    // Edge, seven fans 256 apart, edge, for each body point and then the head.
+    std::vector<std::pair<int, int>> expected;
+    const int xs[] = {100, 200, 300, 400, 560};
+    const int as[] = {100, 500, 900, 1300, kHeadAngle};
+    for (int k = 0; k < 5; ++k) {
+        for (const int offset : {-1024, -768, -512, -256, 0, 256, 512, 768, 1024}) {
+            expected.emplace_back(xs[k], (as[k] + offset + 4096) % 4096);
+        }
+    }
+    EXPECT_EQ(fired, expected);
+}
+
+TEST_F(Vt040Attack, WheelAttacksTakeTheThreeCellBlocksInTurnAndFireEachPointsOwnCells) {
+    UseParams(
+        {{P_A1_FIRST, 1}, {P_A1_PERIOD, 50}, {P_A1_LAST, 60}, {P_WHEEL_SPEED, 0}, {P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    mWheelCellBase = 0;
+    std::vector<int32_t> bases;
+    for (int i = 0; i < 4; ++i) {
+        bases.push_back(CAttack1(*boss, RowOf(ATTACK_WHEELS)).m_cellBase);
+    }
+    EXPECT_EQ(bases, (std::vector<int32_t>{0, 10, 20, 0}));
+
+    // The fourth block in use from here: 10. Its one volley at frame 51: body point k gets cell 12 + 2 k, the
+    // head cell 10.
+    m_list.Add(new CAttack1(*boss, RowOf(ATTACK_WHEELS)), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    std::vector<int> cells;
+    for (int f = 0; f <= 51 && cells.empty(); ++f) {
+        Frame();
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* wheel = dynamic_cast<CWheelShot*>(m_list.GetCurrent())) {
+                cells.push_back(wheel->m_cell);
+            }
+        }
+        if (f < 51) {
+            ASSERT_TRUE(cells.empty()) << f;
+        }
+    }
+    EXPECT_EQ(cells, (std::vector<int>{12, 14, 16, 18, 10}));
+    EXPECT_EQ(mWheelCellBase, 20);
+}
+
+TEST_F(Vt040Attack, ABurstShotBurstsAtItsRangeAtItsSlowestAndPastTheEdge) {
+    struct Case {
+        const char* what;
+        int x;
+        int32_t keep, range, slowest;
+        int updates; // until it bursts
+        int burstX;  // where the burst stands
+    };
+    const Case cases[] = {
+        {"range", 320, 256, 5 << 16, 0, 5, 325},
+        {"slowest", 320, 128, 100 << 16, 0x4000, 3, 320}, // 0.5, 0.25, then 0.125 is below 0.25
+        {"edge", 636, 256, 100 << 16, 0, 2, 638},         // 637 is still inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_BURST_SPEED, 0x10000},
+                   {P_BURST_KEEP, c.keep},
+                   {P_BURST_RANGE, c.range},
+                   {P_BURST_SLOWEST, c.slowest}});
+        m_list.Add(new CBurstShot(c.x << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);
+        m_list.Flush();
+        int updates = 0;
+        while (CountOf<CBurstShot>() > 0 && updates < 200) {
+            Frame();
+            ++updates;
+            if (updates < c.updates) {
+                EXPECT_EQ(CountOf<CBurst>(), 0) << updates;
+            }
+        }
+        EXPECT_EQ(updates, c.updates);
+        ASSERT_EQ(CountOf<CBurst>(), 1);
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* burst = dynamic_cast<CBurst*>(m_list.GetCurrent())) {
+                EXPECT_EQ(burst->m_x >> 16, c.burstX);
+            }
+        }
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt040Attack, ASerpentAtAWallTakesTheHeadingOfTheBounceTableAndStaysPut) {
+    UseParams(
+        {{P_SERPENT_SPEED, 0x10000}, {P_SERPENT_HOMING, 1000}, {P_SERPENT_TURN, 1}, {P_SERPENT_REAIM, 1000}});
+    struct Case {
+        int x, y;    // on the wall the heading leads through
+        int heading; // before
+        int bounced; // after
+    };
+    const Case cases[] = {
+        // left wall
+        {0, 240, 2800, 3344}, // above 2560: 2048 - h
+        {0, 240, 2300, 3324}, // 2049..2560: h + 1024
+        {0, 240, 1800, 776},  // 1537..2048: h - 1024
+        {0, 240, 1300, 748},  // otherwise: 2048 - h
+        // right wall
+        {639, 240, 3800, 2776}, // above 3584: h - 1024
+        {639, 240, 3300, 2844}, // 3072..3584: 2048 - h
+        {639, 240, 300, 1324},  // below 512: h + 1024
+        {639, 240, 800, 1248},  // otherwise: 2048 - h
+        // top wall
+        {320, 0, 2300, 1796}, // below 2560: -h
+        {320, 0, 2800, 1776}, // 2560..3071: h - 1024
+        {320, 0, 3300, 228},  // 3072..3583: h + 1024
+        {320, 0, 3800, 296},  // otherwise: -h
+        // bottom wall
+        {320, 479, 300, 3796},  // below 512: -h
+        {320, 479, 800, 3872},  // 512..1023: h - 1024
+        {320, 479, 1300, 2324}, // 1024..1535: h + 1024
+        {320, 479, 1800, 2296}, // otherwise: -h
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        CSerpent serpent(c.x << 16, c.y << 16, c.heading, 1);
+        serpent.m_target = c.heading; // no turn this frame
+        serpent.m_frame = 1;          // and no re-aim
+        ASSERT_TRUE(serpent.Update());
+        EXPECT_EQ(serpent.m_heading, c.bounced);
+        EXPECT_EQ(serpent.m_x, c.x << 16);
+        EXPECT_EQ(serpent.m_y, c.y << 16);
+    }
+    m_list.Clear();
+}
+
+TEST_F(Vt040Attack, SegmentsChargeTailFirstAndLeaveTheBodyTogether) {
+    UseParams(
+        {{P_A4_STAGGER, 5}, {P_A4_CHARGE, 10}, {P_A4_LAUNCH, 3}, {P_A4_HUNT, 100}, {P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    const AttackRow* row = nullptr;
+    for (int i = 0; i < AttackRowCount(); ++i) {
+        if (AttackRows()[i].mBit == ATTACK_SEGMENTS) {
+            row = &AttackRows()[i];
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    std::vector<CAttack4*> segments;
+    for (int k = 0; k < BODY_SEGMENTS; ++k) {
+        segments.push_back(new CAttack4(*boss, *row, k));
+        m_list.Add(segments.back(), ATTACK_LAYER, 0, 0);
+    }
+    m_list.Flush();
+    // Segment k starts charging at frame (4 - k) x 5, is full size 10 frames later and leaves the body when
+    // 5 k + 3 frames more have passed: all four at frame 33.
+    struct Seen {
+        int charge = -1, full = -1, launch = -1;
+    };
+    std::vector<Seen> seen(BODY_SEGMENTS);
+    for (int f = 0; f < 40; ++f) {
+        Frame();
+        for (int k = 0; k < BODY_SEGMENTS; ++k) {
+            const CAttack4& s = *segments[static_cast<size_t>(k)];
+            Seen& e = seen[static_cast<size_t>(k)];
+            if (s.m_phase >= 1 && e.charge < 0) {
+                e.charge = f;
+            }
+            if (s.m_scale == 0x10000 && e.full < 0) {
+                e.full = f;
+            }
+            if (mBodyDetached[k] != 0 && e.launch < 0) {
+                e.launch = f;
+                EXPECT_EQ(s.m_phase, 3);
+            }
+        }
+    }
+    const int expected[BODY_SEGMENTS][3] = {{20, 30, 33}, {15, 25, 33}, {10, 20, 33}, {5, 15, 33}};
+    for (int k = 0; k < BODY_SEGMENTS; ++k) {
+        SCOPED_TRACE(k);
+        const Seen& e = seen[static_cast<size_t>(k)];
+        EXPECT_EQ(e.charge, expected[k][0]);
+        EXPECT_EQ(e.full, expected[k][1]);
+        EXPECT_EQ(e.launch, expected[k][2]);
+    }
+    EXPECT_NE(boss->m_state & BS_MOVE, 0u); // the boss walks while its segments are out
 }
 
 } // namespace

@@ -489,4 +489,104 @@ TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {
     }
 }
 
+// ---- The cannons -----------------------------------------------------------------------------------------
+
+TEST_F(Vt050Test, TheCannonsSlideOutAimTheTieTheirPositiveWayAndStartTheirEmitters) {
+    UseParams({{P_IDLE_LIMIT, 100000},
+               {P_CANNON_SLIDE, 2},
+               {P_CANNON_AIM, 40},
+               {P_CANNON_TURN, 100},
+               {P_CANNON_DELAY, 5},
+               {P_EMITTER_BASE, 300},
+               {P_EMITTER_LIFE, 1000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    vlt::mBossX = boss->m_x = 320 << 16;
+    vlt::mBossY = boss->m_y = 240 << 16;
+    vlt::mMarkerX = 320; // straight above: half a turn from the cannons' start heading, 1024
+    vlt::mMarkerY = 40;
+    auto* cannons = new CCannons;
+    m_list.Add(cannons, 5, 1, 0);
+    m_list.Flush();
+    auto emitters = [this] {
+        std::vector<CCannonEmitter*> found;
+        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* e = dynamic_cast<CCannonEmitter*>(m_list.GetCurrent())) {
+                found.push_back(e);
+            }
+        }
+        return found;
+    };
+    for (int f = 1; f <= 33; ++f) {
+        Frame();
+    }
+    // Frames 3 to 33: 31 pixels apart to each side, at the boss's height.
+    EXPECT_EQ(cannons->m_extend, 31);
+    EXPECT_EQ(cannons->m_x1, (320 - 31) << 16);
+    EXPECT_EQ(cannons->m_x2, (320 + 31) << 16);
+    EXPECT_EQ(cannons->m_y1, 240 << 16);
+    EXPECT_EQ(cannons->m_angle, 1024);
+    // Frame 34: out in full, and the first aim: half a turn off goes the positive way.
+    Frame();
+    EXPECT_EQ(cannons->m_extend, 32);
+    EXPECT_EQ(cannons->m_angle, 1124);
+    // Aiming through frame 41 (8 steps), then still; the emitters at frame 47 only.
+    for (int f = 35; f <= 46; ++f) {
+        Frame();
+        ASSERT_TRUE(emitters().empty()) << f;
+    }
+    EXPECT_EQ(cannons->m_angle, 1824);
+    Frame();
+    const std::vector<CCannonEmitter*> pair = emitters();
+    ASSERT_EQ(pair.size(), 2u);
+    std::set<int32_t> bases;
+    for (CCannonEmitter* e : pair) {
+        bases.insert(e->m_base);
+    }
+    EXPECT_EQ(bases, (std::set<int32_t>{1824 - 300, 1824 + 300}));
+}
+
+TEST_F(Vt050Test, AnEmitterFiresFiveAcrossItsReversingSweepAndTheFirstOfThePairEndsTheAttack) {
+    UseParams({{P_EMITTER_BASE, 300},
+               {P_EMITTER_PERIOD, 4},
+               {P_EMITTER_SWEEP_FROM, 2},
+               {P_EMITTER_SWEEP, 6},
+               {P_EMITTER_LIFE, 20},
+               {P_EMITTER_END_TIMER, 7}});
+    for (int variant : {0, 1}) {
+        SCOPED_TRACE(variant);
+        m_list.Clear();
+        m_list.Add(new CCannonEmitter(320 << 16, 240 << 16, 1000, variant), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        const int base = variant == 0 ? 700 : 1300;
+        // The sweep from frame 3 in steps of 3: -3, -6, -9 (past 6: back), -6, ... 9 (back), ...; a fan
+        // uses the sweep of the frame before.
+        const std::vector<std::pair<int, int>> fans = {{4, -3}, {8, -3}, {12, 9}, {16, -3}};
+        std::vector<std::pair<int, int>> seen;
+        std::set<const CTask*> known;
+        for (int f = 1; f <= 20; ++f) {
+            Frame();
+            std::vector<int> angles;
+            for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                auto* shot = dynamic_cast<CCannonShot*>(m_list.GetCurrent());
+                if (shot && known.insert(shot).second) {
+                    angles.push_back(shot->m_angle);
+                }
+            }
+            if (angles.empty()) {
+                continue;
+            }
+            ASSERT_EQ(angles.size(), 5u) << f;
+            const int sweep = angles[2] - base;
+            seen.emplace_back(f, sweep);
+            EXPECT_EQ(angles, (std::vector<int>{base + sweep - 512, base + sweep - 256, base + sweep,
+                                                base + sweep + 256, base + sweep + 512}));
+        }
+        EXPECT_EQ(seen, fans);
+        EXPECT_EQ(CountOf<CCannonEmitter>(), 0);
+        EXPECT_EQ(CountOf<CAttackEndTimer>(), variant == 0 ? 1 : 0);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // homing shot's step, and the bombardment's seekers, bombs and blasts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <utility>
@@ -524,6 +525,154 @@ TEST_F(Vt070Test, ABombInFlightTurnsIntoTenChipsWhenBulletsAreErased) {
         Frame();
     }
     EXPECT_EQ(First<CAttack16Blast>(), nullptr);
+}
+
+TEST_F(Vt070Test, ABombStartsOnTheEdgeItsTargetsQuadrantAndItsSideDrawChoose) {
+    struct Case {
+        int tx, ty;     // the target, outside the middle: no jitter draw
+        uint32_t r;     // the side draw
+        uint32_t bound; // of the draw that follows
+        bool drawIsX;   // that draw gives x (else y)
+        int add;        // added to it
+        int fixed;      // the other coordinate
+    };
+    const Case cases[] = {
+        {100, 100, 0, 640, true, 0, 520},    {100, 100, 1, 640, true, 0, 520},
+        {100, 100, 2, 320, false, 200, 640}, // upper left
+        {540, 100, 0, 640, true, 0, 520},    {540, 100, 1, 640, true, 0, 520},
+        {540, 100, 2, 320, false, 200, 0}, // upper right
+        {100, 400, 0, 200, true, 440, 520},  {100, 400, 1, 520, false, 0, 640},
+        {100, 400, 2, 520, false, 0, 640}, // lower left
+        {540, 400, 0, 200, true, 0, 520},    {540, 400, 1, 480, false, 0, 0},
+        {540, 400, 2, 480, false, 0, 0}, // lower right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tx << "," << c.ty << " r " << c.r);
+        // A seed whose first draw of three is r, and what the draw after it gives.
+        uint32_t seed = 1;
+        uint32_t value = 0;
+        for (;; ++seed) {
+            SeedRandom1(seed);
+            if (Random1(3) == c.r) {
+                value = Random1(c.bound);
+                break;
+            }
+        }
+        const uint32_t after = vlt::mRandomSeed1;
+        SeedRandom1(seed);
+        CAttack16Bomb bomb(c.tx << 16, c.ty << 16);
+        EXPECT_EQ(vlt::mRandomSeed1, after) << "two draws";
+        const float x = c.drawIsX ? static_cast<float>(value + c.add) : static_cast<float>(c.fixed);
+        const float y = c.drawIsX ? static_cast<float>(c.fixed) : static_cast<float>(value + c.add);
+        EXPECT_EQ(bomb.m_t.m_x, x);
+        EXPECT_EQ(bomb.m_t.m_y, y);
+        EXPECT_EQ(bomb.m_t.m_tx, static_cast<float>(c.tx));
+        EXPECT_EQ(bomb.m_t.m_ty, static_cast<float>(c.ty));
+    }
+}
+
+TEST_F(Vt070Test, TheHomingFanFollowsTheFacingSideAndTheRingKeepsItsFixedAngles) {
+    UseParams({{P_A8_DELAY, 3}, {P_A32_DELAY, 3}, {P_IDLE_LIMIT, 100000}});
+    struct Case {
+        bool ring;
+        int32_t heading;
+        int dx;                  // the muzzle beside arm 1's tip, in pixels at scale 1.0
+        std::vector<int> angles; // in the order fired
+    };
+    const Case cases[] = {
+        {false, 0, 20, {3584, 3840, 0, 256, 512}},
+        {false, 2048, -5, {1536, 1792, 2048, 2304, 2560}},
+        {true, 0, 20, {3072, 3755, 342, 1025, 1708, 2391}},
+        {true, 2048, -5, {3072, 3755, 342, 1025, 1708, 2391}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ring << " " << c.heading);
+        m_list.Clear();
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        ASSERT_EQ(boss->m_scale, kOne);
+        if (c.ring) {
+            m_list.Add(new CAttack32(*boss, AttackRows()[5], c.heading), 0, 1, 0);
+        } else {
+            m_list.Add(new CAttack8(*boss, AttackRows()[3], c.heading), 0, 1, 0);
+        }
+        m_list.Flush();
+        std::vector<CHomingShot*> shots;
+        TrailPoint tip{};
+        int f = 0;
+        for (; f < 10 && shots.empty(); ++f) {
+            tip = mArms[1].m_tip;
+            Frame();
+            for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* shot = dynamic_cast<CHomingShot*>(m_list.GetCurrent())) {
+                    shots.push_back(shot);
+                }
+            }
+        }
+        EXPECT_EQ(f, 4); // at its frame 3
+        std::vector<int> angles;
+        for (CHomingShot* shot : shots) {
+            angles.push_back(shot->m_angle);
+            EXPECT_EQ(shot->m_x, tip.x + c.dx * kOne);
+            EXPECT_EQ(shot->m_y, tip.y + 5 * kOne);
+        }
+        EXPECT_EQ(angles, c.angles);
+    }
+}
+
+TEST_F(Vt070Test, TheBodyHurtsOnlyACuttingMarkerWhileThePunchingArmHurtsAlways) {
+    UseParams({{P_IDLE_LIMIT, 100000}});
+    mHeadSprites = HitSet(2, 4);
+    mSegmentSprites = HitSet(2, 4);
+    for (int a = 0; a < 2; ++a) {
+        mChainSprites[a] = HitSet(2, 4);
+        mHandSprites[a] = HitSet(2, 4);
+    }
+    mActiveArm = 0;
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK; // it stands: the body and the arms stay put
+    vlt::mPlayFlags = PF_PLAYING;
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 40;
+    Frame(); // the arms' tips on their bases
+    const TrailPoint hand0 = mArms[0].m_tip;
+    ASSERT_GT(std::abs((hand0.x - boss->m_x) >> 16), 12); // clear of the body
+    struct Case {
+        const char* what;
+        int x, y;
+        int activeArm;
+        uint8_t cutting;
+        bool hit;
+    };
+    const int bx = boss->m_x >> 16, by = boss->m_y >> 16, hx = hand0.x >> 16, hy = hand0.y >> 16;
+    const Case cases[] = {
+        {"body, standing on the edge", bx, by, 0, 0, false},
+        {"body, cutting", bx, by, 0, 1, true},
+        {"idle hand, cutting", hx, hy, 0, 1, false},
+        {"punching hand, on the edge", hx, hy, 1, 0, true},
+        {"punching hand, cutting", hx, hy, 1, 1, true},
+        {"the other arm punching", hx, hy, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vlt::mMarkerX = c.x;
+        vlt::mMarkerY = c.y;
+        vlt::mCutting = c.cutting;
+        mActiveArm = c.activeArm;
+        vlt::mMarkerHit = 0;
+        Frame();
+        EXPECT_EQ(vlt::mMarkerHit != 0, c.hit);
+    }
+    vlt::mCutting = 0;
+    mActiveArm = 0;
+    m_list.Clear();
+    mHeadSprites.reset();
+    mSegmentSprites.reset();
+    for (int a = 0; a < 2; ++a) {
+        mChainSprites[a].reset();
+        mHandSprites[a].reset();
+    }
 }
 
 } // namespace

@@ -92,15 +92,23 @@ TEST_F(Vt080Test, RandomChoiceStartsOneOfTheFourAttacksFromOneDrawOfEight) {
     EXPECT_EQ(chosen, (std::set<uint32_t>{ATTACK_SPRAY, ATTACK_SHELLS, ATTACK_FANS, ATTACK_WALKER}));
 }
 
-TEST_F(Vt080Test, TheRandomMaskIsOneShiftedByHalfTheDraw) {
+TEST_F(Vt080Test, EachDrawOfEightPicksItsAttackBitWithOneDraw) {
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
-    for (uint32_t seed = 0; seed < 16; ++seed) {
+    // The draw of eight, by value, and the one attack bit it picks: two values for each attack.
+    const uint32_t kBitOfDraw[8] = {ATTACK_SPRAY, ATTACK_SPRAY, ATTACK_SHELLS, ATTACK_SHELLS,
+                                    ATTACK_FANS,  ATTACK_FANS,  ATTACK_WALKER, ATTACK_WALKER};
+    int found = 0;
+    for (uint32_t seed = 1; seed < 1000 && found != 0xFF; ++seed) {
         SeedRandom1(seed);
         const uint32_t draw = Random1(8);
+        const uint32_t after = vlt::mRandomSeed1;
         SeedRandom1(seed);
-        EXPECT_EQ(boss->ChooseRandomMask(), 1u << (draw >> 1)) << seed;
+        EXPECT_EQ(boss->ChooseRandomMask(), kBitOfDraw[draw]) << "draw " << draw;
+        EXPECT_EQ(vlt::mRandomSeed1, after) << "one draw only";
+        found |= 1 << draw;
     }
+    EXPECT_EQ(found, 0xFF);
 }
 
 TEST_F(Vt080Test, AFullMaskStartsAllFourAttacksInBitOrderWithTheBossStandingAndFacingTheMarker) {

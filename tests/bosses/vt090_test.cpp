@@ -370,6 +370,41 @@ TEST_F(Vt090Test, TheFreezeFiresFromTheBossThenEachFrozenMinionAndEarnsNothing) 
     }
 }
 
+TEST_F(Vt090Test, TheFanAttackFiresFiveAlongTheHeadingEachPeriodAndEarnsThroughItsEndTimer) {
+    UseParams({{P_A32_PERIOD, 10}, {P_A32_LAST, 25}, {P_A32_END_TIMER, 7}, {P_A32_SPEED, 0x10000}});
+    CBoss& boss = MakeBoss();
+    boss.m_angle = 1000;
+    Start(32);
+    ASSERT_EQ(CountOf<CAttack32>(), 1);
+    std::set<const CTask*> known;
+    std::vector<std::pair<int, std::vector<int>>> fans; // (frame, headings)
+    int ended = -1, earned = -1;
+    for (int f = 0; f < 40; ++f) {
+        Frame();
+        std::vector<int> headings;
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            auto* shot = dynamic_cast<CAttack32Shot*>(m_list.GetCurrent());
+            if (shot && known.insert(shot).second) {
+                headings.push_back(shot->m_angle);
+            }
+        }
+        if (!headings.empty()) {
+            fans.emplace_back(f, headings);
+        }
+        if (ended < 0 && CountOf<CAttack32>() == 0) {
+            ended = f;
+        }
+        if (earned < 0 && (mAttackBits & EARN_FANS) != 0) {
+            earned = f;
+        }
+    }
+    const std::vector<int> five = {488, 744, 1000, 1256, 1512};
+    EXPECT_EQ(fans, (std::vector<std::pair<int, std::vector<int>>>{{0, five}, {10, five}, {20, five}}));
+    EXPECT_EQ(ended, 25);
+    EXPECT_EQ(earned, 25 + 7);
+    EXPECT_EQ(mAttackBits & ~EARN_FANS, 0u);
+}
+
 // ---- Parameters ----------------------------------------------------------------------------------------
 
 TEST(Vt090Params, EveryColumnKeepsTheRulesOfTheReadingCode) {
@@ -385,13 +420,18 @@ TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
     for (int index : {P_A2_PERIOD, P_A8_TAILS, P_A64_SWAP, P_CLUSTER_MOVE, P_A128_SOURCE_PERIOD}) {
         EXPECT_GE(Param(index), 1) << index;
     }
-    for (uint32_t mask = 1; mask <= 128; mask <<= 1) {
-        SCOPED_TRACE(mask);
+    auto attacks = [this] {
+        return testing_support::AttacksIn<CAttack1, CAttack2, CAttack4, CAttack8, CAttack16, CAttack32,
+                                          CAttack64, CAttack128>(m_list);
+    };
+    // Each attack starts on the zero block and ends within two minutes of frames (the rings turn one step a
+    // frame through a whole turn before they stand).
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
         MakeBoss();
-        Start(mask);
-        for (int f = 0; f < 200; ++f) {
-            Frame();
-        }
+        Start(1u << k);
+        EXPECT_EQ(attacks(), std::set<int>{k});
+        EXPECT_GE(Until([&] { return attacks().empty(); }, 7200), 0);
         m_list.Clear();
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -337,6 +338,50 @@ TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails
     }
     EXPECT_EQ(CountOf<CAttack64>(), 0);
     EXPECT_GT(CountOf<CAttack64Shot>() + CountOf<CAttackEndTimer>(), 0);
+}
+
+TEST_F(Vt100Test, TheTwoFansCloseInOnTheAimFromEitherSideAndCrossIt) {
+    UseParams({{P_A1_WAIT, 2},
+               {P_A1_OPEN, 3},
+               {P_A1_PAUSE, 2},
+               {P_A1_FANS_END, 30},
+               {P_A1_PAUSE_AFTER, 2},
+               {P_A1_BLINK, 8},
+               {P_A1_SPEED0, 0x10000},
+               {P_A1_SPEED1, 0x18000},
+               {P_A1_SPEED2, 0x20000},
+               {P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    StartMask(*boss, 0x01); // from (320, 240), the marker straight to the right: the aim is 0
+    ASSERT_EQ(CountOf<CAttack1>(), 1);
+    std::set<const CTask*> known;
+    std::vector<std::vector<std::pair<int, int32_t>>> volleys; // (angle, speed) of each new shot
+    for (int f = 0; f < 200 && CountOf<CAttack1>() > 0; ++f) {
+        Frame();
+        std::vector<std::pair<int, int32_t>> shots;
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            auto* shot = dynamic_cast<CAttack1Shot*>(m_list.GetCurrent());
+            if (shot && known.insert(shot).second) {
+                shots.emplace_back(shot->m_angle, shot->m_speed);
+                EXPECT_EQ(shot->m_x, 320 << 16);
+                EXPECT_EQ(shot->m_y, 240 << 16);
+            }
+        }
+        if (!shots.empty()) {
+            volleys.push_back(shots);
+        }
+    }
+    EXPECT_EQ(CountOf<CAttack1>(), 0);
+    // One volley on each odd fan frame 1..29; fan frame f at aim -/+ (720 - 64 (f div 2)), at three speeds.
+    ASSERT_EQ(volleys.size(), 15u);
+    auto volley = [](int a, int b) {
+        return std::vector<std::pair<int, int32_t>>{{a, 0x10000}, {b, 0x10000}, {a, 0x18000},
+                                                    {b, 0x18000}, {a, 0x20000}, {b, 0x20000}};
+    };
+    EXPECT_EQ(volleys[0], volley(720, 4096 - 720)); // frame 1
+    EXPECT_EQ(volleys[11], volley(16, 4096 - 16));  // frame 23
+    EXPECT_EQ(volleys[12], volley(4096 - 48, 48));  // frame 25: crossed
 }
 
 } // namespace

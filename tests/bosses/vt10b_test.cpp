@@ -63,9 +63,19 @@ TEST(Vt10bTrail, TheFadeTouchesWholeGroupsOnTheCanvasOnly) {
     EXPECT_EQ(s.Row(469)[639], 0xEF);
     EXPECT_EQ(s.Row(1)[0], 0xF0);
     EXPECT_EQ(s.Row(1)[8], 0xEF);
-    FadeCanvas(&canvas, EMPTY_RECT); // an empty trail fades nothing
-    FadeCanvas(nullptr, RECT{0, 0, 8, 8});
-    EXPECT_EQ(s.Row(100)[100], 0xEF);
+    // A slot marked empty fades nothing, whatever its other sides hold; no canvas is no fade.
+    auto snapshot = [&s] {
+        std::vector<uint8_t> all;
+        for (int y = 0; y < 480; ++y) {
+            all.insert(all.end(), s.Row(y), s.Row(y) + 640);
+        }
+        return all;
+    };
+    const std::vector<uint8_t> before = snapshot();
+    FadeCanvas(&canvas, EMPTY_RECT);
+    FadeCanvas(&canvas, RECT{EMPTY_RECT.left, 0, 640, 480});
+    FadeCanvas(nullptr, RECT{0, 0, 640, 480});
+    EXPECT_TRUE(snapshot() == before);
 }
 
 TEST(Vt10bTrail, TheUnionSkipsEmptySlots) {

@@ -11,6 +11,7 @@
 #include "bosses/vt130_attacks.h"
 #include "bosses/vt130_unit.h"
 #include "play/game_state.h"
+#include "play/hit_test.h"
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
@@ -242,7 +243,19 @@ TEST_F(Vt130Test, AMinionShotEarnsItsBitEvenWhileMissedAndItsAfterImagesNeverHur
         Frame();
     }
     EXPECT_EQ(CountOf<CMinionShotTrail>(), 2); // one after-image every second frame
+
+    // An after-image lying on a hittable marker leaves the hit flag unset, though its set would hit there.
+    m_list.Clear();
+    mMinionShotSprites = HitSet(13, 4);
     vlt::mPlayFlags = PF_PLAYING;
+    vlt::mMarkerX = 300;
+    vlt::mMarkerY = 200;
+    EXPECT_NE(mMinionShotSprites->HitMarker(300 << 16, 200 << 16, 0x10000), 0);
+    vlt::mMarkerHit = 0;
+    CMinionShotTrail trail(300 << 16, 200 << 16);
+    EXPECT_TRUE(trail.Update());
+    EXPECT_EQ(vlt::mMarkerHit, 0);
+    mMinionShotSprites.reset();
 }
 
 } // namespace
