@@ -21,8 +21,8 @@ struct ArchiveDigest {
 };
 
 constexpr ArchiveDigest kArchiveDigests[] = {
-    {ARC_GRAPHIC, 5341841, 0x7d5029294018911e}, {ARC_PORTRAIT, 9088957, 0x0d762c1330ca4c17},
-    {ARC_MUSIC, 2747354, 0x56ebdea2d1e5634d},   {ARC_GENERIC, 11, 0x4b360e5cbcba9324},
+    {ARC_GRAPHIC, 5341841, 0xd0e0de42cdcb0d76}, {ARC_PORTRAIT, 9088957, 0x0d762c1330ca4c17},
+    {ARC_MUSIC, 2747319, 0xe38362ea9c47592f},   {ARC_GENERIC, 11, 0x4b360e5cbcba9324},
     {ARC_SYSTEM, 1202430, 0x17729550187cab00},
 };
 constexpr const char* kArchiveNames[] = {"ARC_GRAPHIC", "ARC_PORTRAIT", "ARC_MUSIC", "ARC_GENERIC",
