@@ -417,7 +417,8 @@ TEST(Vt090Params, EveryColumnKeepsTheRulesOfTheReadingCode) {
 TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
     std::vector<int32_t> zeros(P_FIELDS, 0);
     AdoptParams(mUnit, Params(), zeros.data(), static_cast<uint32_t>(zeros.size() * 4), "vt090");
-    mUnit.mParam[P_ATTACK_MASK] = (1 << ATTACK_ROW_COUNT) - 1; // a zero mask would start nothing
+    // The idle limit is made at least 1, which would send the wind-up back to moving on its first frame.
+    mUnit.mParamStore[P_IDLE_LIMIT] = 7200;
     for (int index : {P_A2_PERIOD, P_A8_TAILS, P_A64_SWAP, P_CLUSTER_MOVE, P_A128_SOURCE_PERIOD}) {
         EXPECT_GE(Param(index), 1) << index;
     }
