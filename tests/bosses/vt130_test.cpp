@@ -11,6 +11,7 @@
 #include "bosses/vt130_attacks.h"
 #include "bosses/vt130_unit.h"
 #include "play/game_state.h"
+#include "play/hit_test.h"
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override {
         m_list.Clear();
+        mBeamSprites.reset();
         FreeUnitParams(mUnit);
         BossTest::TearDown();
     }
@@ -243,6 +245,87 @@ TEST_F(Vt130Test, AMinionShotEarnsItsBitEvenWhileMissedAndItsAfterImagesNeverHur
     }
     EXPECT_EQ(CountOf<CMinionShotTrail>(), 2); // one after-image every second frame
     vlt::mPlayFlags = PF_PLAYING;
+}
+
+// The volley attack fires nine beams, one from each part, at frames 120, 210, ..., 570; the boss stands
+// for the first 150 frames and for 30 frames from each volley on, and wanders in between; after the parts
+// close at 600 the attack ends and earns its bit.
+TEST_F(Vt130Test, TheVolleysLeaveEveryNinetyFramesAndTheBossStandsThirtyFromEach) {
+    UseParams({{P_MINIONS, 0}, {P_A8_WAIT, 5}, {P_A8_WIDTH_STEP, 1 << 16}, {P_A8_HOLD, 10}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack8(*boss, AttackRows()[2]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    std::vector<int> volleys;
+    int before = 0;
+    for (int f = 0; f < 600; ++f) {
+        Frame();
+        const int beams = CountOf<CAttack8Beam>();
+        if (beams > before) {
+            EXPECT_EQ(before, 0);
+            EXPECT_EQ(beams, PART_COUNT);
+            volleys.push_back(f);
+        }
+        before = beams;
+        // The attack's own writes: standing up to 150, then on from 30 after each volley.
+        if (f < 150 || (f >= 120 && (f - 120) % 90 == 0)) {
+            ASSERT_EQ(boss->m_state & BS_MOVE, 0u) << f;
+        } else if ((f - 120) % 90 == 30) {
+            ASSERT_NE(boss->m_state & BS_MOVE, 0u) << f;
+        }
+    }
+    EXPECT_EQ(volleys, (std::vector<int>{120, 210, 300, 390, 480, 570}));
+    ASSERT_GE(Until([] { return (mAttackBits & EARN_VOLLEYS) != 0; }, 600), 0);
+    EXPECT_EQ(CountOf<CAttack8>(), 0);
+}
+
+// A salvo's nine beams hurt only while they hold at full width: with a marker on part 0's beam line, the
+// frames that hit are exactly the hold frames of each salvo, and the boss wanders only in the pauses.
+TEST_F(Vt130Test, TheSalvosHurtOnlyWhileTheyHoldAndTheBossWandersInThePauses) {
+    const int start = 20, wait = 6, hold = 5, pause = 7;
+    UseParams({{P_MINIONS, 0},
+               {P_A4_START, start},
+               {P_A4_STOP, 400},
+               {P_A4_WAIT, wait},
+               {P_A4_WIDTH_STEP, 1 << 16},
+               {P_A4_HOLD, hold},
+               {P_A4_PAUSE, pause}});
+    mBeamSprites = HitSet(17, 4);
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack4(*boss, AttackRows()[2]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    // Each salvo: the wait ends on its P_A4_WAIT-th frame, widening takes 8, then the hold, narrowing 8
+    // and the pause.
+    const int salvo = wait + 8 + hold + 8 + pause;
+    int hits = 0, wrong = 0;
+    for (int f = 0; f < start + 5 * salvo + 10; ++f) {
+        const int i = f - start; // frames into the salvos
+        const int k = i > 0 ? i % salvo : -1;
+        const bool holding = i > 0 && i < 5 * salvo && k >= wait + 8 && k < wait + 8 + hold;
+        const bool pausing = i > 0 && i < 5 * salvo && k >= wait + 8 + hold + 8 && k < salvo;
+        if (f > start) {
+            const int32_t a = attack->m_partAngle[0];
+            vlt::mMarkerX = (attack->m_partX[0] >> 16) + (CosFx(a) * 120 >> 16);
+            vlt::mMarkerY = (attack->m_partY[0] >> 16) + (SinFx(a) * 120 >> 16);
+        }
+        vlt::mMarkerHit = 0;
+        Frame();
+        const bool hit = vlt::mMarkerHit != 0;
+        hits += hit;
+        wrong += hit != holding;
+        EXPECT_EQ(hit, holding) << f;
+        if (f > start) {
+            EXPECT_EQ((boss->m_state & BS_MOVE) != 0, pausing) << f;
+        }
+    }
+    EXPECT_EQ(hits, 5 * hold);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(attack->m_step, CAttack4::STEP_END);
 }
 
 } // namespace
