@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         m_list.Clear();
         mBeamSprites.reset();
+        mWaveHitSprites.reset();
         FreeUnitParams(mUnit);
         BossTest::TearDown();
     }
@@ -326,6 +327,72 @@ TEST_F(Vt130Test, TheSalvosHurtOnlyWhileTheyHoldAndTheBossWandersInThePauses) {
     EXPECT_EQ(hits, 5 * hold);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(attack->m_step, CAttack4::STEP_END);
+}
+
+// A wave speeds up by its growth every frame along its heading, steps its frame, hurts at its centre only
+// while its frame is below the harm field, and ends at frame 25.
+TEST_F(Vt130Test, AWaveSpeedsUpAndTurnsHarmlessAtItsHarmFrame) {
+    UseParams({{P_WAVE_STEP, 1 << 16},
+               {P_WAVE_STEP_GROW, 0},
+               {P_WAVE_SLOW_FROM, 100},
+               {P_WAVE_HOLD_FROM, 100},
+               {P_WAVE_HARM, 10 << 16},
+               {P_WAVE_SPEED, 1 << 16},
+               {P_WAVE_SPEED_GROW, 1 << 14}});
+    mWaveHitSprites = HitSet(1, 4);
+    CAttack2Wave wave(100 << 16, 240 << 16, 0);
+    int64_t x = 100 << 16;
+    int n = 1;
+    for (; n <= 30; ++n) {
+        x += (1 << 16) + n * (1 << 14);
+        vlt::mMarkerX = static_cast<int>(x >> 16);
+        vlt::mMarkerY = 240;
+        vlt::mMarkerHit = 0;
+        if (!wave.Update()) {
+            break;
+        }
+        ASSERT_EQ(wave.m_x, x) << n;
+        ASSERT_EQ(wave.m_y, 240 << 16) << n;
+        ASSERT_EQ(wave.m_frame, n << 16);
+        EXPECT_EQ(vlt::mMarkerHit != 0, n < 10) << n;
+    }
+    EXPECT_EQ(n, 25);
+    mWaveHitSprites.reset();
+}
+
+// The four walkers walk backward and each fires a wave ahead every wave period; a walker that strays
+// within 12 pixels of the field's edge turns its back toward the middle.
+TEST_F(Vt130Test, WalkersFireWavesEachPeriodAndTurnTheirBacksToTheMiddleAtTheEdge) {
+    const int period = 7;
+    UseParams(
+        {{P_MINIONS, 0}, {P_A2_WALK, 10}, {P_A2_HOME, 600}, {P_A2_WAVE_PERIOD, period}, {P_A2_TURN, 16}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack2(*boss, AttackRows()[1]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    ASSERT_GE(Until([this] { return CountOf<CAttack2Wave>() > 0; }, 300), 0);
+    EXPECT_EQ(CountOf<CAttack2Wave>(), CAttack2::WALKERS);
+    for (int volley = 1; volley <= 2; ++volley) {
+        for (int f = 1; f < period; ++f) {
+            const int before = CountOf<CAttack2Wave>();
+            Frame();
+            ASSERT_LE(CountOf<CAttack2Wave>(), before) << f;
+        }
+        const int before = CountOf<CAttack2Wave>();
+        Frame();
+        EXPECT_EQ(CountOf<CAttack2Wave>(), before + CAttack2::WALKERS);
+    }
+    // Walker 0 near the left edge, facing right: walking backward it reaches the edge's band.
+    attack->m_walkX[0] = 11 << 16;
+    attack->m_walkY[0] = 240 << 16;
+    attack->m_walkAngle[0] = 0;
+    attack->m_walkTarget[0] = 0;
+    Frame();
+    EXPECT_LT(attack->m_walkX[0], 11 << 16);
+    EXPECT_EQ(attack->m_walkTarget[0], 2048); // its back (angle + 2048) toward the middle, at angle 0
+    EXPECT_EQ(attack->m_walkAngle[0], 4096 - 16);
 }
 
 } // namespace
