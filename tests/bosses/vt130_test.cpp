@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "bosses/unit_params.h"
@@ -393,6 +394,54 @@ TEST_F(Vt130Test, WalkersFireWavesEachPeriodAndTurnTheirBacksToTheMiddleAtTheEdg
     EXPECT_LT(attack->m_walkX[0], 11 << 16);
     EXPECT_EQ(attack->m_walkTarget[0], 2048); // its back (angle + 2048) toward the middle, at angle 0
     EXPECT_EQ(attack->m_walkAngle[0], 4096 - 16);
+}
+
+// An emitter bends toward the auras whose distance lies between the inner limit and the scaled radius,
+// each aura adding its direction as a unit vector against the emitter's own weighted heading; auras too
+// near, too far, of no scale, or cancelling each other leave its heading alone.
+TEST_F(Vt130Test, AnEmitterIsPulledOnlyByAurasWithinItsRing) {
+    const int32_t weight = 1;
+    UseParams({{P_MINIONS, 2},
+               {P_PULL_INNER, 100},
+               {P_PULL_RADIUS, 100},
+               {P_PULL_WEIGHT, weight},
+               {P_EMITTER_SPEED, 1 << 16}});
+    struct Aura {
+        int32_t scale;
+        int dx, dy; // from the emitter, in pixels
+    };
+    struct Case {
+        const char* what;
+        Aura a, b;
+        int32_t angle; // the heading after the update
+    };
+    const int32_t pulledDown = AngleOf(weight * 0x10000, 0x10000); // own heading 0, pull at 1024
+    const Case cases[] = {
+        {"one aura below", {1 << 16, 0, 50}, {0, 0, 0}, pulledDown},
+        {"inside the inner limit", {1 << 16, 0, 5}, {0, 0, 0}, 0},
+        {"beyond the radius", {1 << 16, 0, 150}, {0, 0, 0}, 0},
+        {"beyond the radius at scale 1.0, within it at 2.0", {2 << 16, 0, 150}, {0, 0, 0}, pulledDown},
+        {"on the box but off the circle", {1 << 16, 80, 80}, {0, 0, 0}, 0},
+        {"no scale", {0, 0, 50}, {0, 0, 0}, 0},
+        {"two opposite auras cancel", {1 << 16, 0, 50}, {1 << 16, 0, -50}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto auras = std::make_shared<std::vector<AuraRecord>>(2);
+        const Aura* given[] = {&c.a, &c.b};
+        for (int i = 0; i < 2; ++i) {
+            (*auras)[static_cast<size_t>(i)].m_scale = given[i]->scale;
+            (*auras)[static_cast<size_t>(i)].m_x = (320 + given[i]->dx) << 16;
+            (*auras)[static_cast<size_t>(i)].m_y = (240 + given[i]->dy) << 16;
+        }
+        CAttack32Emitter emitter(320 << 16, 240 << 16, 0, auras);
+        ASSERT_TRUE(emitter.Update());
+        EXPECT_EQ(emitter.m_angle, c.angle);
+        EXPECT_EQ(emitter.m_x, (320 << 16) + CosFx(c.angle));
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CAttack32Shot>(), 1);
+        m_list.Clear();
+    }
 }
 
 } // namespace
