@@ -444,4 +444,40 @@ TEST_F(Vt130Test, AnEmitterIsPulledOnlyByAurasWithinItsRing) {
     }
 }
 
+// The ring attack runs through its stages to the rings; while the marker lies inside the first ring's
+// triangle the speed flag is set and outside it cleared; at the ring stage's end both zone flags are
+// cleared and the parts go home.
+TEST_F(Vt130Test, TheRingZonesSetTheSpeedFlagInsideTheFirstTriangleAndClearAtTheStagesEnd) {
+    const int rings = 120;
+    UseParams(
+        {{P_MINIONS, 0}, {P_A16_RINGS, rings}, {P_RING_DRIFT, 0}, {P_RING_SPIN, 0}, {P_RING_SPIN_RANGE, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack16(*boss, AttackRows()[3]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+    vlt::mMarkerLarge = 1;
+    for (int f = 0; f < rings - 2; ++f) {
+        const bool inside = f % 2 == 0;
+        if (inside) {
+            vlt::mMarkerX = ((attack->m_partX[0] + attack->m_partX[1] + attack->m_partX[2]) / 3) >> 16;
+            vlt::mMarkerY = ((attack->m_partY[0] + attack->m_partY[1] + attack->m_partY[2]) / 3) >> 16;
+        } else {
+            vlt::mMarkerX = 639; // a far corner
+            vlt::mMarkerY = 0;
+        }
+        Frame();
+        ASSERT_EQ(vlt::mSpeedBoost, inside ? 1 : 0) << f;
+    }
+    vlt::mMarkerX = ((attack->m_partX[0] + attack->m_partX[1] + attack->m_partX[2]) / 3) >> 16;
+    vlt::mMarkerY = ((attack->m_partY[0] + attack->m_partY[1] + attack->m_partY[2]) / 3) >> 16;
+    ASSERT_GE(Until([&] { return attack->m_frame > rings; }, 10), 0);
+    EXPECT_EQ(vlt::mSpeedBoost, 0);
+    EXPECT_EQ(vlt::mMarkerLarge, 0);
+    Frame();
+    EXPECT_EQ(vlt::mSpeedBoost, 0);
+}
+
 } // namespace
