@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "bosses/unit_params.h"
@@ -31,6 +32,8 @@ protected:
     }
     void TearDown() override {
         m_list.Clear();
+        mBeamSprites.reset();
+        mWaveHitSprites.reset();
         FreeUnitParams(mUnit);
         BossTest::TearDown();
     }
@@ -256,6 +259,237 @@ TEST_F(Vt130Test, AMinionShotEarnsItsBitEvenWhileMissedAndItsAfterImagesNeverHur
     EXPECT_TRUE(trail.Update());
     EXPECT_EQ(vlt::mMarkerHit, 0);
     mMinionShotSprites.reset();
+}
+
+// The volley attack fires nine beams, one from each part, at frames 120, 210, ..., 570; the boss stands
+// for the first 150 frames and for 30 frames from each volley on, and wanders in between; after the parts
+// close at 600 the attack ends and earns its bit.
+TEST_F(Vt130Test, TheVolleysLeaveEveryNinetyFramesAndTheBossStandsThirtyFromEach) {
+    UseParams({{P_MINIONS, 0}, {P_A8_WAIT, 5}, {P_A8_WIDTH_STEP, 1 << 16}, {P_A8_HOLD, 10}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack8(*boss, AttackRows()[2]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    std::vector<int> volleys;
+    int before = 0;
+    for (int f = 0; f < 600; ++f) {
+        Frame();
+        const int beams = CountOf<CAttack8Beam>();
+        if (beams > before) {
+            EXPECT_EQ(before, 0);
+            EXPECT_EQ(beams, PART_COUNT);
+            volleys.push_back(f);
+        }
+        before = beams;
+        // The attack's own writes: standing up to 150, then on from 30 after each volley.
+        if (f < 150 || (f >= 120 && (f - 120) % 90 == 0)) {
+            ASSERT_EQ(boss->m_state & BS_MOVE, 0u) << f;
+        } else if ((f - 120) % 90 == 30) {
+            ASSERT_NE(boss->m_state & BS_MOVE, 0u) << f;
+        }
+    }
+    EXPECT_EQ(volleys, (std::vector<int>{120, 210, 300, 390, 480, 570}));
+    ASSERT_GE(Until([] { return (mAttackBits & EARN_VOLLEYS) != 0; }, 600), 0);
+    EXPECT_EQ(CountOf<CAttack8>(), 0);
+}
+
+// A salvo's nine beams hurt only while they hold at full width: with a marker on part 0's beam line, the
+// frames that hit are exactly the hold frames of each salvo, and the boss wanders only in the pauses.
+TEST_F(Vt130Test, TheSalvosHurtOnlyWhileTheyHoldAndTheBossWandersInThePauses) {
+    const int start = 20, wait = 6, hold = 5, pause = 7;
+    UseParams({{P_MINIONS, 0},
+               {P_A4_START, start},
+               {P_A4_STOP, 400},
+               {P_A4_WAIT, wait},
+               {P_A4_WIDTH_STEP, 1 << 16},
+               {P_A4_HOLD, hold},
+               {P_A4_PAUSE, pause}});
+    mBeamSprites = HitSet(17, 4);
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack4(*boss, AttackRows()[2]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    // Each salvo: the wait ends on its P_A4_WAIT-th frame, widening takes 8, then the hold, narrowing 8
+    // and the pause.
+    const int salvo = wait + 8 + hold + 8 + pause;
+    int hits = 0, wrong = 0;
+    for (int f = 0; f < start + 5 * salvo + 10; ++f) {
+        const int i = f - start; // frames into the salvos
+        const int k = i > 0 ? i % salvo : -1;
+        const bool holding = i > 0 && i < 5 * salvo && k >= wait + 8 && k < wait + 8 + hold;
+        const bool pausing = i > 0 && i < 5 * salvo && k >= wait + 8 + hold + 8 && k < salvo;
+        if (f > start) {
+            const int32_t a = attack->m_partAngle[0];
+            vlt::mMarkerX = (attack->m_partX[0] >> 16) + (CosFx(a) * 120 >> 16);
+            vlt::mMarkerY = (attack->m_partY[0] >> 16) + (SinFx(a) * 120 >> 16);
+        }
+        vlt::mMarkerHit = 0;
+        Frame();
+        const bool hit = vlt::mMarkerHit != 0;
+        hits += hit;
+        wrong += hit != holding;
+        EXPECT_EQ(hit, holding) << f;
+        if (f > start) {
+            EXPECT_EQ((boss->m_state & BS_MOVE) != 0, pausing) << f;
+        }
+    }
+    EXPECT_EQ(hits, 5 * hold);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(attack->m_step, CAttack4::STEP_END);
+}
+
+// A wave speeds up by its growth every frame along its heading, steps its frame, hurts at its centre only
+// while its frame is below the harm field, and ends at frame 25.
+TEST_F(Vt130Test, AWaveSpeedsUpAndTurnsHarmlessAtItsHarmFrame) {
+    UseParams({{P_WAVE_STEP, 1 << 16},
+               {P_WAVE_STEP_GROW, 0},
+               {P_WAVE_SLOW_FROM, 100},
+               {P_WAVE_HOLD_FROM, 100},
+               {P_WAVE_HARM, 10 << 16},
+               {P_WAVE_SPEED, 1 << 16},
+               {P_WAVE_SPEED_GROW, 1 << 14}});
+    mWaveHitSprites = HitSet(1, 4);
+    CAttack2Wave wave(100 << 16, 240 << 16, 0);
+    int64_t x = 100 << 16;
+    int n = 1;
+    for (; n <= 30; ++n) {
+        x += (1 << 16) + n * (1 << 14);
+        vlt::mMarkerX = static_cast<int>(x >> 16);
+        vlt::mMarkerY = 240;
+        vlt::mMarkerHit = 0;
+        if (!wave.Update()) {
+            break;
+        }
+        ASSERT_EQ(wave.m_x, x) << n;
+        ASSERT_EQ(wave.m_y, 240 << 16) << n;
+        ASSERT_EQ(wave.m_frame, n << 16);
+        EXPECT_EQ(vlt::mMarkerHit != 0, n < 10) << n;
+    }
+    EXPECT_EQ(n, 25);
+    mWaveHitSprites.reset();
+}
+
+// The four walkers walk backward and each fires a wave ahead every wave period; a walker that strays
+// within 12 pixels of the field's edge turns its back toward the middle.
+TEST_F(Vt130Test, WalkersFireWavesEachPeriodAndTurnTheirBacksToTheMiddleAtTheEdge) {
+    const int period = 7;
+    UseParams(
+        {{P_MINIONS, 0}, {P_A2_WALK, 10}, {P_A2_HOME, 600}, {P_A2_WAVE_PERIOD, period}, {P_A2_TURN, 16}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack2(*boss, AttackRows()[1]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    ASSERT_GE(Until([this] { return CountOf<CAttack2Wave>() > 0; }, 300), 0);
+    EXPECT_EQ(CountOf<CAttack2Wave>(), CAttack2::WALKERS);
+    for (int volley = 1; volley <= 2; ++volley) {
+        for (int f = 1; f < period; ++f) {
+            const int before = CountOf<CAttack2Wave>();
+            Frame();
+            ASSERT_LE(CountOf<CAttack2Wave>(), before) << f;
+        }
+        const int before = CountOf<CAttack2Wave>();
+        Frame();
+        EXPECT_EQ(CountOf<CAttack2Wave>(), before + CAttack2::WALKERS);
+    }
+    // Walker 0 near the left edge, facing right: walking backward it reaches the edge's band.
+    attack->m_walkX[0] = 11 << 16;
+    attack->m_walkY[0] = 240 << 16;
+    attack->m_walkAngle[0] = 0;
+    attack->m_walkTarget[0] = 0;
+    Frame();
+    EXPECT_LT(attack->m_walkX[0], 11 << 16);
+    EXPECT_EQ(attack->m_walkTarget[0], 2048); // its back (angle + 2048) toward the middle, at angle 0
+    EXPECT_EQ(attack->m_walkAngle[0], 4096 - 16);
+}
+
+// An emitter bends toward the auras whose distance lies between the inner limit and the scaled radius,
+// each aura adding its direction as a unit vector against the emitter's own weighted heading; auras too
+// near, too far, of no scale, or cancelling each other leave its heading alone.
+TEST_F(Vt130Test, AnEmitterIsPulledOnlyByAurasWithinItsRing) {
+    const int32_t weight = 1;
+    UseParams({{P_MINIONS, 2},
+               {P_PULL_INNER, 100},
+               {P_PULL_RADIUS, 100},
+               {P_PULL_WEIGHT, weight},
+               {P_EMITTER_SPEED, 1 << 16}});
+    struct Aura {
+        int32_t scale;
+        int dx, dy; // from the emitter, in pixels
+    };
+    struct Case {
+        const char* what;
+        Aura a, b;
+        int32_t angle; // the heading after the update
+    };
+    const int32_t pulledDown = AngleOf(weight * 0x10000, 0x10000); // own heading 0, pull at 1024
+    const Case cases[] = {
+        {"one aura below", {1 << 16, 0, 50}, {0, 0, 0}, pulledDown},
+        {"inside the inner limit", {1 << 16, 0, 5}, {0, 0, 0}, 0},
+        {"beyond the radius", {1 << 16, 0, 150}, {0, 0, 0}, 0},
+        {"beyond the radius at scale 1.0, within it at 2.0", {2 << 16, 0, 150}, {0, 0, 0}, pulledDown},
+        {"on the box but off the circle", {1 << 16, 80, 80}, {0, 0, 0}, 0},
+        {"no scale", {0, 0, 50}, {0, 0, 0}, 0},
+        {"two opposite auras cancel", {1 << 16, 0, 50}, {1 << 16, 0, -50}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto auras = std::make_shared<std::vector<AuraRecord>>(2);
+        const Aura* given[] = {&c.a, &c.b};
+        for (int i = 0; i < 2; ++i) {
+            (*auras)[static_cast<size_t>(i)].m_scale = given[i]->scale;
+            (*auras)[static_cast<size_t>(i)].m_x = (320 + given[i]->dx) << 16;
+            (*auras)[static_cast<size_t>(i)].m_y = (240 + given[i]->dy) << 16;
+        }
+        CAttack32Emitter emitter(320 << 16, 240 << 16, 0, auras);
+        ASSERT_TRUE(emitter.Update());
+        EXPECT_EQ(emitter.m_angle, c.angle);
+        EXPECT_EQ(emitter.m_x, (320 << 16) + CosFx(c.angle));
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CAttack32Shot>(), 1);
+        m_list.Clear();
+    }
+}
+
+// The ring attack runs through its stages to the rings; while the marker lies inside the first ring's
+// triangle the speed flag is set and outside it cleared; at the ring stage's end both zone flags are
+// cleared and the parts go home.
+TEST_F(Vt130Test, TheRingZonesSetTheSpeedFlagInsideTheFirstTriangleAndClearAtTheStagesEnd) {
+    const int rings = 120;
+    UseParams(
+        {{P_MINIONS, 0}, {P_A16_RINGS, rings}, {P_RING_DRIFT, 0}, {P_RING_SPIN, 0}, {P_RING_SPIN_RANGE, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    auto* attack = new CAttack16(*boss, AttackRows()[3]);
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+    vlt::mMarkerLarge = 1;
+    for (int f = 0; f < rings - 2; ++f) {
+        const bool inside = f % 2 == 0;
+        if (inside) {
+            vlt::mMarkerX = ((attack->m_partX[0] + attack->m_partX[1] + attack->m_partX[2]) / 3) >> 16;
+            vlt::mMarkerY = ((attack->m_partY[0] + attack->m_partY[1] + attack->m_partY[2]) / 3) >> 16;
+        } else {
+            vlt::mMarkerX = 639; // a far corner
+            vlt::mMarkerY = 0;
+        }
+        Frame();
+        ASSERT_EQ(vlt::mSpeedBoost, inside ? 1 : 0) << f;
+    }
+    vlt::mMarkerX = ((attack->m_partX[0] + attack->m_partX[1] + attack->m_partX[2]) / 3) >> 16;
+    vlt::mMarkerY = ((attack->m_partY[0] + attack->m_partY[1] + attack->m_partY[2]) / 3) >> 16;
+    ASSERT_GE(Until([&] { return attack->m_frame > rings; }, 10), 0);
+    EXPECT_EQ(vlt::mSpeedBoost, 0);
+    EXPECT_EQ(vlt::mMarkerLarge, 0);
+    Frame();
+    EXPECT_EQ(vlt::mSpeedBoost, 0);
 }
 
 } // namespace

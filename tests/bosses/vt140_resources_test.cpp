@@ -19,6 +19,7 @@
 #include "play/score.h"
 #include "play/stage_table.h"
 #include "runtime/palette.h"
+#include "runtime/plane_loader.h"
 #include "runtime/random.h"
 #include "runtime/renderer.h"
 #include "runtime/system_data.h"
@@ -100,6 +101,36 @@ TEST_F(Vt140Forged, FightsEveryAttackAndEveryBlockWithoutALoggedError) {
 
 TEST_F(Vt140Forged, TheBossLeavesAtTheClearAndReleaseCommitsTheUnitsGroup) {
     ExpectClearCommits(3, 0x3Fu, 20);
+}
+
+// A rebuild of plane C refills it from its archive entry and keys the minions' index out again: after the
+// reload the plane is the entry's picture with every pixel of that index turned into the colour key.
+TEST_F(Vt140Forged, PlaneCIsKeyedOutAgainAfterAReload) {
+    vlt::mMission.Load(26);
+    vlt::mStageId = 26;
+    vt140::Load();
+    ASSERT_TRUE(log.empty()) << log.front();
+    const std::unique_ptr<CPlane> raw = LoadPlane(ARC_GRAPHIC, 0x380de9);
+    ASSERT_TRUE(raw && raw->GetSurface());
+    ASSERT_NE(vt140::mPlanes[vt140::PLANE_C]->GetSurface(), nullptr);
+    vt140::mPlanes[vt140::PLANE_C]->GetSurface()->ColorFill(nullptr, 0); // the surface was lost
+    vt140::mPlanes[vt140::PLANE_C]->Restore();
+    CSurface* minions = vt140::mPlanes[vt140::PLANE_C]->GetSurface();
+    ASSERT_NE(minions, nullptr);
+    ASSERT_EQ(raw->Width(), minions->Width());
+    ASSERT_EQ(raw->Height(), minions->Height());
+    int keyed = 0, differing = 0;
+    for (int y = 0; y < minions->Height(); ++y) {
+        for (int x = 0; x < minions->Width(); ++x) {
+            const uint8_t want = raw->GetSurface()->Row(y)[x];
+            const uint8_t got = minions->Row(y)[x];
+            keyed += want == vt140::MINION_KEY_INDEX;
+            differing += got != (want == vt140::MINION_KEY_INDEX ? 255 : want);
+        }
+    }
+    EXPECT_GT(keyed, 0); // the entry has pixels of the index to key out
+    EXPECT_EQ(differing, 0);
+    vt140::Release();
 }
 
 } // namespace

@@ -323,4 +323,46 @@ TEST_F(Vt140Test, TheBarsApproachLimitCountsFramesOfMoving) {
     }
 }
 
+// A crawler standing on a wall that stops being one ends on its next update without a blast: a territory
+// edge claimed away, or a cut line that closes. While its pixel stays a wall it stays.
+TEST_F(Vt140Test, ACrawlerWhoseWallGoesAwayEndsWithoutABlast) {
+    UseParams({{P_CRAWL_FLIGHT, 4 << 16},
+               {P_CRAWL_LANDED, 1},
+               {P_CRAWL_SPEED, 0}, // it stays on the pixel it stepped onto
+               {P_CRAWL_FRAMES, 10000},
+               {P_CRAWL_RING_PERIOD, 10000}});
+    struct Case {
+        const char* what;
+        uint8_t wall;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"edge claimed away", PS_EDGE, true},
+        {"cut line closed", PS_LINE, true},
+        {"edge kept", PS_EDGE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestField fresh;
+        for (int x = 250; x < 390; ++x) {
+            gaPixelState[200][x] |= c.wall;
+        }
+        auto* crawler = new CEdgeCrawler(320 << 16, 100 << 16, 1024, 0);
+        m_list.Add(crawler, SHOT_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return crawler->m_phase == 2; }, 60), 0);
+        const int px = crawler->m_x >> 16, py = crawler->m_y >> 16;
+        ASSERT_EQ(py, 200);
+        Frame();
+        ASSERT_EQ(CountOf<CEdgeCrawler>(), 1);
+        if (c.removed) {
+            gaPixelState[py][px] &= static_cast<uint8_t>(~c.wall);
+        }
+        Frame();
+        EXPECT_EQ(CountOf<CEdgeCrawler>(), c.removed ? 0 : 1);
+        EXPECT_EQ(CountOf<CBlast16>(), 0);
+        m_list.Clear();
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "bosses/vt150.h"
 #include "bosses/vt150_attacks.h"
 #include "bosses/vt150_unit.h"
+#include "play/effects.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -567,6 +568,332 @@ TEST_F(Vt150Forged, AScriptsAttackWithoutAListStartsNothing) {
     EXPECT_EQ(fliers, 0);
     EXPECT_EQ(Errors().size(), 1u);
     SetBossMissionLink(nullptr);
+    list.Clear();
+    vt150::Release();
+}
+
+// A kind-2 shot younger than its bounce age stays inside the inner box 8..631 x 8..471 whatever its speed
+// and heading, mirroring its heading at each wall; older, it flies straight out and is culled.
+TEST_F(Vt150Forged, TheSweepersShotBouncesInsideTheInnerBoxUntilItsAge) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int32_t speed, angle;
+        int x, y;
+    };
+    const Case cases[] = {
+        {3 << 16, 300, 600, 240},   // into the right wall
+        {7 << 16, 2500, 20, 30},    // into the top-left corner
+        {40 << 16, 3500, 320, 240}, // faster than the box is narrow near a wall
+        {11 << 16, 1024, 100, 460}, // straight down
+    };
+    const int32_t age = 300;
+    vt150::mUnit.mParamStore[vt150::P_K2_BOUNCE_AGE] = age;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        vt150::mUnit.mParamStore[vt150::P_K2_SPEED] = c.speed;
+        vt150::CAttack2Shot shot(c.x << 16, c.y << 16, c.angle);
+        int bounces = 0;
+        for (int f = 0; f < age; ++f) {
+            const int32_t vx = shot.m_vx, vy = shot.m_vy, angle = shot.m_angle;
+            ASSERT_TRUE(shot.Update()) << f;
+            ASSERT_GE(shot.m_x, 8 << 16) << f;
+            ASSERT_LE(shot.m_x, 631 << 16) << f;
+            ASSERT_GE(shot.m_y, 8 << 16) << f;
+            ASSERT_LE(shot.m_y, 471 << 16) << f;
+            if (shot.m_vx != vx) {
+                ++bounces;
+                EXPECT_EQ(shot.m_vx, -vx);
+                EXPECT_EQ(shot.m_vy != vy ? WrapAngle(-WrapAngle(2048 - angle)) : WrapAngle(2048 - angle),
+                          shot.m_angle);
+            } else if (shot.m_vy != vy) {
+                ++bounces;
+                EXPECT_EQ(shot.m_vy, -vy);
+                EXPECT_EQ(shot.m_angle, WrapAngle(-angle));
+            }
+        }
+        EXPECT_GT(bounces, 0);
+        EXPECT_EQ(shot.m_age, age);
+        // Past its age it flies straight on and leaves the outer box.
+        const int32_t vx = shot.m_vx, vy = shot.m_vy;
+        int f = 0;
+        for (; f < 2000 && shot.Update(); ++f) {
+            ASSERT_EQ(shot.m_vx, vx);
+            ASSERT_EQ(shot.m_vy, vy);
+        }
+        EXPECT_LT(f, 2000);
+        EXPECT_TRUE(shot.m_x < -16 * 65536 || shot.m_x >= 656 * 65536 || shot.m_y < -16 * 65536 ||
+                    shot.m_y >= 496 * 65536);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    list.Clear();
+    vt150::Release();
+}
+
+// A kind-4 gun stops whatever it does once its firing frames (counted from its first aim) reach the stop
+// field: in the middle of a full-width beam it turns home at once, and the beam no longer hurts.
+TEST_F(Vt150Forged, TheBeamGunStopsMidBeamAtItsStopFrame) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    vt150::mUnit.mParamStore[vt150::P_K4_LEAST_AIM] = 2;
+    vt150::mUnit.mParamStore[vt150::P_K4_BEAM_DELAY] = 3;
+    vt150::mUnit.mParamStore[vt150::P_K4_WIDTH_STEP] = 2 << 16;
+    vt150::mUnit.mParamStore[vt150::P_K4_BEAM_HOLD] = 500;
+    const int32_t stop = 150;
+    vt150::mUnit.mParamStore[vt150::P_K4_STOP] = stop;
+    vt150::CAttack8 gun(vt150::SLOT_PART, 320 << 16, 100 << 16);
+    int f = 0;
+    while (gun.m_state == 2 && f++ < 100) { // WAIT: the opening goes on to 14.0
+        ASSERT_TRUE(gun.Update());
+    }
+    ASSERT_EQ(gun.m_state, 3);
+    EXPECT_EQ(gun.m_fireFrames, 1); // restarted at the first aim
+    for (int k = 1; k < stop - 1; ++k) {
+        ASSERT_TRUE(gun.Update());
+    }
+    ASSERT_EQ(gun.m_state, 4); // the first beam, held at full width
+    ASSERT_EQ(gun.m_beamState, 2);
+    vlt::mMarkerHit = 0;
+    vlt::mMarkerX = 320; // on the beam's line
+    ASSERT_TRUE(gun.Update());
+    EXPECT_EQ(gun.m_state, 9);
+    EXPECT_EQ(gun.m_frame, 0);
+    vlt::mMarkerHit = 0;
+    ASSERT_TRUE(gun.Update());
+    EXPECT_EQ(gun.m_state, 9);
+    EXPECT_EQ(vlt::mMarkerHit, 0);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    list.Clear();
+    vt150::Release();
+}
+
+// Kinds 1 and 2 on the two arms: both wait for each other before closing, but the arm whose gun closes
+// slower comes back later, and only its gun creates the end timer; the other gun's END finds that arm
+// still out and earns nothing.
+TEST_F(Vt150Forged, OnlyTheGunWhoseArmComesBackLastEarnsItsBit) {
+    struct Case {
+        const char* what;
+        int32_t step1, step2; // the closing steps of kinds 1 and 2
+        uint32_t earned;
+    };
+    const Case cases[] = {
+        {"kind 2 closes slower", 1 << 16, 1 << 14, vt150::ATTACK_GUN_2},
+        {"kind 1 closes slower", 1 << 14, 1 << 16, vt150::ATTACK_GUN_1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::HookRecorder hooks;
+        SeedRandom1(1515);
+        StartStage(21, DIFFICULTY_NORMAL);
+        vt150::mUnit.mParamStore[vt150::P_K1_OPEN_STEP] = c.step1;
+        vt150::mUnit.mParamStore[vt150::P_K2_OPEN_STEP] = c.step2;
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_timer = 1 << 30; // the boss never attacks by itself
+        vt150::mArmsBusy = 3;
+        ASSERT_TRUE(list.Add(new vt150::CAttack1(0, 0, 0), vt150::GUN_LAYER, 0, 0));
+        ASSERT_TRUE(list.Add(new vt150::CAttack2(1, 0, 0), vt150::GUN_LAYER, 0, 0));
+        list.Flush();
+        int guns = 2;
+        for (int f = 0; f < 3000 && guns > 0; ++f) {
+            Play(1);
+            guns = 0;
+            for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
+                guns += dynamic_cast<vt150::CGun*>(list.GetCurrent()) != nullptr;
+            }
+        }
+        ASSERT_EQ(guns, 0);
+        EXPECT_EQ(vt150::mArmsAttached, 3u);
+        Play(std::max(vt150::Param(vt150::P_K1_END_TIMER), vt150::Param(vt150::P_K2_END_TIMER)) + 4);
+        EXPECT_EQ(vt150::mAttackBits & 0xFFu, c.earned);
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+        list.Clear();
+        vt150::Release();
+        rig.reset();
+    }
+}
+
+// The diving flier flees a marker that comes too close for exactly its flee frames, steering away, and
+// does not dive meanwhile; lined up within the dive range it stops, bursts ten shots when the countdown
+// reaches the burst value, spreads its wings, flies off and earns its bit only as it leaves.
+TEST_F(Vt150Forged, TheDivingFlierFleesThenDivesAndEarnsItsBitLeaving) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    auto& p = vt150::mUnit.mParamStore;
+    p[vt150::P_F5_FLEE_RANGE] = 40 * 40;
+    p[vt150::P_F5_DIVE_RANGE] = 150 * 150;
+    p[vt150::P_F5_FLEE] = 20;
+    p[vt150::P_F_COOL] = 0;
+    p[vt150::P_F5_COUNTDOWN] = 30;
+    p[vt150::P_F5_BURST_AT] = 12;
+    auto shots = [this] {
+        int n = 0;
+        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
+            n += dynamic_cast<vt150::CAttack512Shot*>(list.GetCurrent()) != nullptr;
+        }
+        return n;
+    };
+    {
+        // Flee: the marker 20 px ahead, lined up and well within the dive range too.
+        vlt::mMarkerX = 340;
+        vlt::mMarkerY = 200;
+        vt150::CAttack512 flier(320 << 16, 200 << 16, 0);
+        ASSERT_TRUE(flier.Update());
+        EXPECT_EQ(flier.m_mode, 1);
+        EXPECT_EQ(flier.m_flee, p[vt150::P_F5_FLEE] - 1);
+        EXPECT_EQ(flier.m_angle, WrapAngle(-p[vt150::P_F5_TURN])); // turning away
+        vlt::mMarkerX = 320 + 100;                                 // in the dive range, no longer too close
+        for (int f = 1; f < p[vt150::P_F5_FLEE] - 1; ++f) {
+            ASSERT_TRUE(flier.Update());
+            ASSERT_EQ(flier.m_mode, 1) << f;
+        }
+        // The flee frames' last: back to the chase.
+        const int32_t speed = flier.m_speed;
+        ASSERT_TRUE(flier.Update());
+        EXPECT_EQ(flier.m_mode, 0);
+        EXPECT_EQ(flier.m_speed, speed);
+        list.Clear();
+    }
+    {
+        // Dive: heading down at a marker 100 px below.
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 200;
+        vt150::CAttack512 flier(320 << 16, 100 << 16, 1024);
+        ASSERT_TRUE(flier.Update());
+        ASSERT_EQ(flier.m_mode, 2);
+        EXPECT_EQ(flier.m_countdown, p[vt150::P_F5_COUNTDOWN]);
+        EXPECT_EQ(flier.m_speed, 0);
+        const int32_t x = flier.m_x, y = flier.m_y;
+        const int burstAt = p[vt150::P_F5_COUNTDOWN] - p[vt150::P_F5_BURST_AT] + 1;
+        for (int k = 1; k <= p[vt150::P_F5_COUNTDOWN]; ++k) {
+            ASSERT_TRUE(flier.Update());
+            list.Flush();
+            ASSERT_EQ(flier.m_x, x);
+            ASSERT_EQ(flier.m_y, y);
+            ASSERT_EQ(shots(), k < burstAt ? 0 : 10) << k;
+        }
+        EXPECT_EQ(flier.m_countdown, 0);
+        int f = 0;
+        while (flier.m_wing < p[vt150::P_F5_WING_SPREAD] && f++ < 500) {
+            ASSERT_TRUE(flier.Update());
+            ASSERT_EQ(flier.m_speed, 0);
+        }
+        ASSERT_TRUE(flier.Update());
+        EXPECT_EQ(flier.m_speed, p[vt150::P_F5_OFF_SPEED]);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 470;
+        bool alive = true;
+        for (f = 0; f < 2000 && alive; ++f) {
+            EXPECT_EQ(vt150::mAttackBits & vt150::ATTACK_FLIER_512, 0u);
+            alive = flier.Update();
+        }
+        EXPECT_FALSE(alive);
+        EXPECT_NE(vt150::mAttackBits & vt150::ATTACK_FLIER_512, 0u);
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The lock-on gun's first volley: after a missile that arrived its bullets home and burst on the point;
+// after a missile erased by a bomb in flight the impact makes no sparks, and the volley flies straight
+// and makes no blasts. The homing volley arrives whole, so it ends before the 120-frame exit.
+TEST_F(Vt150Forged, AnErasedMissilesVolleyFliesStraightWithoutBlasts) {
+    const bool bombs[] = {false, true};
+    for (const bool bomb : bombs) {
+        SCOPED_TRACE(bomb);
+        testing_support::HookRecorder hooks;
+        StartStage(21, DIFFICULTY_NORMAL);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 400;
+        auto gun = std::make_unique<vt150::CAttack128>(vt150::SLOT_PART, 320 << 16, 100 << 16);
+        int f = 0;
+        for (; f < 2000 && gun->m_state != 5; ++f) { // the first IMPACT: the missile in flight
+            ASSERT_TRUE(gun->Update());
+            Frame();
+        }
+        ASSERT_EQ(gun->m_state, 5);
+        ASSERT_NE(gun->m_missile, nullptr);
+        if (bomb) {
+            vlt::mEraseState = 1;
+            list.UpdateAll();
+            list.Flush();
+            vlt::mEraseState = 0;
+            ASSERT_EQ(gun->m_missile->m_state, vt150::CAttack128Missile::ERASED);
+        }
+        int sparks = -1, straight = 0, homing = 0, blasts = 0;
+        for (f = 0; f < 2000 && gun->m_state != 9; ++f) {
+            ASSERT_TRUE(gun->Update());
+            list.Flush();
+            if (sparks < 0 && gun->m_state == 6) {
+                sparks = 0;
+                for (list.Begin(4); !list.IsEnd(); list.Next()) {
+                    sparks += dynamic_cast<CSpark8*>(list.GetCurrent()) != nullptr;
+                }
+            }
+            for (list.Begin(vt150::Param(vt150::P_K8_BULLET_LAYER)); !list.IsEnd(); list.Next()) {
+                if (auto* b = dynamic_cast<vt150::CAttack128Bullet*>(list.GetCurrent()); b && b->m_age == 0) {
+                    (b->m_straight ? straight : homing) += 1;
+                }
+            }
+            Frame();
+            for (list.Begin(vt150::Param(vt150::P_K8_BLAST_LAYER)); !list.IsEnd(); list.Next()) {
+                blasts += dynamic_cast<vt150::CAttack128Blast*>(list.GetCurrent()) != nullptr;
+            }
+            if (!bomb && gun->m_state == 8) {
+                ASSERT_LT(gun->m_frame, 120); // every homing bullet arrives
+            }
+        }
+        ASSERT_EQ(gun->m_state, 9); // the second LOCK
+        const int bullets = vt150::Param(vt150::P_K8_BULLETS);
+        EXPECT_EQ(sparks, bomb ? 0 : 30);
+        EXPECT_EQ(straight, bomb ? bullets : 0);
+        EXPECT_EQ(homing, bomb ? 0 : bullets);
+        if (bomb) {
+            EXPECT_EQ(blasts, 0);
+        } else {
+            EXPECT_GT(blasts, 0);
+        }
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        gun.reset();
+        list.Clear();
+        vt150::Release();
+        rig.reset();
+    }
+}
+
+// A volley whose bullets never all arrive (culled after their age, their flags left set) leaves GATHER
+// on its 120th frame: the sight is released and the next lock starts on the marker's point.
+TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    auto gun = std::make_unique<vt150::CAttack128>(vt150::SLOT_PART, 320 << 16, 100 << 16);
+    for (int f = 0; f < 2000 && gun->m_state != 8; ++f) {
+        ASSERT_TRUE(gun->Update());
+        Frame();
+    }
+    ASSERT_EQ(gun->m_state, 8);
+    list.Clear(); // the bullets are gone without clearing their flags
+    gun->m_sight = nullptr;
+    std::fill(gun->m_pending->begin(), gun->m_pending->end(), 1);
+    vlt::mMarkerX = 100;
+    vlt::mMarkerY = 300;
+    int frames = 0;
+    while (gun->m_state == 8 && frames < 500) {
+        ASSERT_TRUE(gun->Update());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 120); // GATHER frames 1 .. 120
+    EXPECT_EQ(gun->m_state, 9);
+    EXPECT_EQ(gun->m_targetX, 100 << 16);
+    EXPECT_EQ(gun->m_targetY, 300 << 16);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    gun.reset();
     list.Clear();
     vt150::Release();
 }
