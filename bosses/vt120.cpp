@@ -82,7 +82,8 @@ const ParamRule kRules[] = {
     {P_RING_ORBIT, PARAM_RANGE, 1, 2048},
     {P_RING_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
     // A fading ring steps by half the fade step: at least 1.
-    {P_RING_FADE, PARAM_RANGE, 2 * AGE_STEP_MIN, RING_FADE_END},
+    // Below the end, so that a ring taking its first fade step still draws a cell of its set.
+    {P_RING_FADE, PARAM_RANGE, 2 * AGE_STEP_MIN, RING_FADE_END - 1},
     {P_A2_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_BEAM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},

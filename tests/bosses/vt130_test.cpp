@@ -352,6 +352,11 @@ TEST_F(Vt130Test, AWaveSpeedsUpAndTurnsHarmlessAtItsHarmFrame) {
                {P_WAVE_HARM, 10 << 16},
                {P_WAVE_SPEED, 1 << 16},
                {P_WAVE_SPEED_GROW, 1 << 14}});
+    // Beyond what a block may hold (a fixed step, a fast growth), so that each frame's place is exact.
+    mUnit.mParamStore[P_WAVE_STEP_GROW] = 0;
+    mUnit.mParamStore[P_WAVE_SLOW_FROM] = 100;
+    mUnit.mParamStore[P_WAVE_HOLD_FROM] = 100;
+    mUnit.mParamStore[P_WAVE_SPEED_GROW] = 1 << 14;
     mWaveHitSprites = HitSet(1, 4);
     CAttack2Wave wave(100 << 16, 240 << 16, 0);
     int64_t x = 100 << 16;
