@@ -17,7 +17,6 @@ struct Display {
     CDirectDraw draw;
     Renderer renderer;
     Display() {
-        BuildTrigTables();
         platform::SetBackend(&backend);
         draw.Initialize();
         m_lpDraw = &draw;

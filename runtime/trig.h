@@ -11,9 +11,6 @@ extern const double gaHalfAngleSin[4097];
 
 // Seeds both random streams from the millisecond clock (the tables need no building).
 void InitTrigTables();
-// Nothing to do any more: the tables are constants. Kept for the callers that still ask for them.
-inline void BuildTrigTables() {}
-
 inline int32_t SinFx(int angle) {
     return gaSinTable[angle & 0xFFF];
 }

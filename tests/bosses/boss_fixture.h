@@ -103,7 +103,6 @@ inline std::vector<uint32_t> AttackOrder(TaskList& list) {
 class BossTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BuildTrigTables();
         m_list.Create(256, 16, 32);
         m_savedList = vlt::mTaskList;
         vlt::mTaskList = &m_list;

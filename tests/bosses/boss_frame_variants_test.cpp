@@ -12,6 +12,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/random_draws.h"
 
 namespace variant_unit {
 BOSS_UNIT_GLOBALS
@@ -22,22 +23,8 @@ namespace {
 using testing_support::BossTest;
 using testing_support::TestField;
 
-// The values of the draws of bounds in order from seed, and the stream's state after them.
-struct Draws {
-    std::vector<int32_t> values;
-    uint32_t after;
-};
-Draws DrawsFrom(uint32_t seed, const std::vector<uint32_t>& bounds) {
-    const uint32_t saved = vlt::mRandomSeed1;
-    SeedRandom1(seed);
-    Draws d;
-    for (uint32_t n : bounds) {
-        d.values.push_back(static_cast<int32_t>(Random1(n)));
-    }
-    d.after = vlt::mRandomSeed1;
-    vlt::mRandomSeed1 = saved;
-    return d;
-}
+using testing_support::Draws;
+using testing_support::DrawsFrom;
 
 // A minion that stands still with a fixed sort key.
 class CStandingMinion final : public CMinion {

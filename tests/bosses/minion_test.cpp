@@ -18,6 +18,7 @@
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/random_draws.h"
 
 namespace {
 
@@ -41,22 +42,8 @@ protected:
     POINT FountainPoint() const override { return moveFountain ? fountain : CFieldMinion::FountainPoint(); }
 };
 
-// The values of the draws of bounds in order from seed, and the stream's state after them.
-struct Draws {
-    std::vector<int32_t> values;
-    uint32_t after;
-};
-Draws DrawsFrom(uint32_t seed, const std::vector<uint32_t>& bounds) {
-    const uint32_t saved = vlt::mRandomSeed1;
-    SeedRandom1(seed);
-    Draws d;
-    for (uint32_t n : bounds) {
-        d.values.push_back(static_cast<int32_t>(Random1(n)));
-    }
-    d.after = vlt::mRandomSeed1;
-    vlt::mRandomSeed1 = saved;
-    return d;
-}
+using testing_support::Draws;
+using testing_support::DrawsFrom;
 
 // A seed whose first Random1(128) is at least 64 (aim) or not (turn).
 uint32_t SeedForAim(bool aim) {
@@ -71,7 +58,6 @@ class MinionTest : public BossTest {
 protected:
     void SetUp() override {
         BossTest::SetUp();
-        BuildTrigTables();
         m_set = HitSet(1, 4);
         vlt::mMarkerX = 600;
         vlt::mMarkerY = 240;

@@ -48,7 +48,6 @@ struct Stream {
 class WalkOnFieldTest : public ::testing::Test {
 protected:
     WalkOnFieldTest() : set(nullptr, 1, 0) {
-        BuildTrigTables();
         set.SetCell(0, 0, 0, 8, 8);
         set.SetHitRect(0, 0, 8, 8);
         set.SetHotSpot(4, 4); // hit rectangle (-4, -4, 4, 4)

@@ -42,7 +42,6 @@ protected:
         ASSERT_FALSE(Vt010DataDir().empty());
         m_oldDir = std::filesystem::current_path();
         std::filesystem::current_path(Vt010DataDir());
-        BuildTrigTables();
         vlt::mRenderer = &renderer;
         list.Create(2048, 16, 64);
         vlt::mTaskList = &list;

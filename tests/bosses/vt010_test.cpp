@@ -41,7 +41,6 @@ std::vector<TrailPoint> LineRing(int32_t head, int32_t x0, int32_t y0, int32_t s
 }
 
 TEST(Vt010BodyChain, PointsAlongSyntheticRings) {
-    BuildTrigTables();
     struct Case {
         const char* name;
         int32_t head;

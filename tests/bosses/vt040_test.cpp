@@ -34,7 +34,6 @@ TEST(Vt040Body, SegmentsStandAtTheMiddleOfTheirTrailStretch) {
         {100, 0x10000, {15, 1993, 1923, 1853}}, // the first segment straddles the ring's end
         {0, 0x10000, {1963, 1893, 1823, 1753}},
     };
-    BuildTrigTables();
     const std::vector<TrailPoint> ring = IndexedTrail(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.head);
@@ -46,7 +45,6 @@ TEST(Vt040Body, SegmentsStandAtTheMiddleOfTheirTrailStretch) {
 }
 
 TEST(Vt040Body, SegmentsPointFromTheirTailEndToTheirFrontEnd) {
-    BuildTrigTables();
     const std::vector<TrailPoint> moving = IndexedTrail(true);
     const BodyPlacement body = PlaceBody(moving.data(), 1500, 0x10000);
     for (int k = 0; k < BODY_SEGMENTS; ++k) {
@@ -126,7 +124,6 @@ TEST(Vt040Options, SlotsSitAheadOfAndBesideTheHead) {
         {3, 4, 0, 320, 304},    {0, 2, 1024, 344, 304}, // heading down: ahead is down
         {1, 2, 1024, 296, 304}, {3, 4, 2048, 320, 176}, // heading left: the sides swap
     };
-    BuildTrigTables();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " " << c.count << " " << c.heading);
         int32_t x = 0, y = 0;

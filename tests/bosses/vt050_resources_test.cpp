@@ -55,7 +55,6 @@ TEST_F(Vt050Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
 // The minion's and the cannons' shots hit pixel-exact: with the forged data every cell of both sets has a
 // mask, and a shot of every direction that comes onto a marker that can be hit registers a body hit.
 TEST_F(Vt050Forged, BothMaskedShotsHitAMarkerThatCanBeHitFromEveryDirection) {
-    BuildTrigTables();
     vlt::mMission.Load(14);
     vlt::mStageId = 14;
     vlt::mDifficulty = DIFFICULTY_NORMAL;

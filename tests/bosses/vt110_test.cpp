@@ -489,7 +489,6 @@ TEST_F(Vt110Test, TheSparkBurstComesOutOfTheBossAndStreamShotsGiveChipsOnlyInThe
 }
 
 TEST(Vt110Sparks, ALargeSparkSlowsBlinksFromAgeThirtyAndVanishesAtFifty) {
-    BuildTrigTables();
     CSparkLarge spark(0, 0, 0, 0x8000, 0x40000);
     int frames = 0;
     while (frames < 100 && spark.Update()) {

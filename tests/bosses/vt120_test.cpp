@@ -43,7 +43,6 @@ TEST(Vt120Treads, APhaseStaysInItsTwelveCells) {
 }
 
 TEST(Vt120Geometry, MuzzlesStandAheadAndToEitherSideOfTheHeading) {
-    BuildTrigTables();
     const POINT ahead = AheadAndAside(100 << 16, 50 << 16, 0, 76, 24);
     EXPECT_EQ(ahead.x, 176 << 16);
     EXPECT_EQ(ahead.y,

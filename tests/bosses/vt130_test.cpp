@@ -199,7 +199,6 @@ TEST(Vt130Rays, CrossOnlyWithinBothSegments) {
 }
 
 TEST(Vt130Zones, TheMarkerIsInsideATriangleWhenTheAnglesGoRound) {
-    BuildTrigTables();
     const int32_t x[3] = {100 << 16, 200 << 16, 150 << 16}, y[3] = {100 << 16, 100 << 16, 200 << 16};
     const struct {
         int mx, my;

@@ -41,7 +41,6 @@ TEST(Vt140Body, StretchesOfAStillTrailAreSeventyOneEntriesLong) {
 }
 
 TEST(Vt140Body, AStretchEndsOncePastItsLengthAndWrapsItsMiddleAcrossEntryZero) {
-    BuildTrigTables();
     // A trail two pixels a step toward larger x: entry i at x = 2i.
     std::vector<TrailPoint> ring(TRAIL_LENGTH);
     for (int i = 0; i < TRAIL_LENGTH; ++i) {

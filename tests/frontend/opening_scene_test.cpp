@@ -34,8 +34,6 @@ constexpr int kY0 = OpeningRipples::kWindowY;
 
 class OpeningRipplesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { BuildTrigTables(); }
-
     // A 640x480 picture of pitch 656 whose pixel holds f(x, y), and a pointer view of it.
     struct Picture {
         int width = 640, height = 480, pitch = 656;

@@ -11,7 +11,6 @@ constexpr int32_t kOne = 1 << 16;
 
 class TitleSparkleTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { BuildTrigTables(); }
     void SetUp() override {
         m_seed1 = vlt::mRandomSeed1;
         m_seed2 = vlt::mRandomSeed2;

@@ -19,7 +19,6 @@ constexpr int32_t kOne = 0x10000;
 class BossWanderTest : public testing_support::FieldFixture {
 protected:
     void SetUp() override {
-        BuildTrigTables();
         Build(nullptr);
         SeedRandom1(777);
         boss.m_fieldBox = {-4, -4, 4, 4};

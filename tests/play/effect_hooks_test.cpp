@@ -27,7 +27,6 @@ protected:
 };
 
 TEST_F(EffectHooksTest, SparksOfEachKindGoToLayerFourDrawnLate) {
-    BuildTrigTables();
     HookSpark(SPARK_8, Fx(10), Fx(20), 0x4000, 1024, Fx(2));
     HookSpark(SPARK_8B, Fx(10), Fx(20), 0x4000, 0, Fx(2));
     HookSpark(SPARK_16, Fx(10), Fx(20), 0x4000, 0, Fx(2));

@@ -124,7 +124,6 @@ TEST(SparkTest, EachClassRunsItsCells) {
 }
 
 TEST(SparkTest, MotionComesFromAngleAndSpeedOnlyWhenNotGiven) {
-    BuildTrigTables();
     CSpark8 derived(Fx(10), Fx(10), Fx(2), 1024, 0x4000, 0, VEL_AUTO, 12345);
     EXPECT_EQ(derived.mVX, 0);
     EXPECT_EQ(derived.mVY, Fx(2));

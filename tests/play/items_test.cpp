@@ -116,7 +116,6 @@ TEST_F(ItemsTest, ItemsAnimateAtTheirOwnPace) {
 }
 
 TEST_F(ItemsTest, DroppedSpeedItemSlowsBouncesAndRunsOut) {
-    BuildTrigTables();
     // Heading right from near the right edge: the step would leave the field, so it turns back.
     CDroppedSpeedItem item(Fx(636), Fx(100), 4096);
     EXPECT_EQ(item.mAngle, 0);

@@ -172,7 +172,6 @@ TEST_F(RouteChoiceTest, WithOneWayAGoesOnAtOnceAndTheMapStays) {
 // ---- The backdrop --------------------------------------------------------------------------------------
 
 TEST(RouteBackdropTest, TheTunnelFillsTheSurfaceInDoubledPixelsOfTheBackdropShadesAndMoves) {
-    BuildTrigTables();
     CRouteBackdrop backdrop;
     for (int row = 0; row < CRouteBackdrop::kGridRows; ++row) {
         for (int column = 0; column < CRouteBackdrop::kGridColumns; ++column) {
@@ -236,7 +235,6 @@ public:
         platform::SetBackend(&backend);
         frame = std::make_unique<CGameFrame>([] {});
         EXPECT_EQ(frame->Initialize(), CGameFrame::StartResult::Running);
-        BuildTrigTables();
         m_savedSystem = vlt::mSystemData;
         vlt::mSystemData.mSettings = settings;
         vlt::mSystemData.mUnlocks = 0;

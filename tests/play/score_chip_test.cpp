@@ -112,7 +112,6 @@ TEST_F(ScoreChipTest, ChipsAreNotTakenWhilePickupsAreOff) {
 }
 
 TEST_F(ScoreChipTest, AutoSpeedIsTheLevelDefault) {
-    BuildTrigTables();
     const struct {
         int level;
         int32_t speed;

@@ -14,7 +14,6 @@
 class DisplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        BuildTrigTables();
         platform::SetBackend(&backend);
         ASSERT_EQ(draw.Initialize(), 0);
         m_saved = m_lpDraw;

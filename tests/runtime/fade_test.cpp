@@ -113,7 +113,6 @@ TEST_F(FadeTest, APausedFadeFreezes) {
 }
 
 TEST(PulseTest, SwingsBetweenOneAndOneAndAHalf) {
-    BuildTrigTables();
     CPulse pulse;
     // From the start angle 3072 the first step reads 3152: sine -65043, shifted (not divided) by 2.
     EXPECT_EQ(pulse.Step(), 0x14000 - 16261);

@@ -284,7 +284,6 @@ uint8_t Reference(const Buffer& src, RECT srcRect, POINT sc, POINT dc, int x, in
 }
 
 TEST(RotateBltTest, MatchesTheNearestPixelAndStaysInsideTheBuffers) {
-    BuildTrigTables();
     constexpr uint8_t kUntouched = 77;
     struct Case {
         const char* name;
@@ -356,7 +355,6 @@ TEST(RotateBltTest, MatchesTheNearestPixelAndStaysInsideTheBuffers) {
 }
 
 TEST(RotateBltTest, ADestinationLargerThanItsBufferIsRefused) {
-    BuildTrigTables();
     Buffer src(16, 16, 1), dst(16, 16, 77);
     Renderer::RotateBlt(RECT{0, 0, 16, 16}, POINT{8, 8}, RECT{-4, 0, 16, 8}, POINT{6, 4}, src.View(),
                         dst.View(), 0);

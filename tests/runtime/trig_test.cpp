@@ -11,7 +11,6 @@ namespace {
 
 class TrigTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { BuildTrigTables(); }
 };
 
 TEST_F(TrigTest, SineTableLandmarksTruncateTowardZero) {

@@ -28,7 +28,6 @@ public:
     static constexpr int32_t kOne = 0x10000;
 
     CaptureRig() {
-        BuildTrigTables();
         m_savedPad = vlt::mPad;
         vlt::mPad = &m_pad;
     }

@@ -69,7 +69,6 @@ public:
         platform::SetBackend(&backend);
         frame = std::make_unique<CGameFrame>([] {});
         EXPECT_EQ(frame->Initialize(), CGameFrame::StartResult::Running);
-        BuildTrigTables();
         m_savedSystem = vlt::mSystemData;
         vlt::mSystemData.mSettings = CFG_SOUND.Set(0, 1);
         vlt::mSystemData.mUnlocks = 0;
