@@ -1,8 +1,9 @@
 // vt100 on a field of enemy area without art: the drop pool's meetings, bursts and life, the attack
-// choice and the pods' count, the minions' commanded fire and their shot bit, the lasers' emission and the
-// serpents' bounded trails.
+// choice and the pods' count, the minions' commanded fire and their shot bit, the lasers' emission and
+// their hits, the pods' target and turns, and the serpents' bounded trails.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "bosses/vt100_attacks.h"
 #include "bosses/vt100_unit.h"
 #include "play/game_state.h"
+#include "play/hit_test.h"
 #include "play/score_chip.h"
 #include "play/stage_table.h"
 #include "runtime/random.h"
@@ -45,6 +47,9 @@ protected:
         m_list.Clear();
         m_list.SetForceMask(1);
         mPool = nullptr;
+        for (auto& set : mLaserSets) {
+            set.reset();
+        }
         mBossState = nullptr;
         FreeUnitParams(mUnit);
         BossTest::TearDown();
@@ -310,6 +315,149 @@ TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
         EXPECT_EQ(CountOf<CAttack16>(), 0);
         m_list.Clear();
     }
+}
+
+TEST_F(Vt100Test, ALaserHurtsWithTheWidestSetThroughItsHoldAndNeverOnceErased) {
+    // The block's laser: 60 frames a line, 8 width steps at half a step a frame, a hold of 40 frames. The
+    // set it holds at (8 - 1) would reach 20 pixels off its line; the widest set, which hit-tests, 3.
+    mLaserSets[7] = HitSet(32, 20);
+    mLaserSets[11] = HitSet(32, 3);
+    UseParams({{P_LASER_CHIPS, 100}});
+    vlt::mMarkerLarge = 0;
+    struct Case {
+        const char* what;
+        int markerY;
+        int eraseAt; // the update in which bullets are erased, for that frame only (0: never)
+        int firstHit, lastHit, chips;
+    };
+    // The update that finds frame 60 starts the widening; the 16th widening reaches full width and the
+    // hold hurts from that update on, for its 40 frames.
+    const Case cases[] = {
+        {"on the line", 240, 0, 77, 116, 0},
+        {"10 pixels beside it", 250, 0, 0, 0, 0},
+        {"erased in the hold", 240, 90, 77, 89, 41}, // a chip on each of the 41 segments, all at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vlt::mMarkerX = 500; // on the 30th hit point along the line
+        vlt::mMarkerY = c.markerY;
+        CAttack16Laser laser(320 << 16, 240 << 16, 0);
+        int firstHit = 0, lastHit = 0, hits = 0;
+        std::vector<int> chipsAfter;
+        int update = 1;
+        for (; update < 200; ++update) {
+            vlt::mEraseState = update == c.eraseAt ? 1 : 0;
+            vlt::mMarkerHit = 0;
+            if (!laser.Update()) {
+                break;
+            }
+            m_list.Flush();
+            if (vlt::mMarkerHit & HIT_BODY) {
+                firstHit = firstHit ? firstHit : update;
+                lastHit = update;
+                ++hits;
+            }
+            if (update >= c.eraseAt && update <= c.eraseAt + 1) {
+                chipsAfter.push_back(CountOf<CScoreChip>());
+            }
+        }
+        vlt::mEraseState = 0;
+        EXPECT_EQ(firstHit, c.firstHit);
+        EXPECT_EQ(lastHit, c.lastHit);
+        EXPECT_EQ(hits, c.firstHit ? c.lastHit - c.firstHit + 1 : 0);
+        if (c.eraseAt) {
+            EXPECT_EQ(chipsAfter, (std::vector<int>{c.chips, c.chips})); // none in the frame after
+        }
+        EXPECT_EQ(update, 133); // it narrows away in 16 frames after the hold, erased or not
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt100Test, PodsCircleTheMarkersPointOfTheLaunchsEndAndTurnTheShortWayThereAndBack) {
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    StartMask(*boss, ATTACK_PODS);
+    m_list.Flush();
+    CAttack32* pods = nullptr;
+    for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        pods = pods ? pods : dynamic_cast<CAttack32*>(m_list.GetCurrent());
+    }
+    ASSERT_NE(pods, nullptr);
+    ASSERT_EQ(pods->m_count, 3);
+    ASSERT_EQ(pods->m_x, 320 << 16);
+    ASSERT_EQ(pods->m_y, 240 << 16);
+    const int32_t home[3] = {3072, 341, 1706};
+    ASSERT_NE(Until([&] { return pods->m_phase == 2; }), -1);
+    // The point is taken as the launch ends; the marker then goes elsewhere.
+    EXPECT_EQ(pods->m_targetX, 600 << 16);
+    EXPECT_EQ(pods->m_targetY, 240 << 16);
+    vlt::mMarkerX = 100;
+    vlt::mMarkerY = 100;
+    // Each pod launched at 48 pixels out along its home angle faces the way to its place on the circle, 120
+    // pixels from the point opposite its home angle: that way in whole pixels.
+    int32_t travel[3];
+    for (int k = 0; k < 3; ++k) {
+        travel[k] =
+            AngleOf((pods->m_to[k].x - pods->m_from[k].x) >> 16, (pods->m_to[k].y - pods->m_from[k].y) >> 16);
+    }
+    EXPECT_EQ((std::vector<int32_t>{travel[0], travel[1], travel[2]}),
+              (std::vector<int32_t>{352, 3730, 3967}));
+    // All three turns pass through angle 0: the short ways, 1376 steps on and 707 and 1835 back. Facing
+    // home after the travel they turn back through the same angles.
+    const int32_t turn[3] = {1376, -707, -1835};
+    auto onShortArc = [&](int k) {
+        const int32_t t = WrapAngle(pods->m_pods[k].angle - home[k]);
+        return turn[k] > 0 ? t <= turn[k] : (t == 0 || t >= 4096 + turn[k]);
+    };
+    int turning = 0;
+    while (pods->m_phase >= 2 && pods->m_phase <= 4) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(onShortArc(k))
+                << "pod " << k << " at " << pods->m_pods[k].angle << ", phase " << pods->m_phase;
+        }
+        turning += pods->m_phase != 3;
+        Frame();
+        if (pods->m_phase == 3 && pods->m_frame == 1) {
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(pods->m_pods[k].angle, travel[k]);
+            }
+        }
+    }
+    EXPECT_EQ(turning, 2 * Param(P_POD_TURN));
+    ASSERT_EQ(pods->m_phase, 5);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(pods->m_pods[k].angle, home[k]); // facing the point
+    }
+    EXPECT_EQ(pods->m_pods[0].x, 600 << 16); // straight below the launch's point
+    EXPECT_EQ(pods->m_pods[0].y, 360 << 16);
+    // Waiting, beaming and circling, they keep to the circle about the same point wherever the marker goes.
+    auto distance = [&](int k) {
+        return std::hypot((pods->m_pods[k].x - (600 << 16)) / 65536.0,
+                          (pods->m_pods[k].y - (240 << 16)) / 65536.0);
+    };
+    int circling = 0;
+    while (pods->m_phase >= 5 && pods->m_phase <= 10) {
+        vlt::mMarkerX = 100 + pods->m_frame % 400;
+        Frame();
+        circling += pods->m_phase == 9;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(distance(k), 120.0, 0.01) << "pod " << k << ", phase " << pods->m_phase;
+        }
+    }
+    EXPECT_EQ(circling, Param(P_POD_ORBIT));
+    // Turning away: half a turn on, then out along it at the leaving speed.
+    ASSERT_EQ(pods->m_phase, 11);
+    const int32_t facing = pods->m_from[0].angle;
+    int away = 0;
+    while (pods->m_phase == 11) {
+        Frame();
+        ++away;
+    }
+    EXPECT_EQ(away, Param(P_POD_TURN));
+    EXPECT_EQ(pods->m_pods[0].angle, WrapAngle(facing + 2048));
+    const double before = distance(0);
+    Frame();
+    EXPECT_NEAR(distance(0) - before, 3.0, 0.01);
 }
 
 TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails) {

@@ -1,0 +1,207 @@
+// vt100's turning arms on the forged data directory: the fade steps of the trail canvas (plane 6), the
+// stamps gone from it by the time the arms end, and the end that comes once an arm's oldest stamp is gone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "bosses/attack.h"
+#include "bosses/vt100.h"
+#include "bosses/vt100_attacks.h"
+#include "bosses/vt100_unit.h"
+#include "play/game_state.h"
+#include "play/mission.h"
+#include "tests/bosses/boss_fixture.h"
+#include "tests/support/unit_forged.h"
+#include "tools/forge/params_vt100.h"
+
+namespace {
+
+using namespace vt100;
+
+class Vt100Arms : public testing_support::UnitForgedFieldTest {
+protected:
+    void SetUp() override {
+        UnitForgedFieldTest::SetUp();
+        vlt::mMission.Load(29);
+        vlt::mStageId = 29;
+        vlt::mDifficulty = DIFFICULTY_NORMAL;
+        Load();
+        ASSERT_TRUE(log.empty()) << log.front();
+        ASSERT_NE(mPlanes[PLANE_6], nullptr);
+        CreateBoss(&list);
+        list.Flush();
+        for (list.Begin(BOSS_LAYER); !list.IsEnd(); list.Next()) {
+            m_boss = m_boss ? m_boss : dynamic_cast<CBossFrame*>(list.GetCurrent());
+        }
+        ASSERT_NE(m_boss, nullptr);
+        for (int i = 0; i < ATTACK_ROW_COUNT; ++i) {
+            m_row = AttackRows()[i].mBit == ATTACK_ARMS ? &AttackRows()[i] : m_row;
+        }
+        ASSERT_NE(m_row, nullptr);
+    }
+    void TearDown() override {
+        list.Clear();
+        Release();
+        UnitForgedFieldTest::TearDown();
+    }
+
+    // The NORMAL column with some fields changed.
+    static void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt100Params(forge::VT100_NORMAL), changes,
+                                            "vt100");
+    }
+
+    static CSurface& Canvas() { return *mPlanes[PLANE_6]->GetSurface(); }
+
+    // The values plane 6 holds.
+    static std::set<int> CanvasValues() {
+        std::set<int> values;
+        const CSurface& canvas = Canvas();
+        for (int y = 0; y < canvas.Height(); ++y) {
+            for (int x = 0; x < canvas.Width(); ++x) {
+                values.insert(canvas.Row(y)[x]);
+            }
+        }
+        return values;
+    }
+
+    // The attack's updates until its phase is no longer `phase`: how many (the last one included).
+    static int UpdatesIn(CAttack4& arms, int phase, bool& ended) {
+        int updates = 0;
+        ended = false;
+        while (arms.m_phase == phase && updates < 5000) {
+            ++updates;
+            if (!arms.Update()) {
+                ended = true;
+                break;
+            }
+        }
+        return updates;
+    }
+
+    // The end timers the ended attack left: (frames, bit) of each.
+    std::vector<std::pair<int32_t, uint32_t>> EndTimers() {
+        list.Flush();
+        std::vector<std::pair<int32_t, uint32_t>> timers;
+        for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+            if (auto* timer = dynamic_cast<CAttackEndTimer*>(list.GetCurrent())) {
+                timers.emplace_back(timer->m_frames, timer->m_bit);
+            }
+        }
+        return timers;
+    }
+
+    CBossFrame* m_boss = nullptr;
+    const AttackRow* m_row = nullptr;
+};
+
+TEST_F(Vt100Arms, AFadeStepCountsEachPixelUpInsideTheTrailRoundedToFourColumns) {
+    // Every arm steps every frame; arm 0's whole ring holds one rectangle, the other arms' lie far away.
+    UseParams({{P_A4_STAMP, 24}, {P_A4_ARM_TURN, 24}});
+    CAttack4 arms(*m_boss, *m_row);
+    arms.m_phase = 3;
+    for (int k = 0; k < CAttack4::ARMS; ++k) {
+        const RECT r = k == 0 ? RECT{101, 50, 107, 53} : RECT{300 + 100 * k, 300, 304 + 100 * k, 304};
+        std::fill(std::begin(arms.m_trail[k]), std::end(arms.m_trail[k]), r);
+    }
+    struct Pixel {
+        int x, y;
+        uint8_t start, afterOne, afterSeven;
+    };
+    const Pixel pixels[] = {
+        {99, 50, 0xE0, 0xE0, 0xE0},  // left of the rounded rectangle
+        {100, 50, 0xE0, 0xE1, 0xE7}, // the left edge rounded down to a multiple of 4
+        {101, 50, 0xE1, 0xE2, 0xFF}, // its eighth step would be its last; this one's seventh is
+        {102, 51, 0x10, 0x10, 0x10}, // bit 4 set: left alone
+        {103, 51, 0x07, 0x1F, 0x1F}, // bit 3 reached: the low five bits set, and bit 4 then holds it
+        {104, 52, 0xFF, 0xFF, 0xFF}, {105, 52, 0x00, 0x01, 0x07},
+        {107, 52, 0xE6, 0xE7, 0xFF}, // the right edge rounded up to a multiple of 4
+        {108, 52, 0xE0, 0xE0, 0xE0}, // right of it
+        {104, 49, 0xE0, 0xE0, 0xE0}, // above the top
+        {104, 53, 0xE0, 0xE0, 0xE0}, // the bottom row is not in it
+    };
+    for (const Pixel& p : pixels) {
+        Canvas().Row(p.y)[p.x] = p.start;
+    }
+    auto values = [&] {
+        std::vector<int> v;
+        for (const Pixel& p : pixels) {
+            v.push_back(Canvas().Row(p.y)[p.x]);
+        }
+        return v;
+    };
+    auto expected = [&](uint8_t Pixel::*field) {
+        std::vector<int> v;
+        for (const Pixel& p : pixels) {
+            v.push_back(p.*field);
+        }
+        return v;
+    };
+    ASSERT_TRUE(arms.Update());
+    EXPECT_EQ(values(), expected(&Pixel::afterOne));
+    for (int step = 2; step <= 7; ++step) {
+        ASSERT_TRUE(arms.Update()) << step;
+    }
+    EXPECT_EQ(values(), expected(&Pixel::afterSeven));
+    // The eighth step empties the last entry of arm 0's ring: the attack ends there, without a fade.
+    EXPECT_FALSE(arms.Update());
+    EXPECT_EQ(values(), expected(&Pixel::afterSeven));
+}
+
+TEST_F(Vt100Arms, EveryStampIsFadedClearByTheTimeTheArmsEnd) {
+    // Every arm stamps every frame, so each stamp is faded on its own frame and the seven after it.
+    UseParams({{P_A4_STAMP, 24}, {P_A4_ARM_TURN, 24}});
+    CAttack4 arms(*m_boss, *m_row);
+    bool ended = false;
+    for (int phase = 0; phase < 3; ++phase) {
+        UpdatesIn(arms, phase, ended);
+        ASSERT_FALSE(ended);
+    }
+    ASSERT_EQ(arms.m_phase, 3);
+    // The last stamps got their seventh fade step: only what was 0xE0 in them is left, one step short.
+    for (int n = 1; n <= 6; ++n) {
+        ASSERT_TRUE(arms.Update());
+    }
+    EXPECT_EQ(CanvasValues(), (std::set<int>{0xE7, 0xFF}));
+    ASSERT_TRUE(arms.Update());
+    EXPECT_EQ(CanvasValues(), std::set<int>{0xFF});
+    EXPECT_FALSE(arms.Update());
+    EXPECT_EQ(EndTimers(), (std::vector<std::pair<int32_t, uint32_t>>{{1, ATTACK_ARMS}}));
+}
+
+TEST_F(Vt100Arms, TheArmsEndOnceAnArmsOldestStampIsGone) {
+    struct Case {
+        const char* what;
+        int32_t stamp, turnFrames;
+        int stampingUpdates, endingUpdates;
+    };
+    const Case cases[] = {
+        // The block's arms stamp every other frame, arm 1 on the odd ones: its 8th step after its last
+        // stamp (the frame before the turning's end) ends the attack, 15 frames on.
+        {"the block's", 48, 240, 240, 15},
+        {"every frame", 24, 240, 240, 8},
+        {"seven stamps: the entry never stamped comes round as the newest", 24, 7, 7, 8},
+        {"two entries never stamped", 24, 6, 6, 1}, // the first step finds one as the oldest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_A4_STAMP, c.stamp}, {P_A4_TURN_FRAMES, c.turnFrames}});
+        CAttack4 arms(*m_boss, *m_row);
+        bool ended = false;
+        UpdatesIn(arms, 0, ended);
+        UpdatesIn(arms, 1, ended);
+        ASSERT_EQ(arms.m_phase, 2);
+        EXPECT_EQ(UpdatesIn(arms, 2, ended), c.stampingUpdates);
+        ASSERT_FALSE(ended);
+        EXPECT_EQ(UpdatesIn(arms, 3, ended), c.endingUpdates);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(EndTimers(), (std::vector<std::pair<int32_t, uint32_t>>{{1, ATTACK_ARMS}}));
+        list.Clear();
+    }
+}
+
+} // namespace
