@@ -46,13 +46,19 @@ inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
 inline constexpr int32_t RADIUS_MAX = 512 << 16;
+// Attack 1 swings the satellites out by up to 5,119 steps and back by 2,049 at the spin per frame: at this
+// spin or more both swings last at most 900 frames.
+inline constexpr int32_t SPIN_MIN = 8;
+// Attack 32 fires its fans one period apart: at most FANS_MAX of them within FRAMES_MAX.
+inline constexpr int32_t FANS_MAX = 64;
+inline constexpr int32_t FAN_PERIOD_MAX = FRAMES_MAX / FANS_MAX;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
     {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
     {P_BOSS_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
     {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
-    {P_ORBIT_SPIN, PARAM_RANGE, 1, ORBIT_TURN},
+    {P_ORBIT_SPIN, PARAM_RANGE, SPIN_MIN, ORBIT_TURN},
     {P_ORBIT_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
     {P_AFTERIMAGE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_AFTERIMAGE_ANIM, PARAM_RANGE, 1 << 10, AFTERIMAGE_CELLS << 16},
@@ -104,8 +110,8 @@ const ParamRule kRules[] = {
     {P_A16_BURST, PARAM_RANGE, 0, FRAMES_MAX},
     {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A32_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A32_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_FANS, PARAM_RANGE, 1, 64},
+    {P_A32_FAN_PERIOD, PARAM_RANGE, 1, FAN_PERIOD_MAX},
+    {P_A32_FANS, PARAM_RANGE, 1, FANS_MAX},
     {P_A32_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A32_VOLLEY_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A32_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
