@@ -100,7 +100,8 @@ protected:
 };
 
 TEST_F(Vt100Arms, AFadeStepCountsEachPixelUpInsideTheTrailRoundedToFourColumns) {
-    // Every arm steps every frame; arm 0's whole ring holds one rectangle, the other arms' lie far away.
+    // Every arm steps every frame; arm 0's whole ring holds one rectangle, the other arms' lie far away,
+    // with one entry of arm 1 apart from the rest.
     UseParams({{P_A4_STAMP, 24}, {P_A4_ARM_TURN, 24}});
     CAttack4 arms(*m_boss, *m_row);
     arms.m_phase = 3;
@@ -108,6 +109,7 @@ TEST_F(Vt100Arms, AFadeStepCountsEachPixelUpInsideTheTrailRoundedToFourColumns) 
         const RECT r = k == 0 ? RECT{101, 50, 107, 53} : RECT{300 + 100 * k, 300, 304 + 100 * k, 304};
         std::fill(std::begin(arms.m_trail[k]), std::end(arms.m_trail[k]), r);
     }
+    arms.m_trail[1][3] = {420, 300, 424, 304};
     struct Pixel {
         int x, y;
         uint8_t start, afterOne, afterSeven;
@@ -118,11 +120,15 @@ TEST_F(Vt100Arms, AFadeStepCountsEachPixelUpInsideTheTrailRoundedToFourColumns) 
         {101, 50, 0xE1, 0xE2, 0xFF}, // its eighth step would be its last; this one's seventh is
         {102, 51, 0x10, 0x10, 0x10}, // bit 4 set: left alone
         {103, 51, 0x07, 0x1F, 0x1F}, // bit 3 reached: the low five bits set, and bit 4 then holds it
-        {104, 52, 0xFF, 0xFF, 0xFF}, {105, 52, 0x00, 0x01, 0x07},
+        {104, 52, 0xFF, 0xFF, 0xFF},
+        {105, 52, 0x00, 0x01, 0x07},
         {107, 52, 0xE6, 0xE7, 0xFF}, // the right edge rounded up to a multiple of 4
         {108, 52, 0xE0, 0xE0, 0xE0}, // right of it
         {104, 49, 0xE0, 0xE0, 0xE0}, // above the top
         {104, 53, 0xE0, 0xE0, 0xE0}, // the bottom row is not in it
+        // Entry 3 of a ring whose head stands at 0: the seventh newest in the first step, the oldest in the
+        // second, emptied in the third.
+        {421, 301, 0xE0, 0xE1, 0xE2},
     };
     for (const Pixel& p : pixels) {
         Canvas().Row(p.y)[p.x] = p.start;
