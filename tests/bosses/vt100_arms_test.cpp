@@ -83,13 +83,16 @@ protected:
         return updates;
     }
 
-    // The end timers the ended attack left: (frames, bit) of each.
-    std::vector<std::pair<int32_t, uint32_t>> EndTimers() {
+    // The end timers the ended attack left, taken out of the list: (frames, bit) of each.
+    std::vector<std::pair<int32_t, uint32_t>> TakeEndTimers() {
         list.Flush();
         std::vector<std::pair<int32_t, uint32_t>> timers;
-        for (list.Begin(ATTACK_LAYER); !list.IsEnd(); list.Next()) {
+        for (list.Begin(ATTACK_LAYER); !list.IsEnd();) {
             if (auto* timer = dynamic_cast<CAttackEndTimer*>(list.GetCurrent())) {
                 timers.emplace_back(timer->m_frames, timer->m_bit);
+                list.RemoveCurrent(); // the cursor then stands before the next task
+            } else {
+                list.Next();
             }
         }
         return timers;
@@ -176,7 +179,7 @@ TEST_F(Vt100Arms, EveryStampIsFadedClearByTheTimeTheArmsEnd) {
     ASSERT_TRUE(arms.Update());
     EXPECT_EQ(CanvasValues(), std::set<int>{0xFF});
     EXPECT_FALSE(arms.Update());
-    EXPECT_EQ(EndTimers(), (std::vector<std::pair<int32_t, uint32_t>>{{1, ATTACK_ARMS}}));
+    EXPECT_EQ(TakeEndTimers(), (std::vector<std::pair<int32_t, uint32_t>>{{1, ATTACK_ARMS}}));
 }
 
 TEST_F(Vt100Arms, TheArmsEndOnceAnArmsOldestStampIsGone) {
@@ -205,8 +208,7 @@ TEST_F(Vt100Arms, TheArmsEndOnceAnArmsOldestStampIsGone) {
         ASSERT_FALSE(ended);
         EXPECT_EQ(UpdatesIn(arms, 3, ended), c.endingUpdates);
         EXPECT_TRUE(ended);
-        EXPECT_EQ(EndTimers(), (std::vector<std::pair<int32_t, uint32_t>>{{1, ATTACK_ARMS}}));
-        list.Clear();
+        EXPECT_EQ(TakeEndTimers(), (std::vector<std::pair<int32_t, uint32_t>>{{1, ATTACK_ARMS}}));
     }
 }
 
