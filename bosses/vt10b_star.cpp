@@ -176,7 +176,12 @@ bool CAttack4::Spin() {
             }
         }
     }
-    NextPhaseAt(P_A4_SPIN_FRAMES);
+    // Phase 4 lasts until its tenth capture has blanked every slot, however short the spin frames are: a
+    // phase 4 that stopped at its frame count first would leave trails that never empty, and the attack
+    // (and the boss) would never end.
+    if (m_phase == 3) {
+        NextPhaseAt(P_A4_SPIN_FRAMES);
+    }
     return true;
 }
 

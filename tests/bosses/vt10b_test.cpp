@@ -1,6 +1,7 @@
 // vt10b on a field of enemy area without art: the trail fade and union, the rings' headings and volley
 // timing, the figure's one-frame end timer, the minions' shot and its bit, the shots' edges, the darts'
-// lock-on, the seekers' cone, the bolts' targets and the boss's sparkle counters.
+// lock-on, the seekers' cone and chase, the bolts' targets, arrival and fuse, the cross's erase and the
+// boss's sparkle counters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -483,6 +484,171 @@ TEST_F(Vt10bTest, ASmallBossHoldsItsPlainSparkleCounter) {
     boss->m_scale = 0x3001;
     Frame();
     EXPECT_EQ(boss->m_sparkleTimerA, a - 1);
+}
+
+// NORMAL: steps of 3 pixels and three steps a frame, arrival within 4 pixels on each axis, a fuse of 30
+// frames, flashes for 24, a cross every 8 frames, and later crosses starting 0.375 of a frame later each.
+TEST_F(Vt10bTest, ABoltArrivesOnItsPointAndExplodesAfterItsFuse) {
+    ASSERT_EQ(Param(P_BOLT_STEP), 3 << 16);
+    ASSERT_EQ(Param(P_BOLT_ARRIVAL), 4);
+    ASSERT_EQ(Param(P_BOLT_FUSE), 30);
+    ASSERT_EQ(Param(P_BOLT_FLASH_FRAMES), 24);
+    ASSERT_EQ(Param(P_BOLT_CROSS_PERIOD), 8);
+    auto puffs = [this] { return CountOf<CPuff>() + CountOf<CSpark16>(); };
+    auto* bolt = new CBolt(320 << 16, 240 << 16);
+    // Aimed 90 pixels straight to the right: the 29th step ends 3 pixels short, the second of the tenth
+    // frame.
+    bolt->m_tx = 410 << 16;
+    bolt->m_ty = 240 << 16;
+    bolt->m_angle = 0;
+    bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+    bolt->m_vy = 0;
+    Add(bolt);
+    for (int f = 0; f < 9; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(bolt->m_phase, 0);
+    EXPECT_EQ(bolt->m_x, (320 + 81) << 16);
+    const int trail = puffs();
+    EXPECT_EQ(trail, 4); // half a puff a frame
+    Frame();
+    EXPECT_EQ(bolt->m_phase, 1);
+    EXPECT_EQ(bolt->m_x, 410 << 16); // set onto its point
+    EXPECT_EQ(bolt->m_y, 240 << 16);
+    EXPECT_EQ(bolt->m_stepAcc, 2 << 16); // the frame's third step was not taken
+    EXPECT_EQ(puffs() - trail, Param(P_BOLT_ARRIVAL_PUFFS) + 1);
+
+    for (int f = 1; f < Param(P_BOLT_FUSE); ++f) {
+        Frame();
+    }
+    EXPECT_EQ(bolt->m_phase, 1);
+    EXPECT_EQ(CountOf<CFlash16>() + CountOf<CFlash15>(), 0);
+    Frame(); // the fuse is out
+    EXPECT_EQ(bolt->m_phase, 2);
+    EXPECT_EQ(CountOf<CBoltCross>(), 1);
+    EXPECT_EQ(CountOf<CFlash16>(), 2);
+    EXPECT_EQ(CountOf<CFlash15>(), 4);
+    // The flashes start where the step budget's leftover puts them, two pixels past the point.
+    ForEach<CFlash15>([](CFlash15& flash) {
+        EXPECT_EQ(flash.mX, 412 << 16);
+        EXPECT_EQ(flash.mY, 240 << 16);
+    });
+
+    // Past the flashes the first arm frame of new crosses grows by 24,576 a frame; the bolt ends once it
+    // passes 16 frames, on the 43rd growth.
+    const int32_t growth = Param(P_CROSS_START_GROWTH) * 3 / 4;
+    ASSERT_EQ(growth, 24576);
+    for (int f = 1; f < Param(P_BOLT_FLASH_FRAMES) + 43; ++f) {
+        Frame();
+    }
+    ASSERT_EQ(CountOf<CBolt>(), 1);
+    EXPECT_EQ(bolt->m_start, 42 * growth);
+    Frame();
+    EXPECT_EQ(CountOf<CBolt>(), 0);
+}
+
+// An erased cross leaves, at each arm tip in the order +x, -x, +y, -y, a chip (its speed drawn before its
+// heading) and then a late-drawn flash (life, heading and speed drawn in that order).
+TEST_F(Vt10bTest, AnErasedCrossLeavesAChipAndAFlashAtEachArmTip) {
+    auto* cross = new CBoltCross(320 << 16, 240 << 16, 0);
+    Add(cross, Param(P_CROSS_LAYER));
+    Frame();
+    Frame();
+    const int32_t r = 2 * (Param(P_CROSS_REACH) / Param(P_CROSS_LIFE));
+    ASSERT_EQ(cross->m_reach, r);
+    ASSERT_EQ(r, 3 << 16);
+    const POINT tips[4] = {{(320 << 16) + r, 240 << 16},
+                           {(320 << 16) - r, 240 << 16},
+                           {320 << 16, (240 << 16) + r},
+                           {320 << 16, (240 << 16) - r}};
+    struct Draws {
+        int32_t chipSpeed, chipAngle, life, flashAngle, flashSpeed;
+    };
+    SeedRandom1(77);
+    SeedRandom2(5);
+    Draws draws[4];
+    for (Draws& d : draws) {
+        d.chipSpeed = static_cast<int32_t>(Random1(32));
+        d.chipAngle = static_cast<int32_t>(Random1(4096));
+    }
+    for (Draws& d : draws) {
+        d.life = static_cast<int32_t>(Random1(50));
+        d.flashAngle = static_cast<int32_t>(Random2(4096));
+        d.flashSpeed = static_cast<int32_t>(Random1(32));
+    }
+    SeedRandom1(77);
+    SeedRandom2(5);
+    vlt::mEraseState = 1;
+    Frame();
+    vlt::mEraseState = 0;
+    EXPECT_EQ(CountOf<CBoltCross>(), 0);
+    ASSERT_EQ(CountOf<CScoreChip>(), 4);
+    ASSERT_EQ(CountOf<CFlash16>(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        int32_t vx = 0, vy = 0;
+        VectorFromAngle(draws[i].chipAngle, (draws[i].chipSpeed + 16) * 2048, &vx, &vy);
+        int chips = 0;
+        ForEach<CScoreChip>([&](CScoreChip& chip) {
+            if (chip.mX == tips[i].x && chip.mY == tips[i].y) {
+                ++chips;
+                EXPECT_EQ(chip.mVX, vx);
+                EXPECT_EQ(chip.mVY, vy);
+            }
+        });
+        EXPECT_EQ(chips, 1);
+        VectorFromAngle(draws[i].flashAngle, (draws[i].flashSpeed + 256) * 256, &vx, &vy);
+        int flashes = 0;
+        ForEach<CFlash16>([&](CFlash16& flash) {
+            if (flash.mX == tips[i].x && flash.mY == tips[i].y) {
+                ++flashes;
+                EXPECT_EQ(flash.mVX, vx);
+                EXPECT_EQ(flash.mVY, vy);
+                EXPECT_EQ(flash.mAnimStep, 0x100000 / (draws[i].life + 40));
+                EXPECT_EQ(flash.mLateDraw, 1);
+            }
+        });
+        EXPECT_EQ(flashes, 1);
+    }
+}
+
+// A chasing seeker (state 3) speeds up to its top, turns by at most its limit (a half turn counts the
+// positive way) and flies straight once it points exactly at the marker.
+TEST_F(Vt10bTest, AChasingSeekerTurnsByItsLimitAndStraightensOnTheMarker) {
+    const int32_t turn = Param(P_SEEKER_TURN);
+    const int32_t accel = Param(P_SEEKER_ACCEL);
+    const int32_t top = Param(P_SEEKER_TOP);
+    ASSERT_EQ(turn, 24);
+    // The marker lies at angle 0 from (320, 240).
+    struct Case {
+        int angle;
+        int32_t speed;
+        int angleAfter;
+        int32_t speedAfter;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {2048, 2 << 16, 2048 + 24, (2 << 16) + accel, 3}, // half a turn off: the positive way
+        {2047, 2 << 16, 2047 - 24, (2 << 16) + accel, 3}, // a step short of it: the shorter way back
+        {100, 2 << 16, 76, (2 << 16) + accel, 3},
+        {24, 2 << 16, 0, (2 << 16) + accel, 4}, // within the limit: onto the marker
+        {4091, top - 1, 0, top, 4},             // from below, its speed held at the top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        CSeeker seeker(320 << 16, 240 << 16, 0);
+        seeker.m_state = 3;
+        seeker.m_angle = c.angle;
+        seeker.m_speed = c.speed;
+        ASSERT_TRUE(seeker.Update());
+        EXPECT_EQ(seeker.m_angle, c.angleAfter);
+        EXPECT_EQ(seeker.m_speed, c.speedAfter);
+        EXPECT_EQ(seeker.m_state, c.state);
+        EXPECT_EQ(seeker.m_vx, StepX(c.angleAfter, c.speedAfter));
+        EXPECT_EQ(seeker.m_vy, StepY(c.angleAfter, c.speedAfter));
+        EXPECT_EQ(seeker.m_x, (320 << 16) + seeker.m_vx); // moved on the new heading
+        EXPECT_EQ(seeker.m_y, (240 << 16) + seeker.m_vy);
+    }
 }
 
 } // namespace

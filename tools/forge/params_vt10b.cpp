@@ -324,9 +324,10 @@ std::vector<std::string> Vt10bParamProblems(int column) {
            "beam segment: hurts never or past its life");
     // The cross's four-way volleys and its closing.
     p.Need(p(P_A2_VOLLEY_PERIOD) <= p(P_A2_FIRE), "cross: a firing phase shorter than its volley period");
-    // The star: phase 4 must blank all ten trail slots (ten captures) before it ends, or the attack never
-    // ends; the trails must stay on the canvas.
-    p.Need(p(P_A4_SPIN_FRAMES) > 10 * p(P_A4_CAPTURE_PERIOD), "star: the trails cannot thin out");
+    // The star: its spin lays a whole trail of ten stamps before the trail thins out; the trails must stay
+    // on the canvas.
+    p.Need(p(P_A4_SPIN_FRAMES) > 10 * p(P_A4_CAPTURE_PERIOD),
+           "star: the spin is too short for a whole trail");
     p.Need(p(P_A4_RADIUS) >= 1 && p(P_A4_RADIUS) <= 200, "star: its trails would leave the canvas");
     p.Need(p(P_A4_WAIT) >= 5, "star: its five members are turned in the first frames");
     p.Need(p(P_A4_END_MOTES15) <= 64 && p(P_A4_END_MOTES16) <= 64 && p(P_A4_SPLINTERS) <= 64,
