@@ -61,8 +61,8 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt090", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// The longest path a tail of bit 8 may hold (points).
-inline constexpr int32_t TAIL_PATH_LIMIT = 4096;
+// The most path points a tail of bit 8 drops or pops in a frame (more than its path holds ends it at once).
+inline constexpr int32_t TAIL_STEP_LIMIT = 4096;
 
 // What the reading code needs of the block: the periods it divides by and takes remainders of, the counts
 // it keeps arrays of, animation steps that stay inside their cells, ages that grow so that every bullet
@@ -115,12 +115,14 @@ const ParamRule kRules[] = {
     {P_A8_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A8_TAILS, PARAM_RANGE, 1, 64},
     {P_A8_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A8_PULL, PARAM_RANGE, 1, TAIL_PATH_LIMIT},
-    {P_A8_POP, PARAM_RANGE, 1, TAIL_PATH_LIMIT},
+    {P_A8_PULL, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
+    {P_A8_POP, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
     {P_A8_MARK, PARAM_RANGE, 0, 1 << 16},
     {P_A8_TURN, PARAM_RANGE, 0, TURN_MAX},
     {P_A8_AIM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_OUT, PARAM_RANGE, 1, TAIL_PATH_LIMIT},
+    // A tail goes out for param[50] + 1 frames before it pulls back: a frame count like the others, so that
+    // the last tail is home long before the boss's ceiling (its path then holds at most 1,202 points).
+    {P_A8_OUT, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A16_LAST, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A16_SECOND, PARAM_RANGE, 1, FRAMES_MAX},

@@ -1,10 +1,13 @@
 // vt070, the segmented boss, on a field of enemy area without art: its body geometry, the attack choice,
 // each attack's phases, shots and credit, the punch on either arm, the minions' shots and trigger, the
-// homing shot's step, and the bombardment's seekers, bombs and blasts.
+// homing shot's step, and the bombardment's seekers, bombs and blasts; and, with solid cells on a headless
+// display, the order in which the body's parts are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -13,11 +16,16 @@
 #include "bosses/vt070.h"
 #include "bosses/vt070_attacks.h"
 #include "bosses/vt070_unit.h"
+#include "platform/direct_draw.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/plane.h"
 #include "play/bomb_shock.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "play/score_chip.h"
 #include "runtime/random.h"
+#include "runtime/renderer.h"
+#include "runtime/sprite_set.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
 #include "tools/forge/params_vt070.h"
@@ -672,6 +680,158 @@ TEST_F(Vt070Test, TheBodyHurtsOnlyACuttingMarkerWhileThePunchingArmHurtsAlways) 
     for (int a = 0; a < 2; ++a) {
         mChainSprites[a].reset();
         mHandSprites[a].reset();
+    }
+}
+
+// ---- The body's draw order -----------------------------------------------------------------------------
+
+// The unit with solid 16x16 cells of its own colour for each body part, drawn on a headless display.
+class Vt070DrawTest : public Vt070Test {
+protected:
+    enum : uint8_t {
+        SEGMENT_LEFT = 10, // cell 0
+        SEGMENT_RIGHT,     // cell 1
+        HEAD = 20,
+        HAND = 30,  // + arm
+        CHAIN = 40, // + arm
+    };
+
+    void SetUp() override {
+        Vt070Test::SetUp();
+        platform::SetBackend(&m_backend);
+        ASSERT_EQ(m_draw.Initialize(), 0);
+        m_savedDraw = m_lpDraw;
+        m_lpDraw = &m_draw;
+        vlt::mRenderer = &m_renderer;
+        ASSERT_EQ(m_plane.CreatePlane(640, 480), DD_OK);
+        mSegmentSprites = Solid(SEGMENT_LEFT, SEGMENT_RIGHT);
+        mHeadSprites = Solid(HEAD, HEAD);
+        for (int a = 0; a < 2; ++a) {
+            mHandSprites[a] = Solid(HAND + a, HAND + a);
+            mChainSprites[a] = Solid(CHAIN + a, CHAIN + a);
+        }
+    }
+    void TearDown() override {
+        m_list.Clear();
+        mActiveArm = 0;
+        mSegmentSprites.reset();
+        mHeadSprites.reset();
+        for (int a = 0; a < 2; ++a) {
+            mHandSprites[a].reset();
+            mChainSprites[a].reset();
+        }
+        vlt::mRenderer = nullptr;
+        m_lpDraw = m_savedDraw;
+        m_draw.Terminate();
+        platform::SetBackend(nullptr);
+        Vt070Test::TearDown();
+    }
+
+    // Two 16x16 cells of one colour each, side by side on the plane, with the hot spot in the middle.
+    std::unique_ptr<SpriteSet> Solid(uint8_t cell0, uint8_t cell1) {
+        auto set = std::make_unique<SpriteSet>(&m_plane, 2, 0);
+        CSurface& s = *m_plane.GetSurface();
+        for (int i = 0; i < 2; ++i) {
+            const int left = m_nextCell;
+            m_nextCell += 16;
+            set->SetCell(i, left, 0, 16, 16);
+            for (int y = 0; y < 16; ++y) {
+                std::fill_n(s.Row(y) + left, 16, i == 0 ? cell0 : cell1);
+            }
+        }
+        set->SetHotSpot(8, 8);
+        return set;
+    }
+
+    void ClearBack() { m_draw.GetSecondary()->ColorFill(nullptr, 0); }
+    // The colour of a pixel of the back surface.
+    uint8_t At(POINT p) { return m_draw.GetSecondary()->Row(p.y)[p.x]; }
+
+private:
+    platform::HeadlessBackend m_backend;
+    CDirectDraw m_draw;
+    CDirectDraw* m_savedDraw = nullptr;
+    Renderer m_renderer;
+    CPlane m_plane;
+    int m_nextCell = 0;
+};
+
+TEST_F(Vt070DrawTest, TheBodyIsDrawnTailFirstWithTheArmOnTheFacingSideBehindTheFrontSegments) {
+    UseParams({{P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK; // it stands: nothing writes the trail
+    boss->m_timer = 10000;
+    // Each probe moves a part or two onto one pixel and reads which was drawn last; the segments it does not
+    // use stand at park and the head at headPark, away from every probed pixel.
+    const POINT segment1{300, 200};
+    const POINT park{40, 440}, headPark{600, 40}, pile{500, 300};
+    auto colour = [](int heading) -> uint8_t {
+        return IfFacingRight(heading, 1) ? SEGMENT_RIGHT : SEGMENT_LEFT;
+    };
+    for (int facing : {0, 1}) {
+        SCOPED_TRACE(facing);
+        const int heading1 = facing ? 0 : 2048;
+        // The hands hang at their bases off segment 1; the arm on the facing side is drawn first.
+        TrailPoint base[2];
+        PlaceArmBases({segment1.x << 16, segment1.y << 16, heading1}, kOne, &base[0], &base[1]);
+        const int back = facing, front = 1 - facing;
+        const POINT tip[2] = {{base[0].x >> 16, base[0].y >> 16}, {base[1].x >> 16, base[1].y >> 16}};
+        const auto backHand = static_cast<uint8_t>(HAND + back),
+                   frontHand = static_cast<uint8_t>(HAND + front);
+        // Neighbouring segments face apart, so that each shows the other cell.
+        int heading[BODY_SEGMENTS];
+        for (int k = 0; k < BODY_SEGMENTS; ++k) {
+            heading[k] = k % 2 == 1 ? heading1 : 2048 - heading1;
+        }
+        struct Probe {
+            const char* what;
+            std::vector<std::pair<int, POINT>> segments; // moved from the park (segment 1 from its place)
+            POINT head;
+            int punching; // the arm whose tip is put on segment 1 (-1: none)
+            POINT pixel;
+            uint8_t expected;
+        };
+        std::vector<Probe> probes = {
+            {"the back hand over segment 2", {{2, tip[back]}}, headPark, -1, tip[back], backHand},
+            {"segment 1 over the back hand", {}, headPark, back, segment1, colour(heading[1])},
+            {"segment 0 over the back hand", {{0, tip[back]}}, headPark, -1, tip[back], colour(heading[0])},
+            {"the front hand over segment 0", {{0, tip[front]}}, headPark, -1, tip[front], frontHand},
+            {"the head over the front hand", {}, tip[front], -1, tip[front], HEAD},
+        };
+        // Each segment over the one behind it, the two on one point.
+        for (int k = 6; k >= 1; --k) {
+            probes.push_back({"a segment over the one behind it",
+                              {{k, pile}, {k - 1, pile}},
+                              headPark,
+                              -1,
+                              pile,
+                              colour(heading[k - 1])});
+        }
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(p.what);
+            POINT at[BODY_SEGMENTS];
+            for (int k = 0; k < BODY_SEGMENTS; ++k) {
+                at[k] = k == 1 ? segment1 : park;
+            }
+            for (const auto& [k, point] : p.segments) {
+                at[k] = point;
+            }
+            for (int k = 0; k < BODY_SEGMENTS; ++k) {
+                const int entry = (boss->m_trailHead - (32 + 24 * k)) & (TRAIL_LENGTH - 1);
+                boss->m_trail[entry] = {at[k].x << 16, at[k].y << 16, heading[k]};
+            }
+            boss->m_x = p.head.x << 16;
+            boss->m_y = p.head.y << 16;
+            mActiveArm = p.punching + 1;
+            if (p.punching >= 0) {
+                mArms[p.punching].m_tip = {segment1.x << 16, segment1.y << 16, heading1};
+            }
+            ClearBack();
+            Frame();
+            EXPECT_EQ(At(p.pixel), p.expected);
+        }
+        mActiveArm = 0;
     }
 }
 

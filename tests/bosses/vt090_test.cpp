@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <utility>
@@ -84,6 +86,19 @@ protected:
             }
         }
         return -1;
+    }
+
+    // The tasks of class T in the list, every layer, in list order.
+    template <class T> std::vector<T*> All() {
+        std::vector<T*> found;
+        for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
+            for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* t = dynamic_cast<T*>(m_list.GetCurrent())) {
+                    found.push_back(t);
+                }
+            }
+        }
+        return found;
     }
 
     TestField field;
@@ -403,6 +418,426 @@ TEST_F(Vt090Test, TheFanAttackFiresFiveAlongTheHeadingEachPeriodAndEarnsThroughI
     EXPECT_EQ(ended, 25);
     EXPECT_EQ(earned, 25 + 7);
     EXPECT_EQ(mAttackBits & ~EARN_FANS, 0u);
+}
+
+// ---- Bit 2: the cull ------------------------------------------------------------------------------------
+
+TEST_F(Vt090Test, AHomingEmitterIsCulledOnlyAtSpeedAndOnlyPastItsBox) {
+    const int32_t top = Param(P_A2_TOP_SPEED);
+    struct Case {
+        const char* edge;
+        int heading;
+        int32_t x, y;  // one step at the top speed inside the bound
+        int32_t bound; // the coordinate on the bound after that step
+        bool across;   // the bound is a y bound
+    };
+    const Case cases[] = {
+        {"right", 0, (659 << 16) - top, 240 << 16, 659 << 16, false},
+        {"left", 2048, (-20 << 16) + top, 240 << 16, -20 << 16, false},
+        {"bottom", 1024, 320 << 16, (499 << 16) - top, 499 << 16, true},
+        {"top", 3072, 320 << 16, (-20 << 16) + top, -20 << 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        CAttack2Emitter emitter(c.x, c.y, c.heading);
+        emitter.m_phase = 2;
+        emitter.m_speed = top;
+        emitter.m_counter = 1; // no new aim for a while: it flies straight on
+        emitter.m_aim = c.heading;
+        ASSERT_TRUE(emitter.Update()); // on the bound itself it is kept
+        EXPECT_EQ(c.across ? emitter.m_y : emitter.m_x, c.bound);
+        EXPECT_FALSE(emitter.Update()); // a step past it is culled
+        m_list.Clear();
+    }
+    // Braking (phase 0) and speeding up (phase 1) it is never culled, however far out it flies.
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        CAttack2Emitter emitter(-200 << 16, -200 << 16, 2048);
+        emitter.m_phase = phase;
+        emitter.m_speed = phase == 0 ? Param(P_A2_START_SPEED) : Param(P_A2_LOW_SPEED);
+        for (int f = 0; f < 30; ++f) {
+            ASSERT_TRUE(emitter.Update()) << f;
+            m_list.Clear(); // its mines
+        }
+        EXPECT_EQ(emitter.m_phase, phase);
+        EXPECT_LT(emitter.m_x, -20 << 16);
+    }
+}
+
+// ---- Bit 4: the blocks ---------------------------------------------------------------------------------
+
+TEST_F(Vt090Test, BlocksFlyThreeAlongTheTurnedHeadingAfterTheChargeAndTheWaitAndEarnAfterTheWaitAgain) {
+    MakeBoss();
+    Start(ATTACK_BLOCKS);
+    const std::vector<CAttack4*> attack = All<CAttack4>();
+    ASSERT_EQ(attack.size(), 1u);
+    const int32_t heading = attack[0]->m_angle;
+    // The marker lies straight to the right: the heading is within 128 of 0.
+    EXPECT_LE(std::abs(heading >= 2048 ? heading - 4096 : heading), 128);
+    std::set<const CAttack4Block*> known;
+    std::vector<int> launched;
+    int ended = -1, earned = -1;
+    for (int f = 0; f < 220; ++f) {
+        Frame();
+        for (CAttack4Block* block : All<CAttack4Block>()) {
+            if (known.insert(block).second) {
+                launched.push_back(f);
+                EXPECT_EQ(block->m_angle, heading);
+                EXPECT_EQ(block->m_x, vlt::mBossX); // not moved yet: its first step is in its first update
+                EXPECT_EQ(block->m_y, vlt::mBossY);
+            }
+        }
+        if (ended < 0 && CountOf<CAttack4>() == 0) {
+            ended = f;
+        }
+        if (earned < 0 && (mAttackBits & ATTACK_BLOCKS) != 0) {
+            earned = f;
+        }
+    }
+    // The charge ends on its frame 60 and the wait on its own frame 30; the firing phase launches on its
+    // frames 0, 20 and 40 and ends on frame 60, and the end timer takes the wait's 30 frames to the credit.
+    const int charge = Param(P_A4_CHARGE), wait = Param(P_A4_WAIT);
+    const int fire = charge + wait;
+    EXPECT_EQ(launched, (std::vector<int>{fire, fire + 20, fire + 40}));
+    EXPECT_EQ(ended, fire + Param(P_A4_LAST));
+    EXPECT_EQ(earned, ended + wait);
+}
+
+TEST_F(Vt090Test, ABlockLivesToItsWideBoxAndBurstsIntoTenChipsAndSparksAlongItsHeadingWhenErased) {
+    const int32_t v = Param(P_A4_SPEED);
+    // Its cull box is wider than the screen by half a block: kept on the bound, gone a step past it.
+    const std::pair<int, int32_t> edges[] = {{0, (767 << 16) - v}, {2048, (-128 << 16) + v}};
+    for (const auto& [heading, x] : edges) {
+        SCOPED_TRACE(heading);
+        CAttack4Block block(x, 240 << 16, heading);
+        ASSERT_TRUE(block.Update());
+        EXPECT_EQ(block.m_x, heading == 0 ? 767 << 16 : -128 << 16);
+        EXPECT_FALSE(block.Update());
+    }
+    for (int heading : {0, 1024}) {
+        SCOPED_TRACE(heading);
+        auto* block = new CAttack4Block(320 << 16, 240 << 16, heading);
+        AddPlayTask(block, SHOT_LAYER, 1);
+        m_list.Flush();
+        for (int f = 0; f < 5; ++f) {
+            Frame();
+        }
+        ASSERT_EQ(CountOf<CAttack4Block>(), 1);
+        EXPECT_EQ(block->m_x, (320 << 16) + (heading == 0 ? 5 * v : 0));
+        EXPECT_EQ(block->m_y, (240 << 16) + (heading == 0 ? 0 : 5 * v));
+        vlt::mEraseState = 1;
+        Frame();
+        vlt::mEraseState = 0;
+        EXPECT_EQ(CountOf<CAttack4Block>(), 0);
+        const std::vector<CScoreChip*> chips = All<CScoreChip>();
+        const std::vector<CSpark8B*> sparks = All<CSpark8B>();
+        ASSERT_EQ(chips.size(), 10u);
+        ASSERT_EQ(sparks.size(), 10u);
+        // Every chip and spark leaves along the block's heading (not at random, as a mine's do).
+        for (const CScoreChip* chip : chips) {
+            EXPECT_EQ(heading == 0 ? chip->mVY : chip->mVX, 0);
+            EXPECT_GT(heading == 0 ? chip->mVX : chip->mVY, 0);
+        }
+        for (const CSpark8B* spark : sparks) {
+            EXPECT_EQ(heading == 0 ? spark->mVY : spark->mVX, 0);
+            EXPECT_GT(heading == 0 ? spark->mVX : spark->mVY, 0);
+            EXPECT_EQ(spark->mLateDraw, 1);
+        }
+        m_list.Clear();
+    }
+}
+
+// ---- Bit 16: the squares -------------------------------------------------------------------------------
+
+TEST_F(Vt090Test, TheSquareStartsOnItsFourCornersAndOnlyItsRearCornersSpreadAtFortyFiveDegrees) {
+    // Corners 0..3 at (-h, h), (h, h), (h, -h), (-h, -h) along the heading and across it (toward +1024).
+    struct Case {
+        int heading;
+        int32_t dx[4], dy[4];
+    };
+    const int32_t h = Param(P_A16_HALF_SIDE) << 16;       // 24 pixels
+    const int32_t d = 2 * 46340 * Param(P_A16_HALF_SIDE); // (c + s) h at an eighth of a turn
+    const Case cases[] = {
+        {0, {-h, h, h, -h}, {h, h, -h, -h}},
+        {1024, {-h, -h, h, h}, {-h, h, h, -h}},
+        {2048, {h, -h, -h, h}, {-h, -h, h, h}},
+        {512, {-d, 0, d, 0}, {0, d, 0, -d}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        for (int corner = 0; corner < 4; ++corner) {
+            CAttack16Emitter emitter(320 << 16, 240 << 16, c.heading, corner, 0, 0);
+            EXPECT_EQ(emitter.m_x - (320 << 16), c.dx[corner]) << corner;
+            EXPECT_EQ(emitter.m_y - (240 << 16), c.dy[corner]) << corner;
+        }
+    }
+    // Heading right: the front corners fly straight; the rear ones drift apart at 45 degrees (the speed
+    // times cos 512 along and across) for the spreading frames, then fly straight too.
+    const int32_t v = Param(P_A16_SPEED);
+    const int32_t diagonal = static_cast<int32_t>((int64_t{v} * 46340) >> 16);
+    const int spread = Param(P_A16_SPREAD);
+    for (int corner = 0; corner < 4; ++corner) {
+        SCOPED_TRACE(corner);
+        CAttack16Emitter emitter(320 << 16, 240 << 16, 0, corner, 0, 0);
+        const bool rear = corner == 0 || corner == 3;
+        const int32_t across = corner == 0 ? diagonal : -diagonal; // corner 0 on the +1024 side
+        for (int f = 0; f < spread + 10; ++f) {
+            const int32_t x = emitter.m_x, y = emitter.m_y;
+            ASSERT_TRUE(emitter.Update());
+            const bool spreading = rear && f < spread;
+            ASSERT_EQ(emitter.m_x - x, spreading ? diagonal : v) << f;
+            ASSERT_EQ(emitter.m_y - y, spreading ? across : 0) << f;
+            m_list.Clear(); // its smoke
+        }
+    }
+}
+
+TEST_F(Vt090Test, OnAnExStageTheSquaresTurnOnceTheMarkerIsAQuarterOffTowardTheLongerRun) {
+    struct Case {
+        int stage;
+        int bossX, bossY, markerX, markerY;
+        int turnAngle; // -1: no turn
+    };
+    const Case cases[] = {
+        {10, 320, 240, 600, 240, -1},   // the first half: never
+        {11, 320, 240, 601, 240, 3072}, // level with the leader at a check; runs 264 down, 265 up
+        {11, 320, 240, 320, 450, 2048}, // 345 to the left, 344 to the right
+        {11, 300, 300, 100, 100, 1536}, // equal runs on the diagonal: heading - 1024
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnAngle);
+        vlt::mStageId = c.stage;
+        vlt::mBossX = c.bossX << 16;
+        vlt::mBossY = c.bossY << 16;
+        vlt::mMarkerX = c.markerX;
+        vlt::mMarkerY = c.markerY;
+        CBoss& boss = MakeBoss();
+        Start(ATTACK_SQUARES);
+        const int heading = boss.m_angle;
+        struct Seen {
+            const CAttack16Emitter* emitter; // compared only: it may be gone by the end
+            int corner, wave;
+            int turnedAt = -1; // its own frame at the update that turned it
+            int angle = -1;    // its heading from then on
+            int32_t x = 0, y = 0;
+        };
+        std::vector<Seen> seen;
+        int leaderQuarterOff = -1; // the leader's first own frame after the spread with the marker 1024 off
+        for (int f = 0; f < 400; ++f) {
+            Frame();
+            for (CAttack16Emitter* e : All<CAttack16Emitter>()) {
+                auto it =
+                    std::find_if(seen.begin(), seen.end(), [e](const Seen& s) { return s.emitter == e; });
+                if (it == seen.end()) {
+                    seen.push_back({e, e->m_corner, e->m_wave});
+                    continue;
+                }
+                if (it->turnedAt < 0 && e->m_angle != heading) {
+                    it->turnedAt = e->m_frame - 1;
+                    it->angle = e->m_angle;
+                    it->x = e->m_x - e->m_vx; // where it stood when it turned
+                    it->y = e->m_y - e->m_vy;
+                }
+                if (e->m_corner == 0 && e->m_wave == 0 && leaderQuarterOff < 0 &&
+                    e->m_frame > Param(P_A16_SPREAD)) {
+                    int off = WrapAngle(AimAtMarker(e->m_x, e->m_y) - heading);
+                    off = off > 2048 ? off - 4096 : off;
+                    if (std::abs(off) >= 1024) {
+                        leaderQuarterOff = e->m_frame;
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(seen.size(), 8u);
+        if (c.turnAngle < 0) {
+            EXPECT_EQ(mTurnFrame, -1);
+            for (const Seen& s : seen) {
+                EXPECT_EQ(s.turnedAt, -1);
+            }
+            m_list.Clear();
+            continue;
+        }
+        ASSERT_GT(leaderQuarterOff, 0);
+        EXPECT_EQ(mTurnFrame, leaderQuarterOff);
+        EXPECT_EQ(mTurnAngle, c.turnAngle);
+        const Seen* leader[2] = {};
+        for (const Seen& s : seen) {
+            SCOPED_TRACE(s.wave * 10 + s.corner);
+            EXPECT_EQ(s.angle, c.turnAngle);
+            // The second wave turns on the leader's own frame; the first wave's others, which the list runs
+            // before their leader, one update later.
+            const bool late = s.wave == 0 && s.corner != 0;
+            EXPECT_EQ(s.turnedAt, mTurnFrame + (late ? 1 : 0));
+            if (s.corner == 0) {
+                leader[s.wave] = &s;
+            }
+        }
+        ASSERT_TRUE(leader[0] && leader[1]);
+        EXPECT_EQ(leader[1]->x, leader[0]->x); // the second wave turns where the first did
+        EXPECT_EQ(leader[1]->y, leader[0]->y);
+        m_list.Clear();
+    }
+}
+
+// ---- Bit 64: the credit --------------------------------------------------------------------------------
+
+TEST_F(Vt090Test, RingsEarnThroughTheirEndTimerWhileRingAStillFliesOrWhenItHasFlownAfterAMiss) {
+    for (bool missed : {false, true}) {
+        SCOPED_TRACE(missed);
+        UseParams({{P_A64_END_FRAME, 50}}); // the timer runs out 50 frames before ring A reaches 800
+        mAttackBits = 0;
+        CBoss& boss = MakeBoss();
+        Start(ATTACK_RINGS);
+        ASSERT_EQ(CountOf<CAttack64>(), 1);
+        CAttack64* rings = All<CAttack64>()[0];
+        int flying = -1; // the frame the rings entered state 6
+        int earned = -1, ended = -1, gone = -1;
+        int32_t radiusAtCredit = -1;
+        for (int f = 0; f < 2000 && gone < 0; ++f) {
+            vlt::mPlayFlags = missed && flying >= 0 && f == flying + 20 ? 0 : PF_PLAYING;
+            Frame();
+            if (CountOf<CAttack64>() == 0) {
+                gone = f;
+            } else if (flying < 0 && rings->m_state == 6) {
+                flying = f;
+            }
+            if (earned < 0 && (mAttackBits & EARN_RINGS) != 0) {
+                earned = f;
+                radiusAtCredit = gone < 0 ? rings->m_radiusA[0] : -1;
+            }
+            if (ended < 0 && (boss.m_state & BS_ATTACK_END) != 0) {
+                ended = f;
+            }
+        }
+        vlt::mPlayFlags = PF_PLAYING;
+        ASSERT_GT(flying, 0);
+        // From ring B's full radius ring A grows by the whole part of param[79] a frame until 800.
+        const int32_t fly = -(Param(P_A64_FLY_RADIUS) >> 16);
+        const int flight = (800 - Param(P_A64_RADIUS_B)) / fly;
+        const int timerEnd = Param(P_A64_END_FRAME) + Param(P_A64_END_TIMER);
+        EXPECT_EQ(ended, flying + timerEnd); // the timer ends the boss's attack in either case
+        EXPECT_EQ(gone, flying + flight);
+        if (missed) {
+            EXPECT_EQ(earned, gone); // only the direct credit of the flown ring
+        } else {
+            EXPECT_EQ(earned, ended);
+            EXPECT_EQ(radiusAtCredit, Param(P_A64_RADIUS_B) + timerEnd * fly);
+        }
+        EXPECT_EQ(mAttackBits, uint32_t{EARN_RINGS});
+        m_list.Clear();
+    }
+}
+
+// ---- Bit 128: the blades and the clusters --------------------------------------------------------------
+
+TEST_F(Vt090Test, BladesFlySidewaysSpinningThenStandAndLeaveAlongTheAimTheirSideBladesAFrameLater) {
+    const int32_t v = Param(P_BLADE_SPEED);
+    const int32_t spin = Param(P_BLADE_SPIN);
+    const int sideways = Param(P_BLADE_SIDEWAYS), pause = Param(P_BLADE_PAUSE);
+    const int stand = sideways + 1;  // the update that ends the sideways flight
+    const int leave = stand + pause; // the blade's first step along the aim
+    // The side blades turn by their kind's step each update, the leaving one too: 31 times 8 or 16.
+    const int sideHeadings[2][2] = {{248, 496}, {4096 - 248, 4096 - 496}};
+    for (int mirror : {0, 1}) {
+        SCOPED_TRACE(mirror);
+        auto* blade = new CAttack128Blade(320 << 16, 240 << 16, 0, mirror);
+        EXPECT_EQ(blade->m_angle, mirror == 0 ? 3072 : 1024); // a quarter off the aim, mirrored
+        AddPlayTask(blade, Param(P_BLADE_LAYER), 0);
+        m_list.Flush();
+        const int32_t side = mirror == 0 ? -v : v;
+        const int32_t standY = (240 << 16) + stand * side;
+        std::vector<CAttack128SideBlade*> sides;
+        int sidesLeft = -1, culled = -1;
+        int32_t lastX = 0;
+        for (int f = 1; f <= 400 && culled < 0; ++f) {
+            Frame();
+            if (CountOf<CAttack128Blade>() == 0) {
+                culled = f;
+                break;
+            }
+            lastX = blade->m_x;
+            if (f <= sideways) {
+                ASSERT_EQ(blade->m_y, (240 << 16) + f * side) << f;
+                ASSERT_EQ(blade->m_spin, WrapAngle(mirror == 0 ? f * spin : -f * spin)) << f;
+            } else if (f < leave) {
+                ASSERT_EQ(blade->m_y, standY) << f;
+                ASSERT_EQ(blade->m_x, 320 << 16) << f;
+                ASSERT_EQ(blade->m_angle, 0) << f; // back to the aim, drawn along it
+                ASSERT_EQ(blade->m_spin, 0) << f;
+            } else {
+                ASSERT_EQ(blade->m_x, (320 << 16) + (f - leave + 1) * v) << f;
+            }
+            if (f == stand) {
+                sides = All<CAttack128SideBlade>();
+                ASSERT_EQ(sides.size(), 2u);
+                for (const CAttack128SideBlade* s : sides) {
+                    EXPECT_EQ(s->m_x, 320 << 16);
+                    EXPECT_EQ(s->m_y, standY);
+                    EXPECT_EQ(s->m_kind / 2, mirror);
+                }
+            }
+            if (f > stand && sidesLeft < 0 && sides[0]->m_state == 1) {
+                sidesLeft = f;
+                for (const CAttack128SideBlade* s : sides) {
+                    EXPECT_EQ(s->m_state, 1);
+                    EXPECT_EQ(s->m_angle, sideHeadings[mirror][s->m_kind % 2]) << s->m_kind;
+                }
+            }
+        }
+        EXPECT_EQ(sidesLeft, leave + 1);
+        // Culled only 320 pixels past the screen: the step that takes it past x 959.
+        EXPECT_EQ(lastX, (320 << 16) + (culled - leave) * v);
+        EXPECT_LE(lastX, 959 << 16);
+        EXPECT_GT(lastX + v, 959 << 16);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt090Test, EachClusterStartsAtItsLaunchFramesPlaceInTheMoveAndPauseCycle) {
+    // Sources every 30 frames from the boss and the four minions; a cycle of 20 moving and 20 pausing.
+    CBoss& boss = MakeBoss();
+    ASSERT_EQ(boss.MinionCount(), 4);
+    Start(ATTACK_FREEZE);
+    struct Seen {
+        const CAttack128Cluster* cluster; // compared only
+        int launched;
+        int32_t state, counter; // as made
+        int switched = -1;      // its update that first changed its state
+    };
+    std::vector<Seen> seen;
+    std::vector<int32_t> lastState;
+    int first = -1;
+    for (int f = 0; f < 200; ++f) {
+        Frame();
+        for (CAttack128Cluster* c : All<CAttack128Cluster>()) {
+            auto it = std::find_if(seen.begin(), seen.end(), [c](const Seen& s) { return s.cluster == c; });
+            if (it == seen.end()) {
+                first = first < 0 ? f : first;
+                seen.push_back({c, f - first, c->m_state, c->m_counter});
+                continue;
+            }
+            if (it->switched < 0 && c->m_state != it->state) {
+                it->switched = f - first - it->launched;
+            }
+        }
+    }
+    struct Expect {
+        int launched;
+        int32_t state, counter;
+        int switched;
+    };
+    // Launched at firing frame g: offset g mod 40, moving below 20; the first change of state when the
+    // counter reaches the end of its part of the cycle.
+    const Expect expected[] = {
+        {0, 0, 0, 21}, {30, 1, 10, 11}, {60, 1, 0, 21}, {90, 0, 10, 11}, {120, 0, 0, 21}};
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].launched, expected[i].launched);
+        EXPECT_EQ(seen[i].state, expected[i].state);
+        EXPECT_EQ(seen[i].counter, expected[i].counter);
+        EXPECT_EQ(seen[i].switched, expected[i].switched);
+    }
 }
 
 // ---- Parameters ----------------------------------------------------------------------------------------
