@@ -45,7 +45,7 @@ constexpr int kSanitizedFightFrames = 30;
 // Fields whose extreme value still holds an attack past the budget (unit row, field, extreme): each is yet
 // to be mended in its unit. The fight is still played, for the sanitizers, but its end is not asserted.
 const std::set<std::tuple<int, int, int32_t>> kAttackNotYetEnding = {
-    {8, 50, INT32_MAX},  {9, 93, INT32_MAX},  {10, 4, INT32_MIN},  {10, 55, INT32_MAX},  {11, 26, INT32_MIN},
+    {8, 50, INT32_MAX},  {9, 93, INT32_MAX},  {10, 4, INT32_MIN},  {10, 55, INT32_MAX},
     {15, 19, INT32_MAX}, {15, 71, INT32_MIN}, {15, 73, INT32_MAX}, {15, 131, INT32_MAX},
 };
 // vt150's attacks are the guns its arms carry, started through its own lists: the table's forced masks do
