@@ -466,8 +466,8 @@ TEST_F(Vt130Test, AnEmitterIsPulledOnlyByAurasWithinItsRing) {
 // single step a frame, their first parts a ninth of a turn apart. Each ring's triangle is a zone: the
 // marker near the first corner of ring 0 sets the speed flag alone, near that of ring 1 the large-marker
 // flag alone, and ring 2's triangle is scanned into the rows that slow the ring shots, afresh every frame
-// as it turns. At the ring stage's end both
-// flags are cleared and the scan rows emptied, and they stay so while the parts go home.
+// as it turns. At the ring stage's end both flags are cleared and the scan rows emptied, and they stay so
+// while the parts go home.
 TEST_F(Vt130Test, TheThreeRingZonesFollowTheirOwnTrianglesAndAllClearAtTheStagesEnd) {
     const int rings = 120;
     UseParams(
