@@ -88,7 +88,9 @@ const ParamRule kRules[] = {
     {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_BEAM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A2_TURRET_TURN, PARAM_RANGE, 1, 2048},
+    // At least the hull's own turn step: the beams end only once the turret is back on the hull, and a
+    // slower turret falls behind a wandering hull for good.
+    {P_A2_TURRET_TURN, PARAM_RANGE, TURN_STEP, 2048},
     {P_A2_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A2_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},

@@ -45,7 +45,6 @@ constexpr int kSanitizedFightFrames = 30;
 // Fields whose extreme value still holds an attack past the budget (unit row, field, extreme): each is yet
 // to be mended in its unit. The fight is still played, for the sanitizers, but its end is not asserted.
 const std::set<std::tuple<int, int, int32_t>> kAttackNotYetEnding = {
-    {11, 26, INT32_MIN},
 };
 // vt150's attacks are the guns its arms carry, started through its own lists: the table's forced masks do
 // not reach them yet.

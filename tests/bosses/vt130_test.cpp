@@ -1,8 +1,10 @@
 // vt130, the chain boss, on a field of enemy area without art: the chain behind the head, a body part's
 // flight and return, the attack that ends only when every part is home, the ray crossings, the zone
-// triangle, the ring shots' speed inside the third triangle and the minion shot's own bit.
+// triangle, the three ring zones, the ring shots' speed inside the third triangle and the minion shot's
+// own bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -460,40 +462,81 @@ TEST_F(Vt130Test, AnEmitterIsPulledOnlyByAurasWithinItsRing) {
     }
 }
 
-// The ring attack runs through its stages to the rings; while the marker lies inside the first ring's
-// triangle the speed flag is set and outside it cleared; at the ring stage's end both zone flags are
-// cleared and the parts go home.
-TEST_F(Vt130Test, TheRingZonesSetTheSpeedFlagInsideTheFirstTriangleAndClearAtTheStagesEnd) {
+// The ring attack runs through its stages to three rings about the middle that do not drift and spin by a
+// single step a frame, their first parts a ninth of a turn apart. Each ring's triangle is a zone: the
+// marker near the first corner of ring 0 sets the speed flag alone, near that of ring 1 the large-marker
+// flag alone, and ring 2's triangle is scanned into the rows that slow the ring shots, afresh every frame
+// as it turns. At the ring stage's end both flags are cleared and the scan rows emptied, and they stay so
+// while the parts go home.
+TEST_F(Vt130Test, TheThreeRingZonesFollowTheirOwnTrianglesAndAllClearAtTheStagesEnd) {
     const int rings = 120;
     UseParams(
-        {{P_MINIONS, 0}, {P_A16_RINGS, rings}, {P_RING_DRIFT, 0}, {P_RING_SPIN, 0}, {P_RING_SPIN_RANGE, 1}});
+        {{P_MINIONS, 0}, {P_A16_RINGS, rings}, {P_RING_DRIFT, 0}, {P_RING_SPIN, 1}, {P_RING_SPIN_RANGE, 1}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
     Frame();
+    boss->m_state = BS_ATTACK; // the boss holds off its own attacks while this one runs
     auto* attack = new CAttack16(*boss, AttackRows()[3]);
     m_list.Add(attack, ATTACK_LAYER, 1, 0);
     m_list.Flush();
     ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+    // Where the marker goes: 7/8 of the way from the middle to the first corner of ring 0, 1 or 2 (inside
+    // that ring's triangle only), or a far corner of the field.
+    const auto place = [&](int zone) {
+        if (zone == 3) {
+            return POINT{639, 0};
+        }
+        const int32_t x = attack->m_partX[3 * zone] >> 16, y = attack->m_partY[3 * zone] >> 16;
+        return POINT{320 + (x - 320) * 7 / 8, 240 + (y - 240) * 7 / 8};
+    };
+    const auto scanned = [](POINT p) { return mScanMinX[p.y] < p.x && p.x < mScanMaxX[p.y]; };
+    const auto emptyRows = [] {
+        int n = 0;
+        for (int row = 0; row < 480; ++row) {
+            n += mScanMinX[row] == 10000 && mScanMaxX[row] == -10000;
+        }
+        return n;
+    };
     vlt::mMarkerLarge = 1;
     for (int f = 0; f < rings - 2; ++f) {
-        const bool inside = f % 2 == 0;
-        if (inside) {
-            vlt::mMarkerX = ((attack->m_partX[0] + attack->m_partX[1] + attack->m_partX[2]) / 3) >> 16;
-            vlt::mMarkerY = ((attack->m_partY[0] + attack->m_partY[1] + attack->m_partY[2]) / 3) >> 16;
-        } else {
-            vlt::mMarkerX = 639; // a far corner
-            vlt::mMarkerY = 0;
-        }
+        SCOPED_TRACE(f);
+        const int zone = f % 4;
+        const POINT marker = place(zone);
+        vlt::mMarkerX = marker.x;
+        vlt::mMarkerY = marker.y;
         Frame();
-        ASSERT_EQ(vlt::mSpeedBoost, inside ? 1 : 0) << f;
+        ASSERT_EQ(vlt::mSpeedBoost, zone == 0 ? 1 : 0);
+        ASSERT_EQ(vlt::mMarkerLarge, zone == 1 ? 1 : 0);
+        // The third zone is ring 2's triangle: its first corner's neighbourhood lies inside, the others'
+        // outside; every row from its top corner's to its bottom corner's holds bounds, and no other.
+        int top = 480, bottom = -1;
+        for (int m = 6; m < 9; ++m) {
+            const int x = attack->m_partX[m] >> 16, y = attack->m_partY[m] >> 16;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            ASSERT_LE(mScanMinX[y], x) << m;
+            ASSERT_GE(mScanMaxX[y], x) << m;
+        }
+        ASSERT_TRUE(scanned(place(2)));
+        ASSERT_FALSE(scanned(place(0)));
+        ASSERT_FALSE(scanned(place(1)));
+        ASSERT_EQ(emptyRows(), 480 - (bottom - top + 1));
+        ASSERT_NE(mScanMinX[top], 10000);
+        ASSERT_NE(mScanMinX[bottom], 10000);
     }
-    vlt::mMarkerX = ((attack->m_partX[0] + attack->m_partX[1] + attack->m_partX[2]) / 3) >> 16;
-    vlt::mMarkerY = ((attack->m_partY[0] + attack->m_partY[1] + attack->m_partY[2]) / 3) >> 16;
-    ASSERT_GE(Until([&] { return attack->m_frame > rings; }, 10), 0);
-    EXPECT_EQ(vlt::mSpeedBoost, 0);
-    EXPECT_EQ(vlt::mMarkerLarge, 0);
+    // The marker inside all three triangles at once, up to the stage's end.
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 240;
     Frame();
-    EXPECT_EQ(vlt::mSpeedBoost, 0);
+    EXPECT_EQ(vlt::mSpeedBoost, 1);
+    EXPECT_EQ(vlt::mMarkerLarge, 1);
+    ASSERT_GE(Until([&] { return attack->m_frame > rings; }, 10), 0);
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(vlt::mSpeedBoost, 0) << f;
+        EXPECT_EQ(vlt::mMarkerLarge, 0) << f;
+        EXPECT_EQ(emptyRows(), 480) << f;
+        Frame();
+    }
 }
 
 } // namespace
