@@ -8,7 +8,7 @@
 #include "bosses/vt080.h"
 #include "bosses/vt080_attacks.h"
 #include "bosses/vt080_unit.h"
-#include "tests/support/unit_data.h"
+#include "tests/support/unit_forged.h"
 #include "tools/forge/params_vt080.h"
 
 namespace {

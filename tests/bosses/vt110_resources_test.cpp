@@ -8,7 +8,7 @@
 #include "bosses/vt110.h"
 #include "bosses/vt110_attacks.h"
 #include "bosses/vt110_unit.h"
-#include "tests/support/unit_data.h"
+#include "tests/support/unit_forged.h"
 #include "tools/forge/params_vt110.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
-#include "tests/support/unit_forged_fight.h"
+#include "tests/support/unit_forged.h"
 #include "tests/support/unit_sets.h"
 #include "tools/forge/params_vt120.h"
 #include "tools/forge/unit_art.h"

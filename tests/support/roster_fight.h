@@ -20,6 +20,7 @@
 #include "play/stage_table.h"
 #include "runtime/system_data.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/unit_forged.h"
 #include "tests/support/unit_roster.h"
 #include "tests/support/unit_stage.h"
 
@@ -53,15 +54,7 @@ protected:
     void OpenStageField(int difficulty = DIFFICULTY_NORMAL) {
         rig.reset();
         rig = std::make_unique<CaptureRig>();
-        vlt::mMission.Load(m_stage);
-        vlt::mStageId = m_stage;
-        vlt::mDifficulty = difficulty;
-        const StageRecord* stage = GetStageRecord(m_stage);
-        ASSERT_NE(stage, nullptr);
-        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-        ComposeField();
-        rig->Begin({296, 400, 344, 440});
+        ASSERT_NO_FATAL_FAILURE(OpenForgedStageField(*rig, m_stage, difficulty, m_row));
     }
     // The unit, which reads its block for the difficulty, with the boss to start up and to the right.
     void LoadUnit() {

@@ -1,6 +1,5 @@
-// Unit vt060 on its forged data: a stage's field built from its own entries, the unit loaded for NORMAL with
-// every hit rectangle centred, a scripted marker that claims a pocket, every attack forced in turn and then
-// free play, the clear and the release, all without a logged error.
+// Unit vt060 on its forged data: a laser across the screen draws its segment colours and goes when its last
+// point reaches the end the head left, without a logged error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,52 +26,6 @@ protected:
         EnterStage(testing_support::GameDataDir(), 6, 6 * 7919u + 3);
     }
 };
-
-TEST_F(Vt060Stage, PlaysEveryAttackToItsCreditAndClearsWithoutComplaint) {
-    const StageRecord* stage = GetStageRecord(6);
-    ASSERT_NE(stage, nullptr);
-    ASSERT_EQ(stage->mBossUnit, vt060::UNIT_ROW);
-    OpenField(*stage);
-
-    vlt::gaBasePalette[192] = {};
-    vt060::Load();
-    ASSERT_TRUE(log.empty()) << log.front();
-    EXPECT_NE(vlt::gaBasePalette[192].peRed, 0);
-    testing_support::ExpectCentredHitRects(vt060::Resources());
-
-    vt060::CreateBoss(&list);
-    list.Flush();
-    vt060::CBoss* boss = vt060::mBoss;
-    ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->MinionCount(), vt060::Param(vt060::P_MINIONS));
-    ASSERT_TRUE(rig->Cut({{320, 200}, {300, 200}, {300, 240}, {304, 240}}));
-    Frame();
-    EXPECT_GT(UnitPixels(), 1000); // the boss and the minions draw in the unit's colours
-
-    int32_t* mask = &vt060::mUnit.mParamStore[vt060::P_ATTACK_MASK];
-    for (int bit = 0; bit < vt060::ATTACK_ROW_COUNT; ++bit) {
-        SCOPED_TRACE(bit);
-        vt060::mAttackBits &= ~(1u << bit);
-        EXPECT_GT(PlayAttackToCredit(*boss, *mask, 1u << bit, vt060::mAttackBits, 1u << bit,
-                                     vt060::Param(vt060::P_IDLE_LIMIT)),
-                  0);
-        ASSERT_TRUE(log.empty()) << log.front();
-    }
-
-    *mask = 0;
-    EXPECT_TRUE(PlayFree(1800));
-    EXPECT_TRUE(log.empty()) << log.front();
-
-    PlayClear(300);
-    EXPECT_EQ(vt060::mBoss, nullptr);
-    const uint32_t earned = vt060::mAttackBits;
-    list.Clear();
-    vt060::Release();
-    EXPECT_EQ(vt060::mParam, nullptr);
-    EXPECT_EQ((vlt::mAttackBits.mWord[1] >> 18) & 0xFF, earned & 0xFF);
-    EXPECT_EQ(earned & 0x7F, 0x7Fu);
-    EXPECT_TRUE(log.empty()) << log.front();
-}
 
 // A laser straight across the screen: its six segments take the colours 16 and 235..239 from the head back,
 // and it is gone in the frame its last point reaches the END record the head left when it went off.

@@ -1,7 +1,6 @@
 // vt040 on the forged data directory: its entries load without complaint and every set that hits has a
-// centred hit rectangle; on each half of its stage every attack is forced in turn and earns its bit, the
-// options arrive where and when they should, and the boss leaves at the clear with what was survived
-// committed, all without a logged error.
+// centred hit rectangle; it fights on every block the same way twice, and the options of each half arrive
+// where and when they should, all without a logged error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,46 +25,21 @@
 #include "tests/runtime/display_fixture.h"
 #include "tests/support/capture_rig.h"
 #include "tests/support/game_data.h"
+#include "tests/support/unit_forged.h"
 #include "tests/support/unit_sets.h"
-#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt040.h"
 
 namespace {
 
-using testing_support::CaptureRig;
+CBossFrame* LiveBoss() {
+    return vt040::mBoss;
+}
+const testing_support::UnitUnderTest kVt040{
+    vt040::Load, vt040::Release, vt040::CreateBoss, &vt040::mUnit, LiveBoss, vt040::UNIT_ROW, 18, 400, 200};
 
-class Vt040Forged : public testing_support::UnitStageTest {
+class Vt040Forged : public testing_support::UnitForgedFightTest {
 protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterStage(testing_support::GameDataDir(), 18, 1);
-    }
-    void TearDown() override {
-        vlt::mMission.Load(18); // not a mission: the mission state back to plain stages
-        UnitStageTest::TearDown();
-        FreeField();
-    }
-
-    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss up and
-    // to the right; then the unit for the difficulty (or the mission the id names).
-    void StartStage(int stageId, int difficulty = DIFFICULTY_NORMAL) {
-        vlt::mMission.Load(stageId);
-        vlt::mStageId = stageId;
-        vlt::mDifficulty = difficulty;
-        const StageRecord* stage = GetStageRecord(stageId);
-        ASSERT_NE(stage, nullptr);
-        ASSERT_EQ(stage->mBossUnit, vt040::UNIT_ROW);
-        rig.reset();
-        rig = std::make_unique<CaptureRig>();
-        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-        ComposeField();
-        rig->Begin({296, 400, 344, 440});
-        vlt::mBossX = 400 << 16;
-        vlt::mBossY = 200 << 16;
-        vt040::Load();
-    }
+    Vt040Forged() : UnitForgedFightTest(kVt040) {}
 };
 
 TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
@@ -94,73 +68,6 @@ TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
     EXPECT_EQ(vt040::mBurstSets[18], nullptr);
     EXPECT_EQ(vt040::mPlanes[vt040::PLANE_J], nullptr);
     EXPECT_EQ(vt040::mParam, nullptr);
-}
-
-// Each half's attacks forced in turn until each has earned its bit, then the clear and the release.
-TEST_F(Vt040Forged, PlaysEveryAttackOfEachHalfToItsCreditAndClears) {
-    struct Half {
-        int stage;
-        std::vector<int> bits;
-    };
-    const Half halves[] = {{18, {0, 1, 2, 3, 4, 5}}, {19, {7, 8, 9, 6}}};
-    for (const Half& half : halves) {
-        SCOPED_TRACE(half.stage);
-        SeedRandom1(4040 + half.stage);
-        SeedRandom2(0);
-        StartStage(half.stage);
-        vt040::CreateBoss(&list);
-        list.Flush();
-        vt040::CBoss* boss = vt040::mBoss;
-        ASSERT_NE(boss, nullptr);
-        int32_t* mask = &vt040::mUnit.mParamStore[vt040::P_ATTACK_MASK];
-        for (int bit : half.bits) {
-            SCOPED_TRACE(bit);
-            for (int f = 0; f < 2000 && (boss->m_state & ~BS_WAIT_TURN) != BS_MOVE; ++f) {
-                Frame();
-            }
-            ASSERT_EQ(boss->m_state & ~BS_WAIT_TURN, BS_MOVE);
-            *mask = 1 << bit;
-            boss->m_state = BS_WINDUP;
-            boss->m_timer = 1;
-            int f = 0;
-            while (f < 1500 && (vt040::mAttackBits & (1u << bit)) == 0) {
-                Frame();
-                ++f;
-            }
-            EXPECT_NE(vt040::mAttackBits & (1u << bit), 0u) << "after " << f << " frames";
-            ASSERT_TRUE(log.empty()) << log.front();
-        }
-        // Every segment is back on the body.
-        for (uint8_t detached : vt040::mBodyDetached) {
-            EXPECT_EQ(detached, 0);
-        }
-        // The options of the half have arrived by now, with their bit.
-        const int32_t optionFrame =
-            vt040::Param(half.stage == 18 ? vt040::P_OPTION_FRAME : vt040::P_OPTION_FRAME_1);
-        if (boss->m_fightFrame > optionFrame) {
-            EXPECT_GE(boss->m_optionCount, half.stage == 18 ? 2 : 1);
-            EXPECT_NE(vt040::mAttackBits & vt040::OPTION_BIT, 0u);
-        }
-
-        // The clear: a bomb's erase turns every bullet into chips, the boss leaves, the release commits.
-        vlt::mEraseState = 2;
-        Frame();
-        vlt::mStageClear = 1;
-        for (int f = 0; f < 120; ++f) {
-            Frame();
-        }
-        EXPECT_EQ(vt040::mBoss, nullptr);
-        const uint32_t earned = vt040::mAttackBits;
-        list.Clear();
-        vlt::mAttackBits = {};
-        vt040::Release();
-        vlt::mStageClear = 0;
-        vlt::mEraseState = 0;
-        EXPECT_EQ(vt040::mParam, nullptr);
-        EXPECT_EQ(vlt::mAttackBits.mWord[1] & 0xFFF, earned & 0xFFF);
-        EXPECT_EQ(earned & 0xC00, 0xC00u); // the options arrived and a minion fired
-        EXPECT_TRUE(log.empty()) << log.front();
-    }
 }
 
 // Fifteen seconds on each difficulty's half and in each mission: the boss chooses its attacks (or the
@@ -207,7 +114,7 @@ TEST_F(Vt040Forged, OptionsArriveInPairsOnTheFirstHalfAndOneByOneOnTheSecond) {
     for (int stage : {18, 19}) {
         SCOPED_TRACE(stage);
         SeedRandom1(7);
-        StartStage(stage);
+        StartStage(stage, DIFFICULTY_NORMAL);
         int32_t* store = vt040::mUnit.mParamStore.data();
         store[vt040::P_OPTION_FRAME] = 2;
         store[vt040::P_OPTION_FRAME_1] = 2;

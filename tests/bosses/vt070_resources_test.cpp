@@ -27,45 +27,23 @@
 #include "runtime/system_data.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
+#include "tests/support/unit_forged.h"
+#include "tests/support/unit_roster.h"
 #include "tests/support/unit_sets.h"
-#include "tests/support/unit_stage.h"
 #include "tools/forge/params_vt070.h"
 
 namespace {
 
-using testing_support::CaptureRig;
+// The boss starts up and to the left.
+CBossFrame* LiveBoss() {
+    return testing_support::LiveBossOf(*vlt::mTaskList, vt070::mUnit);
+}
+const testing_support::UnitUnderTest kVt070{
+    vt070::Load, vt070::Release, vt070::CreateBoss, &vt070::mUnit, LiveBoss, vt070::UNIT_ROW, 4, 200, 160};
 
-class Vt070Forged : public testing_support::UnitStageTest {
+class Vt070Forged : public testing_support::UnitForgedFightTest {
 protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterStage(testing_support::GameDataDir(), 4, 4242);
-    }
-    void TearDown() override {
-        vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
-        UnitStageTest::TearDown();
-    }
-
-    // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
-    // point up and to the left; then the unit for the difficulty (or the mission the id names).
-    void StartStage(int stageId, int difficulty) {
-        vlt::mMission.Load(stageId);
-        vlt::mStageId = stageId;
-        vlt::mDifficulty = difficulty;
-        const StageRecord* stage = GetStageRecord(stageId);
-        ASSERT_NE(stage, nullptr);
-        ASSERT_EQ(stage->mBossUnit, vt070::UNIT_ROW);
-        rig = std::make_unique<CaptureRig>();
-        ASSERT_TRUE(BuildPixelState(stage->mFieldMap, ARC_PORTRAIT));
-        ASSERT_TRUE(LoadPortBits(stage->mPicture, ARC_PORTRAIT));
-        ComposeField();
-        rig->Begin({296, 400, 344, 440});
-        vlt::mTimeFrames = vlt::mTimeLimit;
-        vlt::mBossX = 200 << 16;
-        vlt::mBossY = 160 << 16;
-        vt070::Load();
-    }
+    Vt070Forged() : UnitForgedFightTest(kVt070) {}
 
     // Frames of play, the stage time running down; a hash of what happened.
     uint64_t Play(int frames) {
