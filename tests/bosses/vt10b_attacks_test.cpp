@@ -15,7 +15,7 @@
 #include "platform/direct_draw.h"
 #include "platform/plane.h"
 #include "runtime/palette.h"
-#include "tests/support/unit_forged_fight.h"
+#include "tests/support/unit_forged.h"
 
 namespace {
 
