@@ -1,8 +1,8 @@
 // Every field of every unit's parameter block at the lowest and at the highest 32-bit value in turn: the
-// load's rules clamp it (and log the change), and a short fight on the forged stage follows with every attack
-// of the unit started at once. Each attack must end on its own, long before the boss's attack ceiling. The
-// sanitizer build finds the overflows and bad reads; the frame budget finds the attacks that never end.
-// Also: every field a unit reads has a rule that bounds it from both sides.
+// load's rules clamp it (and log the change), and a short fight on the forged stage follows with the unit's
+// attacks forced (vt150's through its own lists). Each attack must end on its own, long before the boss's
+// attack ceiling. The sanitizer build finds the overflows and bad reads; the frame budget finds the attacks
+// that never end. Also: every field a unit reads has a rule that bounds it from both sides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
