@@ -163,9 +163,11 @@ const ParamRule kRules[] = {
     {P_K3_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_K3_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_K3_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16},
-    // The spinner's step stays below the loop it wraps by, so its cell stays one of the sixteen.
+    // The spinner's step stays below the loop it wraps by, so its cell stays one of the sixteen. It opens
+    // to 16.0 less the loop and stops a unit below that, so a loop of the whole 16.0 would leave it at
+    // cell -1: the loop stays below 16.0.
     {P_K3_SPIN_STEP, PARAM_RANGE, 0, 1 << 16},
-    {P_K3_SPIN_LOOP, PARAM_RANGE, 1 << 16, 16 << 16},
+    {P_K3_SPIN_LOOP, PARAM_RANGE, 1 << 16, (16 << 16) - 1},
     {P_K3_FIRING, PARAM_RANGE, 1, FRAMES_MAX},
     {P_K3_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_K3_MOVER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},

@@ -178,7 +178,9 @@ void Renderer::BltFast(CPlane* plane, int32_t x, int32_t y, const RECT& src, boo
                s.clip, dst, trimmed)) {
         return;
     }
-    s.back->BltFast(dst.left, dst.top, *s.from, trimmed, keyed);
+    if (m_painting) {
+        s.back->BltFast(dst.left, dst.top, *s.from, trimmed, keyed);
+    }
 }
 
 void Renderer::Blt(CPlane* plane, int32_t x, int32_t y, const RECT& src) {
@@ -204,7 +206,9 @@ void Renderer::BltScaled(CPlane* plane, int32_t x, int32_t y, const RECT& src, i
                dst, trimmed)) {
         return;
     }
-    s.back->Blt(dst, *s.from, trimmed, true);
+    if (m_painting) {
+        s.back->Blt(dst, *s.from, trimmed, true);
+    }
 }
 
 void Renderer::FillRect(const RECT* rect, uint32_t colour) {
@@ -213,7 +217,7 @@ void Renderer::FillRect(const RECT* rect, uint32_t colour) {
         return;
     }
     RECT r = Intersect(rect ? *rect : kScreen, m_clip);
-    if (ClipRectTo(r, back->Width(), back->Height())) {
+    if (ClipRectTo(r, back->Width(), back->Height()) && m_painting) {
         back->ColorFill(&r, static_cast<uint8_t>(colour & 255));
     }
 }
@@ -221,7 +225,7 @@ void Renderer::FillRect(const RECT* rect, uint32_t colour) {
 void Renderer::PutScreenImage(const uint8_t* bits) {
     CSurface* back = BackSurface();
     RECT r = Intersect(m_clip, kScreen);
-    if (!bits || !back || !ClipRectTo(r, back->Width(), back->Height())) {
+    if (!bits || !back || !ClipRectTo(r, back->Width(), back->Height()) || !m_painting) {
         return;
     }
     uint8_t* out = nullptr;

@@ -27,6 +27,11 @@ public:
     void SetClip(const RECT* rect);
     // Moves every later blit (not fills, lines or the field image) by (x, y), 16.16.
     void SetOffset(int32_t x, int32_t y);
+    // Whether blits, fills, the field image and turned sprite copies write pixels (they do by default).
+    // A renderer that does not paint still places and clips all of them, for headless runs of play that
+    // read no pixel back.
+    void SetPainting(bool painting) { m_painting = painting; }
+    bool Painting() const { return m_painting; }
 
     // Keyed blit of the plane's source rectangle to the 16.16 position, trimmed to the clip. A source
     // rectangle that does not lie inside the plane draws nothing.
@@ -63,6 +68,7 @@ private:
     RECT m_clip{0, 0, 640, 480};
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;
+    bool m_painting = true;
 };
 
 // One-pixel line of one palette index into an 8-bit buffer, both ends drawn. Ends off the 640x480 screen

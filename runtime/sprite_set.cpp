@@ -246,6 +246,9 @@ void SpriteSet::RotateInto(int srcCell, SpriteSet& dstSet, int dstCell, const in
         (mirrorCell && !dstSet.CheckCell(*mirrorCell, who))) {
         return;
     }
+    if (vlt::mRenderer && !vlt::mRenderer->Painting()) {
+        return;
+    }
     CSurface* from = m_plane ? m_plane->GetSurface() : nullptr;
     CSurface* to = dstSet.m_plane ? dstSet.m_plane->GetSurface() : nullptr;
     PixelBuffer src, dst;

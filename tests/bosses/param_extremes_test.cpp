@@ -1,11 +1,13 @@
 // Every field of every unit's parameter block at the lowest and at the highest 32-bit value in turn: the
-// load's rules clamp it (and log the change), and a short fight on the forged stage follows with every attack
-// of the unit started at once. Each attack must end on its own, long before the boss's attack ceiling. The
-// sanitizer build finds the overflows and bad reads; the frame budget finds the attacks that never end.
-// Also: every field a unit reads has a rule that bounds it from both sides.
+// load's rules clamp it (and log the change), and a short fight on the forged stage follows with the unit's
+// attacks forced (vt150's through its own lists). Each attack must end on its own, long before the boss's
+// attack ceiling. The sanitizer build finds the overflows and bad reads; the frame budget finds the attacks
+// that never end. Also: every field a unit reads has a rule that bounds it from both sides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -22,19 +24,55 @@ namespace {
 
 using testing_support::kRoster;
 
+// One case of the table: a unit, an extreme, and the fields [mFirst, mEnd) of its block set to it in turn.
+// The fields are cut into cases of a few each, so that the cases spread over the cores.
+struct ExtremeCase {
+    int mRow;
+    int32_t mExtreme;
+    int mFirst;
+    int mEnd;
+};
+constexpr int kFieldsPerCase = 24;
+
+void PrintTo(const ExtremeCase& c, std::ostream* os) {
+    *os << kRoster[c.mRow].name << ' ' << c.mExtreme << " fields " << c.mFirst << ".." << c.mEnd - 1;
+}
+
+std::vector<ExtremeCase> AllCases() {
+    std::vector<ExtremeCase> cases;
+    for (int row = 0; row < BOSS_UNIT_COUNT; ++row) {
+        const int fields = kRoster[row].params().mFieldCount;
+        for (int32_t extreme : {INT32_MIN, INT32_MAX}) {
+            for (int first = 0; first < fields; first += kFieldsPerCase) {
+                cases.push_back({row, extreme, first, std::min(first + kFieldsPerCase, fields)});
+            }
+        }
+    }
+    return cases;
+}
+
 class ParamExtremes : public testing_support::RosterFightTest,
-                      public ::testing::WithParamInterface<std::tuple<int, int32_t>> {
+                      public ::testing::WithParamInterface<ExtremeCase> {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterRow(testing_support::GameDataDir(), std::get<0>(GetParam()));
+        EnterRow(testing_support::GameDataDir(), GetParam().mRow);
     }
+    void TearDown() override {
+        if (m_loaded) {
+            EndFight();
+        }
+        RosterFightTest::TearDown();
+    }
+
+    bool m_loaded = false;
 };
 
 // The sanitizer build plays a few frames of every attack started at once for each field (the attacks' first
 // steps, in the time the sanitizers leave); the plain build plays each attack alone to its end, so that the
-// attacks of a unit that move one limb (the head, the tail, the arm) do not wait on each other.
+// attacks of a unit that move one limb (the head, the tail, the arm) do not wait on each other. Only the
+// sanitizer build paints: the plain build's fights read no pixel, so its renderer only places and clips.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -46,81 +84,79 @@ constexpr int kSanitizedFightFrames = 30;
 // to be mended in its unit. The fight is still played, for the sanitizers, but its end is not asserted.
 const std::set<std::tuple<int, int, int32_t>> kAttackNotYetEnding = {
 };
-// vt150's attacks are the guns its arms carry, started through its own lists: the table's forced masks do
-// not reach them yet.
-constexpr int kRowForcedThroughArms = 14;
 
+// The unit stays loaded through the fights of a case, as through a stage: each fight adopts its block and
+// makes its boss anew.
 TEST_P(ParamExtremes, EachFieldIsClampedAndTheAttacksStillEnd) {
-    const int32_t extreme = std::get<1>(GetParam());
-    if (m_row == kRowForcedThroughArms) {
-        GTEST_SKIP() << "its guns are not forced by this table yet";
-    }
+    const ExtremeCase& c = GetParam();
     const ParamSpec& spec = Unit().params();
+    renderer.SetPainting(kSanitized);
     ASSERT_NO_FATAL_FAILURE(OpenStageField());
     LoadUnit();
+    m_loaded = true;
     const std::vector<uint32_t> bits = AttackBits();
     const std::vector<int32_t> forged = Unit().unit->mParamStore;
-    EndFight();
     ASSERT_FALSE(bits.empty());
     ASSERT_EQ(static_cast<int>(forged.size()), spec.mFieldCount);
     uint32_t allBits = 0;
     for (uint32_t bit : bits) {
         allBits |= bit;
     }
+    const int forcing = testing_support::ForcingFieldCount(m_row);
+    // A clamp that gives a block of an earlier field (the forge's own value, say) needs no second fight:
+    // each block is fought at the first field that gives it, in whichever case that field lies.
     std::set<std::vector<int32_t>> fought;
-    for (int field = 0; field < spec.mFieldCount; ++field) {
+    for (int field = 0; field < c.mEnd; ++field) {
         SCOPED_TRACE(std::string(Unit().name) + " field " + std::to_string(field));
         std::vector<int32_t> block = forged;
-        block[static_cast<size_t>(field)] = extreme;
+        block[static_cast<size_t>(field)] = c.mExtreme;
         std::vector<int32_t> clamped = block;
         ValidateParams(spec, clamped.data(), Unit().name);
         log.clear();
-        // A clamp that gives a block already fought (the forge's own value, say) needs no second fight.
-        if (!fought.insert(clamped).second) {
+        if (!fought.insert(clamped).second || field < c.mFirst) {
             continue;
         }
-        // Field 0 is the attack mask itself: its clamped value chooses the attacks.
+        // The fields that force the attacks choose them by their own clamped values when one of them is
+        // the field set.
+        const bool ownChoice = field < forcing;
         std::vector<uint32_t> masks = kSanitized ? std::vector<uint32_t>{allBits} : bits;
-        if (field == 0) {
-            masks = {static_cast<uint32_t>(clamped[0])};
+        if (ownChoice) {
+            masks = {0};
         }
         for (uint32_t mask : masks) {
             SCOPED_TRACE("mask " + std::to_string(mask));
             SeedRandom1(4242 + static_cast<uint32_t>(field));
             SeedRandom2(0);
             testing_support::HookRecorder hooks;
-            LoadUnit();
-            log.clear();
+            ReadyFight();
             AdoptParams(*Unit().unit, spec, block.data(), static_cast<uint32_t>(block.size() * 4),
                         Unit().name);
             EXPECT_EQ(Unit().unit->mParamStore, clamped);
-            if (clamped[static_cast<size_t>(field)] != extreme) {
+            if (clamped[static_cast<size_t>(field)] != c.mExtreme) {
                 EXPECT_TRUE(Logged("[" + std::to_string(field) + "]")) << "the clamp is not logged";
             }
             log.clear();
-            CBossFrame* boss = StartBossWindingUp(mask, field == 0);
+            CBossFrame* boss = StartBossWindingUp(mask, ownChoice);
             ASSERT_NE(boss, nullptr);
             const int frames = PlayForcedAttacks(*boss, kSanitized ? kSanitizedFightFrames : kAttackBudget);
-            if (!kSanitized && kAttackNotYetEnding.count({m_row, field, extreme}) == 0) {
+            if (!kSanitized && kAttackNotYetEnding.count({m_row, field, c.mExtreme}) == 0) {
                 EXPECT_NE(frames, -2) << "no attack started";
                 EXPECT_NE(frames, -1) << "the attacks did not end within " << kAttackBudget << " frames";
             }
             EXPECT_EQ(Errors(), std::vector<std::string>{});
-            EndFight();
+            ClearFight();
             log.clear();
         }
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, int32_t>>& info) {
-    return std::string(kRoster[std::get<0>(info.param)].name) +
-           (std::get<1>(info.param) == INT32_MIN ? "_lowest" : "_highest");
+std::string CaseName(const ::testing::TestParamInfo<ExtremeCase>& info) {
+    const ExtremeCase& c = info.param;
+    return std::string(kRoster[c.mRow].name) + (c.mExtreme == INT32_MIN ? "_lowest" : "_highest") +
+           "_fields" + std::to_string(c.mFirst) + "to" + std::to_string(c.mEnd - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllUnits, ParamExtremes,
-                         ::testing::Combine(::testing::Range(0, BOSS_UNIT_COUNT),
-                                            ::testing::Values(INT32_MIN, INT32_MAX)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(AllUnits, ParamExtremes, ::testing::ValuesIn(AllCases()), CaseName);
 
 // Every field below a unit's field count carries a rule with a least and a greatest value.
 TEST(ParamRules, EveryFieldOfEveryUnitIsBoundedFromBothSides) {

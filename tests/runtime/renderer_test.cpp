@@ -354,6 +354,28 @@ TEST_F(RendererTest, MissingSurfacesDrawNothing) {
     }
 }
 
+// A renderer that does not paint still takes every blit, fill and field image, and writes no pixel; told
+// to paint again, it does.
+TEST_F(RendererTest, ARendererThatDoesNotPaintWritesNoPixel) {
+    Renderer r;
+    r.SetPainting(false);
+    EXPECT_FALSE(r.Painting());
+    r.Blt(&plane, Fx(100), Fx(100), kSprite);
+    r.BltOpaque(&plane, Fx(200), Fx(100), kSprite);
+    r.BltScreen(&plane, 0, 0);
+    r.BltScaled(&plane, Fx(300), Fx(100), kSprite, Fx(2), Fx(2));
+    r.FillRect(nullptr, 9);
+    r.PutScreenImage(image.data());
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            ASSERT_EQ(Back().Row(y)[x], 0) << x << ", " << y;
+        }
+    }
+    r.SetPainting(true);
+    r.Blt(&plane, Fx(100), Fx(100), kSprite);
+    EXPECT_EQ(Back().Row(100)[100], PlanePixel(16, 16));
+}
+
 // An 8-bit buffer wider than the screen, so writes past column 639 or row 479 show.
 struct LineBuffer {
     static constexpr int kPitch = 700;

@@ -396,6 +396,24 @@ TEST_F(RotateCellTest, AngleZeroReproducesTheCell) {
     }
 }
 
+// A renderer that does not paint leaves the turned copies' cells as they were, and paints them again once
+// it is told to.
+TEST_F(RotateCellTest, ARendererThatDoesNotPaintTurnsNothing) {
+    renderer.SetPainting(false);
+    source.RotateCell(0, target, 0, 0);
+    source.RotateCellMirrored(0, target, 0, 1, 1024);
+    for (int cell : {0, 1}) {
+        for (int j = 0; j < 16; ++j) {
+            for (int i = 0; i < 16; ++i) {
+                ASSERT_EQ(Work(cell, i, j), 0) << cell << ": " << i << ", " << j;
+            }
+        }
+    }
+    renderer.SetPainting(true);
+    source.RotateCell(0, target, 0, 0);
+    EXPECT_EQ(Work(0, 3, 5), Pattern(3, 5));
+}
+
 TEST_F(RotateCellTest, AQuarterTurnPutsTheTopEdgeOnTheRightAndTheMirrorOnTheLeft) {
     source.RotateCellMirrored(0, target, 0, 1, 1024);
     for (int j = 0; j < 16; ++j) {

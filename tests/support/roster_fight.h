@@ -58,19 +58,30 @@ protected:
     }
     // The unit, which reads its block for the difficulty, with the boss to start up and to the right.
     void LoadUnit() {
+        ReadyFight();
+        Unit().load();
+    }
+    // The stage time full and the boss's start point up and to the right, for the next boss made.
+    void ReadyFight() {
         vlt::mTimeFrames = vlt::mTimeLimit;
         vlt::mBossX = 400 << 16;
         vlt::mBossY = 180 << 16;
-        Unit().load();
     }
     void StartStage(int difficulty = DIFFICULTY_NORMAL) {
         ASSERT_NO_FATAL_FAILURE(OpenStageField(difficulty));
         LoadUnit();
     }
 
-    // The mask bits of the unit's attacks, each once, in the order of its attack rows.
+    // The mask bits of the unit's attacks, each once, in the order of its attack rows (for vt150 the bits
+    // of its forcing, see WriteForcedAttacks).
     std::vector<uint32_t> AttackBits() {
         std::vector<uint32_t> bits;
+        if (m_row == kRowVt150) {
+            for (uint32_t bit = 1; bit <= kVt150ForcedBits; bit <<= 1) {
+                bits.push_back(bit);
+            }
+            return bits;
+        }
         Unit().createBoss(&list);
         list.Flush();
         if (const CBossFrame* boss = LiveBossOf(list, *Unit().unit)) {
@@ -85,8 +96,8 @@ protected:
         return bits;
     }
 
-    // The boss made and put in its wind-up, with mask as param[0] (unless keepMask), so that the attacks of
-    // mask start when the wind-up ends. Null when the unit made no boss.
+    // The boss made and put in its wind-up, with mask forced into the block (unless keepMask), so that the
+    // attacks of mask start when the wind-up ends. Null when the unit made no boss.
     CBossFrame* StartBossWindingUp(uint32_t mask, bool keepMask = false) {
         Unit().createBoss(&list);
         list.Flush();
@@ -95,7 +106,7 @@ protected:
             return nullptr;
         }
         if (!keepMask) {
-            Unit().unit->mParamStore[0] = static_cast<int32_t>(mask);
+            WriteForcedAttacks(m_row, Unit().unit->mParamStore, mask);
         }
         boss->m_state = BS_WINDUP;
         boss->m_timer = 1;
@@ -145,6 +156,9 @@ protected:
         list.Clear();
         Unit().release();
     }
+    // The boss and everything of the fight gone; the unit stays loaded for the next fight, as through a
+    // stage.
+    void ClearFight() { list.Clear(); }
 
     int m_row = 0;
     int m_stage = -1;

@@ -17,6 +17,7 @@
 #include "play/mission.h"
 #include "play/stage_table.h"
 #include "tests/support/capture_rig.h"
+#include "tests/support/unit_roster.h"
 #include "tests/support/unit_stage.h"
 
 namespace testing_support {
@@ -32,7 +33,6 @@ inline constexpr UnitRowCase kEveryUnit[BOSS_UNIT_COUNT] = {
     {"vt070", 6},  {"vt080", 7},  {"vt090", 8},  {"vt100", 9},  {"vt110", 10}, {"vt120", 11},
     {"vt130", 12}, {"vt140", 13}, {"vt150", 14}, {"vt10b", 15},
 };
-inline constexpr int kRowVt150 = 14;
 
 inline std::string UnitCaseName(const ::testing::TestParamInfo<UnitRowCase>& info) {
     return info.param.name;
@@ -117,7 +117,7 @@ protected:
     std::vector<uint32_t> AttacksToForce() const {
         std::vector<uint32_t> bits;
         if (m_row == kRowVt150) {
-            for (uint32_t b = 1; b <= 0x400; b <<= 1) {
+            for (uint32_t b = 1; b <= kVt150ForcedBits; b <<= 1) {
                 bits.push_back(b);
             }
             return bits;
@@ -133,17 +133,7 @@ protected:
     }
 
     // The forcing of one attack into the parameter block (0 for the unit's own choice again).
-    void SetForcedAttack(uint32_t bit) {
-        std::vector<int32_t>& store = m_boss->Unit().mParamStore;
-        if (m_row != kRowVt150) {
-            store[0] = static_cast<int32_t>(bit);
-            return;
-        }
-        const auto arms = static_cast<int32_t>(bit & 0xFF);
-        const auto own = static_cast<int32_t>(bit >> 8);
-        store[0] = store[1] = bit == 0 ? 0 : arms != 0 ? arms : 1;
-        store[2] = bit == 0 ? 0 : own != 0 ? own : -1;
-    }
+    void SetForcedAttack(uint32_t bit) { WriteForcedAttacks(m_row, m_boss->Unit().mParamStore, bit); }
 
     // Waits (frame by frame through step) for the boss to wander, then makes it start the forced attack
     // on the next decision. False when the boss never wandered.

@@ -2,7 +2,9 @@
 // globals, its parameter rules and a stage of its that is not a mission.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bosses/boss_frame.h"
 #include "bosses/unit_params.h"
@@ -24,6 +26,31 @@ struct RosterUnit {
 
 // Rows 0..15 in gaBossUnit order.
 extern const RosterUnit kRoster[BOSS_UNIT_COUNT];
+
+// vt150 starts its attacks through lists of its own, which its first three fields fill: the gun kinds of
+// its two arms and its own attacks. Its forcing takes mask bits 0..7 for gun kinds (on both arms) and bits
+// 8..10 for its own attacks (beside the arms' first kind). Every other unit takes field 0 as the mask of
+// its attack rows.
+inline constexpr int kRowVt150 = 14;
+inline constexpr uint32_t kVt150ForcedBits = 0x7FF;
+
+// How many leading fields of the row's block choose its attacks.
+inline int ForcingFieldCount(int row) {
+    return row == kRowVt150 ? 3 : 1;
+}
+
+// The forcing of the attacks of mask (any number of bits; 0 for the unit's own choice again) written into
+// the row's block.
+inline void WriteForcedAttacks(int row, std::vector<int32_t>& store, uint32_t mask) {
+    if (row != kRowVt150) {
+        store[0] = static_cast<int32_t>(mask);
+        return;
+    }
+    const auto arms = static_cast<int32_t>(mask & 0xFF);
+    const auto own = static_cast<int32_t>(mask >> 8);
+    store[0] = store[1] = mask == 0 ? 0 : arms != 0 ? arms : 1;
+    store[2] = mask == 0 ? 0 : own != 0 ? own : -1;
+}
 
 // The first stage of the unit's row that is not a mission, or -1.
 inline int PlainStageOf(int row) {

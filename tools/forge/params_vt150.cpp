@@ -236,8 +236,7 @@ std::vector<std::string> Vt150ParamProblems(int column) {
                       P_K6_END_TIMER, P_K7_END_TIMER, P_K8_END_TIMER}) {
         need(p(index) >= 1, "an end timer below 1");
     }
-    need(p(P_K3_SPIN_LOOP) >= 1 && p(P_K3_SPIN_LOOP) <= (16 << 16),
-         "kind 3: the spin must stay in its cells");
+    need(p(P_K3_SPIN_LOOP) >= 1 && p(P_K3_SPIN_LOOP) < (16 << 16), "kind 3: the spin must stay in its cells");
     need(p(P_K4_OPEN_RESERVE) >= 0 && p(P_K4_OPEN_RESERVE) < (13 << 16), "kind 4: the opening reserve");
     need(p(P_K4_BEAM_STEP) >= 1 && p(P_K4_WIDTH_STEP) >= 1, "kind 4: a beam that never widens or is laid");
     need(p(P_K8_BULLETS) >= 1 && p(P_K8_BULLETS) <= 64, "kind 8: a volley of 1 to 64 bullets");
