@@ -10,7 +10,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "bosses/unit_params.h"
@@ -80,11 +79,6 @@ constexpr bool kSanitized = false;
 #endif
 constexpr int kSanitizedFightFrames = 30;
 
-// Fields whose extreme value still holds an attack past the budget (unit row, field, extreme): each is yet
-// to be mended in its unit. The fight is still played, for the sanitizers, but its end is not asserted.
-const std::set<std::tuple<int, int, int32_t>> kAttackNotYetEnding = {
-};
-
 // The unit stays loaded through the fights of a case, as through a stage: each fight adopts its block and
 // makes its boss anew.
 TEST_P(ParamExtremes, EachFieldIsClampedAndTheAttacksStillEnd) {
@@ -139,7 +133,7 @@ TEST_P(ParamExtremes, EachFieldIsClampedAndTheAttacksStillEnd) {
             CBossFrame* boss = StartBossWindingUp(mask, ownChoice);
             ASSERT_NE(boss, nullptr);
             const int frames = PlayForcedAttacks(*boss, kSanitized ? kSanitizedFightFrames : kAttackBudget);
-            if (!kSanitized && kAttackNotYetEnding.count({m_row, field, c.mExtreme}) == 0) {
+            if (!kSanitized) {
                 EXPECT_NE(frames, -2) << "no attack started";
                 EXPECT_NE(frames, -1) << "the attacks did not end within " << kAttackBudget << " frames";
             }
