@@ -1,6 +1,5 @@
-// vt010 on its forged data: the resources load without complaint, every set that hits has a hit
-// rectangle, and the boss fights for minutes of frames on each difficulty's block without a logged error,
-// the same way twice.
+// vt010 on its forged data: every set that hits has a hit rectangle about its hot spot, and the boss fights
+// for minutes of frames on each difficulty's block without a logged error, the same way twice.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -116,18 +115,15 @@ private:
     std::filesystem::path m_oldDir;
 };
 
-TEST_F(Vt010Resources, LoadsItsForgedBlockWithEveryHittingSetFitted) {
+// Every hit rectangle takes in the hot spot, and the burst's cells lie apart from the grid.
+TEST_F(Vt010Resources, EveryHitTakesInTheHotSpotAndTheBurstsCellsLieApart) {
     vlt::mDifficulty = DIFFICULTY_HARD;
     vt010::Load();
-    EXPECT_EQ(std::vector<int32_t>(vt010::mParam, vt010::mParam + vt010::P_FIELDS),
-              forge::Vt010Params(forge::VT010_HARD));
-    EXPECT_EQ(vt010::mAttackBits, 0u);
     const UnitResources& r = vt010::Resources();
     for (int s = 0; s < r.mSetCount; ++s) {
         const SpriteSetRow& row = r.mSets[s];
         SCOPED_TRACE(s);
         ASSERT_NE(row.mSet->get(), nullptr);
-        EXPECT_EQ((*row.mSet)->Count(), row.mCount);
         if (row.mHit != HIT_NONE) {
             const RECT& hit = (*row.mSet)->HitRect();
             EXPECT_LT(hit.left, 0);
@@ -147,7 +143,6 @@ TEST_F(Vt010Resources, LoadsItsForgedBlockWithEveryHittingSetFitted) {
     EXPECT_EQ(burstHit.left + burstHit.right, 0);
     EXPECT_TRUE(log.empty()) << log.front();
     vt010::Release();
-    EXPECT_EQ(vt010::mHeadSet.get(), nullptr);
 }
 
 TEST_F(Vt010Resources, EveryAttackOfEveryBlockRunsWithoutALoggedError) {

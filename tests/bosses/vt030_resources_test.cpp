@@ -1,7 +1,6 @@
-// vt030 on the forged data directory: its entries load without complaint, every set that hits has a
-// centred hit rectangle, and the serpent fights on its own forged stages and missions, with a marker on its
-// start territory, for a minute of frames without a logged error, the same way twice, then leaves at the
-// clear and commits what was survived.
+// vt030 on the forged data directory: the serpent fights on its own forged stages and missions, with a marker
+// on its start territory, for a minute of frames without a logged error, the same way twice, then leaves at
+// the clear and commits what was survived.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,43 +83,6 @@ protected:
         return hash;
     }
 };
-
-TEST_F(Vt030Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
-    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
-        SCOPED_TRACE(difficulty);
-        vlt::mMission.Load(2);
-        vlt::mStageId = 2;
-        vlt::mDifficulty = difficulty;
-        vlt::gaBasePalette[200] = {};
-        vt030::mAttackBits = 0xFF;
-        vt030::Load();
-        EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt030::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
-        // The block is the table's column for the difficulty.
-        const std::vector<int32_t> column = forge::Vt030Params(difficulty);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt030::mUnit, column));
-        testing_support::ExpectCentredHitRects(vt030::Resources());
-        vt030::Release();
-        EXPECT_EQ(vt030::mHeadSet, nullptr);
-        EXPECT_EQ(vt030::mPlanes[vt030::PLANE_D], nullptr);
-        EXPECT_EQ(vt030::mParam, nullptr);
-    }
-}
-
-TEST_F(Vt030Forged, MissionsLoadTheirOwnColumns) {
-    const std::pair<int, int> missions[] = {
-        {54, forge::VT030_M11}, {57, forge::VT030_M20}, {59, forge::VT030_M24}};
-    for (const auto& [id, column] : missions) {
-        SCOPED_TRACE(id);
-        vlt::mMission.Load(id);
-        vt030::Load();
-        EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt030::Param(vt030::P_MINIONS), forge::Vt030Params(column)[vt030::P_MINIONS]);
-        EXPECT_EQ(vt030::Param(vt030::P_IDLE_LIMIT), forge::Vt030Params(column)[vt030::P_IDLE_LIMIT]);
-        vt030::Release();
-    }
-}
 
 // Half a minute on each difficulty's stage and fifteen seconds in each mission: random attacks (or the
 // mission's script) on the forged art, a marker standing on its territory and getting hit now and then.

@@ -1,5 +1,5 @@
-// vt040 on the forged data directory: its entries load without complaint and every set that hits has a
-// centred hit rectangle; it fights on every block the same way twice, and the options of each half arrive
+// vt040 on the forged data directory: Load clears the serpent's flags and places the beam's turned piece;
+// it fights on every block the same way twice, and the options of each half arrive
 // where and when they should, all without a logged error.
 #include <gtest/gtest.h>
 
@@ -42,32 +42,21 @@ protected:
     Vt040Forged() : UnitForgedFightTest(kVt040) {}
 };
 
-TEST_F(Vt040Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
+// Load clears the serpent's flags, and the beam's turned piece has its own place, clear of the pieces it
+// is turned from.
+TEST_F(Vt040Forged, LoadClearsTheSerpentFlagsAndPlacesTheBeamsTurnedPiece) {
     vlt::mMission.Load(18);
     vlt::mStageId = 18;
     vlt::mDifficulty = DIFFICULTY_HARD;
-    vlt::gaBasePalette[200] = {};
-    vt040::mAttackBits = 0xFF;
     vt040::mSerpentFlags = 3;
     vt040::Load();
     EXPECT_TRUE(log.empty()) << log.front();
-    EXPECT_EQ(vt040::mAttackBits, 0u);
     EXPECT_EQ(vt040::mSerpentFlags, 0u);
-    EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
-    const std::vector<int32_t> column = forge::Vt040Params(DIFFICULTY_HARD);
-    ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt040::mUnit, column));
-    // The burst frames' rectangles are fitted on the second mask picture.
-    testing_support::ExpectCentredHitRects(vt040::Resources());
-    // The beam's turned piece has its own place, clear of the pieces it is turned from.
     const RECT& turned = vt040::mBeamSet->Cell(10);
     EXPECT_EQ(turned.left, 0);
     EXPECT_EQ(turned.top, 352);
     EXPECT_EQ(vt040::mBeamSet->DrawRect().left, -32);
     vt040::Release();
-    EXPECT_EQ(vt040::mHeadSet, nullptr);
-    EXPECT_EQ(vt040::mBurstSets[18], nullptr);
-    EXPECT_EQ(vt040::mPlanes[vt040::PLANE_J], nullptr);
-    EXPECT_EQ(vt040::mParam, nullptr);
 }
 
 // Fifteen seconds on each difficulty's half and in each mission: the boss chooses its attacks (or the

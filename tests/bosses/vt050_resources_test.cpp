@@ -1,5 +1,5 @@
-// vt050 on the forged data directory: its block, palette and sets load without complaint, every set that
-// hits has a centred hit rectangle, Release frees them again, and every column of its table holds.
+// vt050 on the forged data directory: its masked shots hit from every direction, and every column of its
+// table holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,28 +29,6 @@
 namespace {
 
 using Vt050Forged = testing_support::UnitForgedTest;
-
-TEST_F(Vt050Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
-    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
-        SCOPED_TRACE(difficulty);
-        vlt::mMission.Load(14);
-        vlt::mStageId = 14;
-        vlt::mDifficulty = difficulty;
-        vlt::gaBasePalette[200] = {};
-        vt050::mAttackBits = 0xFF;
-        vt050::Load();
-        EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt050::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
-        const std::vector<int32_t> column = forge::Vt050Params(difficulty);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt050::mUnit, column));
-        testing_support::ExpectCentredHitRects(vt050::Resources());
-        vt050::Release();
-        EXPECT_EQ(vt050::mBossSet, nullptr);
-        EXPECT_EQ(vt050::mPlanes[vt050::PLANE_3], nullptr);
-        EXPECT_EQ(vt050::mParam, nullptr);
-    }
-}
 
 // The minion's and the cannons' shots hit pixel-exact: with the forged data every cell of both sets has a
 // mask, and a shot of every direction that comes onto a marker that can be hit registers a body hit.

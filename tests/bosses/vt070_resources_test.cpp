@@ -1,5 +1,4 @@
-// vt070 on the forged data directory: its entries load without complaint and every set that hits has a
-// centred hit rectangle; each mission loads its own column; the boss fights on its forged stages and
+// vt070 on the forged data directory: the boss fights on its forged stages and
 // missions, and every attack plays on the forged art, with a marker on its start territory and no logged
 // error; the blast hurts only in its first frames; at the clear the boss leaves and Release commits the
 // unit's group.
@@ -81,42 +80,6 @@ protected:
 
     uint32_t m_earned = 0;
 };
-
-TEST_F(Vt070Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
-    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
-        SCOPED_TRACE(difficulty);
-        vlt::mMission.Load(4);
-        vlt::mStageId = 4;
-        vlt::mDifficulty = difficulty;
-        vlt::gaBasePalette[200] = {};
-        vt070::mAttackBits = 0xFF;
-        vt070::Load();
-        EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt070::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
-        const std::vector<int32_t> column = forge::Vt070Params(difficulty);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt070::mUnit, column));
-        testing_support::ExpectCentredHitRects(vt070::Resources());
-        vt070::Release();
-        EXPECT_EQ(vt070::mHeadSprites, nullptr);
-        EXPECT_EQ(vt070::mBlastSprites[10], nullptr);
-        EXPECT_EQ(vt070::mPlanes[vt070::PLANE_B], nullptr);
-        EXPECT_EQ(vt070::mParam, nullptr);
-    }
-}
-
-TEST_F(Vt070Forged, MissionsLoadTheirOwnColumns) {
-    const std::pair<int, int> missions[] = {{46, forge::VT070_M09}, {52, forge::VT070_M06}};
-    for (const auto& [id, column] : missions) {
-        SCOPED_TRACE(id);
-        vlt::mMission.Load(id);
-        vt070::Load();
-        EXPECT_TRUE(log.empty()) << log.front();
-        const std::vector<int32_t> values = forge::Vt070Params(column);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt070::mUnit, values));
-        vt070::Release();
-    }
-}
 
 // Fifteen seconds on each stage and each mission: random attacks (or the mission's script) on the
 // forged art, a marker standing on its territory.

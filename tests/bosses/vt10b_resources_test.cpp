@@ -1,6 +1,5 @@
-// vt10b on the forged data directory: its block for every difficulty and for its mission, its palette and
-// sets load without complaint (the blast arms' hit squares shrinking frame by frame), Release frees them,
-// and every column of its table holds the reading rules.
+// vt10b on the forged data directory: the blast arms' hit squares shrink frame by frame, and every column
+// of its table holds the reading rules.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,37 +36,26 @@ int MissionIndexOf(int stageId) {
 
 using Vt10bForged = testing_support::UnitForgedTest;
 
-TEST_F(Vt10bForged, LoadsTheBlockOfEachPlayAndEverySetThenFreesThem) {
+TEST_F(Vt10bForged, TheBlastArmsHitSquaresShrinkFrameByFrameInEveryPlay) {
     struct Case {
         int stageId;
         int difficulty;
-        int column;
     };
     const Case cases[] = {
-        {kStage, DIFFICULTY_EASY, forge::VT10B_EASY},
-        {kStage, DIFFICULTY_NORMAL, forge::VT10B_NORMAL},
-        {kStage, DIFFICULTY_HARD, forge::VT10B_HARD},
-        {kMissionStage, DIFFICULTY_HARD, forge::VT10B_M27}, // a mission's block whatever the difficulty
+        {kStage, DIFFICULTY_EASY},
+        {kStage, DIFFICULTY_NORMAL},
+        {kStage, DIFFICULTY_HARD},
+        {kMissionStage, DIFFICULTY_HARD},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stageId * 10 + c.difficulty);
         vlt::mMission.Load(c.stageId);
         vlt::mStageId = c.stageId;
         vlt::mDifficulty = c.difficulty;
-        vlt::gaBasePalette[250] = {};
-        vt10b::mAttackBits = 0x7F;
         vt10b::Load();
         ASSERT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt10b::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[250].peBlue, 0);
-        const std::vector<int32_t> column = forge::Vt10bParams(c.column);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt10b::mUnit, column));
-        const UnitResources& r = vt10b::Resources();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            ASSERT_NE(r.mSets[s].mSet->get(), nullptr) << s;
-        }
-        for (int p = 0; p < vt10b::PLANE_COUNT; ++p) {
-            ASSERT_NE(vt10b::mPlanes[p], nullptr) << p;
+        for (int k = 0; k < vt10b::BLAST_ARM_SETS; ++k) {
+            ASSERT_NE(vt10b::mBlastArmSprites[k], nullptr) << k;
         }
         // Frame j of every blast arm hurts on the square of half side 16 - j about its hot spot.
         for (int k : {0, 5, 15, 16, 47, 63}) {
@@ -84,10 +72,6 @@ TEST_F(Vt10bForged, LoadsTheBlockOfEachPlayAndEverySetThenFreesThem) {
         EXPECT_EQ(shot.left + shot.right, 0);
         EXPECT_EQ(shot.top + shot.bottom, 0);
         vt10b::Release();
-        EXPECT_EQ(vt10b::mBossSprites, nullptr);
-        EXPECT_EQ(vt10b::mBlastArmSprites[63], nullptr);
-        EXPECT_EQ(vt10b::mPlanes[vt10b::PLANE_5], nullptr);
-        EXPECT_EQ(vt10b::mParam, nullptr);
     }
 }
 

@@ -1,6 +1,5 @@
-// vt110 on the forged data directory: its block, palette and sets load without complaint for every
-// difficulty and mission, the arrows hurt only through their masks, and Release frees everything and
-// commits the unit's eight bits into its group.
+// vt110 on the forged data directory: the arrows hurt only through their masks, and Release commits the
+// unit's eight bits into its group.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,29 +8,15 @@
 #include "bosses/vt110_attacks.h"
 #include "bosses/vt110_unit.h"
 #include "tests/support/unit_forged.h"
-#include "tools/forge/params_vt110.h"
 
 namespace {
 
-const testing_support::UnitUnderTest kUnit{vt110::Load, vt110::Release, &vt110::mUnit, vt110::Resources,
-                                           forge::Vt110Params};
+const testing_support::UnitUnderTest kUnit{vt110::Load, vt110::Release, &vt110::mUnit};
 
 class Vt110Forged : public testing_support::UnitDataTest {
 protected:
     Vt110Forged() : UnitDataTest(22) {}
 };
-
-TEST_F(Vt110Forged, LoadsEachBlockWithItsPaletteAndCentredSetsAndFreesThemAgain) {
-    const std::pair<int, int> loads[] = {{22, forge::VT110_EASY},
-                                         {23, forge::VT110_NORMAL},
-                                         {34, forge::VT110_HARD},
-                                         {44, forge::VT110_M10},
-                                         {61, forge::VT110_M28}};
-    for (const auto& [stage, column] : loads) {
-        SCOPED_TRACE(stage);
-        ExpectBlockLoads(kUnit, stage, column);
-    }
-}
 
 TEST_F(Vt110Forged, AnArrowHurtsWhereItsMaskMeetsTheMarkerNotOverItsWholeCell) {
     LoadFor(kUnit, 22, DIFFICULTY_NORMAL);

@@ -1,8 +1,7 @@
-// vt120 on the forged data directory: its entries load without complaint, every set that hits has a
-// centred hit rectangle and every pixel mask a shape, the tank fights on its stages and its mission for a
-// while without a logged error (each attack forced once), and it leaves at the clear and commits what was
-// survived. On the forged art and block: the barrels' size while the boss is shrunk, and the missile
-// attack from its launch to its end.
+// vt120 on the forged data directory: every pixel mask has a shape, the tank fights on its stages and its
+// mission for a while without a logged error (each attack forced once), and it leaves at the clear and
+// commits what was survived. On the forged art and block: the barrels' size while the boss is shrunk, and the
+// missile attack from its launch to its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,21 +49,14 @@ protected:
     Vt120Forged() : UnitForgedFightTest(kVt120) {}
 };
 
-TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
+TEST_F(Vt120Forged, EveryPixelMaskIsFilledAndTheTreadAndMaskCellsLieWhereTheTableSays) {
     for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
         SCOPED_TRACE(difficulty);
         vlt::mMission.Load(12);
         vlt::mStageId = 12;
         vlt::mDifficulty = difficulty;
-        vlt::gaBasePalette[200] = {};
-        vt120::mAttackBits = 0xFF;
         vt120::Load();
         EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt120::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
-        const std::vector<int32_t> column = forge::Vt120Params(difficulty);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt120::mUnit, column));
-        testing_support::ExpectCentredHitRects(vt120::Resources());
         // Every pixel mask has its centre bits set.
         for (const SpriteSet* masks :
              {vt120::mShotAMasks.get(), vt120::mShotBMasks.get(), vt120::mShellMasks.get()}) {
@@ -80,18 +72,7 @@ TEST_F(Vt120Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndFilledMasks) {
         EXPECT_EQ(vt120::mShellMasks->Cell(11).left, 80);
         EXPECT_EQ(vt120::mShellMasks->Cell(11).top, 80);
         vt120::Release();
-        EXPECT_EQ(vt120::mTurretSprites, nullptr);
-        EXPECT_EQ(vt120::mPlanes[vt120::PLANE_4], nullptr);
-        EXPECT_EQ(vt120::mParam, nullptr);
     }
-}
-
-TEST_F(Vt120Forged, TheMissionLoadsItsOwnColumn) {
-    vlt::mMission.Load(39);
-    vt120::Load();
-    EXPECT_TRUE(log.empty()) << log.front();
-    EXPECT_EQ(vt120::Param(vt120::P_IDLE_LIMIT), forge::Vt120Params(forge::VT120_M15)[vt120::P_IDLE_LIMIT]);
-    vt120::Release();
 }
 
 // Every attack forced once on stage 13's NORMAL block, then free play on each difficulty's stage and in

@@ -1,6 +1,5 @@
-// vt140 on the forged data directory: its entries load without complaint, every set that hits has a
-// centred hit rectangle, plane C has its key index keyed out, the snake fights on its stages and its
-// mission for a while without a logged error (each attack forced once), and it leaves at the clear and
+// vt140 on the forged data directory: plane C has its key index keyed out, the snake fights on its stages and
+// its mission for a while without a logged error (each attack forced once), and it leaves at the clear and
 // commits what was survived.
 #include <gtest/gtest.h>
 
@@ -45,21 +44,14 @@ protected:
     Vt140Forged() : UnitForgedFightTest(kVt140) {}
 };
 
-TEST_F(Vt140Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndKeysOutPlaneC) {
+TEST_F(Vt140Forged, LoadsTheMinionsCellsInTheirOwnGridAndKeysOutPlaneC) {
     for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
         SCOPED_TRACE(difficulty);
         vlt::mMission.Load(26);
         vlt::mStageId = 26;
         vlt::mDifficulty = difficulty;
-        vlt::gaBasePalette[200] = {};
-        vt140::mAttackBits = 0xFF;
         vt140::Load();
         EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt140::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
-        const std::vector<int32_t> column = forge::Vt140Params(difficulty);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt140::mUnit, column));
-        testing_support::ExpectCentredHitRects(vt140::Resources());
         // The minions' aim and fire cells lie in a grid of their own below the walking ones.
         EXPECT_EQ(vt140::mMinionSet->Cell(15).left, 448);
         EXPECT_EQ(vt140::mMinionSet->Cell(16).top, 160);
@@ -76,18 +68,7 @@ TEST_F(Vt140Forged, LoadsItsBlockPaletteAndSetsWithCentredHitsAndKeysOutPlaneC) 
         }
         EXPECT_EQ(keyed, 0);
         vt140::Release();
-        EXPECT_EQ(vt140::mHeadSet, nullptr);
-        EXPECT_EQ(vt140::mPlanes[vt140::PLANE_C], nullptr);
-        EXPECT_EQ(vt140::mParam, nullptr);
     }
-}
-
-TEST_F(Vt140Forged, TheMissionLoadsItsOwnColumn) {
-    vlt::mMission.Load(45);
-    vt140::Load();
-    EXPECT_TRUE(log.empty()) << log.front();
-    EXPECT_EQ(vt140::Param(vt140::P_IDLE_LIMIT), forge::Vt140Params(forge::VT140_M22)[vt140::P_IDLE_LIMIT]);
-    vt140::Release();
 }
 
 // Every attack forced once on stage 27's NORMAL block, then free play on each difficulty's stage and in

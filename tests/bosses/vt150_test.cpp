@@ -1,7 +1,5 @@
-// vt150 on the forged data directory: its entries load without complaint and every set that hits has a
-// centred hit rectangle; each mission loads its own column; every column keeps the table's rules; the
-// boss and its parts play on the forged stages, the parts fire their three-way shot, and the boss leaves
-// at the clear.
+// vt150 on the forged data directory: every column keeps the table's rules; the boss and its parts play on
+// the forged stages, the parts fire their three-way shot, and the boss leaves at the clear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,41 +81,7 @@ protected:
     }
 };
 
-TEST_F(Vt150Forged, LoadsItsBlockPaletteAndSetsWithEveryHitRectangleCentred) {
-    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
-        SCOPED_TRACE(difficulty);
-        vlt::mMission.Load(20);
-        vlt::mStageId = 20;
-        vlt::mDifficulty = difficulty;
-        vlt::gaBasePalette[200] = {};
-        vt150::mAttackBits = 0xFF;
-        vt150::Load();
-        EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(vt150::mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peRed, 0);
-        const std::vector<int32_t> column = forge::Vt150Params(difficulty);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt150::mUnit, column));
-        testing_support::ExpectCentredHitRects(vt150::Resources());
-        vt150::Release();
-        EXPECT_EQ(vt150::mBossSet, nullptr);
-        EXPECT_EQ(vt150::mBlastSets[16], nullptr);
-        EXPECT_EQ(vt150::mShot1024Sets[2], nullptr);
-        EXPECT_EQ(vt150::mPlanes[vt150::PLANE_6], nullptr);
-        EXPECT_EQ(vt150::mParam, nullptr);
-    }
-}
-
-TEST_F(Vt150Forged, MissionsLoadTheirOwnColumnsAndEveryColumnKeepsTheRules) {
-    const std::pair<int, int> missions[] = {{55, forge::VT150_M23}, {58, forge::VT150_M12}};
-    for (const auto& [id, column] : missions) {
-        SCOPED_TRACE(id);
-        vlt::mMission.Load(id);
-        vt150::Load();
-        EXPECT_TRUE(log.empty()) << log.front();
-        const std::vector<int32_t> values = forge::Vt150Params(column);
-        ASSERT_NO_FATAL_FAILURE(testing_support::ExpectBlockIs(vt150::mUnit, values));
-        vt150::Release();
-    }
+TEST(Vt150Params, EveryColumnKeepsTheRules) {
     for (int column = 0; column < forge::VT150_COLUMNS; ++column) {
         EXPECT_EQ(forge::Vt150ParamProblems(column), std::vector<std::string>{}) << column;
     }

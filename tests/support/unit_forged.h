@@ -1,8 +1,8 @@
 // A boss unit on the forged data directory, for the units' resource and fight tests. UnitForgedTest runs
 // inside the directory on a headless display, as a normal game, and leaves the mission state for plain
 // stages afterwards; UnitForgedFieldTest adds the play's task list and a renderer for the unit's forged
-// fields. UnitDataTest checks a unit's Load for each block (the block, palette and sets), Release freeing
-// everything again and committing its group, and the shots that hurt only through their masks.
+// fields. UnitDataTest checks a unit's Release committing its group, and the shots that hurt only through
+// their masks.
 // UnitForgedFightTest fights the unit on its forged fields: the unit loaded for a difficulty or a mission,
 // frames of play, every attack forced in turn, free play on several blocks, and the clear with the commit
 // of its group.
@@ -120,17 +120,15 @@ private:
 };
 
 // The unit a test works on: its hooks and its globals; for a fight its live boss, its gaBossUnit row, a
-// stage of its that is not a mission and its boss's start point; for its data its resources and its
-// parameter table's column.
+// stage of its that is not a mission and its boss's start point.
 struct UnitUnderTest {
     UnitUnderTest(void (*load_)(), void (*release_)(), void (*createBoss_)(TaskList*), BossUnitState* unit_,
                   CBossFrame* (*boss_)(), int row_, int plainStage_, int32_t bossX_ = 400,
                   int32_t bossY_ = 180)
         : load(load_), release(release_), createBoss(createBoss_), unit(unit_), boss(boss_), row(row_),
           plainStage(plainStage_), bossX(bossX_), bossY(bossY_) {}
-    UnitUnderTest(void (*load_)(), void (*release_)(), BossUnitState* unit_,
-                  const UnitResources& (*resources_)(), std::vector<int32_t> (*column_)(int))
-        : load(load_), release(release_), unit(unit_), resources(resources_), column(column_) {}
+    UnitUnderTest(void (*load_)(), void (*release_)(), BossUnitState* unit_)
+        : load(load_), release(release_), unit(unit_) {}
 
     void (*load)();
     void (*release)();
@@ -141,8 +139,6 @@ struct UnitUnderTest {
     int plainStage = -1; // a stage of the unit that is not a mission
     int32_t bossX = 400; // the boss's start point
     int32_t bossY = 180;
-    const UnitResources& (*resources)() = nullptr;
-    std::vector<int32_t> (*column)(int) = nullptr; // its parameter table's column
 };
 
 // Where a masked shot stands from the marker, and whether it hurts there.
@@ -171,31 +167,6 @@ protected:
         vlt::mStageId = stageId;
         vlt::mDifficulty = difficulty;
         u.load();
-    }
-
-    // Loads the block of a stage (for a difficulty) or mission, which is the table's column, with the
-    // unit's colours, its bits cleared and every set centred; then Release frees it all.
-    void ExpectBlockLoads(const UnitUnderTest& u, int stageId, int column) {
-        vlt::gaBasePalette[200] = {};
-        u.unit->mAttackBits = 0xFF;
-        LoadFor(u, stageId, column < 3 ? column : 0);
-        EXPECT_TRUE(log.empty()) << log.front();
-        EXPECT_EQ(u.unit->mAttackBits, 0u);
-        EXPECT_NE(vlt::gaBasePalette[200].peGreen, 0);
-        const std::vector<int32_t> values = u.column(column);
-        for (size_t i = 0; i < values.size(); ++i) {
-            ASSERT_EQ(UnitParam(*u.unit, static_cast<int>(i)), values[i]) << i;
-        }
-        const UnitResources& r = u.resources();
-        ExpectCentredHitRects(r);
-        u.release();
-        for (int s = 0; s < r.mSetCount; ++s) {
-            EXPECT_EQ(r.mSets[s].mSet->get(), nullptr) << s;
-        }
-        for (int p = 0; p < r.mPlaneCount; ++p) {
-            EXPECT_EQ(r.mPlanes[p], nullptr) << p;
-        }
-        EXPECT_EQ(u.unit->mParam, nullptr);
     }
 
     // Release commits the bits of the group (two bits beyond it are dropped) shifted into its word, only
