@@ -87,186 +87,88 @@ struct LoadRow {
     void (*expectFreed)(); // what Release frees beside its table
 };
 
+// clang-format off
 const LoadRow kLoads[BOSS_UNIT_COUNT] = {
-    {"vt010",
-     {1, 1, 1},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt010Params,
-     {{40, forge::VT010_M02}, {63, forge::VT010_M13}},
-     vt010::Resources,
-     false,
+    {"vt010", {1, 1, 1}, 200, &PALETTEENTRY::peGreen, forge::Vt010Params,
+     {{40, forge::VT010_M02}, {63, forge::VT010_M13}}, vt010::Resources, false,
      [] { EXPECT_EQ(vt010::mHeadSet.get(), nullptr); }},
-    {"vt020",
-     {8, 8, 8},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt020Params,
-     {{42, forge::VT020_M04}, {56, forge::VT020_M08}},
-     vt020::Resources,
-     false,
-     [] {}},
-    {"vt030",
-     {2, 2, 2},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt030Params,
-     {{54, forge::VT030_M11}, {57, forge::VT030_M20}, {59, forge::VT030_M24}},
-     vt030::Resources,
-     false,
+    {"vt020", {8, 8, 8}, 200, &PALETTEENTRY::peGreen, forge::Vt020Params,
+     {{42, forge::VT020_M04}, {56, forge::VT020_M08}}, vt020::Resources, false, [] {}},
+    {"vt030", {2, 2, 2}, 200, &PALETTEENTRY::peGreen, forge::Vt030Params,
+     {{54, forge::VT030_M11}, {57, forge::VT030_M20}, {59, forge::VT030_M24}}, vt030::Resources, false,
      [] {
          EXPECT_EQ(vt030::mHeadSet, nullptr);
          EXPECT_EQ(vt030::mPlanes[vt030::PLANE_D], nullptr);
      }},
-    {"vt040",
-     {18, 18, 18},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt040Params,
-     {{37, forge::VT040_M01}, {48, forge::VT040_M07}},
-     vt040::Resources,
-     false,
+    {"vt040", {18, 18, 18}, 200, &PALETTEENTRY::peGreen, forge::Vt040Params,
+     {{37, forge::VT040_M01}, {48, forge::VT040_M07}}, vt040::Resources, false,
      [] {
          EXPECT_EQ(vt040::mHeadSet, nullptr);
          EXPECT_EQ(vt040::mBurstSets[18], nullptr);
          EXPECT_EQ(vt040::mPlanes[vt040::PLANE_J], nullptr);
      }},
-    {"vt050",
-     {14, 14, 14},
-     200,
-     &PALETTEENTRY::peRed,
-     forge::Vt050Params,
-     {{50, forge::VT050_NORMAL}, {51, forge::VT050_NORMAL}},
-     vt050::Resources,
-     false,
+    // The unit has no mission blocks of its own: its missions take the NORMAL one.
+    {"vt050", {14, 14, 14}, 200, &PALETTEENTRY::peRed, forge::Vt050Params,
+     {{50, forge::VT050_NORMAL}, {51, forge::VT050_NORMAL}}, vt050::Resources, false,
      [] {
          EXPECT_EQ(vt050::mBossSet, nullptr);
          EXPECT_EQ(vt050::mPlanes[vt050::PLANE_3], nullptr);
      }},
-    {"vt060",
-     {6, 6, 6},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt060Params,
-     {{38, forge::VT060_M03}, {49, forge::VT060_M19}},
-     vt060::Resources,
-     false,
-     [] {}},
-    {"vt070",
-     {4, 4, 4},
-     200,
-     &PALETTEENTRY::peRed,
-     forge::Vt070Params,
-     {{46, forge::VT070_M09}, {52, forge::VT070_M06}},
-     vt070::Resources,
-     false,
+    {"vt060", {6, 6, 6}, 200, &PALETTEENTRY::peGreen, forge::Vt060Params,
+     {{38, forge::VT060_M03}, {49, forge::VT060_M19}}, vt060::Resources, false, [] {}},
+    {"vt070", {4, 4, 4}, 200, &PALETTEENTRY::peRed, forge::Vt070Params,
+     {{46, forge::VT070_M09}, {52, forge::VT070_M06}}, vt070::Resources, false,
      [] {
          EXPECT_EQ(vt070::mHeadSprites, nullptr);
          EXPECT_EQ(vt070::mBlastSprites[10], nullptr);
          EXPECT_EQ(vt070::mPlanes[vt070::PLANE_B], nullptr);
      }},
-    {"vt080",
-     {24, 25, 36},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt080Params,
-     {{41, forge::VT080_M14}, {60, forge::VT080_M25}},
-     vt080::Resources,
-     false,
-     [] {}},
-    {"vt090",
-     {10, 10, 10},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt090Params,
-     {{53, forge::VT090_M16}},
-     vt090::Resources,
-     false,
-     [] {}},
-    {"vt100",
-     {29, 29, 29},
-     230,
-     &PALETTEENTRY::peGreen,
-     forge::Vt100Params,
-     {{43, forge::VT100_M18}},
-     vt100::Resources,
-     true,
+    {"vt080", {24, 25, 36}, 200, &PALETTEENTRY::peGreen, forge::Vt080Params,
+     {{41, forge::VT080_M14}, {60, forge::VT080_M25}}, vt080::Resources, false, [] {}},
+    {"vt090", {10, 10, 10}, 200, &PALETTEENTRY::peGreen, forge::Vt090Params,
+     {{53, forge::VT090_M16}}, vt090::Resources, false, [] {}},
+    // The beams' 2x2 square and the cores' whole cells are given, not fitted.
+    {"vt100", {29, 29, 29}, 230, &PALETTEENTRY::peGreen, forge::Vt100Params,
+     {{43, forge::VT100_M18}}, vt100::Resources, true,
      [] {
          EXPECT_EQ(vt100::mBossSet, nullptr);
          EXPECT_EQ(vt100::mBallMaskSet, nullptr);
          EXPECT_EQ(vt100::mPlanes[vt100::PLANE_6], nullptr);
          EXPECT_EQ(vt100::mPool, nullptr);
      }},
-    {"vt110",
-     {22, 23, 34},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt110Params,
-     {{44, forge::VT110_M10}, {61, forge::VT110_M28}},
-     vt110::Resources,
-     false,
-     [] {}},
-    {"vt120",
-     {12, 12, 12},
-     200,
-     &PALETTEENTRY::peRed,
-     forge::Vt120Params,
-     {{39, forge::VT120_M15}},
-     vt120::Resources,
-     false,
+    {"vt110", {22, 23, 34}, 200, &PALETTEENTRY::peGreen, forge::Vt110Params,
+     {{44, forge::VT110_M10}, {61, forge::VT110_M28}}, vt110::Resources, false, [] {}},
+    {"vt120", {12, 12, 12}, 200, &PALETTEENTRY::peRed, forge::Vt120Params,
+     {{39, forge::VT120_M15}}, vt120::Resources, false,
      [] {
          EXPECT_EQ(vt120::mTurretSprites, nullptr);
          EXPECT_EQ(vt120::mPlanes[vt120::PLANE_4], nullptr);
      }},
-    {"vt130",
-     {28, 28, 28},
-     200,
-     &PALETTEENTRY::peGreen,
-     forge::Vt130Params,
-     {{47, forge::VT130_M21}, {62, forge::VT130_M26}},
-     vt130::Resources,
-     false,
-     [] {}},
-    {"vt140",
-     {26, 26, 26},
-     200,
-     &PALETTEENTRY::peRed,
-     forge::Vt140Params,
-     {{45, forge::VT140_M22}},
-     vt140::Resources,
-     false,
+    {"vt130", {28, 28, 28}, 200, &PALETTEENTRY::peGreen, forge::Vt130Params,
+     {{47, forge::VT130_M21}, {62, forge::VT130_M26}}, vt130::Resources, false, [] {}},
+    {"vt140", {26, 26, 26}, 200, &PALETTEENTRY::peRed, forge::Vt140Params,
+     {{45, forge::VT140_M22}}, vt140::Resources, false,
      [] {
          EXPECT_EQ(vt140::mHeadSet, nullptr);
          EXPECT_EQ(vt140::mPlanes[vt140::PLANE_C], nullptr);
      }},
-    {"vt150",
-     {20, 20, 20},
-     200,
-     &PALETTEENTRY::peRed,
-     forge::Vt150Params,
-     {{55, forge::VT150_M23}, {58, forge::VT150_M12}},
-     vt150::Resources,
-     false,
+    {"vt150", {20, 20, 20}, 200, &PALETTEENTRY::peRed, forge::Vt150Params,
+     {{55, forge::VT150_M23}, {58, forge::VT150_M12}}, vt150::Resources, false,
      [] {
          EXPECT_EQ(vt150::mBossSet, nullptr);
          EXPECT_EQ(vt150::mBlastSets[16], nullptr);
          EXPECT_EQ(vt150::mShot1024Sets[2], nullptr);
          EXPECT_EQ(vt150::mPlanes[vt150::PLANE_6], nullptr);
      }},
-    {"vt10b",
-     {32, 32, 32},
-     250,
-     &PALETTEENTRY::peBlue,
-     forge::Vt10bParams,
-     {{64, forge::VT10B_M27}},
-     vt10b::Resources,
-     false,
+    {"vt10b", {32, 32, 32}, 250, &PALETTEENTRY::peBlue, forge::Vt10bParams,
+     {{64, forge::VT10B_M27}}, vt10b::Resources, false,
      [] {
          EXPECT_EQ(vt10b::mBossSprites, nullptr);
          EXPECT_EQ(vt10b::mBlastArmSprites[63], nullptr);
          EXPECT_EQ(vt10b::mPlanes[vt10b::PLANE_5], nullptr);
      }},
 };
+// clang-format on
 
 bool IsMission(int stageId) {
     for (int m = 0; m < MISSION_COUNT; ++m) {
