@@ -361,7 +361,7 @@ bool CBossFrame::Update() {
         }
     }
     if (vlt::mStageClear != 0) {
-        new CChipFountain(m_x, m_y, 1);
+        AddChipFountain(m_x, m_y, 1);
         OnStageClear();
         return false;
     }

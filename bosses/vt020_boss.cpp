@@ -335,7 +335,7 @@ void CBoss::Animate() {
 
 void CBoss::OnStageClear() {
     if (mArmMode == ARM_FLYING) {
-        new CChipFountain(m_arm.m_x, m_arm.m_y, 0);
+        AddChipFountain(m_arm.m_x, m_arm.m_y, 0);
     }
 }
 
