@@ -95,10 +95,10 @@ void RecordMinionKill(int32_t x, int32_t y) {
     ++vlt::mKillCount;
 }
 
-int UpdateMinions(CMinion** minions, int count, MinionOrder* order, int resort) {
+int UpdateMinions(std::unique_ptr<CMinion>* minions, int count, MinionOrder* order, int resort) {
     vlt::mKillCount = 0;
     for (int i = 0; i < count; ++i) {
-        CMinion* minion = minions[i];
+        CMinion* minion = minions[i].get();
         if (!minion) {
             continue;
         }
@@ -106,8 +106,7 @@ int UpdateMinions(CMinion** minions, int count, MinionOrder* order, int resort) 
         int32_t newKey;
         if (!minion->Update()) {
             PlayEffectSound(SOUND_MINION_DOWN);
-            delete minion;
-            minions[i] = nullptr;
+            minions[i].reset();
             newKey = MINION_GONE_KEY;
         } else {
             newKey = minion->GetSortKey();

@@ -70,8 +70,8 @@ void HomingVolley(int32_t x, int32_t y, int angle) {
     }
 }
 
-template <typename Attack> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new Attack(static_cast<CBoss&>(boss), row);
+template <typename Attack> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<Attack>(static_cast<CBoss&>(boss), row);
 }
 
 // The attack of mask bit 1 earns bit 3 and that of mask bit 3 earns bit 1.
@@ -220,7 +220,7 @@ CAttack4::CAttack4(CBoss& boss, const AttackRow& row) : CAttackBase(boss, row) {
     m_x = p.x;
     m_y = p.y;
     const int count = std::max(Param(P_DRUM_COUNT), 0);
-    m_drums.assign(static_cast<size_t>(count), nullptr);
+    m_drums.resize(static_cast<size_t>(count));
     m_order.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         m_order[static_cast<size_t>(i)] = {MINION_GONE_KEY, i};
@@ -228,23 +228,23 @@ CAttack4::CAttack4(CBoss& boss, const AttackRow& row) : CAttackBase(boss, row) {
 }
 
 CAttack4::~CAttack4() {
-    for (::CMinion*& drum : m_drums) {
-        delete drum;
-        drum = nullptr;
+    for (std::unique_ptr<::CMinion>& drum : m_drums) {
+        drum.reset();
     }
 }
 
 bool CAttack4::Phase() {
     const int count = static_cast<int>(m_drums.size());
     if (m_frame > Param(P_DRUM_CREDIT) &&
-        std::all_of(m_drums.begin(), m_drums.end(), [](const ::CMinion* d) { return d == nullptr; })) {
+        std::all_of(m_drums.begin(), m_drums.end(),
+                    [](const std::unique_ptr<::CMinion>& d) { return d == nullptr; })) {
         return false;
     }
     if (At(Param(P_DRUM_CREDIT))) {
         EndAttack(m_unit, m_row.mEarnBit);
     }
     if (m_frame > Param(P_DRUM_LAUNCH) && Every(Param(P_DRUM_PERIOD)) && m_launched < count) {
-        m_drums[static_cast<size_t>(m_launched)] = new CDrum(m_x, m_y);
+        m_drums[static_cast<size_t>(m_launched)] = std::make_unique<CDrum>(m_x, m_y);
         ++m_launched;
     }
     UpdateMinions(m_drums.data(), count, m_order.data(), 0);
@@ -258,7 +258,7 @@ void CAttack4::Draw() {
             CErrorLog::Out("うぎゃ");
             continue;
         }
-        if (::CMinion* drum = m_drums[static_cast<size_t>(pair.mIndex)]) {
+        if (::CMinion* drum = m_drums[static_cast<size_t>(pair.mIndex)].get()) {
             drum->Draw();
         }
     }

@@ -144,8 +144,8 @@ bool CBoss::IsBodyOutsideEnemyArea() const {
     return true;
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::Animate() {

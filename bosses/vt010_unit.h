@@ -91,7 +91,7 @@ protected:
     void Animate() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 };
 
 class CMinion final : public CFieldMinion {

@@ -29,42 +29,42 @@ CBoss& Unit(CBossFrame& boss) {
     return static_cast<CBoss&>(boss);
 }
 
-CTask* Make0(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> Make0(CBossFrame& boss, const AttackRow& row) {
     // Bit 0 while the arm is away calls it back instead: the attack lasts until it is caught.
     if (mArmMode == ARM_FLYING) {
         Unit(boss).Arm().Recall();
         return nullptr;
     }
-    return new CAttack0(boss, row);
+    return std::make_unique<CAttack0>(boss, row);
 }
-CTask* Make1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> Make1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* Make2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row, Unit(boss).Orbs() != nullptr);
+std::unique_ptr<CTask> Make2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row, Unit(boss).Orbs() != nullptr);
 }
-CTask* Make3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row);
+std::unique_ptr<CTask> Make3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row);
 }
-CTask* Make4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> Make4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* Make5(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack5(boss, row);
+std::unique_ptr<CTask> Make5(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack5>(boss, row);
 }
-CTask* Make6(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack6(boss, row, 0);
+std::unique_ptr<CTask> Make6(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack6>(boss, row, 0);
 }
-CTask* Make7(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> Make7(CBossFrame& boss, const AttackRow& row) {
     for (int i = 0; i < boss.MinionCount(); ++i) {
         if (::CMinion* minion = boss.Minion(i)) {
             minion->Trigger();
         }
     }
-    return new CAttack6(boss, row, 1);
+    return std::make_unique<CAttack6>(boss, row, 1);
 }
-CTask* Make8(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row);
+std::unique_ptr<CTask> Make8(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row);
 }
 
 // clang-format off

@@ -232,8 +232,8 @@ COrbPair* CBoss::Orbs() const {
     return m_orbs && m_orbs == mOrbPair ? m_orbs : nullptr;
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::StartFlip(int32_t h) {

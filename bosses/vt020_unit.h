@@ -136,7 +136,7 @@ protected:
     void OnStageClear() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     // Starts a flip with the heading h the boss had before this frame's turn.

@@ -29,28 +29,28 @@ void SetBossMove(bool on) {
     }
 }
 
-CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack0(boss, row, &boss.m_angle);
+std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack0>(boss, row, &boss.m_angle);
 }
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row, &boss.m_angle);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row, &boss.m_angle);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row);
+std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeAttack5(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack5(boss, row, static_cast<CBoss*>(&boss));
+std::unique_ptr<CTask> MakeAttack5(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack5>(boss, row, static_cast<CBoss*>(&boss));
 }
 // Every minion there is is triggered before the attack starts.
-CTask* MakeAttack6(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack6(CBossFrame& boss, const AttackRow& row) {
     boss.TriggerMinions();
-    return new CAttack6(boss, row);
+    return std::make_unique<CAttack6>(boss, row);
 }
 
 // clang-format off

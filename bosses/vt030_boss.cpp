@@ -62,8 +62,8 @@ CBoss::~CBoss() {
     }
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 const TrailPoint& CBoss::BodyPoint(int k) const {

@@ -25,29 +25,29 @@ inline constexpr int32_t SEGMENT_HOME = 4 << 16; // back on the body within this
 inline constexpr int SERPENT_TURN_CELLS = 96;    // two sets of 48
 inline constexpr int RING_SHOTS = 32;
 
-CTask* MakePair(CBossFrame& boss, const AttackRow& row) {
-    return new CPairVolley(boss.m_x, boss.m_y, boss.m_angle, VolleyKind(row));
+std::unique_ptr<CTask> MakePair(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CPairVolley>(boss.m_x, boss.m_y, boss.m_angle, VolleyKind(row));
 }
-CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack0(boss, row);
+std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack0>(boss, row);
 }
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row);
+std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row);
 }
-template <int K> CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row, K);
+template <int K> std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row, K);
 }
-CTask* MakeAttack5(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack5(boss, row);
+std::unique_ptr<CTask> MakeAttack5(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack5>(boss, row);
 }
-CTask* MakeAttack6(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack6(boss, row);
+std::unique_ptr<CTask> MakeAttack6(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack6>(boss, row);
 }
 
 // clang-format off

@@ -27,7 +27,7 @@ constexpr int32_t ONE = 0x10000;
 
 // Bit 0 first copies the drawing order for the home marks and takes the minions' places as the ring's
 // starting points.
-CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
     CBoss& self = static_cast<CBoss&>(boss);
     const std::vector<MinionOrder>& order = boss.SortPairs();
     for (int i = 0; i < MINION_COUNT; ++i) {
@@ -38,19 +38,19 @@ CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
         }
         gaFormationPos[i] = at;
     }
-    return new CAttack0(boss, row);
+    return std::make_unique<CAttack0>(boss, row);
 }
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row, boss.m_scale);
+std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row, boss.m_scale);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
 
 // Each attack earns its own bit, which is not its mask bit.

@@ -88,7 +88,7 @@ protected:
     void Animate() override;
     void DrawBeforeMinions() override;
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 };
 
 class CMinion final : public CFieldMinion {

@@ -12,25 +12,25 @@ namespace {
 const ShotStyle kSmallStyle{&SMALL_CULL};
 const ShotStyle kSpreadStyle{&SPREAD_CULL};
 
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeAttack8(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
+std::unique_ptr<CTask> MakeAttack8(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
 }
-CTask* MakeAttack16(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack16(boss, row);
+std::unique_ptr<CTask> MakeAttack16(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack16>(boss, row);
 }
 // The minions join the ring: every living one is triggered before the attack is made.
-CTask* MakeAttack32(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack32(CBossFrame& boss, const AttackRow& row) {
     boss.TriggerMinions();
-    return new CAttack32(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
+    return std::make_unique<CAttack32>(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
 }
 
 // clang-format off

@@ -91,8 +91,8 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSprites.get()) {
     PlaceBody();
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 const TrailPoint& CBoss::SegmentPoint(int k) const {

@@ -21,8 +21,8 @@ void AddShot(CTask* task) {
     AddPlayTask(task, SHOT_LAYER, 0);
 }
 
-template <class T> CTask* MakeAttack(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> MakeAttack(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // clang-format off

@@ -15,39 +15,40 @@ namespace vt090 {
 
 namespace {
 
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
 // Bits 4 and 16 first turn the boss toward the marker (its target heading stays).
 void FaceMarker(CBossFrame& boss) {
     boss.m_angle = AimAtMarker(boss.m_x, boss.m_y);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
     FaceMarker(boss);
-    return new CAttack4(boss, row);
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeAttack8(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row);
+std::unique_ptr<CTask> MakeAttack8(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row);
 }
-CTask* MakeAttack16(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack16(CBossFrame& boss, const AttackRow& row) {
     FaceMarker(boss);
-    return new CAttack16(boss, row, boss.m_angle);
+    return std::make_unique<CAttack16>(boss, row, boss.m_angle);
 }
-CTask* MakeAttack32(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack32(boss, row, boss.m_angle);
+std::unique_ptr<CTask> MakeAttack32(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack32>(boss, row, boss.m_angle);
 }
-CTask* MakeAttack64(CBossFrame& boss, const AttackRow& row) {
-    CTask* attack = new CAttack64(boss, row, &static_cast<CBoss&>(boss).m_wanderSpeed);
+std::unique_ptr<CTask> MakeAttack64(CBossFrame& boss, const AttackRow& row) {
+    std::unique_ptr<CTask> attack =
+        std::make_unique<CAttack64>(boss, row, &static_cast<CBoss&>(boss).m_wanderSpeed);
     ++mRingAttacks;
     return attack;
 }
 // Every living minion freezes before the attack starts.
-CTask* MakeAttack128(CBossFrame& boss, const AttackRow&) {
+std::unique_ptr<CTask> MakeAttack128(CBossFrame& boss, const AttackRow&) {
     boss.TriggerMinions();
-    return new CAttack128;
+    return std::make_unique<CAttack128>();
 }
 
 // clang-format off

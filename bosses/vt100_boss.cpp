@@ -15,29 +15,29 @@ namespace {
 
 // ---- The attack rows -----------------------------------------------------------------------------------
 
-template <class Attack> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new Attack(boss, row);
+template <class Attack> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<Attack>(boss, row);
 }
 
 // The pods grow by two with every attack of a stage, up to seven.
-CTask* MakePods(CBossFrame& boss, const AttackRow& row) {
-    CTask* attack = new CAttack32(boss, row, mPodCount);
+std::unique_ptr<CTask> MakePods(CBossFrame& boss, const AttackRow& row) {
+    std::unique_ptr<CTask> attack = std::make_unique<CAttack32>(boss, row, mPodCount);
     mPodCount = std::min(mPodCount + POD_COUNT_STEP, POD_COUNT_MAX);
     return attack;
 }
 
-CTask* MakeSerpents(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack64(boss, row, Param(P_SERPENTS));
+std::unique_ptr<CTask> MakeSerpents(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack64>(boss, row, Param(P_SERPENTS));
 }
 
 // Every living minion is commanded before the attack itself starts.
-CTask* MakeMinionFire(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeMinionFire(CBossFrame& boss, const AttackRow& row) {
     for (int i = 0; i < boss.MinionCount(); ++i) {
         if (::CMinion* minion = boss.Minion(i)) {
             minion->Trigger();
         }
     }
-    return new CAttack128(boss, row);
+    return std::make_unique<CAttack128>(boss, row);
 }
 
 // Bits 0x01 to 0x04 end with a timer of one frame; the others name the fields of their timers.
@@ -114,8 +114,8 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
     m_sparkTimer[1] = Param(P_BOSS_SPARK1);
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 uint32_t CBoss::ChooseRandomMask() {

@@ -86,7 +86,7 @@ protected:
     uint32_t ChooseRandomMask() override;
     // The sparks and the animation, then the body at m_scale.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 };
 
 class CMinion final : public CFieldMinion {

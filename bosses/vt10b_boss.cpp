@@ -8,23 +8,23 @@ namespace vt10b {
 
 namespace {
 
-CTask* MakeRings(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row, boss.m_scale);
+std::unique_ptr<CTask> MakeRings(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row, boss.m_scale);
 }
-CTask* MakeCross(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeCross(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeStar(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeStar(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeMissiles(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row);
+std::unique_ptr<CTask> MakeMissiles(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row);
 }
-CTask* MakeFigure(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack16(boss, row);
+std::unique_ptr<CTask> MakeFigure(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack16>(boss, row);
 }
-CTask* MakePods(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack32(boss, row);
+std::unique_ptr<CTask> MakePods(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack32>(boss, row);
 }
 
 // The missiles start at layer 0 at the front, the others at the back of their layer fields. The figure's
@@ -152,8 +152,8 @@ CBoss::CBoss()
     : CBossFrame(mUnit, kFrameParams, mBossSprites.get()), m_sparkleTimerA(Param(P_BOSS_SPARKLE_A)),
       m_sparkleTimerB(Param(P_BOSS_SPARKLE_B)) {}
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::DrawBody() {

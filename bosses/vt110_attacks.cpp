@@ -15,8 +15,8 @@ namespace vt110 {
 
 namespace {
 
-template <class T> CTask* MakeAttack(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> MakeAttack(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // clang-format off

@@ -59,8 +59,8 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
     mOrbitSpin = 1;
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 int CBoss::BodyCell() const {

@@ -15,8 +15,8 @@ namespace vt120 {
 
 namespace {
 
-template <class T> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // clang-format off

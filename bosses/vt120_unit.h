@@ -85,7 +85,7 @@ protected:
     int32_t TurnLimit() const override { return m_turnStep; }
     // The treads, the turret's aim, the four parts and the turret's hit test.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     void AnimateTreads();

@@ -15,17 +15,17 @@ namespace vt130 {
 
 namespace {
 
-template <class T> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // Choice bit 4: one more draw picks the salvos or the volleys.
-CTask* MakeBeams(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
     const uint32_t pick = Random1(4);
     if (pick < 2) {
-        return new CAttack4(boss, row);
+        return std::make_unique<CAttack4>(boss, row);
     }
-    return new CAttack8(boss, row);
+    return std::make_unique<CAttack8>(boss, row);
 }
 
 // clang-format off

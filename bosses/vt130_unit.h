@@ -140,7 +140,7 @@ protected:
     void DrawBody() override;
     // The parts' overlays, then the links', the tip's and the head's hit boxes.
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     std::unique_ptr<CBodyPart> m_parts[PART_COUNT];

@@ -18,12 +18,12 @@ namespace vt140 {
 namespace {
 
 // Attacks 1 and 4 act from the tail, 2 and 8 from the head.
-template <class T, bool FromTail> CTask* Make(CBossFrame& boss, const AttackRow& row) {
+template <class T, bool FromTail> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
     if (FromTail) {
         const TrailPoint& tail = static_cast<CBoss&>(boss).BodyPoint(TAIL_POINT);
-        return new T(boss, row, tail.x, tail.y);
+        return std::make_unique<T>(boss, row, tail.x, tail.y);
     }
-    return new T(boss, row, boss.m_x, boss.m_y);
+    return std::make_unique<T>(boss, row, boss.m_x, boss.m_y);
 }
 
 // clang-format off

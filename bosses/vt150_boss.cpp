@@ -78,8 +78,8 @@ CBoss::~CBoss() {
     }
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new vt150::CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<vt150::CMinion>(index);
 }
 
 void CBoss::Move() {

@@ -102,7 +102,7 @@ protected:
     void Animate() override;
     // The second animation step, the facing, the top piece, the body, its hit test and the resting arms.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     // The boss's own attacks of word 2, from its position.
