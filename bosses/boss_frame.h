@@ -189,8 +189,9 @@ private:
     bool m_missingListLogged = false; // a script's attack without a list is logged once
 };
 
-// A unit's pointer to its live boss, kept by a member of the boss: set when the boss is made and cleared
-// when it is deleted (if it still names that boss), so attacks that outlive the boss never reach into it.
+// A unit's pointer to its live boss (or to one of the boss's fields), kept by a member of the boss: set when
+// the boss is made and cleared when it is deleted (if it still names that boss), so attacks that outlive the
+// boss never reach into it.
 template <class Boss> class LiveBossLink {
 public:
     LiveBossLink(Boss* boss, Boss*& slot) : m_boss(boss), m_slot(slot) { m_slot = boss; }
