@@ -92,6 +92,9 @@ protected:
     void DrawBody() override;
     void DrawOverlays() override;
     std::unique_ptr<::CMinion> NewMinion(int index) override;
+
+private:
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 class CMinion final : public CFieldMinion {

@@ -102,6 +102,7 @@ protected:
 private:
     void StepGlow();
     void DrawGlow() const;
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 class CMinion final : public CFieldMinion {
