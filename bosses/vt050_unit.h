@@ -89,6 +89,9 @@ protected:
     void DrawBeforeMinions() override;
     void DrawBody() override;
     std::unique_ptr<::CMinion> NewMinion(int index) override;
+
+private:
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 class CMinion final : public CFieldMinion {

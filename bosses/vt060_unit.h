@@ -69,6 +69,9 @@ protected:
     void Animate() override;
     void DrawBody() override;
     std::unique_ptr<::CMinion> NewMinion(int index) override;
+
+private:
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 class CMinion final : public CFieldMinion {
