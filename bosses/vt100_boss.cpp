@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt100_attacks.h"
 #include "bosses/vt100_unit.h"
@@ -76,11 +77,9 @@ const AttackRow* AttackRows() {
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-void AddShot(CTask* shot) {
+void AddShot(std::unique_ptr<CTask> shot) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(shot, SHOT_LAYER, 0, 0);
-    } else {
-        delete shot;
+        vlt::mTaskList->Add(std::move(shot), SHOT_LAYER, 0, 0);
     }
 }
 
@@ -99,12 +98,7 @@ void AddSpark(int32_t x, int32_t y, int32_t reach, int32_t speedScale, int kind)
     if (kind == 1) {
         speed = static_cast<int32_t>((static_cast<int64_t>(speed) * speedScale) >> 16);
     }
-    auto* spark = new CBossSpark(sx, sy, speed, angle, step, kind);
-    if (vlt::mTaskList) {
-        vlt::mTaskList->Add(spark, BOSS_LAYER, late, 0);
-    } else {
-        delete spark;
-    }
+    AddTask<CBossSpark>(vlt::mTaskList, {BOSS_LAYER, late, 0}, sx, sy, speed, angle, step, kind);
 }
 
 // ---- The boss ------------------------------------------------------------------------------------------
@@ -163,7 +157,7 @@ void CMinion::OnTimerOther() {
 }
 
 void CMinion::Fire() {
-    AddShot(new CMinionShot(m_x, m_y, m_angle));
+    AddShot(std::make_unique<CMinionShot>(m_x, m_y, m_angle));
     // Earned by the shot alone, whatever the player's state or the list's room.
     mAttackBits |= MINION_SHOT_BIT;
 }
@@ -176,7 +170,7 @@ void CMinion::Animate() {
             const int toMarker = MarkerAngleFrom(m_x, m_y);
             const int32_t spread = Param(P_TRIGGER_SPREAD);
             const auto jitter = static_cast<int32_t>(Random1(static_cast<uint32_t>(std::max(spread, 1))));
-            AddShot(new CMinionShot(m_x, m_y, WrapAngle(jitter + toMarker - spread / 2)));
+            AddShot(std::make_unique<CMinionShot>(m_x, m_y, WrapAngle(jitter + toMarker - spread / 2)));
             m_fireAcc -= 0x10000;
         }
     }
@@ -249,7 +243,8 @@ bool CAttack128::Phase() {
     if (m_fireAcc >= 0x10000) {
         const int32_t spread = Param(P_A128_SPREAD);
         const auto jitter = static_cast<int32_t>(Random1(static_cast<uint32_t>(std::max(spread, 1))));
-        AddShot(new CMinionShot(m_x, m_y, WrapAngle(jitter + MarkerAngleFrom(m_x, m_y) - spread / 2)));
+        AddShot(std::make_unique<CMinionShot>(m_x, m_y,
+                                              WrapAngle(jitter + MarkerAngleFrom(m_x, m_y) - spread / 2)));
         m_fireAcc -= 0x10000;
     }
     if (At(Param(P_TRIGGER_WINDOW))) {

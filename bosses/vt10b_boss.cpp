@@ -1,8 +1,10 @@
 #include "bosses/vt10b_attacks.h"
+
 #include "bosses/vt10b_unit.h"
 #include "play/game_state.h"
 #include "runtime/random.h"
 #include "runtime/trig.h"
+#include <memory>
 
 namespace vt10b {
 
@@ -102,7 +104,7 @@ void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedSc
     const auto stepDraw = static_cast<int32_t>(Random1(5));
     const int32_t step = (stepDraw + 5) * 1024;
     speed = static_cast<int32_t>((static_cast<int64_t>(speed) * speedScale) >> 16);
-    AddUnitTask(new CSparkle(sx, sy, speed, a, step, kind), SPARKLE_LAYER, front ? 1 : 0);
+    AddUnitTask(std::make_unique<CSparkle>(sx, sy, speed, a, step, kind), SPARKLE_LAYER, front ? 1 : 0);
 }
 
 // ---- Particles -----------------------------------------------------------------------------------------
@@ -175,7 +177,7 @@ CMinion::CMinion(int index)
       m_sparkleTimerB(Param(P_MINION_SPARKLE_B)) {}
 
 void CMinion::Fire() {
-    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     // Earned by firing alone, whatever the player's state.
     mAttackBits |= MINION_SHOT_BIT;
 }
