@@ -91,6 +91,7 @@ private:
     void AnimateTreads();
     // Turns the part into the rotation buffer and draws it at m_scale, or at 1.0 unless scaled.
     void DrawPart(const SpriteSet* set, int cell, int angle, bool scaled) const;
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 // A field minion that never shoots, drawn by its direction.

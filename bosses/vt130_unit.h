@@ -145,6 +145,10 @@ protected:
 private:
     std::unique_ptr<CBodyPart> m_parts[PART_COUNT];
     CBodyPart* m_partPtrs[PART_COUNT];
+    LiveBossLink<CBoss> m_live{this, mBoss};
+    LiveBossLink<int32_t> m_liveAngle{&m_angle, mBossAngle};
+    LiveBossLink<int32_t> m_liveScale{&m_scale, mBossScale};
+    LiveBossLink<int32_t> m_liveTargetAngle{&m_targetAngle, mBossTargetAngle};
 };
 
 // A field minion on a base with a heading dot; it fires shots that earn a bit of their own, and the auras

@@ -84,6 +84,7 @@ protected:
 
 private:
     int32_t m_facing = 0;
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 // Walks, then stops to aim and fires a beam or a bouncing shot along its heading.
