@@ -1,22 +1,24 @@
 #include "bosses/attack.h"
 
+#include <memory>
+
 #include "play/game_state.h"
 #include "runtime/trig.h"
 
+void AddPlayTask(std::unique_ptr<CTask> task, int layer, int atFront, uint32_t force) {
+    if (!task || !vlt::mTaskList) {
+        return;
+    }
+    vlt::mTaskList->Add(std::move(task), static_cast<uint32_t>(layer < 0 ? 0 : (layer > 15 ? 15 : layer)),
+                        atFront, force);
+}
+
 void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force) {
-    if (!task) {
-        return;
-    }
-    if (!vlt::mTaskList) {
-        delete task;
-        return;
-    }
-    vlt::mTaskList->Add(task, static_cast<uint32_t>(layer < 0 ? 0 : (layer > 15 ? 15 : layer)), atFront,
-                        force);
+    AddPlayTask(std::unique_ptr<CTask>(task), layer, atFront, force);
 }
 
 void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit) {
-    AddPlayTask(new CAttackEndTimer(unit, frames, bit), ATTACK_LAYER, 1, 1);
+    AddPlayTask(std::make_unique<CAttackEndTimer>(unit, frames, bit), ATTACK_LAYER, 1, 1);
 }
 
 int AimAtMarker(int32_t x, int32_t y) {
@@ -67,8 +69,8 @@ bool CAttackBase::EndWithTimer(int32_t frames, uint32_t bit) {
     return false;
 }
 
-CTask* CAttackBase::NewEndTimer(int32_t frames, uint32_t bit) {
-    return new CAttackEndTimer(m_unit, frames, bit);
+std::unique_ptr<CTask> CAttackBase::NewEndTimer(int32_t frames, uint32_t bit) {
+    return std::make_unique<CAttackEndTimer>(m_unit, frames, bit);
 }
 
 bool CAttackBase::EndNow() {

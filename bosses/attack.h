@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "bosses/boss_frame.h"
 #include "runtime/task_list.h"
@@ -24,6 +25,7 @@ private:
 };
 
 // Adds a task of an attack to vlt::mTaskList (deleted at once when there is no list or it refuses it).
+void AddPlayTask(std::unique_ptr<CTask> task, int layer, int atFront, uint32_t force = 0);
 void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force = 0);
 // Hands an attack's end to a new CAttackEndTimer of frames for bit (layer 0, at the front, forced).
 void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit);
@@ -62,7 +64,7 @@ protected:
     bool EndWithTimer(int32_t frames, uint32_t bit);
     // The end timer EndWithTimer adds (default: the shared CAttackEndTimer); a unit whose end timer does more
     // makes its own.
-    virtual CTask* NewEndTimer(int32_t frames, uint32_t bit);
+    virtual std::unique_ptr<CTask> NewEndTimer(int32_t frames, uint32_t bit);
     // Ends at once: BS_ATTACK_END into the boss and the row's bit unless missed; false.
     bool EndNow();
     int32_t Param(int index) const;

@@ -118,9 +118,8 @@ CBossFrame::~CBossFrame() {
     if (m_unit.mBossState == &m_state) {
         m_unit.mBossState = nullptr;
     }
-    for (CMinion*& minion : m_minions) {
-        delete minion;
-        minion = nullptr;
+    for (std::unique_ptr<CMinion>& minion : m_minions) {
+        minion.reset();
     }
 }
 
@@ -131,13 +130,14 @@ int32_t CBossFrame::Param(int index) const {
 void CBossFrame::CreateMinions() {
     int count = m_params.mMinionCountParam >= 0 ? Param(m_params.mMinionCountParam) : m_params.mMinionCount;
     count = std::clamp(count, 0, MINION_LIMIT);
-    m_minions.assign(static_cast<size_t>(count), nullptr);
+    m_minions.clear();
+    m_minions.resize(static_cast<size_t>(count));
     m_order.assign(static_cast<size_t>(count), MinionOrder{});
     for (int i = 0; i < count; ++i) {
         m_minions[static_cast<size_t>(i)] = NewMinion(i);
     }
     for (int i = 0; i < count; ++i) {
-        CMinion* minion = m_minions[static_cast<size_t>(i)];
+        CMinion* minion = m_minions[static_cast<size_t>(i)].get();
         m_order[static_cast<size_t>(i)] = {minion ? minion->GetSortKey() : MINION_GONE_KEY, i};
     }
 }
@@ -223,7 +223,7 @@ void CBossFrame::TurnStep() {
 }
 
 void CBossFrame::TriggerMinions() {
-    for (CMinion* minion : m_minions) {
+    for (const std::unique_ptr<CMinion>& minion : m_minions) {
         if (minion) {
             minion->Trigger();
         }
@@ -337,12 +337,13 @@ void CBossFrame::StartAttacks(uint32_t mask) {
         if ((mask & row.mBit) == 0 || !row.mCreate) {
             continue;
         }
-        CTask* attack = row.mCreate(*this, row);
+        std::unique_ptr<CTask> attack = row.mCreate(*this, row);
         if (!attack) {
             continue;
         }
         const int layer = row.mLayerParam >= 0 ? Param(row.mLayerParam) : row.mLayer;
-        vlt::mTaskList->Add(attack, static_cast<uint32_t>(std::clamp(layer, 0, 15)), row.mAtFront, 0);
+        vlt::mTaskList->Add(std::move(attack), static_cast<uint32_t>(std::clamp(layer, 0, 15)), row.mAtFront,
+                            0);
     }
 }
 
@@ -361,7 +362,7 @@ bool CBossFrame::Update() {
         }
     }
     if (vlt::mStageClear != 0) {
-        new CChipFountain(m_x, m_y, 1);
+        AddChipFountain(m_x, m_y, 1);
         OnStageClear();
         return false;
     }
@@ -400,15 +401,16 @@ void CBossFrame::DrawOverlays() {
     }
 }
 
-CBossFrame* AddBoss(TaskList* list, CBossFrame* boss) {
-    if (!boss) {
-        return nullptr;
-    }
-    if (!list) {
-        delete boss;
+CBossFrame* AddBoss(TaskList* list, std::unique_ptr<CBossFrame> boss) {
+    if (!boss || !list) {
         return nullptr;
     }
     boss->CreateMinions();
     const int layer = std::clamp(boss->Params().mCreateBossLayer, 0, 15);
-    return list->Add(boss, static_cast<uint32_t>(layer), 1, 0) ? boss : nullptr;
+    CBossFrame* const made = boss.get();
+    return list->Add(std::move(boss), static_cast<uint32_t>(layer), 1, 0) ? made : nullptr;
+}
+
+CBossFrame* AddBoss(TaskList* list, CBossFrame* boss) {
+    return AddBoss(list, std::unique_ptr<CBossFrame>(boss));
 }

@@ -43,7 +43,7 @@ enum RetargetSpread : int {
 // One attack of a unit: the mask bit that starts it, how it is made, where it goes and what it earns.
 struct AttackRow {
     uint32_t mBit;
-    CTask* (*mCreate)(CBossFrame& boss, const AttackRow& row);
+    std::unique_ptr<CTask> (*mCreate)(CBossFrame& boss, const AttackRow& row);
     int mLayer = ATTACK_LAYER; // used when mLayerParam is below 0
     int mLayerParam = -1;      // the param field of its layer, or -1
     int mEndFramesParam = -1;  // the param field of its end timer's frames (attack end frames), or -1
@@ -121,7 +121,7 @@ public:
     virtual void Think();
 
     int MinionCount() const { return static_cast<int>(m_minions.size()); }
-    CMinion* Minion(int i) const { return m_minions[static_cast<size_t>(i)]; }
+    CMinion* Minion(int i) const { return m_minions[static_cast<size_t>(i)].get(); }
     const std::vector<MinionOrder>& SortPairs() const { return m_order; }
     BossUnitState& Unit() const { return m_unit; }
     const BossFrameParams& Params() const { return m_params; }
@@ -161,7 +161,7 @@ protected:
     // The turn step of step 4 (default: the frame parameter); a unit whose step changes in play overrides it.
     virtual int32_t TurnLimit() const { return m_params.mTurnStep; }
     // Minion i of the unit; null for a unit without minions.
-    virtual CMinion* NewMinion(int /*index*/) { return nullptr; }
+    virtual std::unique_ptr<CMinion> NewMinion(int /*index*/) { return nullptr; }
 
     // The scale rule alone (step 3.1 to 3.3).
     void ApplyScaleRule();
@@ -184,13 +184,14 @@ private:
     void StartAttack();
 
     std::unique_ptr<TrailPoint[]> m_trailRing;
-    std::vector<CMinion*> m_minions;
+    std::vector<std::unique_ptr<CMinion>> m_minions;
     std::vector<MinionOrder> m_order;
     bool m_missingListLogged = false; // a script's attack without a list is logged once
 };
 
-// A unit's pointer to its live boss, kept by a member of the boss: set when the boss is made and cleared
-// when it is deleted (if it still names that boss), so attacks that outlive the boss never reach into it.
+// A unit's pointer to its live boss (or to one of the boss's fields), kept by a member of the boss: set when
+// the boss is made and cleared when it is deleted (if it still names that boss), so attacks that outlive the
+// boss never reach into it.
 template <class Boss> class LiveBossLink {
 public:
     LiveBossLink(Boss* boss, Boss*& slot) : m_boss(boss), m_slot(slot) { m_slot = boss; }
@@ -212,4 +213,5 @@ uint32_t BossCeilingEnds();
 
 // Makes the boss's minions and adds the boss to list at its layer (front, not forced). The boss, or null
 // when the list refused it (it is then deleted).
+CBossFrame* AddBoss(TaskList* list, std::unique_ptr<CBossFrame> boss);
 CBossFrame* AddBoss(TaskList* list, CBossFrame* boss);

@@ -121,7 +121,7 @@ void CFieldMinion::BackToWander() {
 bool CFieldMinion::Die() {
     OnDie();
     const POINT fountain = FountainPoint();
-    new CChipFountain(fountain.x, fountain.y, 0);
+    AddChipFountain(fountain.x, fountain.y, 0);
     SpawnItem(m_x, m_y);
     RecordMinionKill(m_x, m_y);
     return false;

@@ -1,5 +1,6 @@
 #include "bosses/minion_walk.h"
 
+#include <memory>
 #include <utility>
 
 #include "bosses/minion.h"
@@ -41,7 +42,7 @@ void PayChainBonus(int32_t n) {
         if (k < KILL_LIST_SIZE && vlt::mTaskList) {
             const POINT at = vlt::gaKillPos[k];
             const int64_t shown = static_cast<int64_t>(KILL_BONUS_UNIT) * (k + 1);
-            vlt::mTaskList->Add(new CKillPopup(at.x, at.y, static_cast<int32_t>(shown), n), 1, 1, 0);
+            AddTask<CKillPopup>(vlt::mTaskList, {1, 1, 0}, at.x, at.y, static_cast<int32_t>(shown), n);
         }
         AddPendingPoints(static_cast<int64_t>(n) * KILL_BONUS_UNIT * (k + 1));
     }
@@ -95,10 +96,10 @@ void RecordMinionKill(int32_t x, int32_t y) {
     ++vlt::mKillCount;
 }
 
-int UpdateMinions(CMinion** minions, int count, MinionOrder* order, int resort) {
+int UpdateMinions(std::unique_ptr<CMinion>* minions, int count, MinionOrder* order, int resort) {
     vlt::mKillCount = 0;
     for (int i = 0; i < count; ++i) {
-        CMinion* minion = minions[i];
+        CMinion* minion = minions[i].get();
         if (!minion) {
             continue;
         }
@@ -106,8 +107,7 @@ int UpdateMinions(CMinion** minions, int count, MinionOrder* order, int resort) 
         int32_t newKey;
         if (!minion->Update()) {
             PlayEffectSound(SOUND_MINION_DOWN);
-            delete minion;
-            minions[i] = nullptr;
+            minions[i].reset();
             newKey = MINION_GONE_KEY;
         } else {
             newKey = minion->GetSortKey();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/types.h"
 
@@ -40,4 +41,4 @@ void RecordMinionKill(int32_t x, int32_t y);
 // Updates the minions of slots 0..count-1 (null slots are skipped), deletes those whose update ends them,
 // and keeps order sorted by key (entries whose key did not change are left alone unless resort is set).
 // Pays the chain bonus of the frame's kills; returns their number.
-int UpdateMinions(CMinion** minions, int count, MinionOrder* order, int resort);
+int UpdateMinions(std::unique_ptr<CMinion>* minions, int count, MinionOrder* order, int resort);

@@ -1,6 +1,7 @@
 #include "bosses/shot.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bosses/boss_frame.h"
 #include "bosses/unit_motion.h"
@@ -27,7 +28,7 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
     if (!vlt::mTaskList) {
         return;
     }
-    vlt::mTaskList->Add(new CScoreChip(x, y, angle, chipSpeed), CHIP_LAYER, 1, 0);
+    AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, x, y, angle, chipSpeed);
     SpawnShotBlast(x, y, chipSpeed, angle, big);
 }
 
@@ -38,23 +39,23 @@ void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big
     const int32_t a = static_cast<int32_t>(Random2(16));
     const int32_t b = static_cast<int32_t>(Random2(16));
     const int32_t step = (a + b + 15) << 10;
-    CTask* blast = big ? static_cast<CTask*>(new CBlast32(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO))
-                       : new CBlast16(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO);
-    vlt::mTaskList->Add(blast, BLAST_LAYER, 1, 0);
+    std::unique_ptr<CTask> blast =
+        big ? std::unique_ptr<CTask>(std::make_unique<CBlast32>(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO))
+            : std::make_unique<CBlast16>(x, y, speed, angle, step, VEL_AUTO, VEL_AUTO);
+    vlt::mTaskList->Add(std::move(blast), BLAST_LAYER, 1, 0);
 }
 
-void AddUnitTask(CTask* task, int layer, int atFront) {
+void AddUnitTask(std::unique_ptr<CTask> task, int layer, int atFront) {
     if (!vlt::mTaskList) {
-        delete task;
         return;
     }
-    vlt::mTaskList->Add(task, static_cast<uint32_t>(std::clamp(layer, 0, 15)), atFront, 0);
+    vlt::mTaskList->Add(std::move(task), static_cast<uint32_t>(std::clamp(layer, 0, 15)), atFront, 0);
 }
 
 void SpawnEraseChip(int32_t x, int32_t y) {
     const int32_t speed = static_cast<int32_t>(Random1(50));
     const int32_t angle = static_cast<int32_t>(Random1(4096));
-    AddUnitTask(new CScoreChip(x, y, angle, (speed + 20) << 10), CHIP_LAYER, 1);
+    AddUnitTask(std::make_unique<CScoreChip>(x, y, angle, (speed + 20) << 10), CHIP_LAYER, 1);
 }
 
 void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind, int sparkAtFront) {
@@ -63,10 +64,11 @@ void SpawnEraseSpark(int32_t x, int32_t y, EraseSparkKind kind, int sparkAtFront
     const int32_t angle = static_cast<int32_t>(Random2(4096));
     const int32_t speed = (static_cast<int32_t>(Random2(50)) + 20) << 10;
     const int32_t step = (a + b + 15) << 10;
-    CTask* spark = kind == ERASE_SPARK_16
-                       ? static_cast<CTask*>(new CSpark16(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO))
-                       : new CSpark8B(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO);
-    AddUnitTask(spark, BLAST_LAYER, sparkAtFront);
+    std::unique_ptr<CTask> spark =
+        kind == ERASE_SPARK_16 ? std::unique_ptr<CTask>(std::make_unique<CSpark16>(x, y, speed, angle, step,
+                                                                                   1, VEL_AUTO, VEL_AUTO))
+                               : std::make_unique<CSpark8B>(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO);
+    AddUnitTask(std::move(spark), BLAST_LAYER, sparkAtFront);
 }
 
 void SpawnEraseBurst(int32_t x, int32_t y, int count, EraseSparkKind kind, int sparkAtFront) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "runtime/task_list.h"
 
@@ -37,7 +38,7 @@ void SpawnShotChip(int32_t x, int32_t y, int32_t angle, int32_t chipSpeed, bool 
 void SpawnShotBlast(int32_t x, int32_t y, int32_t speed, int32_t angle, bool big);
 
 // Adds task to vlt::mTaskList at layer (0..15), not forced; without a list it is deleted.
-void AddUnitTask(CTask* task, int layer, int atFront);
+void AddUnitTask(std::unique_ptr<CTask> task, int layer, int atFront);
 
 // What an erased piece that is not a plain shot leaves: a score chip of random speed and direction
 // (Random1(50), then Random1(4096); layer 3, front), and sparks of random speed, direction and pace (per

@@ -39,5 +39,5 @@ void ReleaseBossUnit(BossUnitState& unit, const UnitResources& resources);
         ReleaseBossUnit(mUnit, resources);                                                                   \
     }                                                                                                        \
     void CreateBoss(TaskList* list) {                                                                        \
-        AddBoss(list, new BossClass);                                                                        \
+        AddBoss(list, std::make_unique<BossClass>());                                                        \
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "bosses/param_bounds.h"
 #include "bosses/unit_hooks.h"
@@ -198,7 +199,7 @@ void Release() {
 }
 
 void CreateBoss(TaskList* list) {
-    mBoss = static_cast<CBoss*>(AddBoss(list, new CBoss));
+    AddBoss(list, std::make_unique<CBoss>()); // the boss names itself in mBoss while it lives
 }
 
 bool TaikoIsCaptured() {

@@ -1,6 +1,7 @@
 #include "bosses/vt010_attacks.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "bosses/boss_state.h"
@@ -34,11 +35,9 @@ void PlaySe(int id) {
 }
 
 // Shots go to layer 7: at the front unless the attack says otherwise.
-void AddShot(CTask* shot, bool atFront = true) {
+void AddShot(std::unique_ptr<CTask> shot, bool atFront = true) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(shot, SHOT_LAYER, atFront ? 1 : 0, 0);
-    } else {
-        delete shot;
+        vlt::mTaskList->Add(std::move(shot), SHOT_LAYER, atFront ? 1 : 0, 0);
     }
 }
 
@@ -59,19 +58,19 @@ int32_t StepY(int32_t speed, int angle) {
 void AccelPair(int32_t x, int32_t y, int angle, int32_t k, int plusTurn, int cell) {
     const POINT plus = SidePlus(x, y, angle, k);
     const POINT minus = SideMinus(x, y, angle, k);
-    AddShot(new CAccelShot(plus.x, plus.y, WrapAngle(angle + plusTurn), cell));
-    AddShot(new CAccelShot(minus.x, minus.y, WrapAngle(angle - plusTurn), cell));
+    AddShot(std::make_unique<CAccelShot>(plus.x, plus.y, WrapAngle(angle + plusTurn), cell));
+    AddShot(std::make_unique<CAccelShot>(minus.x, minus.y, WrapAngle(angle - plusTurn), cell));
 }
 
 // Four homing shots at half and quarter turns to either side of angle.
 void HomingVolley(int32_t x, int32_t y, int angle) {
     for (int d : {-512, 512, -1024, 1024}) {
-        AddShot(new CHomingShot(x, y, WrapAngle(angle + d)));
+        AddShot(std::make_unique<CHomingShot>(x, y, WrapAngle(angle + d)));
     }
 }
 
-template <typename Attack> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new Attack(static_cast<CBoss&>(boss), row);
+template <typename Attack> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<Attack>(static_cast<CBoss&>(boss), row);
 }
 
 // The attack of mask bit 1 earns bit 3 and that of mask bit 3 earns bit 1.
@@ -139,7 +138,7 @@ bool CAttack0::Phase() {
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A0_BEAM))) {
             m_phase = 1;
-            AddShot(new CBeam(m_x, m_y, Tail()));
+            AddShot(std::make_unique<CBeam>(m_x, m_y, Tail()));
         }
         return true;
     }
@@ -158,7 +157,7 @@ bool CAttack2::Phase() {
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A2_BEAM))) {
             m_phase = 1;
-            AddShot(new CBeam(m_x, m_y, Tail()));
+            AddShot(std::make_unique<CBeam>(m_x, m_y, Tail()));
         }
         return true;
     }
@@ -190,10 +189,10 @@ bool CAttack1::Phase() {
     }
     if (Between(Param(P_FAN_START), Param(P_FAN_WINDOW)) && Every(Param(P_FAN_PERIOD))) {
         PlaySe(SE_FAN_VOLLEY);
-        AddShot(new CFanShot(m_x, m_y, WrapAngle(m_angle - 512), -1));
-        AddShot(new CFanShot(m_x, m_y, WrapAngle(m_angle + 512), -1));
+        AddShot(std::make_unique<CFanShot>(m_x, m_y, WrapAngle(m_angle - 512), -1));
+        AddShot(std::make_unique<CFanShot>(m_x, m_y, WrapAngle(m_angle + 512), -1));
         for (int d = -256; d <= 256; d += 128) {
-            AddShot(new CFanShot(m_x, m_y, WrapAngle(m_angle + d), m_angle));
+            AddShot(std::make_unique<CFanShot>(m_x, m_y, WrapAngle(m_angle + d), m_angle));
         }
     }
     if ((m_mode & 2) != 0 && Between(Param(P_SIDE_START), Param(P_SIDE_WINDOW))) {
@@ -220,7 +219,7 @@ CAttack4::CAttack4(CBoss& boss, const AttackRow& row) : CAttackBase(boss, row) {
     m_x = p.x;
     m_y = p.y;
     const int count = std::max(Param(P_DRUM_COUNT), 0);
-    m_drums.assign(static_cast<size_t>(count), nullptr);
+    m_drums.resize(static_cast<size_t>(count));
     m_order.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         m_order[static_cast<size_t>(i)] = {MINION_GONE_KEY, i};
@@ -228,23 +227,23 @@ CAttack4::CAttack4(CBoss& boss, const AttackRow& row) : CAttackBase(boss, row) {
 }
 
 CAttack4::~CAttack4() {
-    for (::CMinion*& drum : m_drums) {
-        delete drum;
-        drum = nullptr;
+    for (std::unique_ptr<::CMinion>& drum : m_drums) {
+        drum.reset();
     }
 }
 
 bool CAttack4::Phase() {
     const int count = static_cast<int>(m_drums.size());
     if (m_frame > Param(P_DRUM_CREDIT) &&
-        std::all_of(m_drums.begin(), m_drums.end(), [](const ::CMinion* d) { return d == nullptr; })) {
+        std::all_of(m_drums.begin(), m_drums.end(),
+                    [](const std::unique_ptr<::CMinion>& d) { return d == nullptr; })) {
         return false;
     }
     if (At(Param(P_DRUM_CREDIT))) {
         EndAttack(m_unit, m_row.mEarnBit);
     }
     if (m_frame > Param(P_DRUM_LAUNCH) && Every(Param(P_DRUM_PERIOD)) && m_launched < count) {
-        m_drums[static_cast<size_t>(m_launched)] = new CDrum(m_x, m_y);
+        m_drums[static_cast<size_t>(m_launched)] = std::make_unique<CDrum>(m_x, m_y);
         ++m_launched;
     }
     UpdateMinions(m_drums.data(), count, m_order.data(), 0);
@@ -258,7 +257,7 @@ void CAttack4::Draw() {
             CErrorLog::Out("うぎゃ");
             continue;
         }
-        if (::CMinion* drum = m_drums[static_cast<size_t>(pair.mIndex)]) {
+        if (::CMinion* drum = m_drums[static_cast<size_t>(pair.mIndex)].get()) {
             drum->Draw();
         }
     }
@@ -325,7 +324,7 @@ bool CDrum::Update() {
             return false;
         }
         if (m_phaseFrame == Param(P_DRUM_FALL) && vlt::mTaskList) {
-            vlt::mTaskList->Add(new CDrumImpact(m_targetX, m_targetY), BLAST_LAYER, 0, 0);
+            AddTask<CDrumImpact>(vlt::mTaskList, {BLAST_LAYER, 0, 0}, m_targetX, m_targetY);
         }
         if (m_phaseFrame >= Param(P_DRUM_FALL)) {
             m_x += m_vx >> 1;
@@ -368,9 +367,9 @@ bool CDrumImpact::Update() {
             const int32_t anim = static_cast<int32_t>(Random1(32));
             const int32_t angle = static_cast<int32_t>(Random1(4096));
             const int32_t speed = static_cast<int32_t>(Random1(192));
-            vlt::mTaskList->Add(
-                new CSpark8(m_x, m_y, (speed + 25) << 10, angle, (anim + 20) << 10, 1, VEL_AUTO, VEL_AUTO),
-                BLAST_LAYER, 1, 0);
+            vlt::mTaskList->Add(std::make_unique<CSpark8>(m_x, m_y, (speed + 25) << 10, angle,
+                                                          (anim + 20) << 10, 1, VEL_AUTO, VEL_AUTO),
+                                BLAST_LAYER, 1, 0);
         }
     }
     if (vlt::mEraseState != 0) {
@@ -416,7 +415,8 @@ bool CAttack5::Phase() {
         for (int r = 0; r < 4; ++r) {
             for (int j = 0; j < 16; ++j) {
                 const int a = WrapAngle(64 * r + 256 * j);
-                AddShot(new CRingShot(vlt::mBossX + CosFx(a) * 8, vlt::mBossY + SinFx(a) * 8, a, r, a >> 6),
+                AddShot(std::make_unique<CRingShot>(vlt::mBossX + CosFx(a) * 8, vlt::mBossY + SinFx(a) * 8, a,
+                                                    r, a >> 6),
                         false);
             }
         }
@@ -453,7 +453,7 @@ bool CRingShot::Update() {
     }
     if (mReleaseId == m_id) {
         if (vlt::mTaskList) {
-            vlt::mTaskList->Add(new CRingBurst(m_x, m_y), 1, 0, 0);
+            AddTask<CRingBurst>(vlt::mTaskList, {1, 0, 0}, m_x, m_y);
         }
         return false;
     }
@@ -527,8 +527,8 @@ bool CAttack6::Phase() {
             const POINT plus = SidePlus(m_x, m_y, m_aim, Param(P_A6_V_SPREAD));
             const POINT minus = SideMinus(m_x, m_y, m_aim, Param(P_A6_V_SPREAD));
             const int32_t speed = Param(P_A6_V_SPEED);
-            AddShot(new CMinionShot(plus.x, plus.y, WrapAngle(m_aim + turn), speed), false);
-            AddShot(new CMinionShot(minus.x, minus.y, WrapAngle(m_aim - turn), speed), false);
+            AddShot(std::make_unique<CMinionShot>(plus.x, plus.y, WrapAngle(m_aim + turn), speed), false);
+            AddShot(std::make_unique<CMinionShot>(minus.x, minus.y, WrapAngle(m_aim - turn), speed), false);
         }
         if (m_frame < 6 * period) {
             break;
@@ -546,8 +546,8 @@ bool CAttack6::Phase() {
         if (Every(period)) {
             const POINT plus = SidePlus(m_x, m_y, m_aim, Param(P_A6_STREAM_SPREAD));
             const POINT minus = SideMinus(m_x, m_y, m_aim, Param(P_A6_STREAM_SPREAD));
-            AddShot(new CStreamShot(plus.x, plus.y, m_aim), false);
-            AddShot(new CStreamShot(minus.x, minus.y, m_aim), false);
+            AddShot(std::make_unique<CStreamShot>(plus.x, plus.y, m_aim), false);
+            AddShot(std::make_unique<CStreamShot>(minus.x, minus.y, m_aim), false);
         }
         if (At(4 * period)) {
             if (m_total >= Param(P_A6_LENGTH)) {
@@ -665,16 +665,15 @@ bool CBeam::Update() {
         }
         const int32_t chipSpeed = static_cast<int32_t>(Random1(50));
         const int32_t chipAngle = static_cast<int32_t>(Random1(4096));
-        vlt::mTaskList->Add(new CScoreChip(x, y, chipAngle, (chipSpeed + 20) << 10), CHIP_LAYER, 1, 0);
+        AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, x, y, chipAngle, (chipSpeed + 20) << 10);
         for (int i = 0; i < 2; ++i) {
             const int32_t animA = static_cast<int32_t>(Random2(16));
             const int32_t animB = static_cast<int32_t>(Random2(16));
             const int32_t turnA = static_cast<int32_t>(Random2(256));
             const int32_t turnB = static_cast<int32_t>(Random2(256));
-            vlt::mTaskList->Add(new CSpark8B(x, y, Param(P_BEAM_SEGMENT) >> 2,
-                                             WrapAngle(m_angle + turnA + turnB - 256),
-                                             (animA + animB + 15) << 10, 1, VEL_AUTO, VEL_AUTO),
-                                BLAST_LAYER, 1, 0);
+            AddTask<CSpark8B>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, x, y, Param(P_BEAM_SEGMENT) >> 2,
+                              WrapAngle(m_angle + turnA + turnB - 256), (animA + animB + 15) << 10, 1,
+                              VEL_AUTO, VEL_AUTO);
         }
     }
     return false;

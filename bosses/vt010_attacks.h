@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bosses/attack.h"
@@ -70,7 +71,7 @@ public:
     void Draw() override;
 
     int32_t m_launched = 0;
-    std::vector<::CMinion*> m_drums; // owned
+    std::vector<std::unique_ptr<::CMinion>> m_drums;
     std::vector<MinionOrder> m_order;
 
 protected:

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/boss_state.h"
 #include "bosses/vt010_attacks.h"
@@ -76,15 +77,15 @@ void DebrisBurst(int32_t x, int32_t y) {
     }
     const int32_t chipSpeed = static_cast<int32_t>(Random1(50));
     const int32_t chipAngle = static_cast<int32_t>(Random1(4096));
-    vlt::mTaskList->Add(new CScoreChip(x, y, chipAngle, (chipSpeed + 20) << 10), CHIP_LAYER, 1, 0);
+    AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, x, y, chipAngle, (chipSpeed + 20) << 10);
     for (int i = 0; i < 10; ++i) {
         const int32_t animA = static_cast<int32_t>(Random2(16));
         const int32_t animB = static_cast<int32_t>(Random2(16));
         const int32_t angle = static_cast<int32_t>(Random1(4096));
         const int32_t speed = static_cast<int32_t>(Random1(128));
-        vlt::mTaskList->Add(
-            new CBlast16(x, y, (speed + 25) << 10, angle, (animA + animB + 15) << 10, VEL_AUTO, VEL_AUTO),
-            BLAST_LAYER, 1, 0);
+        vlt::mTaskList->Add(std::make_unique<CBlast16>(x, y, (speed + 25) << 10, angle,
+                                                       (animA + animB + 15) << 10, VEL_AUTO, VEL_AUTO),
+                            BLAST_LAYER, 1, 0);
     }
 }
 
@@ -120,11 +121,7 @@ void ComputeBodyChain(const TrailPoint* ring, int32_t head, int32_t scale, BodyC
 
 CBoss::CBoss() : CBossFrame(mUnit, FrameParams(), mHeadSet.get()), m_tailAngle(m_targetAngle) {}
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
 const TrailPoint& CBoss::BodyPoint(int k) const {
     static const TrailPoint kNone{};
@@ -144,8 +141,8 @@ bool CBoss::IsBodyOutsideEnemyArea() const {
     return true;
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::Animate() {
@@ -241,7 +238,8 @@ void CMinion::ReleaseHold() {
 
 void CMinion::Fire() {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CMinionShot(m_x, m_y, m_angle, Param(P_MINION_SHOT_SPEED)), SHOT_LAYER, 0, 0);
+        AddTask<CMinionShot>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, m_x, m_y, m_angle,
+                             Param(P_MINION_SHOT_SPEED));
     }
     mAttackBits |= MINION_SHOT_BIT;
 }
@@ -252,9 +250,9 @@ void CMinion::Animate() {
         const int32_t interval = Param(P_HOLD_INTERVAL);
         const int32_t period = m_holdPeriod * interval;
         if (period > 0 && (m_frame - m_holdPhase * interval) % period == 0 && vlt::mTaskList) {
-            vlt::mTaskList->Add(
-                new CMinionShot(m_x, m_y, MarkerAngleFrom(m_x, m_y), Param(P_MINION_SHOT_SPEED)), SHOT_LAYER,
-                0, 0);
+            vlt::mTaskList->Add(std::make_unique<CMinionShot>(m_x, m_y, MarkerAngleFrom(m_x, m_y),
+                                                              Param(P_MINION_SHOT_SPEED)),
+                                SHOT_LAYER, 0, 0);
         }
     }
     m_anim += Param(P_MINION_ANIM);

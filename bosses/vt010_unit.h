@@ -91,7 +91,10 @@ protected:
     void Animate() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
+
+private:
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 class CMinion final : public CFieldMinion {

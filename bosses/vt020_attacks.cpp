@@ -2,6 +2,7 @@
 #include "bosses/vt020_attacks.h"
 
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "bosses/vt020_unit.h"
@@ -29,42 +30,42 @@ CBoss& Unit(CBossFrame& boss) {
     return static_cast<CBoss&>(boss);
 }
 
-CTask* Make0(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> Make0(CBossFrame& boss, const AttackRow& row) {
     // Bit 0 while the arm is away calls it back instead: the attack lasts until it is caught.
     if (mArmMode == ARM_FLYING) {
         Unit(boss).Arm().Recall();
         return nullptr;
     }
-    return new CAttack0(boss, row);
+    return std::make_unique<CAttack0>(boss, row);
 }
-CTask* Make1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> Make1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* Make2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row, Unit(boss).Orbs() != nullptr);
+std::unique_ptr<CTask> Make2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row, Unit(boss).Orbs() != nullptr);
 }
-CTask* Make3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row);
+std::unique_ptr<CTask> Make3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row);
 }
-CTask* Make4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> Make4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* Make5(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack5(boss, row);
+std::unique_ptr<CTask> Make5(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack5>(boss, row);
 }
-CTask* Make6(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack6(boss, row, 0);
+std::unique_ptr<CTask> Make6(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack6>(boss, row, 0);
 }
-CTask* Make7(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> Make7(CBossFrame& boss, const AttackRow& row) {
     for (int i = 0; i < boss.MinionCount(); ++i) {
         if (::CMinion* minion = boss.Minion(i)) {
             minion->Trigger();
         }
     }
-    return new CAttack6(boss, row, 1);
+    return std::make_unique<CAttack6>(boss, row, 1);
 }
-CTask* Make8(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row);
+std::unique_ptr<CTask> Make8(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row);
 }
 
 // clang-format off
@@ -121,8 +122,8 @@ bool CAttackStep::AimStep(int32_t limit) {
     return reached;
 }
 
-CTask* CAttackStep::NewEndTimer(int32_t frames, uint32_t bit) {
-    return new CAttackEndTimer(frames, bit);
+std::unique_ptr<CTask> CAttackStep::NewEndTimer(int32_t frames, uint32_t bit) {
+    return std::make_unique<CAttackEndTimer>(frames, bit);
 }
 
 // ---- Attack 0: the throw -------------------------------------------------------------------------------
@@ -179,8 +180,8 @@ bool CAttack1::Phase() {
         if (At(Param(P_A1_VOLLEY))) {
             PlayEffectSound(SE_VOLLEY);
             for (int offset : {-512, 512, 0}) {
-                AddTask(new CAttack1Shot(vlt::mBossX, vlt::mBossY, WrapAngle(m_angle + offset)), SHOT_LAYER,
-                        0);
+                AddTask(std::make_unique<CAttack1Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(m_angle + offset)),
+                        SHOT_LAYER, 0);
             }
         }
         if (At(Param(P_A1_VOLLEY_PHASE))) {
@@ -230,16 +231,16 @@ bool CAttack2::Phase() {
                     const int32_t away = static_cast<int32_t>(Random1(static_cast<uint32_t>(s)));
                     const int32_t back = static_cast<int32_t>(Random1(static_cast<uint32_t>(s)));
                     const int32_t across = side == 0 ? 1024 : -1024;
-                    AddTask(new CAttack2Spark(vlt::mBossX, vlt::mBossY,
-                                              WrapAngle(m_angle - away + back + across), side == 0 ? 1 : 0,
-                                              (stepA + stepB + 15) << 11, (speed + 100) << 11),
+                    AddTask(std::make_unique<CAttack2Spark>(
+                                vlt::mBossX, vlt::mBossY, WrapAngle(m_angle - away + back + across),
+                                side == 0 ? 1 : 0, (stepA + stepB + 15) << 11, (speed + 100) << 11),
                             kSparkLayer, 0);
                 }
             }
         }
         if (At(Param(P_A2_BEAM))) {
             PlayEffectSound(SE_HELIX);
-            AddTask(new CAttack2Beam(vlt::mBossX, vlt::mBossY, m_angle), SHOT_LAYER, 0);
+            AddTask(std::make_unique<CAttack2Beam>(vlt::mBossX, vlt::mBossY, m_angle), SHOT_LAYER, 0);
             NextPhase();
             if (orbs) {
                 orbs->Fire(m_angle);
@@ -267,7 +268,7 @@ bool CAttack3::Phase() {
     const int32_t first = Param(P_A3_FIRST);
     const int32_t period = Param(P_A3_PERIOD);
     if (m_frame > first && period > 0 && (m_frame - first) % period == 0) {
-        AddTask(new CAttack3Ring(vlt::mBossX, vlt::mBossY), kRingLayer, 0);
+        AddTask(std::make_unique<CAttack3Ring>(vlt::mBossX, vlt::mBossY), kRingLayer, 0);
     }
     return true;
 }
@@ -300,7 +301,8 @@ bool CAttack4::Phase() {
     case 2:
         if (Every(Param(P_A4_PAIR_PERIOD))) {
             for (int i = 0; i < 2 && m_count < kBladeCount; ++i) {
-                AddTask(new CAttack4Blade(vlt::mBossX, vlt::mBossY, m_angle, m_count), SHOT_LAYER, 0);
+                AddTask(std::make_unique<CAttack4Blade>(vlt::mBossX, vlt::mBossY, m_angle, m_count),
+                        SHOT_LAYER, 0);
                 ++m_count;
             }
             if (m_count >= kBladeCount) {
@@ -337,7 +339,7 @@ bool CAttack5::Charge() {
     }
     case 2:
         for (int i = 0; i < 3; ++i) {
-            AddTask(new CChargeSpark(m_muzzleX, m_muzzleY, m_angle), kSparkLayer, 0);
+            AddTask(std::make_unique<CChargeSpark>(m_muzzleX, m_muzzleY, m_angle), kSparkLayer, 0);
         }
         if (At(Param(P_A5_CHARGE))) {
             NextPhase();
@@ -358,7 +360,7 @@ bool CAttack5::Phase() {
 bool CAttack5::Fire() {
     if (At(Param(P_A5_FIRE))) {
         StopEffectSound(SE_CHARGE);
-        AddTask(new CAttack5Shot(m_muzzleX, m_muzzleY, m_angle), SHOT_LAYER, 0);
+        AddTask(std::make_unique<CAttack5Shot>(m_muzzleX, m_muzzleY, m_angle), SHOT_LAYER, 0);
     }
     if (At(Param(P_A5_END))) {
         return EndWithTimer();
@@ -371,7 +373,7 @@ bool CAttack8::Fire() {
         StopEffectSound(SE_CHARGE);
         PlayEffectSound(SE_BIG_SHOT);
         for (int k = 0; k < 6; ++k) {
-            AddTask(new CAttack8Shot(m_muzzleX, m_muzzleY, m_angle, k), SHOT_LAYER, 0);
+            AddTask(std::make_unique<CAttack8Shot>(m_muzzleX, m_muzzleY, m_angle, k), SHOT_LAYER, 0);
         }
     }
     if (At(Param(P_A5_END))) {
@@ -398,10 +400,11 @@ bool CAttack6::Phase() {
         if (At(Param(P_A6_MISSILE))) {
             PlayEffectSound(SE_MISSILE);
             for (int kind = 0; kind < 2; ++kind) {
-                CTask* missile =
-                    m_kind == 1 ? static_cast<CTask*>(new CMissileB(vlt::mBossX, vlt::mBossY, m_angle, kind))
-                                : new CMissileA(vlt::mBossX, vlt::mBossY, m_angle, kind);
-                AddTask(missile, SHOT_LAYER, 0);
+                std::unique_ptr<CTask> missile =
+                    m_kind == 1 ? std::unique_ptr<CTask>(
+                                      std::make_unique<CMissileB>(vlt::mBossX, vlt::mBossY, m_angle, kind))
+                                : std::make_unique<CMissileA>(vlt::mBossX, vlt::mBossY, m_angle, kind);
+                AddTask(std::move(missile), SHOT_LAYER, 0);
             }
         }
         if (At(Param(P_A6_END))) {

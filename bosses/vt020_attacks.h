@@ -47,7 +47,7 @@ protected:
     // Turns mArmAngle toward the marker by at most limit; the attack's angle follows. True when the rest
     // of the way was within the limit.
     bool AimStep(int32_t limit);
-    CTask* NewEndTimer(int32_t frames, uint32_t bit) override;
+    std::unique_ptr<CTask> NewEndTimer(int32_t frames, uint32_t bit) override;
 };
 
 // Bit 0: the arm is readied and thrown.

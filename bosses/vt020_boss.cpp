@@ -1,6 +1,7 @@
 // The boss of unit vt020, its arm and its orb pair, and the unit's end timer.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/vt020_attacks.h"
 #include "bosses/vt020_unit.h"
@@ -43,8 +44,8 @@ bool OutsideScreen(int32_t x, int32_t y, int32_t margin) {
     return x < -m || x > (639LL << 16) + m || y < -m || y > (479LL << 16) + m;
 }
 
-void AddTask(CTask* task, int layer, int atFront) {
-    AddUnitTask(task, layer, atFront);
+void AddTask(std::unique_ptr<CTask> task, int layer, int atFront) {
+    AddUnitTask(std::move(task), layer, atFront);
 }
 
 void PieceErase(int32_t x, int32_t y) {
@@ -145,7 +146,7 @@ void CArm::Fly() {
             mArmMode = ARM_REST;
             m_recall = 0;
             if (vlt::mTaskList) {
-                vlt::mTaskList->Add(new CAttackEndTimer(Param(P_A0_END_TIMER), 0x1), ATTACK_LAYER, 1, 1);
+                ::AddTask<CAttackEndTimer>(vlt::mTaskList, {ATTACK_LAYER, 1, 1}, Param(P_A0_END_TIMER), 0x1);
             }
             PlayEffectSound(SE_ARM_CAUGHT);
         }
@@ -206,7 +207,6 @@ void CArm::Draw() {
 // ---- The boss ------------------------------------------------------------------------------------------
 
 CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
-    mBoss = this;
     // The arm's globals outlive a stage: they start again before the arm is first placed.
     mArmMode = ARM_REST;
     mFlipCell = 0;
@@ -215,25 +215,20 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
     m_arm.SetHeading(m_angle);
     m_arm.Place(m_x, m_y, m_angle, m_scale);
     if (IsSecondHalf() && vlt::mTaskList) {
-        auto* orbs = new COrbPair(&m_x, &m_y);
-        if (vlt::mTaskList->Add(orbs, SHOT_LAYER, 0, 0)) {
+        if (COrbPair* orbs = ::AddTask<COrbPair>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, &m_x, &m_y)) {
             m_orbs = orbs;
         }
     }
 }
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
 COrbPair* CBoss::Orbs() const {
     return m_orbs && m_orbs == mOrbPair ? m_orbs : nullptr;
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::StartFlip(int32_t h) {
@@ -335,7 +330,7 @@ void CBoss::Animate() {
 
 void CBoss::OnStageClear() {
     if (mArmMode == ARM_FLYING) {
-        new CChipFountain(m_arm.m_x, m_arm.m_y, 0);
+        AddChipFountain(m_arm.m_x, m_arm.m_y, 0);
     }
 }
 
@@ -441,8 +436,8 @@ void COrbPair::Fire(int32_t angle) {
     int32_t dx, dy;
     Offset(&dx, &dy);
     const int32_t spread = Param(P_ORB_SHOT_SPREAD);
-    AddTask(new COrbShot(m_x + dx, m_y + dy, WrapAngle(spread + angle), 1), SHOT_LAYER, 0);
-    AddTask(new COrbShot(m_x - dx, m_y - dy, WrapAngle(angle - spread), 0), SHOT_LAYER, 0);
+    AddTask(std::make_unique<COrbShot>(m_x + dx, m_y + dy, WrapAngle(spread + angle), 1), SHOT_LAYER, 0);
+    AddTask(std::make_unique<COrbShot>(m_x - dx, m_y - dy, WrapAngle(angle - spread), 0), SHOT_LAYER, 0);
 }
 
 // ---- The end timer -------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // The field minions of unit vt020 and their shot.
 #include "bosses/boss_state.h"
+
 #include "bosses/vt020_attacks.h"
 #include "bosses/vt020_unit.h"
 #include "runtime/trig.h"
+#include <memory>
 
 namespace vt020 {
 
@@ -32,13 +34,13 @@ void CMinion::OnTimerOther() {
 }
 
 void CMinion::Fire() {
-    AddTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     mAttackBits |= 0x200; // earned by the firing alone
 }
 
 void CMinion::Animate() {
     if (m_state == MS_TRIGGERED && m_timer == kFireAt) {
-        AddTask(new CMissileB(m_x, m_y, m_angle, 2), SHOT_LAYER, 0);
+        AddTask(std::make_unique<CMissileB>(m_x, m_y, m_angle, 2), SHOT_LAYER, 0);
     }
     const int32_t step = Param(P_MINION_ANIM);
     m_walkAnim = (m_walkAnim + step) % (8 << 16);

@@ -2,6 +2,7 @@
 // shots that grow as they fly, missiles and their exhaust.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/vt020_attacks.h"
 #include "bosses/vt020_unit.h"
@@ -74,15 +75,16 @@ bool CAttack5Shot::Update() {
             const int32_t y2 = Draw1(50);
             const int32_t x1 = Draw1(50);
             const int32_t x2 = Draw1(50);
-            AddTask(
-                new CScoreChip(m_x + ((x1 - x2) << 16), m_y + ((y1 - y2) << 16), angle, (speed + 20) << 10),
-                CHIP_LAYER, 1);
+            AddTask(std::make_unique<CScoreChip>(m_x + ((x1 - x2) << 16), m_y + ((y1 - y2) << 16), angle,
+                                                 (speed + 20) << 10),
+                    CHIP_LAYER, 1);
             const int32_t debrisAngle = Draw2(4096);
             const int32_t dy1 = Draw2(50);
             const int32_t dy2 = Draw2(50);
             const int32_t dx1 = Draw2(50);
             const int32_t dx2 = Draw2(50);
-            AddTask(new CAttack5Debris(m_x + ((dx1 - dx2) << 16), m_y + ((dy1 - dy2) << 16), debrisAngle, 0),
+            AddTask(std::make_unique<CAttack5Debris>(m_x + ((dx1 - dx2) << 16), m_y + ((dy1 - dy2) << 16),
+                                                     debrisAngle, 0),
                     BLAST_LAYER, 1);
         }
         return false;
@@ -95,9 +97,9 @@ bool CAttack5Shot::Update() {
     for (int i = 0; i < kDebrisCount; ++i) {
         const int32_t d = Draw1(1800) - 900;
         const int a = WrapAngle(d + m_angle + 2048);
-        AddTask(
-            new CAttack5Debris(m_x + CosFx(a) * 40, m_y + SinFx(a) * 40, m_angle, (std::abs(d) + 100) >> 4),
-            SHOT_LAYER, 1);
+        AddTask(std::make_unique<CAttack5Debris>(m_x + CosFx(a) * 40, m_y + SinFx(a) * 40, m_angle,
+                                                 (std::abs(d) + 100) >> 4),
+                SHOT_LAYER, 1);
     }
     if (mBigShotSet) {
         vlt::mMarkerHit |= mBigShotSet->HitMarker(m_x, m_y, ONE);
@@ -154,7 +156,7 @@ bool CAttack8Shot::Update() {
         m_anim = limit - 1;
     }
     if (vlt::mEraseState != 0) {
-        AddTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
+        AddTask(std::make_unique<CScoreChip>(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
         return false;
     }
     m_x += m_vx;
@@ -242,7 +244,8 @@ bool CMissile::Update() {
         next = m_frame == Param(P(P_M_IGNITION));
         const int32_t period = Param(P(P_M_IGNITION_PUFF));
         if (period > 0 && m_frame % period == 0) {
-            AddTask(new CMissileExhaust(m_tailX, m_tailY, m_angle, Param(P(P_M_TOP_SPEED))), SHOT_LAYER, 0);
+            AddTask(std::make_unique<CMissileExhaust>(m_tailX, m_tailY, m_angle, Param(P(P_M_TOP_SPEED))),
+                    SHOT_LAYER, 0);
         }
         break;
     }
@@ -260,18 +263,20 @@ bool CMissile::Update() {
             const int32_t topSpeed = Param(P(P_M_TOP_SPEED));
             const int32_t puff =
                 std::min(std::max((topSpeed - m_speed) * 8, Param(P(P_M_LOW_PUFF))), topSpeed);
-            AddTask(new CMissileExhaust(m_tailX, m_tailY, WrapAngle(jitter + m_angle - 16), puff),
-                    kExhaustLayer, 0);
+            AddTask(
+                std::make_unique<CMissileExhaust>(m_tailX, m_tailY, WrapAngle(jitter + m_angle - 16), puff),
+                kExhaustLayer, 0);
         }
         break;
     }
     }
     if (vlt::mEraseState != 0) {
-        AddTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
+        AddTask(std::make_unique<CScoreChip>(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
         const int32_t a = Draw2(16);
         const int32_t b = Draw2(16);
         const int32_t speed = Draw2(50);
-        AddTask(new CBlast16(m_x, m_y, (speed + 20) << 10, m_angle, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO),
+        AddTask(std::make_unique<CBlast16>(m_x, m_y, (speed + 20) << 10, m_angle, (a + b + 15) << 10,
+                                           VEL_AUTO, VEL_AUTO),
                 BLAST_LAYER, 1);
         return false;
     }

@@ -2,6 +2,7 @@
 // strands, orb shots and their trails, rings, blades, muzzle flashes, lasers and laser trails.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/vt020_attacks.h"
 #include "bosses/vt020_unit.h"
@@ -77,7 +78,7 @@ bool CAttack1Shot::Update() {
         m_y += m_vy;
     }
     ++m_age;
-    AddTask(new CAttack1Trail(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddTask(std::make_unique<CAttack1Trail>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     return true;
 }
 
@@ -161,12 +162,14 @@ bool CAttack2Beam::Update() {
         return true;
     }
     const int ahead = WrapAngle(m_angle + m_phaseAngle + 2048);
-    AddTask(new CAttack2Strand(m_x + MulFx(CosFx(ahead), m_step), m_y + MulFx(SinFx(ahead), m_step),
-                               WrapAngle(m_angle + m_phaseAngle + 3072), m_strandSide),
+    AddTask(std::make_unique<CAttack2Strand>(m_x + MulFx(CosFx(ahead), m_step),
+                                             m_y + MulFx(SinFx(ahead), m_step),
+                                             WrapAngle(m_angle + m_phaseAngle + 3072), m_strandSide),
             gaStrandLayer[m_layerSide], 0);
     const int behind = WrapAngle(m_angle - m_phaseAngle + 2048);
-    AddTask(new CAttack2Strand(m_x + MulFx(CosFx(behind), m_step), m_y + MulFx(SinFx(behind), m_step),
-                               WrapAngle(m_angle - m_phaseAngle + 3072), 1 - m_strandSide),
+    AddTask(std::make_unique<CAttack2Strand>(m_x + MulFx(CosFx(behind), m_step),
+                                             m_y + MulFx(SinFx(behind), m_step),
+                                             WrapAngle(m_angle - m_phaseAngle + 3072), 1 - m_strandSide),
             gaStrandLayer[1 - m_layerSide], 0);
     ++m_frame;
     return true;
@@ -215,8 +218,8 @@ bool COrbShot::Update() {
     OrHit(mOrbShotSet.get(), m_x, m_y);
     const int32_t period = Param(P_ORB_TRAIL_PERIOD);
     if (period > 0 && m_age % period == 0) {
-        AddTask(new COrbShotTrail(m_x, m_y, m_flag), std::min(Param(P_ORB_TRAIL_LAYER) + 1, TASK_LAYER_LIMIT),
-                0);
+        AddTask(std::make_unique<COrbShotTrail>(m_x, m_y, m_flag),
+                std::min(Param(P_ORB_TRAIL_LAYER) + 1, TASK_LAYER_LIMIT), 0);
     }
     return true;
 }
@@ -344,7 +347,8 @@ bool CAttack4Blade::Update() {
     default:
         if (frame == mFireOrder[m_k & 7] * Param(P_BLADE_FIRE_GAP) + 10) {
             const POINT tip = gaBladeTip[m_cell & 15];
-            AddTask(new CAttack4Flash(m_x + ((tip.x - 16) << 16), m_y + ((tip.y - 16) << 16), m_angle, m_k),
+            AddTask(std::make_unique<CAttack4Flash>(m_x + ((tip.x - 16) << 16), m_y + ((tip.y - 16) << 16),
+                                                    m_angle, m_k),
                     kFlashLayer, 0);
         }
         if (frame == Param(P_BLADE_REMOVE)) {
@@ -374,7 +378,7 @@ bool CAttack4Flash::Update() {
     }
     if (m_frame == Param(P_FLASH_LASER)) {
         PlayEffectSound(SE_LASER);
-        AddTask(new CAttack4Laser(m_x, m_y, m_angle, m_k), SHOT_LAYER, 0);
+        AddTask(std::make_unique<CAttack4Laser>(m_x, m_y, m_angle, m_k), SHOT_LAYER, 0);
     }
     m_anim += Param(P_FLASH_ANIM);
     if (m_anim >= (10 << 16)) {
@@ -411,7 +415,7 @@ bool CAttack4Laser::Update() {
             return false;
         }
     }
-    AddTask(new CAttack4Trail(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddTask(std::make_unique<CAttack4Trail>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     if (Erasing()) {
         return false;
     }

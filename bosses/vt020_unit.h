@@ -76,7 +76,7 @@ using ::MulFx;
 // a point on x = -margin or x = 639 + margin is inside).
 bool OutsideScreen(int32_t x, int32_t y, int32_t margin);
 // Adds a task to vlt::mTaskList (deleted when there is no list).
-void AddTask(CTask* task, int layer, int atFront);
+void AddTask(std::unique_ptr<CTask> task, int layer, int atFront);
 // The erase forms of the unit's pieces: a chip and three sparks; one spark alone.
 void PieceErase(int32_t x, int32_t y);
 void SparkErase(int32_t x, int32_t y);
@@ -136,7 +136,7 @@ protected:
     void OnStageClear() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     // Starts a flip with the heading h the boss had before this frame's turn.
@@ -145,6 +145,7 @@ private:
 
     CArm m_arm;
     COrbPair* m_orbs = nullptr; // in vlt::mTaskList; read through Orbs()
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 // The orb pair of a second half: layer 7, follows the boss until the boss is gone, then leaves.

@@ -1,6 +1,7 @@
 #include "bosses/vt030_attacks.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "play/bomb_shock.h"
 #include "play/boss_wander.h"
@@ -15,11 +16,9 @@ namespace vt030 {
 
 namespace {
 
-void AddShot(CTask* shot) {
+void AddShot(std::unique_ptr<CTask> shot) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(shot, SHOT_LAYER, 0, 0);
-    } else {
-        delete shot;
+        vlt::mTaskList->Add(std::move(shot), SHOT_LAYER, 0, 0);
     }
 }
 
@@ -29,28 +28,28 @@ void SetBossMove(bool on) {
     }
 }
 
-CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack0(boss, row, &boss.m_angle);
+std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack0>(boss, row, &boss.m_angle);
 }
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row, &boss.m_angle);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row, &boss.m_angle);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row);
+std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeAttack5(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack5(boss, row, static_cast<CBoss*>(&boss));
+std::unique_ptr<CTask> MakeAttack5(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack5>(boss, row, static_cast<CBoss*>(&boss));
 }
 // Every minion there is is triggered before the attack starts.
-CTask* MakeAttack6(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack6(CBossFrame& boss, const AttackRow& row) {
     boss.TriggerMinions();
-    return new CAttack6(boss, row);
+    return std::make_unique<CAttack6>(boss, row);
 }
 
 // clang-format off
@@ -65,11 +64,11 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 };
 // clang-format on
 
-CTask* MakeShot3(int32_t x, int32_t y, int angle) {
-    return new CAttack3Shot(x, y, angle);
+std::unique_ptr<CTask> MakeShot3(int32_t x, int32_t y, int angle) {
+    return std::make_unique<CAttack3Shot>(x, y, angle);
 }
-CTask* MakeShot4(int32_t x, int32_t y, int angle) {
-    return new CAttack4Shot(x, y, angle);
+std::unique_ptr<CTask> MakeShot4(int32_t x, int32_t y, int angle) {
+    return std::make_unique<CAttack4Shot>(x, y, angle);
 }
 const AimedAttackParams kAttack3Params{P_A3_WAIT,   P_A3_AIMED_WAIT, P_A3_LENGTH, P_A3_TURN,
                                        P_A3_PERIOD, P_A3_REAIM,      MakeShot3};
@@ -154,7 +153,7 @@ bool CAttack0::Phase() {
         break;
     case 3:
         if (Every(Param(P_A0_PERIOD))) {
-            AddShot(new CAttack0Shot(vlt::mBossX, vlt::mBossY, Spread(heading)));
+            AddShot(std::make_unique<CAttack0Shot>(vlt::mBossX, vlt::mBossY, Spread(heading)));
         }
         if (At(Param(P_A0_LENGTH))) {
             NextPhase();
@@ -176,10 +175,10 @@ void CAttack1::Volley(int h) const {
     const int32_t x1 = vlt::mBossX - sx, y1 = vlt::mBossY + cy;
     const int32_t x2 = vlt::mBossX + sx, y2 = vlt::mBossY - cy;
     for (int a : {h - 256, h, h + 256, h + 1792}) {
-        AddShot(new CAttack1Shot(x1, y1, WrapAngle(a)));
+        AddShot(std::make_unique<CAttack1Shot>(x1, y1, WrapAngle(a)));
     }
     for (int a : {h - 256, h, h + 256, h + 2304}) {
-        AddShot(new CAttack1Shot(x2, y2, WrapAngle(a)));
+        AddShot(std::make_unique<CAttack1Shot>(x2, y2, WrapAngle(a)));
     }
 }
 
@@ -234,7 +233,7 @@ bool CAttack2::Phase() {
     }
     if (Every(Param(P_A2_PERIOD))) {
         const int32_t angle = static_cast<int32_t>(Random1(4096));
-        AddShot(new CAttack2Shot(vlt::mBossX, vlt::mBossY, angle));
+        AddShot(std::make_unique<CAttack2Shot>(vlt::mBossX, vlt::mBossY, angle));
     }
     if (At(Param(P_A2_LENGTH))) {
         SetBossMove(false);
@@ -342,7 +341,7 @@ bool CAttack6::Phase() {
         // Successive rings are offset by half a step.
         const int offset = (m_volley & 1) * 64;
         for (int j = 0; j < 32; ++j) {
-            AddShot(new CMinionShot(vlt::mBossX, vlt::mBossY, offset + 128 * j));
+            AddShot(std::make_unique<CMinionShot>(vlt::mBossX, vlt::mBossY, offset + 128 * j));
         }
         ++m_volley;
     }
@@ -394,7 +393,7 @@ bool CAttack2Shot::Update() {
         ++m_count;
         const int32_t period = Param(P_A2_PUFF_PERIOD);
         if (period > 0 && m_count % period == 0 && vlt::mTaskList) {
-            vlt::mTaskList->Add(new CAttack2Puff(m_x, m_y), SHOT_LAYER, 0, 0);
+            AddTask<CAttack2Puff>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, m_x, m_y);
         }
         MoveOn();
         const ShotCullBox& box = SHOT_CULL;
@@ -479,11 +478,11 @@ bool CAttack3Shot::Update() {
     if (vlt::mEraseState != 0) {
         if (vlt::mTaskList) {
             const int32_t chipDraw = static_cast<int32_t>(Random1(16));
-            vlt::mTaskList->Add(new CScoreChip(m_x, m_y, m_angle, (chipDraw + 15) << 10), CHIP_LAYER, 1, 0);
+            AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, m_x, m_y, m_angle, (chipDraw + 15) << 10);
             const int32_t a = static_cast<int32_t>(Random2(16));
             const int32_t b = static_cast<int32_t>(Random2(16));
-            vlt::mTaskList->Add(new CBlast32(m_x, m_y, 0, 0, (a + b + 15) << 10, m_x - oldX, m_y - oldY),
-                                BLAST_LAYER, 1, 0);
+            AddTask<CBlast32>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, 0, 0, (a + b + 15) << 10,
+                              m_x - oldX, m_y - oldY);
         }
         return false;
     }

@@ -73,7 +73,7 @@ protected:
 // What attacks 3 and 4 read: the same phases with their own parameters and shots.
 struct AimedAttackParams {
     int mWait, mAimedWait, mLength, mTurn, mPeriod, mReaim;
-    CTask* (*mShot)(int32_t x, int32_t y, int angle);
+    std::unique_ptr<CTask> (*mShot)(int32_t x, int32_t y, int angle);
 };
 
 // Bits 3 and 4: the head turns to the marker and fires at it with a spread while re-aiming.

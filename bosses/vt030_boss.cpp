@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt030_attacks.h"
 #include "bosses/vt030_unit.h"
@@ -53,17 +54,12 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSet.get()), m_spacing(Para
     mHeadAngle = IfFacingLeft(m_angle, 2048);
     mHeadFacing = m_angle;
     mWaitAtWall = 0;
-    mBoss = this;
 }
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 const TrailPoint& CBoss::BodyPoint(int k) const {
@@ -251,7 +247,7 @@ void CMinion::OnTimerOut() {
 
 void CMinion::Fire() {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CMinionShot(MuzzleX(), MuzzleY(), m_aim), SHOT_LAYER, 0, 0);
+        AddTask<CMinionShot>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, MuzzleX(), MuzzleY(), m_aim);
     }
     // Earned by the shot alone, whatever the player's state.
     mAttackBits |= MINION_SHOT_BIT;
@@ -300,7 +296,7 @@ void CMinion::Animate() {
             m_chargeCell = IfFacingRight(m_angle, 1);
         } else if (m_timer < Param(P_TRIGGER_WINDOW) && period > 0 && m_timer % period == 0 &&
                    vlt::mTaskList) {
-            vlt::mTaskList->Add(new CMinionShot(MuzzleX(), MuzzleY(), m_aim), SHOT_LAYER, 0, 0);
+            AddTask<CMinionShot>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, MuzzleX(), MuzzleY(), m_aim);
         }
         break;
     }

@@ -97,11 +97,12 @@ protected:
     void Animate() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     void StepGlow();
     void DrawGlow() const;
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 class CMinion final : public CFieldMinion {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "play/bomb_shock.h"
 #include "play/effects.h"
@@ -25,29 +26,29 @@ inline constexpr int32_t SEGMENT_HOME = 4 << 16; // back on the body within this
 inline constexpr int SERPENT_TURN_CELLS = 96;    // two sets of 48
 inline constexpr int RING_SHOTS = 32;
 
-CTask* MakePair(CBossFrame& boss, const AttackRow& row) {
-    return new CPairVolley(boss.m_x, boss.m_y, boss.m_angle, VolleyKind(row));
+std::unique_ptr<CTask> MakePair(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CPairVolley>(boss.m_x, boss.m_y, boss.m_angle, VolleyKind(row));
 }
-CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack0(boss, row);
+std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack0>(boss, row);
 }
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row);
+std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row);
 }
-template <int K> CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row, K);
+template <int K> std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row, K);
 }
-CTask* MakeAttack5(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack5(boss, row);
+std::unique_ptr<CTask> MakeAttack5(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack5>(boss, row);
 }
-CTask* MakeAttack6(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack6(boss, row);
+std::unique_ptr<CTask> MakeAttack6(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack6>(boss, row);
 }
 
 // clang-format off
@@ -83,7 +84,7 @@ template <class Spark> void AddOutwardSpark(int32_t x, int32_t y, int32_t speedB
     const int32_t speed = (static_cast<int32_t>(Random2(50)) + speedBase) << 10;
     const int32_t angle = static_cast<int32_t>(Random2(4096));
     const int32_t step = (static_cast<int32_t>(Random2(32)) + 20) << 10;
-    AddFront(new Spark(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
+    AddFront(std::make_unique<Spark>(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
 }
 
 // A slow spark left where something dissolves.
@@ -91,7 +92,7 @@ void AddDissolveSpark(int32_t x, int32_t y) {
     const int32_t speed = (static_cast<int32_t>(Random2(50)) + 20) << 10;
     const int32_t angle = static_cast<int32_t>(Random2(4096));
     const int32_t step = SparkStep();
-    AddFront(new CSpark8B(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
+    AddFront(std::make_unique<CSpark8B>(x, y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
 }
 
 void SetBossState(uint32_t bits) {
@@ -251,7 +252,8 @@ void CAttack4::Charge() {
         const int32_t a = static_cast<int32_t>(Random1(4096));
         const int32_t x = m_x + CosFx(a) * r;
         const int32_t y = m_y + SinFx(a) * r;
-        AddFront(new CSpark8(x, y, (r << 16) / d, WrapAngle(a + 2048), 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO),
+        AddFront(std::make_unique<CSpark8>(x, y, (r << 16) / d, WrapAngle(a + 2048), 0xF0000 / d, 1, VEL_AUTO,
+                                           VEL_AUTO),
                  BLAST_LAYER);
     }
     m_scale = m_frame / Param(P_A4_STAGGER);
@@ -288,7 +290,7 @@ bool CAttack4::Hunt() {
     m_x += AlongX(m_heading, m_speed);
     m_y += AlongY(m_heading, m_speed);
     if (m_frame % 8 == 0) {
-        AddFront(new CSegmentPuff(m_x, m_y, m_heading), SEGMENT_LAYER);
+        AddFront(std::make_unique<CSegmentPuff>(m_x, m_y, m_heading), SEGMENT_LAYER);
     }
     return true;
 }
@@ -355,7 +357,8 @@ bool CSegmentPuff::Update() {
             const int32_t step = SparkStep();
             const int32_t oy = static_cast<int32_t>(Random1(16)) - 32;
             const int32_t ox = static_cast<int32_t>(Random1(16)) - 32;
-            AddFront(new CSpark8(m_x + (ox << 16), m_y + (oy << 16), 0, 0, step, 1, VEL_AUTO, VEL_AUTO),
+            AddFront(std::make_unique<CSpark8>(m_x + (ox << 16), m_y + (oy << 16), 0, 0, step, 1, VEL_AUTO,
+                                               VEL_AUTO),
                      BLAST_LAYER);
         }
         return false;
@@ -388,7 +391,7 @@ CAttack5::CAttack5(CBossFrame& boss, const AttackRow& row)
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
     mSerpentFlags |= 1;
-    AddShot(new CSerpent(m_x, m_y, boss.m_angle, 1));
+    AddShot(std::make_unique<CSerpent>(m_x, m_y, boss.m_angle, 1));
 }
 
 bool CAttack5::Phase() {
@@ -412,7 +415,7 @@ bool CAttack5::Phase() {
     }
     if (At(second)) {
         mSerpentFlags |= 2;
-        AddShot(new CSerpent(m_x, m_y, *heading, 2));
+        AddShot(std::make_unique<CSerpent>(m_x, m_y, *heading, 2));
     }
     if (At(Param(P_A5_LAST)) || (m_frame > back && *heading == m_heading0)) {
         return EndWithTimer();
@@ -519,13 +522,13 @@ void CSerpent::Shatter() {
         const int32_t angle = static_cast<int32_t>(Random1(4096));
         const int32_t oy = Scatter();
         const int32_t ox = Scatter();
-        AddFront(new CScoreChip(x + ox, y + oy, angle, speed), CHIP_LAYER);
+        AddFront(std::make_unique<CScoreChip>(x + ox, y + oy, angle, speed), CHIP_LAYER);
     };
     auto blast = [](int32_t x, int32_t y) {
         const int32_t step = SparkStep(9);
         const int32_t oy = Scatter();
         const int32_t ox = Scatter();
-        AddFront(new CBlast32(x + ox, y + oy, 0, 0, step, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
+        AddFront(std::make_unique<CBlast32>(x + ox, y + oy, 0, 0, step, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
     };
     const TrailPoint& tail = Tail();
     chip(tail.x, tail.y);
@@ -630,12 +633,12 @@ bool CAttack6::Phase() {
         return true;
     }
     if (Every(Param(P_A6_WARP_PERIOD))) {
-        AddShot(new CWarpShot);
+        AddShot(std::make_unique<CWarpShot>());
     }
     if (Every(Param(P_A6_RING_PERIOD))) {
         for (int j = 0; j < RING_SHOTS; ++j) {
             const int32_t spread = static_cast<int32_t>(Random1(32));
-            AddShot(new CRingShot(m_x, m_y, WrapAngle(spread - 16 + 128 * j)));
+            AddShot(std::make_unique<CRingShot>(m_x, m_y, WrapAngle(spread - 16 + 128 * j)));
         }
     }
     if (At(Param(P_A6_LENGTH))) {
@@ -661,7 +664,7 @@ bool CWarpShot::Update() {
         const int32_t step = SparkStep();
         const int32_t vx = m_launched ? m_vx : 0;
         const int32_t vy = m_launched ? m_vy : 0;
-        AddFront(new CBlast32(m_x, m_y, 0, 0, step, vx, vy), BLAST_LAYER);
+        AddFront(std::make_unique<CBlast32>(m_x, m_y, 0, 0, step, vx, vy), BLAST_LAYER);
         return false;
     }
     if (m_launched == 0) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt040_attacks.h"
 #include "bosses/vt040_unit.h"
@@ -50,11 +51,9 @@ bool IsSecondHalf() {
     return record && record->mEx != 0;
 }
 
-void AddShot(CTask* shot) {
+void AddShot(std::unique_ptr<CTask> shot) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(shot, SHOT_LAYER, 0, 0);
-    } else {
-        delete shot;
+        vlt::mTaskList->Add(std::move(shot), SHOT_LAYER, 0, 0);
     }
 }
 
@@ -64,18 +63,16 @@ void PlayUnitSound(int id) {
     }
 }
 
-void AddFront(CTask* task, int layer) {
+void AddFront(std::unique_ptr<CTask> task, int layer) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(task, static_cast<uint32_t>(layer), 1, 0);
-    } else {
-        delete task;
+        vlt::mTaskList->Add(std::move(task), static_cast<uint32_t>(layer), 1, 0);
     }
 }
 
 void AddRandomChip(int32_t x, int32_t y) {
     const int32_t speed = (static_cast<int32_t>(Random1(50)) + 20) << 10;
     const int32_t angle = static_cast<int32_t>(Random1(4096));
-    AddFront(new CScoreChip(x, y, angle, speed), CHIP_LAYER);
+    AddFront(std::make_unique<CScoreChip>(x, y, angle, speed), CHIP_LAYER);
 }
 
 bool Outside(int32_t x, int32_t y, int left, int top, int right, int bottom) {
@@ -102,17 +99,12 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSet.get()) {
             mBodySet->CopyCell(0, c);
         }
     }
-    mBoss = this;
 }
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 bool CBoss::Update() {
@@ -141,12 +133,7 @@ void CBoss::ArriveOptions() {
 }
 
 void CBoss::AddOption(int index) {
-    auto* option = new COption(*this, index);
-    if (!vlt::mTaskList) {
-        delete option;
-        return;
-    }
-    vlt::mTaskList->Add(option, OPTION_LAYER, 0, 0);
+    AddTask<COption>(vlt::mTaskList, {OPTION_LAYER, 0, 0}, *this, index);
 }
 
 uint32_t CBoss::ChooseRandomMask() {
@@ -292,7 +279,7 @@ void CMinion::Release() {
 }
 
 void CMinion::Fire() {
-    AddShot(new CMinionShot(m_x, m_y, m_angle));
+    AddShot(std::make_unique<CMinionShot>(m_x, m_y, m_angle));
     // Earned by the shot alone, whatever the player's state.
     mAttackBits |= MINION_SHOT_BIT;
 }
@@ -304,7 +291,7 @@ void CMinion::Animate() {
         const int64_t unit = Param(P_HOLD_PERIOD);
         const int64_t round = static_cast<int64_t>(m_holdCount) * unit;
         if (round > 0 && (m_frame - m_holdSlot * unit) % round == 0) {
-            AddShot(new CRingShot(m_x, m_y, MarkerAngleFrom(m_x, m_y)));
+            AddShot(std::make_unique<CRingShot>(m_x, m_y, MarkerAngleFrom(m_x, m_y)));
         }
     }
     m_cell = 1 - IfFacingRight(m_angle, 1);
@@ -359,9 +346,9 @@ CRingShot::CRingShot(int32_t x, int32_t y, int32_t angle)
 
 bool CRingShot::Update() {
     if (vlt::mEraseState != 0) {
-        AddFront(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER);
+        AddFront(std::make_unique<CScoreChip>(m_x, m_y, m_angle, m_speed), CHIP_LAYER);
         const int32_t step = SparkStep();
-        AddFront(new CBlast16(m_x, m_y, 0, 0, step, m_vx, m_vy), BLAST_LAYER);
+        AddFront(std::make_unique<CBlast16>(m_x, m_y, 0, 0, step, m_vx, m_vy), BLAST_LAYER);
         return false;
     }
     return CLoopingShot::Update();

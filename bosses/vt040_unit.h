@@ -75,9 +75,9 @@ inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 // Whether the stage being played is a second half.
 bool IsSecondHalf();
 // Adds a shot (or any task the attacks leave) at the shot layer, at the back; deletes it without a list.
-void AddShot(CTask* shot);
+void AddShot(std::unique_ptr<CTask> shot);
 // Adds a task at the front of a layer (chips, blasts, sparks); deletes it without a list.
-void AddFront(CTask* task, int layer);
+void AddFront(std::unique_ptr<CTask> task, int layer);
 // A score chip of a random heading and a speed of 20..69 (1024ths of a pixel), the speed drawn first.
 void AddRandomChip(int32_t x, int32_t y);
 void PlayUnitSound(int id);
@@ -103,11 +103,12 @@ protected:
     void Animate() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     void ArriveOptions();
     void AddOption(int index);
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 // An option: it flies to its slot beside the head and stays docked there; it hurts but never fires.

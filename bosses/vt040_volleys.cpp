@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt040_attacks.h"
 #include "play/bomb_shock.h"
@@ -52,8 +53,8 @@ bool CPairVolley::Update() {
             const int a = head ? m_angle : mBodyPoint[k].angle;
             for (int side : {-1, 1}) {
                 const int angle = WrapAngle(a + side * PAIR_SPREAD);
-                AddShot(m_kind == 0 ? static_cast<CTask*>(new CPairShot(x, y, angle))
-                                    : new CBurstShot(x, y, angle));
+                AddShot(m_kind == 0 ? std::unique_ptr<CTask>(std::make_unique<CPairShot>(x, y, angle))
+                                    : std::make_unique<CBurstShot>(x, y, angle));
             }
         }
     }
@@ -80,11 +81,11 @@ bool CAttack0::Phase() {
     if (VolleyDue(m_frame, Param(P_A0_FIRST), Param(P_A0_PERIOD))) {
         for (int k = 0; k <= HEAD_POINT; ++k) {
             const FirePoint p = Point(k);
-            AddShot(new CFanShot(p.x, p.y, WrapAngle(p.angle - 1024), true));
+            AddShot(std::make_unique<CFanShot>(p.x, p.y, WrapAngle(p.angle - 1024), true));
             for (int step = -3; step <= 3; ++step) {
-                AddShot(new CFanShot(p.x, p.y, WrapAngle(p.angle + step * 256), false));
+                AddShot(std::make_unique<CFanShot>(p.x, p.y, WrapAngle(p.angle + step * 256), false));
             }
-            AddShot(new CFanShot(p.x, p.y, WrapAngle(p.angle + 1024), true));
+            AddShot(std::make_unique<CFanShot>(p.x, p.y, WrapAngle(p.angle + 1024), true));
         }
     }
     if (At(Param(P_A0_LAST))) {
@@ -112,9 +113,9 @@ bool CAttack1::Phase() {
     if (VolleyDue(m_frame, Param(P_A1_FIRST), Param(P_A1_PERIOD))) {
         for (int k = 0; k < BODY_SEGMENTS; ++k) {
             const FirePoint p = Point(k);
-            AddShot(new CWheelShot(p.x, p.y, p.angle, m_cellBase + 2 + 2 * k));
+            AddShot(std::make_unique<CWheelShot>(p.x, p.y, p.angle, m_cellBase + 2 + 2 * k));
         }
-        AddShot(new CWheelShot(m_x, m_y, m_angle, m_cellBase));
+        AddShot(std::make_unique<CWheelShot>(m_x, m_y, m_angle, m_cellBase));
         PlayUnitSound(17);
     }
     if (At(Param(P_A1_LAST))) {
@@ -128,7 +129,7 @@ bool CAttack2::Phase() {
         PlayUnitSound(16);
         for (int k = 0; k <= HEAD_POINT; ++k) {
             const FirePoint p = Point(k);
-            AddShot(new CTrailEmitter(p.x, p.y, p.angle));
+            AddShot(std::make_unique<CTrailEmitter>(p.x, p.y, p.angle));
         }
     }
     if (At(Param(P_A2_LAST))) {
@@ -160,13 +161,13 @@ bool CBurstShot::Update() {
     m_y += dy;
     if (m_travelled >= Param(P_BURST_RANGE) || m_speed < Param(P_BURST_SLOWEST) ||
         Outside(m_x, m_y, 2, 2, 637, 477)) {
-        AddShot(new CBurst(m_x, m_y));
+        AddShot(std::make_unique<CBurst>(m_x, m_y));
         return false;
     }
     if (vlt::mEraseState != 0) {
-        AddFront(new CScoreChip(m_x, m_y, m_angle, Param(P_BURST_SPEED)), CHIP_LAYER);
+        AddFront(std::make_unique<CScoreChip>(m_x, m_y, m_angle, Param(P_BURST_SPEED)), CHIP_LAYER);
         const int32_t step = SparkStep();
-        AddFront(new CBlast32(m_x, m_y, 0, 0, step, dx, dy), BLAST_LAYER);
+        AddFront(std::make_unique<CBlast32>(m_x, m_y, 0, 0, step, dx, dy), BLAST_LAYER);
         return false;
     }
     if (mBurstShotSet) {
@@ -197,7 +198,8 @@ bool CBurst::Update() {
             const int32_t step = SparkStep();
             const int32_t oy = static_cast<int32_t>(Random1(64)) - 32;
             const int32_t ox = static_cast<int32_t>(Random1(64)) - 32;
-            AddFront(new CBlast32(m_x + (ox << 16), m_y + (oy << 16), 0, 0, step, 0, 0), BLAST_LAYER);
+            AddFront(std::make_unique<CBlast32>(m_x + (ox << 16), m_y + (oy << 16), 0, 0, step, 0, 0),
+                     BLAST_LAYER);
         }
         return false;
     }
@@ -250,7 +252,7 @@ bool CWheelShot::Update() {
 
 void CWheelShot::Shatter() {
     const int32_t speed = (static_cast<int32_t>(Random1(50)) + 20) << 10;
-    AddFront(new CScoreChip(m_x, m_y, m_angle, speed), CHIP_LAYER);
+    AddFront(std::make_unique<CScoreChip>(m_x, m_y, m_angle, speed), CHIP_LAYER);
     if (m_scale < 0x10000) {
         return;
     }
@@ -266,7 +268,8 @@ void CWheelShot::Shatter() {
         const int32_t a2 = static_cast<int32_t>(Random2(80));
         const int32_t angle = WrapAngle(a1 + a2 + m_angle - 80);
         const int32_t step = SparkStep();
-        AddFront(new CSpark8B(x, y, sparkSpeed, angle, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
+        AddFront(std::make_unique<CSpark8B>(x, y, sparkSpeed, angle, step, 1, VEL_AUTO, VEL_AUTO),
+                 BLAST_LAYER);
     }
 }
 
@@ -293,7 +296,7 @@ bool CTrailEmitter::Update() {
     if (Outside(m_x, m_y, -20, -20, 659, 499)) {
         return false;
     }
-    AddShot(new CBlob(m_x, m_y, m_angle));
+    AddShot(std::make_unique<CBlob>(m_x, m_y, m_angle));
     return true;
 }
 
@@ -307,7 +310,8 @@ bool CBlob::Update() {
             const int32_t step = SparkStep();
             const int32_t angle = static_cast<int32_t>(Random2(4096));
             const int32_t speed = (static_cast<int32_t>(Random2(50)) + 20) << 10;
-            AddFront(new CSpark8B(m_x, m_y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER);
+            AddFront(std::make_unique<CSpark8B>(m_x, m_y, speed, angle, step, 1, VEL_AUTO, VEL_AUTO),
+                     BLAST_LAYER);
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/unit_resources.h"
 #include "platform/direct_draw.h"
@@ -27,7 +28,7 @@ constexpr int32_t ONE = 0x10000;
 
 // Bit 0 first copies the drawing order for the home marks and takes the minions' places as the ring's
 // starting points.
-CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
     CBoss& self = static_cast<CBoss&>(boss);
     const std::vector<MinionOrder>& order = boss.SortPairs();
     for (int i = 0; i < MINION_COUNT; ++i) {
@@ -38,19 +39,19 @@ CTask* MakeAttack0(CBossFrame& boss, const AttackRow& row) {
         }
         gaFormationPos[i] = at;
     }
-    return new CAttack0(boss, row);
+    return std::make_unique<CAttack0>(boss, row);
 }
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack3(boss, row, boss.m_scale);
+std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack3>(boss, row, boss.m_scale);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
 
 // Each attack earns its own bit, which is not its mask bit.
@@ -206,8 +207,9 @@ bool CAttack0::Phase() {
             gaFormationAngle[i] = a;
             if (fire && gaMinion[i]) {
                 const POINT& at = gaFormationPos[i];
-                AddUnitTask(new CFormationShot(at.x, at.y, fireAngle), SHOT_LAYER, 0);
-                AddUnitTask(new CFormationShot(at.x, at.y, WrapAngle(fireAngle + 2048)), SHOT_LAYER, 0);
+                AddUnitTask(std::make_unique<CFormationShot>(at.x, at.y, fireAngle), SHOT_LAYER, 0);
+                AddUnitTask(std::make_unique<CFormationShot>(at.x, at.y, WrapAngle(fireAngle + 2048)),
+                            SHOT_LAYER, 0);
             }
             a = WrapAngle(a + 512);
         }
@@ -252,7 +254,8 @@ bool CAttack1::Phase() {
         const int kind = static_cast<int>(Random1(3));
         const int32_t speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A1_SPEED_RANGE))));
         const int32_t angle = static_cast<int32_t>(Random1(4096));
-        AddUnitTask(new CSprayShot(vlt::mBossX, vlt::mBossY, angle, speed + Param(P_A1_SPEED_MIN), kind),
+        AddUnitTask(std::make_unique<CSprayShot>(vlt::mBossX, vlt::mBossY, angle,
+                                                 speed + Param(P_A1_SPEED_MIN), kind),
                     SHOT_LAYER, 1);
     }
     return true;
@@ -296,7 +299,8 @@ bool CAttack2::Phase() {
             m_inside = 1;
             const int32_t spread = static_cast<int32_t>(Random1(1024));
             // Launched away from the marker; it turns back later.
-            AddUnitTask(new CSeeker(bx, by, WrapAngle(AngleOf(dx, dy) + spread + 1536)), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CSeeker>(bx, by, WrapAngle(AngleOf(dx, dy) + spread + 1536)),
+                        SHOT_LAYER, 0);
         }
     }
     Shape(bx, by);
@@ -380,7 +384,7 @@ bool CSeeker::Update() {
     const int32_t reach = Param(P_SEEKER_SPEED);
     if (std::abs((m_x >> 16) - m_targetX) < (reach >> 16) &&
         std::abs((m_y >> 16) - m_targetY) < (reach >> 16)) {
-        AddUnitTask(new CSeekerBlast(m_x, m_y), SEEKER_BLAST_LAYER, 0);
+        AddUnitTask(std::make_unique<CSeekerBlast>(m_x, m_y), SEEKER_BLAST_LAYER, 0);
         return false;
     }
     ++m_age;
@@ -392,7 +396,7 @@ bool CSeeker::Update() {
     m_x += MulFx(CosFx(m_angle), reach);
     m_y += MulFx(SinFx(m_angle), reach);
     m_anim = StepLoop(m_anim, 22282, 13 << 16);
-    AddUnitTask(new CSeekerTrail(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CSeekerTrail>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     return true;
 }
 
@@ -465,8 +469,8 @@ bool CAttack3::Phase() {
             m_phase = 1;
             m_frame = 0;
             const int32_t side = m_scale * 14, up = m_scale * 28;
-            AddUnitTask(new CEyeCharge(m_x - side, m_y - up), EYE_CHARGE_LAYER, 1);
-            AddUnitTask(new CEyeCharge(m_x + side, m_y - up), EYE_CHARGE_LAYER, 1);
+            AddUnitTask(std::make_unique<CEyeCharge>(m_x - side, m_y - up), EYE_CHARGE_LAYER, 1);
+            AddUnitTask(std::make_unique<CEyeCharge>(m_x + side, m_y - up), EYE_CHARGE_LAYER, 1);
         } else {
             DimPalette(255 - 2 * m_frame);
             m_dimmed = true;
@@ -492,7 +496,7 @@ bool CEyeCharge::Update() {
     if ((m_anim >> 16) < 10) {
         return true;
     }
-    AddUnitTask(new CEyeLaser(m_x, m_y), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CEyeLaser>(m_x, m_y), SHOT_LAYER, 0);
     return false;
 }
 
@@ -561,8 +565,9 @@ bool CEyeLaser::Update() {
             const int32_t step = static_cast<int32_t>(Random2(32));
             const int32_t angle = static_cast<int32_t>(Random2(4096));
             const int32_t speed = static_cast<int32_t>(Random2(50));
-            AddUnitTask(new CSpark8(x + CosFx(m_angle) * o, y + SinFx(m_angle) * o, (speed + 20) << 10, angle,
-                                    (step + 20) << 10, 1, VEL_AUTO, VEL_AUTO),
+            AddUnitTask(std::make_unique<CSpark8>(x + CosFx(m_angle) * o, y + SinFx(m_angle) * o,
+                                                  (speed + 20) << 10, angle, (step + 20) << 10, 1, VEL_AUTO,
+                                                  VEL_AUTO),
                         BLAST_LAYER, 1);
         }
     }
@@ -591,7 +596,7 @@ bool CAttack4::Phase() {
         return false;
     }
     if (frame == Param(P_A4_CANNON_FRAME)) {
-        AddUnitTask(new CCannons, CANNON_LAYER, 1);
+        AddUnitTask(std::make_unique<CCannons>(), CANNON_LAYER, 1);
     }
     return true;
 }
@@ -626,8 +631,8 @@ bool CCannons::Update() {
     }
     if (m_frame == aimEnd + Param(P_CANNON_DELAY)) {
         const int32_t ox = CosFx(m_angle) * 8, oy = SinFx(m_angle) * 8;
-        AddUnitTask(new CCannonEmitter(m_x1 + ox, m_y1 + oy, m_angle, 0), ATTACK_LAYER, 1);
-        AddUnitTask(new CCannonEmitter(m_x2 + ox, m_y2 + oy, m_angle, 1), ATTACK_LAYER, 1);
+        AddUnitTask(std::make_unique<CCannonEmitter>(m_x1 + ox, m_y1 + oy, m_angle, 0), ATTACK_LAYER, 1);
+        AddUnitTask(std::make_unique<CCannonEmitter>(m_x2 + ox, m_y2 + oy, m_angle, 1), ATTACK_LAYER, 1);
     }
     if (mCannonSet) {
         const int cell = AngleToDirection(m_angle, 4);
@@ -659,15 +664,16 @@ bool CCannonEmitter::Update() {
     if (m_frame == Param(P_EMITTER_LIFE)) {
         // One of the pair closes the attack.
         if (m_variant == 0 && vlt::mTaskList) {
-            vlt::mTaskList->Add(new CAttackEndTimer(mUnit, Param(P_EMITTER_END_TIMER), EARN_CANNONS),
-                                ATTACK_LAYER, 1, 1);
+            AddTask<CAttackEndTimer>(vlt::mTaskList, {ATTACK_LAYER, 1, 1}, mUnit, Param(P_EMITTER_END_TIMER),
+                                     EARN_CANNONS);
         }
         return false;
     }
     const int32_t period = Param(P_EMITTER_PERIOD);
     if (period > 0 && m_frame % period == 0) {
         for (int d : {-512, -256, 0, 256, 512}) {
-            AddUnitTask(new CCannonShot(m_x, m_y, (m_sweep + m_base + d) & 4095), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CCannonShot>(m_x, m_y, (m_sweep + m_base + d) & 4095), SHOT_LAYER,
+                        0);
         }
     }
     if (m_frame > Param(P_EMITTER_SWEEP_FROM)) {

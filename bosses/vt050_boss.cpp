@@ -1,9 +1,11 @@
 #include "bosses/boss_state.h"
+
 #include "bosses/vt050_attacks.h"
 #include "bosses/vt050_unit.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "runtime/trig.h"
+#include <memory>
 
 namespace vt050 {
 
@@ -46,18 +48,12 @@ void SetBossMove(bool on) {
 
 // ---- The boss ------------------------------------------------------------------------------------------
 
-CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
-    mBoss = this;
-}
+CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {}
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::Animate() {
@@ -112,7 +108,7 @@ POINT CMinion::FountainPoint() const {
 }
 
 void CMinion::Fire() {
-    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     mAttackBits |= EARN_MINION_SHOT;
 }
 

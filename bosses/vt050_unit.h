@@ -88,7 +88,10 @@ protected:
     void Animate() override;
     void DrawBeforeMinions() override;
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
+
+private:
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 class CMinion final : public CFieldMinion {

@@ -1,6 +1,7 @@
 #include "bosses/vt060_attacks.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/direct_draw.h"
 #include "play/bomb_shock.h"
@@ -19,8 +20,8 @@ namespace {
 
 constexpr int32_t ONE = 0x10000;
 
-template <class T> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // clang-format off
@@ -47,11 +48,12 @@ void StandingErase(int32_t x, int32_t y) {
     SpawnEraseChip(x, y);
     const int32_t a = static_cast<int32_t>(Random2(16));
     const int32_t b = static_cast<int32_t>(Random2(16));
-    AddUnitTask(new CBlast16(x, y, 0, 0, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO), BLAST_LAYER, 1);
+    AddUnitTask(std::make_unique<CBlast16>(x, y, 0, 0, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO), BLAST_LAYER,
+                1);
 }
 
-void AddShot(CTask* shot, int atFront = 1) {
-    AddUnitTask(shot, SHOT_LAYER, atFront);
+void AddShot(std::unique_ptr<CTask> shot, int atFront = 1) {
+    AddUnitTask(std::move(shot), SHOT_LAYER, atFront);
 }
 
 } // namespace
@@ -82,7 +84,7 @@ void CAttack0::Work() {
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
     if (Every(Param(P_A0_PERIOD))) {
-        AddShot(new CBounceShot(m_x, m_y));
+        AddShot(std::make_unique<CBounceShot>(m_x, m_y));
     }
 }
 
@@ -105,7 +107,8 @@ void CAttack1::Work() {
     if (m_frame % 4 == 0 && m_frame < beamTime) {
         const uint32_t bound = static_cast<uint32_t>(std::max(2 * m_spread, 1));
         const int32_t spread = static_cast<int32_t>(Random1(bound));
-        AddShot(new CSprayShot(m_x, m_y, WrapAngle(MarkerAngleFrom(m_x, m_y) - m_spread + spread)));
+        AddShot(
+            std::make_unique<CSprayShot>(m_x, m_y, WrapAngle(MarkerAngleFrom(m_x, m_y) - m_spread + spread)));
     }
     if (mBeamSet) {
         mBeamSet->RotateCell(0, *mBeamSet, 1, WrapAngle(m_aim + m_spread));
@@ -138,9 +141,9 @@ void CAttack1::Beam(int beam, int angle) {
             const int32_t downX = static_cast<int32_t>(Random2(1048576));
             const int32_t px = x + CosFx(angle) * 16 * k - upX + downX;
             const int32_t py = y + SinFx(angle) * 16 * k - upY + downY;
-            AddUnitTask(
-                new CSpark8B(px, py, speed + 10000, heading, (step + 20) << 11, 1, VEL_AUTO, VEL_AUTO),
-                BLAST_LAYER, 1);
+            AddUnitTask(std::make_unique<CSpark8B>(px, py, speed + 10000, heading, (step + 20) << 11, 1,
+                                                   VEL_AUTO, VEL_AUTO),
+                        BLAST_LAYER, 1);
         }
     }
 }
@@ -163,7 +166,7 @@ void CAttack2::Work() {
     m_y = vlt::mBossY;
     if (m_frame >= 0 && m_frame < Param(P_A2_FIRE_TIME) && m_frame % 20 == 0) {
         const int32_t spread = static_cast<int32_t>(Random1(1024));
-        AddShot(new CBomb(m_x, m_y, WrapAngle(MarkerAngleFrom(m_x, m_y) + spread - 512)));
+        AddShot(std::make_unique<CBomb>(m_x, m_y, WrapAngle(MarkerAngleFrom(m_x, m_y) + spread - 512)));
     }
 }
 
@@ -173,7 +176,7 @@ void CAttack3::Work() {
     if (m_frame >= 0 && m_frame < Param(P_A3_FIRE_TIME) && Every(Param(P_A3_PERIOD))) {
         const int a = WrapAngle(m_frame * 16);
         for (int k = 0; k < 4; ++k) {
-            AddShot(new CBloomShot(m_x, m_y, WrapAngle(a + 1024 * k)));
+            AddShot(std::make_unique<CBloomShot>(m_x, m_y, WrapAngle(a + 1024 * k)));
         }
     }
 }
@@ -187,7 +190,7 @@ void CAttack4::Work() {
     if (m_frame >= 0 && m_frame < Param(P_A4_FIRE_TIME) && m_frame % 10 == 0) {
         const int a = WrapAngle(m_frame / 10 * 32);
         for (int k = 0; k < 32; ++k) {
-            AddShot(new CRingShot(m_x, m_y, WrapAngle(a + 128 * k), 0));
+            AddShot(std::make_unique<CRingShot>(m_x, m_y, WrapAngle(a + 128 * k), 0));
         }
     }
 }
@@ -202,10 +205,10 @@ void CAttack5::Work() {
         return;
     }
     for (int k = 0; k < 64; ++k) {
-        AddShot(new CRingShot(m_x, m_y, 64 * k, 0));
+        AddShot(std::make_unique<CRingShot>(m_x, m_y, 64 * k, 0));
     }
     for (int k = 0; k < 64; ++k) {
-        AddShot(new CRingShot(m_x, m_y, 32 + 64 * k, 1), 0);
+        AddShot(std::make_unique<CRingShot>(m_x, m_y, 32 + 64 * k, 1), 0);
     }
 }
 
@@ -216,7 +219,7 @@ void CAttack6::Work() {
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
     for (int k = 0; k < 128; ++k) {
-        AddShot(new CLaser(m_x, m_y, 32 * k));
+        AddShot(std::make_unique<CLaser>(m_x, m_y, 32 * k));
     }
 }
 
@@ -288,7 +291,7 @@ bool CBomb::Update() {
     // The distance flown so far, as the 32-bit product of its speed and age.
     const auto flown = static_cast<int32_t>(static_cast<uint32_t>(speed) * static_cast<uint32_t>(m_age));
     if (flown > 200 * ONE) {
-        AddShot(new CCrossBlast(m_x, m_y));
+        AddShot(std::make_unique<CCrossBlast>(m_x, m_y));
         return false;
     }
     HitTest(mBombSet.get(), m_x, m_y);
@@ -351,7 +354,7 @@ bool CBloomShot::Update() {
         HitTest(mBloomSets[0].get(), m_x, m_y);
         return true;
     }
-    AddShot(new CBloom(m_x, m_y));
+    AddShot(std::make_unique<CBloom>(m_x, m_y));
     return false;
 }
 
@@ -368,7 +371,7 @@ bool CBloom::Update() {
     }
     m_anim += Param(P_A3_BLOOM_ANIM);
     if (m_anim >= BLOOM_STAGES * ONE) {
-        AddShot(new CBloomDart(m_x, m_y, m_angle));
+        AddShot(std::make_unique<CBloomDart>(m_x, m_y, m_angle));
         return false;
     }
     if (m_anim >= 7 * ONE) {
@@ -557,9 +560,10 @@ bool CLaser::Update() {
         const POINT& head = m_points[0];
         const int32_t a = static_cast<int32_t>(Random2(16));
         const int32_t b = static_cast<int32_t>(Random2(16));
-        AddUnitTask(new CBlast16(head.x, head.y, speed, m_angle, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO),
+        AddUnitTask(std::make_unique<CBlast16>(head.x, head.y, speed, m_angle, (a + b + 15) << 10, VEL_AUTO,
+                                               VEL_AUTO),
                     BLAST_LAYER, 1);
-        AddUnitTask(new CScoreChip(head.x, head.y, m_angle, speed), CHIP_LAYER, 1);
+        AddUnitTask(std::make_unique<CScoreChip>(head.x, head.y, m_angle, speed), CHIP_LAYER, 1);
         return false;
     }
     MoveHead();

@@ -1,10 +1,12 @@
 #include "bosses/boss_state.h"
+
 #include "bosses/vt060_attacks.h"
 #include "bosses/vt060_unit.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "runtime/random.h"
 #include "runtime/trig.h"
+#include <memory>
 
 namespace vt060 {
 
@@ -28,18 +30,12 @@ const ShotStyle kMinionShotStyle{&MINION_SHOT_CULL, false, false, false};
 
 // ---- The boss ------------------------------------------------------------------------------------------
 
-CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
-    mBoss = this;
-}
+CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {}
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::OnWindup() {
@@ -94,7 +90,7 @@ void CBoss::DrawBody() {
 CMinion::CMinion(int index) : CFieldMinion(index, mUnit, mMinionSet.get()) {}
 
 void CMinion::Fire() {
-    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     mAttackBits |= MINION_SHOT_BIT;
 }
 

@@ -1,5 +1,7 @@
 #include "bosses/vt070_attacks.h"
 
+#include <memory>
+
 #include "play/effects.h"
 #include "play/game_state.h"
 #include "runtime/random.h"
@@ -12,25 +14,25 @@ namespace {
 const ShotStyle kSmallStyle{&SMALL_CULL};
 const ShotStyle kSpreadStyle{&SPREAD_CULL};
 
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeAttack8(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
+std::unique_ptr<CTask> MakeAttack8(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
 }
-CTask* MakeAttack16(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack16(boss, row);
+std::unique_ptr<CTask> MakeAttack16(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack16>(boss, row);
 }
 // The minions join the ring: every living one is triggered before the attack is made.
-CTask* MakeAttack32(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack32(CBossFrame& boss, const AttackRow& row) {
     boss.TriggerMinions();
-    return new CAttack32(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
+    return std::make_unique<CAttack32>(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
 }
 
 // clang-format off
@@ -45,7 +47,7 @@ const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
 // clang-format on
 
 void AddHoming(int32_t x, int32_t y, int angle) {
-    AddUnitTask(new CHomingShot(x, y, WrapAngle(angle)), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CHomingShot>(x, y, WrapAngle(angle)), SHOT_LAYER, 0);
 }
 
 void SetBossMove(bool on) {
@@ -77,8 +79,8 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row)
         const int32_t step = static_cast<int32_t>(Random2(32));
         const int32_t angle = static_cast<int32_t>(Random2(4096));
         const int32_t sparkSpeed = static_cast<int32_t>(Random2(384));
-        AddUnitTask(new CSpark8(base.x, base.y, (sparkSpeed + 153) << 10, angle, (step + 20) << 10, 1,
-                                VEL_AUTO, VEL_AUTO),
+        AddUnitTask(std::make_unique<CSpark8>(base.x, base.y, (sparkSpeed + 153) << 10, angle,
+                                              (step + 20) << 10, 1, VEL_AUTO, VEL_AUTO),
                     BLAST_LAYER, 1);
     }
 }
@@ -143,7 +145,8 @@ bool CAttack2::Phase() {
     if (Every(Param(P_A2_PERIOD)) && mBossState) {
         const int a0 = WrapAngle(2048 - IfFacingRight(m_boss->m_targetAngle, 2048)) - 768;
         for (int j = 0; j < 7; ++j) {
-            AddUnitTask(new CAttack2Shot(vlt::mBossX, vlt::mBossY, WrapAngle(a0 + 256 * j)), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CAttack2Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(a0 + 256 * j)),
+                        SHOT_LAYER, 0);
         }
     }
     return true;
@@ -163,7 +166,7 @@ bool CAttack4::Phase() {
     if (Every(Param(P_A4_PERIOD))) {
         const int aim = MarkerAngleFrom(m_x, m_y);
         const int32_t spread = static_cast<int32_t>(Random1(1024));
-        AddUnitTask(new CAttack4Shot(m_x, m_y, WrapAngle(aim + spread - 512)), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack4Shot>(m_x, m_y, WrapAngle(aim + spread - 512)), SHOT_LAYER, 0);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt070_attacks.h"
 #include "bosses/vt070_unit.h"
@@ -37,7 +38,7 @@ bool LeavePuff(int32_t& count, int32_t x, int32_t y) {
         return false;
     }
     count = 0;
-    AddUnitTask(new CShotTrail(x, y), Param(P_TRAIL_LAYER), 0);
+    AddUnitTask(std::make_unique<CShotTrail>(x, y), Param(P_TRAIL_LAYER), 0);
     return true;
 }
 
@@ -91,8 +92,8 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSprites.get()) {
     PlaceBody();
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 const TrailPoint& CBoss::SegmentPoint(int k) const {
@@ -202,7 +203,7 @@ void CMinion::OnTimerOther() {
 }
 
 void CMinion::Fire() {
-    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     // Earned by the shot alone, whatever the player's state.
     mAttackBits |= EARN_MINION_SHOT;
 }
@@ -210,7 +211,7 @@ void CMinion::Fire() {
 void CMinion::Animate() {
     if (m_state == MS_TRIGGERED && m_timer == 60) {
         for (int j = 0; j < 3; ++j) {
-            AddUnitTask(new CHomingShot(m_x, m_y, WrapAngle(-1024 + 1365 * j)), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CHomingShot>(m_x, m_y, WrapAngle(-1024 + 1365 * j)), SHOT_LAYER, 0);
         }
     }
     m_anim = StepLoop(m_anim, Param(P_MINION_ANIM), MINION_WALK_CELLS << 16);

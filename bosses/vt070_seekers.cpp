@@ -1,6 +1,7 @@
 // The seeker bombardment: the attack sends seekers, each seeker calls a bomb where it caught the marker,
 // the bomb falls in from the depth of the picture shedding images, and its blast hurts for a few frames.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt070_attacks.h"
 #include "play/bomb_shock.h"
@@ -68,7 +69,7 @@ bool CAttack16::Phase() {
         return EndWithTimer();
     }
     if (m_count == Param(P_A16_SEEKER_PERIOD)) {
-        AddUnitTask(new CAttack16Seeker, kBombLayer, 0);
+        AddUnitTask(std::make_unique<CAttack16Seeker>(), kBombLayer, 0);
         m_count = 0;
     }
     ++m_count;
@@ -117,7 +118,7 @@ bool CAttack16Seeker::Update() {
         if (m_anim > (SEEKER_CELLS << 16)) {
             m_anim = (SEEKER_CELLS << 16) - 1;
             PlayUnitSound(SE_BOMB_THROWN);
-            AddUnitTask(new CAttack16Bomb(m_x, m_y), kBombLayer, 0);
+            AddUnitTask(std::make_unique<CAttack16Bomb>(m_x, m_y), kBombLayer, 0);
             m_phase = 2;
         }
     } else if (m_frame == Param(P_A16_SEEKER_LIFE)) {
@@ -168,12 +169,12 @@ bool CAttack16Bomb::Update() {
     }
     // The landing comes before the erase test: a bomb landing as a player's bomb goes off still blasts.
     if (m_t.m_z > m_zEnd) {
-        AddUnitTask(new CAttack16Blast(ToFixed(m_t.m_tx), ToFixed(m_t.m_ty)), BLAST_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack16Blast>(ToFixed(m_t.m_tx), ToFixed(m_t.m_ty)), BLAST_LAYER, 0);
         return false;
     }
     const int32_t period = Param(P_A16_IMAGE_PERIOD);
     if (period > 0 && m_frame % period == 0) {
-        AddUnitTask(new CAttack16BombImage(m_t), kBombLayer, 1);
+        AddUnitTask(std::make_unique<CAttack16BombImage>(m_t), kBombLayer, 1);
     }
     ++m_frame;
     const int32_t px = BombScreenX(m_t);

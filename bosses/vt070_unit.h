@@ -88,7 +88,7 @@ protected:
     void Animate() override;
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     // Segments, arm bases and the tips of arms that do not punch.

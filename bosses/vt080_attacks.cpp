@@ -1,6 +1,7 @@
 #include "bosses/vt080_attacks.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bosses/boss_state.h"
 #include "bosses/unit_motion.h"
@@ -17,12 +18,12 @@ namespace vt080 {
 namespace {
 
 // Bullets, shells, walkers and eggs go to the back of layer 7, unforced.
-void AddShot(CTask* task) {
-    AddPlayTask(task, SHOT_LAYER, 0);
+void AddShot(std::unique_ptr<CTask> task) {
+    AddPlayTask(std::move(task), SHOT_LAYER, 0);
 }
 
-template <class T> CTask* MakeAttack(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> MakeAttack(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // clang-format off
@@ -73,7 +74,7 @@ bool CAttack1::Phase() {
         while (m_acc >= ONE) {
             m_acc -= ONE;
             const auto angle = static_cast<int32_t>(Random1(4096));
-            AddShot(new CAttack1Shot(vlt::mBossX, vlt::mBossY, angle));
+            AddShot(std::make_unique<CAttack1Shot>(vlt::mBossX, vlt::mBossY, angle));
         }
     }
     return true;
@@ -98,7 +99,7 @@ CAttack2::CAttack2(CBossFrame& boss, const AttackRow& row) : CPeriodicAttack(bos
 
 void CAttack2::Fire() {
     const auto angle = static_cast<int32_t>(Random1(4096));
-    AddShot(new CAttack2Shell(vlt::mBossX, vlt::mBossY, angle));
+    AddShot(std::make_unique<CAttack2Shell>(vlt::mBossX, vlt::mBossY, angle));
 }
 
 CAttack4::CAttack4(CBossFrame& boss, const AttackRow& row) : CPeriodicAttack(boss, row, kFanTiming) {}
@@ -114,7 +115,8 @@ void CAttack4::Fire() {
     }
     for (const int32_t half : {0, 2048}) {
         for (int k = 0; k < kFanBullets; ++k) {
-            AddShot(new CAttack4Shot(vlt::mBossX, vlt::mBossY, WrapAngle(base + half + kFanStep * k)));
+            AddShot(std::make_unique<CAttack4Shot>(vlt::mBossX, vlt::mBossY,
+                                                   WrapAngle(base + half + kFanStep * k)));
         }
     }
 }
@@ -131,7 +133,7 @@ bool CAttack8::Phase() {
         return EndWithTimer();
     }
     if (At(Param(P_A8_LAUNCH))) {
-        AddShot(new CAttack8Walker(vlt::mBossX, vlt::mBossY, Param(P_WALKER_LIFE)));
+        AddShot(std::make_unique<CAttack8Walker>(vlt::mBossX, vlt::mBossY, Param(P_WALKER_LIFE)));
     }
     return true;
 }
@@ -181,7 +183,7 @@ void CAttack2Shell::Burst() {
     SpawnShotBlast(m_x, m_y, 0, 0, false);
     const int a0 = AngleOf(vlt::mMarkerX - (m_x >> 16), vlt::mMarkerY - (m_y >> 16)) - 512;
     for (int j = 0; j < kBurstBullets; ++j) {
-        AddShot(new CAttack2Shot(m_x, m_y, WrapAngle(a0 + kBurstStep * j)));
+        AddShot(std::make_unique<CAttack2Shot>(m_x, m_y, WrapAngle(a0 + kBurstStep * j)));
     }
 }
 
@@ -231,7 +233,7 @@ bool CAttack8Walker::Step() {
     m_x += CosFx(m_angle);
     m_y += SinFx(m_angle);
     if (m_dropCount == Param(P_EGG_SPACING)) {
-        AddShot(new CAttack8Egg(m_x, m_y, m_angle));
+        AddShot(std::make_unique<CAttack8Egg>(m_x, m_y, m_angle));
         m_dropCount = 0;
     }
     ++m_dropCount;
@@ -253,7 +255,7 @@ bool CAttack8Egg::Update() {
         const auto speed = static_cast<int32_t>(Random1(50) + 20) << 10;
         const auto angle = static_cast<int32_t>(Random1(4096));
         if (vlt::mTaskList) {
-            vlt::mTaskList->Add(new CScoreChip(m_x, m_y, angle, speed), CHIP_LAYER, 1, 0);
+            AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, m_x, m_y, angle, speed);
         }
         SpawnShotBlast(m_x, m_y, 0, m_angle, false);
         return false;
@@ -263,8 +265,8 @@ bool CAttack8Egg::Update() {
         m_anim -= Param(P_EGG_ANIM_BACK);
     }
     if (m_frame == Param(P_EGG_HATCH)) {
-        AddShot(new CAttack8Shot(m_x, m_y, WrapAngle(m_angle + 1024)));
-        AddShot(new CAttack8Shot(m_x, m_y, WrapAngle(m_angle - 1024)));
+        AddShot(std::make_unique<CAttack8Shot>(m_x, m_y, WrapAngle(m_angle + 1024)));
+        AddShot(std::make_unique<CAttack8Shot>(m_x, m_y, WrapAngle(m_angle - 1024)));
         return false;
     }
     ++m_frame;

@@ -32,8 +32,8 @@ const BossFrameParams kFrameParams = FrameParams();
 
 CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSprites.get()) {}
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 uint32_t CBoss::ChooseRandomMask() {

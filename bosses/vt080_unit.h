@@ -53,7 +53,7 @@ public:
 protected:
     void Animate() override;
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 };
 
 // Walks, aims and stands in its firing pose, but fires nothing.

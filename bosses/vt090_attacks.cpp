@@ -1,6 +1,7 @@
 #include "bosses/vt090_attacks.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "play/bomb_shock.h"
 #include "play/effects.h"
@@ -15,39 +16,40 @@ namespace vt090 {
 
 namespace {
 
-CTask* MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row);
+std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row);
 }
-CTask* MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
 // Bits 4 and 16 first turn the boss toward the marker (its target heading stays).
 void FaceMarker(CBossFrame& boss) {
     boss.m_angle = AimAtMarker(boss.m_x, boss.m_y);
 }
-CTask* MakeAttack4(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
     FaceMarker(boss);
-    return new CAttack4(boss, row);
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeAttack8(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row);
+std::unique_ptr<CTask> MakeAttack8(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row);
 }
-CTask* MakeAttack16(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeAttack16(CBossFrame& boss, const AttackRow& row) {
     FaceMarker(boss);
-    return new CAttack16(boss, row, boss.m_angle);
+    return std::make_unique<CAttack16>(boss, row, boss.m_angle);
 }
-CTask* MakeAttack32(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack32(boss, row, boss.m_angle);
+std::unique_ptr<CTask> MakeAttack32(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack32>(boss, row, boss.m_angle);
 }
-CTask* MakeAttack64(CBossFrame& boss, const AttackRow& row) {
-    CTask* attack = new CAttack64(boss, row, &static_cast<CBoss&>(boss).m_wanderSpeed);
+std::unique_ptr<CTask> MakeAttack64(CBossFrame& boss, const AttackRow& row) {
+    std::unique_ptr<CTask> attack =
+        std::make_unique<CAttack64>(boss, row, &static_cast<CBoss&>(boss).m_wanderSpeed);
     ++mRingAttacks;
     return attack;
 }
 // Every living minion freezes before the attack starts.
-CTask* MakeAttack128(CBossFrame& boss, const AttackRow&) {
+std::unique_ptr<CTask> MakeAttack128(CBossFrame& boss, const AttackRow&) {
     boss.TriggerMinions();
-    return new CAttack128;
+    return std::make_unique<CAttack128>();
 }
 
 // clang-format off
@@ -79,7 +81,7 @@ int32_t MulShifted(int32_t a, int32_t b) {
 
 // A chip of the current level at the front of layer 3.
 void AddChip(int32_t x, int32_t y, int32_t angle, int32_t speed) {
-    AddPlayTask(new CScoreChip(x, y, angle, speed), CHIP_LAYER, 1);
+    AddPlayTask(std::make_unique<CScoreChip>(x, y, angle, speed), CHIP_LAYER, 1);
 }
 
 // A chip of a Random1 speed (drawn first) and angle.
@@ -137,8 +139,8 @@ void MineBurst(int32_t x, int32_t y) {
         const int32_t step = RandomBlastStep();
         const int32_t angle = static_cast<int32_t>(Random2(4096));
         const int32_t speed = static_cast<int32_t>(Random2(50));
-        AddPlayTask(new CSpark8B(x, y, (speed + 20) << 10, angle, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER,
-                    1);
+        AddPlayTask(std::make_unique<CSpark8B>(x, y, (speed + 20) << 10, angle, step, 1, VEL_AUTO, VEL_AUTO),
+                    BLAST_LAYER, 1);
     }
 }
 
@@ -191,7 +193,7 @@ bool CAttack1::Phase() {
         const int aim = AimAtMarker(vlt::mBossX, vlt::mBossY);
         const int32_t spread = static_cast<int32_t>(Random1(1024));
         const int a = WrapAngle(aim + spread + 1536);
-        AddPlayTask(new CAttack1Emitter(vlt::mBossX, vlt::mBossY, a), SHOT_LAYER, 0);
+        AddPlayTask(std::make_unique<CAttack1Emitter>(vlt::mBossX, vlt::mBossY, a), SHOT_LAYER, 0);
     }
     if (At(Param(P_A1_LAST))) {
         return EndWithTimer();
@@ -247,7 +249,7 @@ bool CAttack1Emitter::Update() {
             m_turn = std::clamp(turn, -limit, limit);
         }
     }
-    AddPlayTask(new CAttack1Mine(m_x, m_y, WrapAngle(m_heading)), SHOT_LAYER, 0);
+    AddPlayTask(std::make_unique<CAttack1Mine>(m_x, m_y, WrapAngle(m_heading)), SHOT_LAYER, 0);
     return true;
 }
 
@@ -258,7 +260,7 @@ bool CAttack2::Phase() {
         const int aim = AimAtMarker(vlt::mBossX, vlt::mBossY);
         const int32_t r = static_cast<int32_t>(Random1(1024));
         const int a = r < 512 ? WrapAngle(aim + r + 512) : WrapAngle(aim + r + 2048);
-        AddPlayTask(new CAttack2Emitter(vlt::mBossX, vlt::mBossY, a), SHOT_LAYER, 0);
+        AddPlayTask(std::make_unique<CAttack2Emitter>(vlt::mBossX, vlt::mBossY, a), SHOT_LAYER, 0);
     }
     if (At(Param(P_A2_LAST))) {
         return EndWithTimer();
@@ -300,7 +302,7 @@ bool CAttack2Emitter::Update() {
     if (m_phase == 2 && Outside(m_x, m_y, -20, -20, 659, 499)) {
         return false;
     }
-    AddPlayTask(new CAttack2Mine(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddPlayTask(std::make_unique<CAttack2Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     return true;
 }
 
@@ -327,12 +329,13 @@ bool CAttack4::Phase() {
             const int32_t spread = static_cast<int32_t>(Random2(1024));
             const int32_t speed = static_cast<int32_t>(Random2(150));
             const int angle = WrapAngle(spread + m_angle - 512);
-            CTask* spark =
-                i < 5 ? static_cast<CTask*>(new CSpark16(vlt::mBossX, vlt::mBossY, (speed + 100) << 10, angle,
-                                                         (step + 10) << 10, 0, VEL_AUTO, VEL_AUTO))
-                      : new CSpark8B(vlt::mBossX, vlt::mBossY, (speed + 200) << 10, angle, (step + 10) << 10,
-                                     0, VEL_AUTO, VEL_AUTO);
-            AddPlayTask(spark, BLAST_LAYER, 1);
+            std::unique_ptr<CTask> spark =
+                i < 5 ? std::unique_ptr<CTask>(
+                            std::make_unique<CSpark16>(vlt::mBossX, vlt::mBossY, (speed + 100) << 10, angle,
+                                                       (step + 10) << 10, 0, VEL_AUTO, VEL_AUTO))
+                      : std::make_unique<CSpark8B>(vlt::mBossX, vlt::mBossY, (speed + 200) << 10, angle,
+                                                   (step + 10) << 10, 0, VEL_AUTO, VEL_AUTO);
+            AddPlayTask(std::move(spark), BLAST_LAYER, 1);
         }
     }
     if (m_phase == 1 && At(Param(P_A4_WAIT))) {
@@ -345,7 +348,7 @@ bool CAttack4::Phase() {
             return EndWithTimer(); // the wait's frames
         }
         if (Every(Param(P_A4_PERIOD))) {
-            AddPlayTask(new CAttack4Block(vlt::mBossX, vlt::mBossY, m_angle), SHOT_LAYER, 1);
+            AddPlayTask(std::make_unique<CAttack4Block>(vlt::mBossX, vlt::mBossY, m_angle), SHOT_LAYER, 1);
         }
     }
     return true;
@@ -373,8 +376,9 @@ bool CAttack4Block::Update() {
         AddChip(m_x, m_y, m_angle, (chipSpeed + 20) << 10);
         const int32_t step = RandomBlastStep();
         const int32_t speed = static_cast<int32_t>(Random2(50));
-        AddPlayTask(new CSpark8B(m_x, m_y, (speed + 20) << 10, m_angle, step, 1, VEL_AUTO, VEL_AUTO),
-                    BLAST_LAYER, 1);
+        AddPlayTask(
+            std::make_unique<CSpark8B>(m_x, m_y, (speed + 20) << 10, m_angle, step, 1, VEL_AUTO, VEL_AUTO),
+            BLAST_LAYER, 1);
     }
     return false;
 }
@@ -390,7 +394,8 @@ void CAttack4Block::Draw() {
 bool CAttack8::Phase() {
     if (Every(Param(P_A8_PERIOD))) {
         const int32_t heading = static_cast<int32_t>(Random1(4096));
-        AddPlayTask(new CAttack8Tail(vlt::mBossX, vlt::mBossY, heading, m_count), SHOT_LAYER, 0);
+        AddPlayTask(std::make_unique<CAttack8Tail>(vlt::mBossX, vlt::mBossY, heading, m_count), SHOT_LAYER,
+                    0);
         ++m_count;
         if (m_count == Param(P_A8_TAILS)) {
             return false; // the last tail ends the attack
@@ -415,7 +420,8 @@ bool CAttack8Tail::Finish(uint32_t bit) const {
 bool CAttack8Tail::Update() {
     if (m_state != 2 && Erasing()) {
         AddRandomChip(m_x, m_y);
-        AddPlayTask(new CBlast32(m_x, m_y, 0, 0, RandomBlastStep(), VEL_AUTO, VEL_AUTO), BLAST_LAYER, 1);
+        AddPlayTask(std::make_unique<CBlast32>(m_x, m_y, 0, 0, RandomBlastStep(), VEL_AUTO, VEL_AUTO),
+                    BLAST_LAYER, 1);
         m_state = 2;
         m_frame = 0;
     }
@@ -457,8 +463,8 @@ bool CAttack8Tail::Update() {
             const PathPoint& p = m_path[static_cast<size_t>(m_length - 1)];
             if (p.marked) {
                 AddRandomChip(p.x, p.y);
-                AddPlayTask(new CBlast16(p.x, p.y, 0, 0, RandomBlastStep(), VEL_AUTO, VEL_AUTO), BLAST_LAYER,
-                            1);
+                AddPlayTask(std::make_unique<CBlast16>(p.x, p.y, 0, 0, RandomBlastStep(), VEL_AUTO, VEL_AUTO),
+                            BLAST_LAYER, 1);
             }
             --m_length;
         }

@@ -31,8 +31,8 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSprites.get()) {
     mRingAttacks = 0; // the rings may be drawn once more by every new boss
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::Move() {

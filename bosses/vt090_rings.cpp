@@ -1,6 +1,7 @@
 // The last four attacks of vt090: the squares of emitters (bit 16), the fans (bit 32), the rings of blades
 // with their carriers (bit 64) and the freeze with its mine layers and blades (bit 128).
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt090_attacks.h"
 #include "play/game_state.h"
@@ -58,17 +59,17 @@ bool CAttack16::Phase() {
     if (At(Param(P_A16_FIRST))) {
         PlayUnitSound(SE_SMOKE_WAVE);
         for (int corner = 0; corner < 4; ++corner) {
-            AddPlayTask(new CAttack16Emitter(vlt::mBossX, vlt::mBossY, m_angle, corner, 0, ex), ATTACK_LAYER,
-                        1);
+            AddPlayTask(std::make_unique<CAttack16Emitter>(vlt::mBossX, vlt::mBossY, m_angle, corner, 0, ex),
+                        ATTACK_LAYER, 1);
         }
     }
     if (At(Param(P_A16_SECOND))) {
         PlayUnitSound(SE_FLAME_WAVE);
         for (int corner = 0; corner < 4; ++corner) {
-            AddPlayTask(new CAttack16Emitter(vlt::mBossX, vlt::mBossY, m_angle, corner, 1, ex), ATTACK_LAYER,
-                        1);
+            AddPlayTask(std::make_unique<CAttack16Emitter>(vlt::mBossX, vlt::mBossY, m_angle, corner, 1, ex),
+                        ATTACK_LAYER, 1);
         }
-        AddPlayTask(new CAttack16Flame(vlt::mBossX, vlt::mBossY), 1, 0);
+        AddPlayTask(std::make_unique<CAttack16Flame>(vlt::mBossX, vlt::mBossY), 1, 0);
     }
     if (At(Param(P_A16_LAST))) {
         return EndWithTimer(Param(P_A16_END_TIMER),
@@ -132,9 +133,10 @@ void CAttack16Emitter::TurnFormation() {
 
 bool CAttack16Emitter::Update() {
     if (m_frame % 3 == 0) {
-        CTask* trail =
-            m_wave == 1 ? static_cast<CTask*>(new CAttack16Flame(m_x, m_y)) : new CAttack16Smoke(m_x, m_y);
-        AddPlayTask(trail, 1, 1);
+        std::unique_ptr<CTask> trail =
+            m_wave == 1 ? std::unique_ptr<CTask>(std::make_unique<CAttack16Flame>(m_x, m_y))
+                        : std::make_unique<CAttack16Smoke>(m_x, m_y);
+        AddPlayTask(std::move(trail), 1, 1);
     }
     const int32_t spread = Param(P_A16_SPREAD);
     const int64_t c = CosFx(512), s = SinFx(512);
@@ -212,8 +214,9 @@ bool CAttack32::Phase() {
     if (Every(Param(P_A32_PERIOD))) {
         PlayUnitSound(SE_FAN);
         for (int k = -2; k <= 2; ++k) {
-            AddPlayTask(new CAttack32Shot(vlt::mBossX, vlt::mBossY, WrapAngle(m_angle + k * 256)), SHOT_LAYER,
-                        0);
+            AddPlayTask(
+                std::make_unique<CAttack32Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(m_angle + k * 256)),
+                SHOT_LAYER, 0);
         }
     }
     if (At(Param(P_A32_LAST))) {
@@ -333,7 +336,8 @@ void CAttack64::Swap() {
     }
     if (Every(Param(P_A64_CARRIER_PERIOD))) {
         const int32_t spread = static_cast<int32_t>(Random1(1024));
-        AddPlayTask(new CAttack64Carrier(vlt::mBossX, vlt::mBossY, spread + 2560), ATTACK_LAYER, 1);
+        AddPlayTask(std::make_unique<CAttack64Carrier>(vlt::mBossX, vlt::mBossY, spread + 2560), ATTACK_LAYER,
+                    1);
     }
     if (m_frame >= span) {
         m_state = 4;
@@ -389,8 +393,9 @@ CAttack64Carrier::CAttack64Carrier(int32_t x, int32_t y, int32_t angle)
       m_vy(StepY(m_angle, Param(P_CARRIER_SPEED))) {
     for (int slot = 0; slot < 4; ++slot) {
         // Kept before it is added: a shot the list refuses clears its slot as it is deleted.
-        m_shots[slot] = new CAttack64Shot(this, slot);
-        AddPlayTask(m_shots[slot], SHOT_LAYER, 0);
+        auto shot = std::make_unique<CAttack64Shot>(this, slot);
+        m_shots[slot] = shot.get();
+        AddPlayTask(std::move(shot), SHOT_LAYER, 0);
     }
 }
 
@@ -528,7 +533,8 @@ void CAttack128::FireCluster() {
     const int aim = AimAtMarker(x, y);
     const int32_t spread = static_cast<int32_t>(Random1(2048));
     const int a = WrapAngle(aim + spread - 1024);
-    AddPlayTask(new CAttack128Cluster(x, y, a, Param(P_CLUSTER_LIFE), m_frame), Param(P_CLUSTER_LAYER), 0);
+    AddPlayTask(std::make_unique<CAttack128Cluster>(x, y, a, Param(P_CLUSTER_LIFE), m_frame),
+                Param(P_CLUSTER_LAYER), 0);
 }
 
 bool CAttack128::Update() {
@@ -549,8 +555,8 @@ bool CAttack128::Update() {
     }
     if (m_frame % Param(P_A128_BLADE_PERIOD) == 0) {
         const int layer = Param(P_BLADE_LAYER);
-        AddPlayTask(new CAttack128Blade(vlt::mBossX, vlt::mBossY, m_aim, 0), layer, 0);
-        AddPlayTask(new CAttack128Blade(vlt::mBossX, vlt::mBossY, m_aim, 1), layer, 0);
+        AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 0), layer, 0);
+        AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 1), layer, 0);
     }
     if (m_frame % Param(P_A128_SOURCE_PERIOD) == 0) {
         FireCluster();
@@ -576,11 +582,11 @@ bool CAttack128Cluster::Update() {
         m_x += m_vx;
         m_y += m_vy;
         if (m_counter != Param(P_CLUSTER_MOVE)) {
-            AddPlayTask(new CAttack128Mine(m_x, m_y, m_angle), SHOT_LAYER, 0);
+            AddPlayTask(std::make_unique<CAttack128Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
         } else {
             m_state = 1;
             m_counter = 0;
-            AddPlayTask(new CAttack128Blob(m_x, m_y), Param(P_BLOB_LAYER), 0);
+            AddPlayTask(std::make_unique<CAttack128Blob>(m_x, m_y), Param(P_BLOB_LAYER), 0);
         }
     }
     if (m_state == 1 && m_counter == Param(P_CLUSTER_PAUSE)) {
@@ -658,8 +664,8 @@ bool CAttack128Blade::Update() {
             m_angle = WrapAngle(m_mirror == 0 ? m_angle + 1024 : m_angle - 1024);
             m_spin = m_angle;
             const int layer = Param(P_BLADE_LAYER);
-            AddPlayTask(new CAttack128SideBlade(m_x, m_y, m_angle, 2 * m_mirror), layer, 1);
-            AddPlayTask(new CAttack128SideBlade(m_x, m_y, m_angle, 2 * m_mirror + 1), layer, 1);
+            AddPlayTask(std::make_unique<CAttack128SideBlade>(m_x, m_y, m_angle, 2 * m_mirror), layer, 1);
+            AddPlayTask(std::make_unique<CAttack128SideBlade>(m_x, m_y, m_angle, 2 * m_mirror + 1), layer, 1);
         }
     }
     if (m_state == 1 && m_counter == Param(P_BLADE_PAUSE)) {

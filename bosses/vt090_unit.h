@@ -75,7 +75,7 @@ protected:
     uint32_t ChooseRandomMask() override;
     void Animate() override;
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     LiveBossLink<CBoss> m_live{this, mBoss};

@@ -2,6 +2,7 @@
 // the pods with their beams and the serpents with their segment shots.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "bosses/vt100_attacks.h"
 #include "play/bomb_shock.h"
@@ -39,7 +40,7 @@ void AddBeamChip(int32_t x, int32_t y) {
     const auto speedDraw = static_cast<int32_t>(Random1(50));
     const auto angle = static_cast<int32_t>(Random1(4096));
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CScoreChip(x, y, angle, (speedDraw + 20) << 10), CHIP_LAYER, 1, 0);
+        AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, x, y, angle, (speedDraw + 20) << 10);
     }
 }
 
@@ -66,7 +67,8 @@ void CAttack8::Streams() {
         while (m_streamAcc[s.acc] >= 0x10000) {
             m_streamAcc[s.acc] -= 0x10000;
             const auto spread = static_cast<int32_t>(Random1(768));
-            AddShot(new CAttack8Shot(m_x, m_y, WrapAngle(spread + m_fanAngle[s.fan] + s.offset), s.kind));
+            AddShot(std::make_unique<CAttack8Shot>(m_x, m_y, WrapAngle(spread + m_fanAngle[s.fan] + s.offset),
+                                                   s.kind));
         }
     }
 }
@@ -158,7 +160,7 @@ bool CAttack16::Phase() {
     while (m_emitAcc > 0) {
         const auto angle = static_cast<int32_t>(Random1(4096));
         if (vlt::mTaskList) {
-            vlt::mTaskList->Add(new CAttack16Laser(m_x, m_y, angle), BLAST_LAYER, 1, 0);
+            AddTask<CAttack16Laser>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, angle);
         }
         m_emitAcc -= 0x10000;
         if (m_emitAcc <= 0) {
@@ -627,8 +629,8 @@ bool CAttack64::Release() {
     for (int k = 0; k < m_count; ++k) {
         const TrailPoint& q = Point(k, m_head - t);
         int32_t& angle = m_shotAngle[static_cast<size_t>(k)];
-        AddShot(new CAttack64Shot(q.x, q.y, angle));
-        AddShot(new CAttack64Shot(q.x, q.y, WrapAngle(angle + 2048)));
+        AddShot(std::make_unique<CAttack64Shot>(q.x, q.y, angle));
+        AddShot(std::make_unique<CAttack64Shot>(q.x, q.y, WrapAngle(angle + 2048)));
         angle = WrapAngle(angle - Param(P_SERPENT_SHOT_TURN));
     }
     return true;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt100_attacks.h"
 #include "bosses/vt100_unit.h"
@@ -15,29 +16,29 @@ namespace {
 
 // ---- The attack rows -----------------------------------------------------------------------------------
 
-template <class Attack> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new Attack(boss, row);
+template <class Attack> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<Attack>(boss, row);
 }
 
 // The pods grow by two with every attack of a stage, up to seven.
-CTask* MakePods(CBossFrame& boss, const AttackRow& row) {
-    CTask* attack = new CAttack32(boss, row, mPodCount);
+std::unique_ptr<CTask> MakePods(CBossFrame& boss, const AttackRow& row) {
+    std::unique_ptr<CTask> attack = std::make_unique<CAttack32>(boss, row, mPodCount);
     mPodCount = std::min(mPodCount + POD_COUNT_STEP, POD_COUNT_MAX);
     return attack;
 }
 
-CTask* MakeSerpents(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack64(boss, row, Param(P_SERPENTS));
+std::unique_ptr<CTask> MakeSerpents(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack64>(boss, row, Param(P_SERPENTS));
 }
 
 // Every living minion is commanded before the attack itself starts.
-CTask* MakeMinionFire(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeMinionFire(CBossFrame& boss, const AttackRow& row) {
     for (int i = 0; i < boss.MinionCount(); ++i) {
         if (::CMinion* minion = boss.Minion(i)) {
             minion->Trigger();
         }
     }
-    return new CAttack128(boss, row);
+    return std::make_unique<CAttack128>(boss, row);
 }
 
 // Bits 0x01 to 0x04 end with a timer of one frame; the others name the fields of their timers.
@@ -76,11 +77,9 @@ const AttackRow* AttackRows() {
 
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
-void AddShot(CTask* shot) {
+void AddShot(std::unique_ptr<CTask> shot) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(shot, SHOT_LAYER, 0, 0);
-    } else {
-        delete shot;
+        vlt::mTaskList->Add(std::move(shot), SHOT_LAYER, 0, 0);
     }
 }
 
@@ -99,12 +98,7 @@ void AddSpark(int32_t x, int32_t y, int32_t reach, int32_t speedScale, int kind)
     if (kind == 1) {
         speed = static_cast<int32_t>((static_cast<int64_t>(speed) * speedScale) >> 16);
     }
-    auto* spark = new CBossSpark(sx, sy, speed, angle, step, kind);
-    if (vlt::mTaskList) {
-        vlt::mTaskList->Add(spark, BOSS_LAYER, late, 0);
-    } else {
-        delete spark;
-    }
+    AddTask<CBossSpark>(vlt::mTaskList, {BOSS_LAYER, late, 0}, sx, sy, speed, angle, step, kind);
 }
 
 // ---- The boss ------------------------------------------------------------------------------------------
@@ -114,8 +108,8 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
     m_sparkTimer[1] = Param(P_BOSS_SPARK1);
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 uint32_t CBoss::ChooseRandomMask() {
@@ -163,7 +157,7 @@ void CMinion::OnTimerOther() {
 }
 
 void CMinion::Fire() {
-    AddShot(new CMinionShot(m_x, m_y, m_angle));
+    AddShot(std::make_unique<CMinionShot>(m_x, m_y, m_angle));
     // Earned by the shot alone, whatever the player's state or the list's room.
     mAttackBits |= MINION_SHOT_BIT;
 }
@@ -176,7 +170,7 @@ void CMinion::Animate() {
             const int toMarker = MarkerAngleFrom(m_x, m_y);
             const int32_t spread = Param(P_TRIGGER_SPREAD);
             const auto jitter = static_cast<int32_t>(Random1(static_cast<uint32_t>(std::max(spread, 1))));
-            AddShot(new CMinionShot(m_x, m_y, WrapAngle(jitter + toMarker - spread / 2)));
+            AddShot(std::make_unique<CMinionShot>(m_x, m_y, WrapAngle(jitter + toMarker - spread / 2)));
             m_fireAcc -= 0x10000;
         }
     }
@@ -249,7 +243,8 @@ bool CAttack128::Phase() {
     if (m_fireAcc >= 0x10000) {
         const int32_t spread = Param(P_A128_SPREAD);
         const auto jitter = static_cast<int32_t>(Random1(static_cast<uint32_t>(std::max(spread, 1))));
-        AddShot(new CMinionShot(m_x, m_y, WrapAngle(jitter + MarkerAngleFrom(m_x, m_y) - spread / 2)));
+        AddShot(std::make_unique<CMinionShot>(m_x, m_y,
+                                              WrapAngle(jitter + MarkerAngleFrom(m_x, m_y) - spread / 2)));
         m_fireAcc -= 0x10000;
     }
     if (At(Param(P_TRIGGER_WINDOW))) {

@@ -72,7 +72,7 @@ inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 inline constexpr ShotStyle MOVE_FIRST_STYLE{&SHOT_CULL, false, false, true};
 
 // A shot into the list at the back of layer 7 (deleted when there is no list).
-void AddShot(CTask* shot);
+void AddShot(std::unique_ptr<CTask> shot);
 // A spark about (x, y) within reach whole pixels; a kind-1 spark's speed is scaled by speedScale.
 void AddSpark(int32_t x, int32_t y, int32_t reach, int32_t speedScale, int kind);
 
@@ -86,7 +86,7 @@ protected:
     uint32_t ChooseRandomMask() override;
     // The sparks and the animation, then the body at m_scale.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 };
 
 class CMinion final : public CFieldMinion {

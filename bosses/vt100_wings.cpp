@@ -1,6 +1,7 @@
 // vt100's attacks of bits 0x01, 0x02 and 0x04: pictures that the attack turns as it runs (the wings and
 // the arms), the fans of bit 0x01, the start of the drop pool and the arms' fading trails and ball shots.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt100_attacks.h"
 #include "play/bomb_shock.h"
@@ -81,8 +82,8 @@ bool CAttack1::Phase() {
             // Two fans 720 steps either side of the aim, closing in by 64 every second frame.
             const int32_t h = (m_frame / 2) * 64;
             for (int speed : {P_A1_SPEED0, P_A1_SPEED1, P_A1_SPEED2}) {
-                AddShot(new CAttack1Shot(m_x, m_y, WrapAngle(m_aim - h + 720), Param(speed)));
-                AddShot(new CAttack1Shot(m_x, m_y, WrapAngle(m_aim + h - 720), Param(speed)));
+                AddShot(std::make_unique<CAttack1Shot>(m_x, m_y, WrapAngle(m_aim - h + 720), Param(speed)));
+                AddShot(std::make_unique<CAttack1Shot>(m_x, m_y, WrapAngle(m_aim + h - 720), Param(speed)));
             }
         }
         if (At(Param(P_A1_FANS_END))) {
@@ -179,7 +180,7 @@ bool CAttack2::Phase() {
                 mPool->Rearm(m_x, m_y);
             } else if (vlt::mTaskList) {
                 // A refused pool is deleted, and its destructor leaves the register empty.
-                vlt::mTaskList->Add(new CAttack2Pool(m_x, m_y), SHOT_LAYER, 0, 0);
+                AddTask<CAttack2Pool>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, m_x, m_y);
             }
         }
         break;
@@ -348,7 +349,7 @@ bool CAttack4::Phase() {
             TrailStep(k, true, offset[k]);
         }
         if (f % Param(P_A4_SHOT_PERIOD) == 1 && vlt::mTaskList) {
-            vlt::mTaskList->Add(new CAttack4Shot(m_x, m_y), SHOT_LAYER, 1, 0);
+            AddTask<CAttack4Shot>(vlt::mTaskList, {SHOT_LAYER, 1, 0}, m_x, m_y);
         }
         if (At(Param(P_A4_TURN_FRAMES))) {
             NextPhase();
@@ -476,13 +477,13 @@ bool CAttack4Shot::Update() {
     }
     if (vlt::mEraseState != 0) {
         if (vlt::mTaskList) {
-            vlt::mTaskList->Add(new CScoreChip(m_x, m_y, m_angle, speed), CHIP_LAYER, 1, 0);
+            AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, m_x, m_y, m_angle, speed);
             for (int k = 0; k < 3; ++k) {
                 const POINT at = Ball(k, radius);
                 const auto a = static_cast<int32_t>(Random2(16));
                 const auto b = static_cast<int32_t>(Random2(16));
-                vlt::mTaskList->Add(new CBlast16(at.x, at.y, 0, 0, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO),
-                                    BLAST_LAYER, 1, 0);
+                AddTask<CBlast16>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, at.x, at.y, 0, 0, (a + b + 15) << 10,
+                                  VEL_AUTO, VEL_AUTO);
             }
         }
         return false;

@@ -1,30 +1,32 @@
 #include "bosses/vt10b_attacks.h"
+
 #include "bosses/vt10b_unit.h"
 #include "play/game_state.h"
 #include "runtime/random.h"
 #include "runtime/trig.h"
+#include <memory>
 
 namespace vt10b {
 
 namespace {
 
-CTask* MakeRings(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack1(boss, row, boss.m_scale);
+std::unique_ptr<CTask> MakeRings(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack1>(boss, row, boss.m_scale);
 }
-CTask* MakeCross(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack2(boss, row);
+std::unique_ptr<CTask> MakeCross(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack2>(boss, row);
 }
-CTask* MakeStar(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack4(boss, row);
+std::unique_ptr<CTask> MakeStar(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack4>(boss, row);
 }
-CTask* MakeMissiles(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack8(boss, row);
+std::unique_ptr<CTask> MakeMissiles(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack8>(boss, row);
 }
-CTask* MakeFigure(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack16(boss, row);
+std::unique_ptr<CTask> MakeFigure(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack16>(boss, row);
 }
-CTask* MakePods(CBossFrame& boss, const AttackRow& row) {
-    return new CAttack32(boss, row);
+std::unique_ptr<CTask> MakePods(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<CAttack32>(boss, row);
 }
 
 // The missiles start at layer 0 at the front, the others at the back of their layer fields. The figure's
@@ -102,7 +104,7 @@ void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedSc
     const auto stepDraw = static_cast<int32_t>(Random1(5));
     const int32_t step = (stepDraw + 5) * 1024;
     speed = static_cast<int32_t>((static_cast<int64_t>(speed) * speedScale) >> 16);
-    AddUnitTask(new CSparkle(sx, sy, speed, a, step, kind), SPARKLE_LAYER, front ? 1 : 0);
+    AddUnitTask(std::make_unique<CSparkle>(sx, sy, speed, a, step, kind), SPARKLE_LAYER, front ? 1 : 0);
 }
 
 // ---- Particles -----------------------------------------------------------------------------------------
@@ -152,8 +154,8 @@ CBoss::CBoss()
     : CBossFrame(mUnit, kFrameParams, mBossSprites.get()), m_sparkleTimerA(Param(P_BOSS_SPARKLE_A)),
       m_sparkleTimerB(Param(P_BOSS_SPARKLE_B)) {}
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::DrawBody() {
@@ -175,7 +177,7 @@ CMinion::CMinion(int index)
       m_sparkleTimerB(Param(P_MINION_SPARKLE_B)) {}
 
 void CMinion::Fire() {
-    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     // Earned by firing alone, whatever the player's state.
     mAttackBits |= MINION_SHOT_BIT;
 }

@@ -1,6 +1,7 @@
 // Attacks 0x10 (the winged figure and its bolts) and 0x20 (three pods and a core) and what they fire.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/vt10b_attacks.h"
 #include "platform/direct_draw.h"
@@ -144,7 +145,7 @@ bool CAttack16::Phase() {
             static_cast<uint8_t>(m < half ? 167 - m * 167 / half : (m - half) * 167 / half);
         ShowPalette();
         if (Every(Param(P_A16_BOLT_PERIOD))) {
-            AddUnitTask(new CBolt(m_x, m_y), ATTACK_LAYER, 1);
+            AddUnitTask(std::make_unique<CBolt>(m_x, m_y), ATTACK_LAYER, 1);
         }
         if (f == Param(P_A16_BOLTS)) {
             NextPhase();
@@ -226,10 +227,11 @@ void CBolt::Puff(int lifeParam) const {
     const int32_t s = ((travelDraw + Param(lifeParam + 2)) << 16) / d;
     const bool puff = Random1(4) < 2;
     const auto angle = static_cast<int32_t>(Random2(4096));
-    CTask* task =
-        puff ? static_cast<CTask*>(new CPuff(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO))
-             : new CSpark16(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO);
-    AddUnitTask(task, Param(P_BOLT_PUFF_LAYER), 0);
+    std::unique_ptr<CTask> task =
+        puff ? std::unique_ptr<CTask>(
+                   std::make_unique<CPuff>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO))
+             : std::make_unique<CSpark16>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO);
+    AddUnitTask(std::move(task), Param(P_BOLT_PUFF_LAYER), 0);
 }
 
 bool CBolt::Travel() {
@@ -292,16 +294,17 @@ bool CBolt::Update() {
                 const auto speedDraw = static_cast<int32_t>(Random1(32));
                 const int32_t speed = (speedDraw + 384) * 256;
                 const int32_t step = 0x100000 / (lifeDraw + 40);
-                CTask* flash =
-                    i < 2 ? static_cast<CTask*>(
-                                new CFlash16(m_x + m_stepAcc, m_y, speed, angle, step, 0, VEL_AUTO, VEL_AUTO))
-                          : new CFlash15(m_x + m_stepAcc, m_y, speed, angle, step, 0, VEL_AUTO, VEL_AUTO);
-                AddUnitTask(flash, Param(P_BOLT_PUFF_LAYER), 0);
+                std::unique_ptr<CTask> flash =
+                    i < 2 ? std::unique_ptr<CTask>(std::make_unique<CFlash16>(
+                                m_x + m_stepAcc, m_y, speed, angle, step, 0, VEL_AUTO, VEL_AUTO))
+                          : std::make_unique<CFlash15>(m_x + m_stepAcc, m_y, speed, angle, step, 0, VEL_AUTO,
+                                                       VEL_AUTO);
+                AddUnitTask(std::move(flash), Param(P_BOLT_PUFF_LAYER), 0);
             }
         }
         const int32_t period = Param(P_BOLT_CROSS_PERIOD);
         if (period > 0 && m_frame % period == 0) {
-            AddUnitTask(new CBoltCross(m_x, m_y, m_start), Param(P_CROSS_LAYER), 0);
+            AddUnitTask(std::make_unique<CBoltCross>(m_x, m_y, m_start), Param(P_CROSS_LAYER), 0);
         }
     }
     ++m_frame;
@@ -332,14 +335,14 @@ bool CBoltCross::Update() {
         for (const POINT& p : points) {
             const auto speed = static_cast<int32_t>(Random1(32));
             const auto angle = static_cast<int32_t>(Random1(4096));
-            AddUnitTask(new CScoreChip(p.x, p.y, angle, (speed + 16) * 2048), CHIP_LAYER, 1);
+            AddUnitTask(std::make_unique<CScoreChip>(p.x, p.y, angle, (speed + 16) * 2048), CHIP_LAYER, 1);
         }
         for (const POINT& p : points) {
             const auto lifeDraw = static_cast<int32_t>(Random1(50));
             const auto angle = static_cast<int32_t>(Random2(4096));
             const auto speedDraw = static_cast<int32_t>(Random1(32));
-            AddUnitTask(new CFlash16(p.x, p.y, (speedDraw + 256) * 256, angle, 0x100000 / (lifeDraw + 40), 1,
-                                     VEL_AUTO, VEL_AUTO),
+            AddUnitTask(std::make_unique<CFlash16>(p.x, p.y, (speedDraw + 256) * 256, angle,
+                                                   0x100000 / (lifeDraw + 40), 1, VEL_AUTO, VEL_AUTO),
                         Param(P_BOLT_PUFF_LAYER), 0);
         }
         return false;
@@ -455,10 +458,10 @@ void CAttack32::Fire() {
         const int32_t spread = m_spread >> 16;
         const auto drawA = static_cast<int>(Random1(512));
         const int a = WrapAngle(drawA + WrapAngle(m_angle - spread) - 256);
-        AddUnitTask(new CAttack32Shot(m_x, m_y, a, 0), Param(P_A32_SHOT_LAYER), 0);
+        AddUnitTask(std::make_unique<CAttack32Shot>(m_x, m_y, a, 0), Param(P_A32_SHOT_LAYER), 0);
         const auto drawB = static_cast<int>(Random1(512));
         const int b = WrapAngle(WrapAngle(m_angle + spread) - drawB + 256);
-        AddUnitTask(new CAttack32Shot(m_x, m_y, b, 1), Param(P_A32_SHOT_LAYER), 0);
+        AddUnitTask(std::make_unique<CAttack32Shot>(m_x, m_y, b, 1), Param(P_A32_SHOT_LAYER), 0);
     }
 }
 

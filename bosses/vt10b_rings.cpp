@@ -1,5 +1,6 @@
 // Attacks 0x01 (ring volleys) and 0x02 (the spinning cross) and what they fire.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt10b_attacks.h"
 #include "play/bomb_shock.h"
@@ -72,7 +73,8 @@ void CAttack1::RunRing(int r) {
             const int m = gaRingFiringOrder[r][c / period];
             const int a = WrapAngle((4096 / n) * m + m_ringAngle[r]);
             const POINT p = MemberPoint(r, a);
-            AddUnitTask(new CAttack1Charge(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER), 0);
+            AddUnitTask(std::make_unique<CAttack1Charge>(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER),
+                        0);
         }
         if (c == Param(P_A1_FIRE_PER_MEMBER) * n + Param(P_A1_CHARGE_PERIOD) + Param(P_A1_FIRE_REST)) {
             state = state == 3 ? 4 : 0;
@@ -184,9 +186,9 @@ bool CAttack1Charge::Update() {
     const int32_t rayAge = Param(P_A1_RAY_AGE);
     if (m_frame == rayAge) {
         const int32_t offset = Param(P_A1_RAY_OFFSET);
-        AddUnitTask(
-            new CAttack1Ray(m_x + CosFx(m_angle) * offset, m_y + SinFx(m_angle) * offset, m_angle, m_ring),
-            SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack1Ray>(m_x + CosFx(m_angle) * offset,
+                                                  m_y + SinFx(m_angle) * offset, m_angle, m_ring),
+                    SHOT_LAYER, 0);
         PlayEffectSound(SOUND_RAY);
     }
     m_anim += m_frame < rayAge ? Param(P_A1_CHARGE_ANIM) : Param(P_A1_CHARGE_ANIM_AFTER);
@@ -231,7 +233,7 @@ bool CAttack1Ray::Update() {
     m_acc += Param(P_A1_SEGMENT_RATE);
     if (m_acc >= 0x10000) {
         m_acc -= 0x10000;
-        AddUnitTask(new CAttack1Segment(m_x, m_y, m_angle, m_ring), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack1Segment>(m_x, m_y, m_angle, m_ring), SHOT_LAYER, 0);
     }
     return true;
 }
@@ -296,7 +298,7 @@ bool CAttack2::Phase() {
         }
         for (int k = 0; k < 3; ++k) {
             const int angle = static_cast<int>(Random1(4096));
-            AddUnitTask(new CAttack2Laser(m_x, m_y, angle, k), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CAttack2Laser>(m_x, m_y, angle, k), SHOT_LAYER, 0);
         }
         m_emitAngle = WrapAngle(Param(P_A2_VOLLEY_TURN) + m_emitAngle);
         if (Every(Param(P_A2_VOLLEY_PERIOD))) {
@@ -308,7 +310,7 @@ bool CAttack2::Phase() {
             int a = m_emitAngle;
             for (const POINT& tip : tips) {
                 for (int i = 0; i < 4; ++i) {
-                    AddUnitTask(new CAttack2Shot(tip.x, tip.y, a), SHOT_LAYER, 0);
+                    AddUnitTask(std::make_unique<CAttack2Shot>(tip.x, tip.y, a), SHOT_LAYER, 0);
                     a = WrapAngle(a + 1024);
                 }
             }
@@ -327,7 +329,8 @@ bool CAttack2::Phase() {
         int32_t cx = 0, cy = 0;
         Offset(&cx, &cy);
         if (Every(Param(P_A2_AFTERIMAGE_PERIOD))) {
-            AddUnitTask(new CAttack2Afterimage(m_x, cx, m_y, cy), Param(P_A2_AFTERIMAGE_LAYER), 0);
+            AddUnitTask(std::make_unique<CAttack2Afterimage>(m_x, cx, m_y, cy), Param(P_A2_AFTERIMAGE_LAYER),
+                        0);
         }
         if (mArmSprites) {
             POINT tips[4];

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "bosses/vt10b_attacks.h"
 #include "play/bomb_shock.h"
@@ -137,7 +138,7 @@ bool CAttack4::Phase() {
     case 3:
         if (Every(Param(P_A4_SHOT_PERIOD))) {
             const int angle = static_cast<int>(Random1(4096));
-            AddUnitTask(new CAttack4Shot(m_x, m_y, angle), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CAttack4Shot>(m_x, m_y, angle), SHOT_LAYER, 0);
         }
         if (!Spin()) {
             return false;
@@ -246,8 +247,9 @@ void CAttack4Shot::ThrowMotes(int32_t speedUnit) const {
     for (int i = 0; i < Param(P_A4_END_MOTES15); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE15_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(new CMote15(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * speedUnit), MOTE_LAYER,
-                    0);
+        AddUnitTask(
+            std::make_unique<CMote15>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * speedUnit),
+            MOTE_LAYER, 0);
     }
 }
 
@@ -269,15 +271,15 @@ void CAttack4Shot::Trail() const {
     const int32_t y = m_y + CosFx(m_angle) * r;
     const auto speed = static_cast<int32_t>(Random1(48));
     if (phase == 0) {
-        AddUnitTask(new CMote15(x, y, side, (speed + 8) * 1024), MOTE_LAYER, 0);
+        AddUnitTask(std::make_unique<CMote15>(x, y, side, (speed + 8) * 1024), MOTE_LAYER, 0);
     } else {
-        AddUnitTask(new CMote16(x, y, side, (speed + 8) * 512), MOTE_LAYER, 0);
+        AddUnitTask(std::make_unique<CMote16>(x, y, side, (speed + 8) * 512), MOTE_LAYER, 0);
     }
 }
 
 bool CAttack4Shot::Update() {
     if (vlt::mEraseState != 0) {
-        AddUnitTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
+        AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
         // Motes that barely move: the random speed taken as it comes.
         ThrowMotes(1);
         return false;
@@ -296,9 +298,10 @@ bool CAttack4Shot::Update() {
     for (int i = 0; i < Param(P_A4_END_MOTES16); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE16_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(new CMote16(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024), MOTE_LAYER, 0);
+        AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024),
+                    MOTE_LAYER, 0);
     }
-    AddUnitTask(new CAttack4Burst(m_x, m_y), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CAttack4Burst>(m_x, m_y), SHOT_LAYER, 0);
     return false;
 }
 
@@ -316,7 +319,7 @@ bool CAttack4Burst::Update() {
     }
     for (int i = 0; i < Param(P_A4_SPLINTERS); ++i) {
         const auto angle = static_cast<int>(Random1(4096));
-        AddUnitTask(new CAttack4Splinter(m_x, m_y, angle), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack4Splinter>(m_x, m_y, angle), SHOT_LAYER, 0);
     }
     return false;
 }
@@ -340,10 +343,10 @@ bool CAttack8::Phase() {
         const int off = WrapAngle(MarkerAngleFrom(m_x, m_y) - a);
         // Never a seeker within the cone about the marker's direction.
         if (cone < off && off < 4096 - cone) {
-            AddUnitTask(new CSeeker(m_x, m_y, a), Param(P_A8_LAYER), 0);
+            AddUnitTask(std::make_unique<CSeeker>(m_x, m_y, a), Param(P_A8_LAYER), 0);
         }
         PlayEffectSound(SOUND_LAUNCH);
-        AddUnitTask(new CDart(m_x, m_y, a), Param(P_A8_LAYER), 0);
+        AddUnitTask(std::make_unique<CDart>(m_x, m_y, a), Param(P_A8_LAYER), 0);
         m_acc -= 0x10000;
     }
     if (At(Param(P_A8_LAUNCH_FRAMES))) {
@@ -356,7 +359,7 @@ bool CMissile::Erase() const {
     if (vlt::mEraseState == 0) {
         return false;
     }
-    AddUnitTask(new CScoreChip(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
+    AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_angle, m_speed), CHIP_LAYER, 1);
     return true;
 }
 
@@ -371,7 +374,8 @@ void CMissile::Puffs() {
             static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_A_TRAVEL_RANGE))));
         const int32_t s = ((travelDraw + Param(P_PUFF_A_TRAVEL)) << 16) / d;
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddUnitTask(new CSpark16(m_x, m_y, s, angle, 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO), PUFF_LAYER, 0);
+        AddUnitTask(std::make_unique<CSpark16>(m_x, m_y, s, angle, 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO),
+                    PUFF_LAYER, 0);
     }
     m_puffAccB += Param(P_PUFF_RATE_B);
     if (m_puffAccB >= 0x10000) {
@@ -383,7 +387,8 @@ void CMissile::Puffs() {
             static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_B_TRAVEL_RANGE))));
         const int32_t s = ((travelDraw + Param(P_PUFF_B_TRAVEL)) << 16) / d;
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddUnitTask(new CPuff(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO), PUFF_LAYER, 0);
+        AddUnitTask(std::make_unique<CPuff>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO),
+                    PUFF_LAYER, 0);
     }
 }
 

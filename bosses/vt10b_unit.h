@@ -156,7 +156,7 @@ public:
 protected:
     // Sparkles, the animation step, then the body and its test.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 };
 
 class CMinion final : public CFieldMinion {

@@ -1,6 +1,7 @@
 #include "bosses/vt110_attacks.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bosses/boss_state.h"
 #include "bosses/unit_motion.h"
@@ -15,8 +16,8 @@ namespace vt110 {
 
 namespace {
 
-template <class T> CTask* MakeAttack(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> MakeAttack(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // clang-format off
@@ -45,8 +46,8 @@ constexpr int32_t kVolleyBaseSpeed = 0x20000;
 constexpr int32_t kVolleySpeedStep = 0x3000;
 constexpr int32_t kStreamSpacing = 0x70000; // the carried radius grows by this after each ring
 
-void AddShot(CTask* shot) {
-    AddPlayTask(shot, SHOT_LAYER, 0);
+void AddShot(std::unique_ptr<CTask> shot) {
+    AddPlayTask(std::move(shot), SHOT_LAYER, 0);
 }
 
 // Four pairs of sparks about a and b: each angle jittered by -16 .. 15 steps (a's draw first), both
@@ -61,7 +62,7 @@ template <class Spark> void SparkPair(int32_t a, int32_t b, int32_t radius) {
         const int32_t y = vlt::mBossY + OffsetFine(SinFx(angle), radius);
         const auto speed = static_cast<int32_t>(Random2(384) + 153) << 10;
         const auto step = static_cast<int32_t>(Random2(32) + 20) << 9;
-        AddPlayTask(new Spark(x, y, angle, step, speed), BLAST_LAYER, 0);
+        AddPlayTask(std::make_unique<Spark>(x, y, angle, step, speed), BLAST_LAYER, 0);
     }
 }
 
@@ -73,7 +74,7 @@ const AttackRow* AttackRows() {
 
 void FireVolley(int32_t x, int32_t y, int32_t angle) {
     for (int i = 0; i < kVolleyShots; ++i) {
-        AddShot(new CVolleyShot(x, y, angle, i));
+        AddShot(std::make_unique<CVolleyShot>(x, y, angle, i));
     }
 }
 
@@ -136,7 +137,7 @@ void CAttack1::Fire() {
         const int32_t a = m_ringOffset;
         m_ringOffset = 32 - m_ringOffset;
         for (int k = 0; k < kRingShots; ++k) {
-            AddShot(new CAttack1RingShot(vlt::mBossX, vlt::mBossY, WrapAngle(a + 64 * k)));
+            AddShot(std::make_unique<CAttack1RingShot>(vlt::mBossX, vlt::mBossY, WrapAngle(a + 64 * k)));
         }
     }
     if (Every(Param(P_A1_FAN_PERIOD))) {
@@ -148,7 +149,7 @@ void CAttack1::Fire() {
             const int32_t x = vlt::mBossX + OffsetWhole(CosFx(at), mOrbitRadius);
             const int32_t y = vlt::mBossY + OffsetWhole(SinFx(at), mOrbitRadius);
             for (const int32_t off : {512, 384, 256, 128, 0}) {
-                AddShot(new CAttack1FanShot(x, y, WrapAngle(m_aim + side * off)));
+                AddShot(std::make_unique<CAttack1FanShot>(x, y, WrapAngle(m_aim + side * off)));
             }
         }
     }
@@ -161,7 +162,7 @@ bool CAttack2::Phase() {
     if (Between(start, length) && Every(Param(P_A2_PERIOD))) {
         for (int32_t i = 0; i < Param(P_A2_DROPS); ++i) {
             m_cycle = (m_cycle + 1) % 6;
-            AddShot(new CAttack2Shot(m_cycle == 0 ? 1 : 0));
+            AddShot(std::make_unique<CAttack2Shot>(m_cycle == 0 ? 1 : 0));
         }
     }
     if (At(start + length)) {
@@ -180,7 +181,8 @@ bool CAttack4::Phase() {
         // Three quarters of a turn about the aim as it stands at each volley.
         for (int32_t i = 0; i < Param(P_A4_SHOTS); ++i) {
             const auto spread = static_cast<int32_t>(Random1(3072));
-            AddShot(new CAttack4Shot(vlt::mBossX, vlt::mBossY, WrapAngle(spread + mAim - 1536)));
+            AddShot(
+                std::make_unique<CAttack4Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(spread + mAim - 1536)));
         }
     }
     if (At(start + length)) {
@@ -197,7 +199,7 @@ bool CAttack8::Phase() {
     const int32_t start = Param(P_A8_START), length = Param(P_A8_LENGTH);
     if (Between(start, length) && Every(Param(P_A8_PERIOD))) {
         for (int k = 0; k < kRingShots; ++k) {
-            AddShot(new CAttack8Shot(vlt::mBossX, vlt::mBossY, WrapAngle(m_offset + 64 * k)));
+            AddShot(std::make_unique<CAttack8Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(m_offset + 64 * k)));
         }
         m_offset = WrapAngle(m_offset + 16);
     }
@@ -262,8 +264,9 @@ void CAttack16::Streams() {
         int32_t b = WrapAngle(m_spread + mAim);
         for (int k = 0; k < kStreamShots; ++k) {
             for (const int32_t angle : {a, b}) {
-                AddShot(new CAttack16Shot(vlt::mBossX + OffsetFine(CosFx(angle), m_radius),
-                                          vlt::mBossY + OffsetFine(SinFx(angle), m_radius), angle));
+                AddShot(std::make_unique<CAttack16Shot>(vlt::mBossX + OffsetFine(CosFx(angle), m_radius),
+                                                        vlt::mBossY + OffsetFine(SinFx(angle), m_radius),
+                                                        angle));
             }
             a = WrapAngle(a + 256);
             b = WrapAngle(b + 256);
@@ -306,7 +309,8 @@ bool CAttack32::Phase() {
             const int shots = even ? 8 : 9;
             const int32_t first = m_aim - (even ? 448 : 512);
             for (int k = 0; k < shots; ++k) {
-                AddShot(new CAttack32FanShot(vlt::mBossX, vlt::mBossY, WrapAngle(first + 128 * k)));
+                AddShot(
+                    std::make_unique<CAttack32FanShot>(vlt::mBossX, vlt::mBossY, WrapAngle(first + 128 * k)));
             }
             if (++m_count == Param(P_A32_FANS)) {
                 m_frame = 0;
@@ -327,13 +331,13 @@ bool CAttack32::Phase() {
     case 4:
         EndPhaseAt(P_A32_SINGLE_LENGTH);
         if (Every(Param(P_A32_SINGLE_PERIOD))) {
-            AddShot(new CMinionShot(vlt::mBossX, vlt::mBossY, aim));
+            AddShot(std::make_unique<CMinionShot>(vlt::mBossX, vlt::mBossY, aim));
         }
         break;
     case 5:
         EndPhaseAt(P_A32_ORB_LENGTH);
         if (Every(Param(P_A32_ORB_PERIOD))) {
-            AddShot(new CAttack32Shot(vlt::mBossX, vlt::mBossY, aim));
+            AddShot(std::make_unique<CAttack32Shot>(vlt::mBossX, vlt::mBossY, aim));
         }
         break;
     default:
@@ -354,7 +358,8 @@ bool CAttack64::Phase() {
     const int32_t start = Param(P_A64_START), length = Param(P_A64_LENGTH);
     if (Between(start, length) && Every(Param(P_A64_RING_PERIOD))) {
         for (int k = 0; k < 32; ++k) {
-            AddShot(new CAttack64Shot(vlt::mBossX, vlt::mBossY, WrapAngle(m_ringAngle + 128 * k)));
+            AddShot(
+                std::make_unique<CAttack64Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(m_ringAngle + 128 * k)));
         }
     }
     if (m_frame > Param(P_A64_VOLLEY_START) && m_frame < start + length &&
@@ -425,7 +430,7 @@ bool CAttack16Shot::Update() {
             const int32_t range = Param(P_A16_CHIP_RANGE);
             const auto turn = static_cast<int32_t>(Random1(static_cast<uint32_t>(range)));
             const int32_t angle = WrapAngle(turn + m_angle - range / 2);
-            vlt::mTaskList->Add(new CScoreChip(m_x, m_y, angle, Param(P_A16_CHIP_SPEED)), CHIP_LAYER, 1, 0);
+            AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, m_x, m_y, angle, Param(P_A16_CHIP_SPEED));
         }
         SpawnShotBlast(m_x, m_y, m_speed, m_angle, false);
         return false;

@@ -1,11 +1,13 @@
 // The boss of unit vt110 with its satellites and their afterimages, its minions and their shot.
 #include "bosses/boss_state.h"
+
 #include "bosses/unit_motion.h"
 #include "bosses/vt110_attacks.h"
 #include "bosses/vt110_unit.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "runtime/trig.h"
+#include <memory>
 
 namespace vt110 {
 
@@ -59,8 +61,8 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mBossSet.get()) {
     mOrbitSpin = 1;
 }
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 int CBoss::BodyCell() const {
@@ -85,7 +87,7 @@ void CBoss::DrawBody() {
         }
         mOrbitAngle = WrapAngle(mOrbitAngle + 2048);
         if (m_afterimageCount == 0) {
-            AddPlayTask(new CAfterimage(x, y), BLAST_LAYER, 0);
+            AddPlayTask(std::make_unique<CAfterimage>(x, y), BLAST_LAYER, 0);
         }
     }
     if (m_bossSet) {
@@ -115,7 +117,7 @@ void CMinion::Animate() {
         const int32_t gap = Param(P_MINION_SHOT_GAP);
         const int64_t last = static_cast<int64_t>(Param(P_MINION_SHOTS)) * gap + kFireAfter;
         if (gap > 0 && t > kFireAfter && t <= last && (t - kFireAfter) % gap == 0) {
-            AddPlayTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+            AddPlayTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
             mAttackBits |= MINION_SHOT_BIT; // earned by the firing alone
         }
     }

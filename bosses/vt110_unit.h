@@ -76,7 +76,7 @@ protected:
     void Animate() override;
     // The satellites (with their afterimages), then the body.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 };
 
 // A fading copy of a satellite, drawn from its update.

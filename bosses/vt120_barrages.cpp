@@ -1,6 +1,7 @@
 // Bits 4, 8 and 16: shells from the side pods with pellets or missiles from the muzzles while the tank
 // drives on, and the sweeping volleys once it has turned to the marker.
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "bosses/vt120_attacks.h"
@@ -20,19 +21,23 @@ const ShotStyle kMaskedStyle{&BARRAGE_CULL, true, true, false};
 
 void PelletFans(int a) {
     for (int k = 0; k < 5; ++k) {
-        AddUnitTask(new CAttack4Pellet(gaMuzzle[0].x, gaMuzzle[0].y, WrapAngle(a - 128 * k)), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack4Pellet>(gaMuzzle[0].x, gaMuzzle[0].y, WrapAngle(a - 128 * k)),
+                    SHOT_LAYER, 0);
     }
     for (int k = 0; k < 5; ++k) {
-        AddUnitTask(new CAttack4Pellet(gaMuzzle[1].x, gaMuzzle[1].y, WrapAngle(a + 128 * k)), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack4Pellet>(gaMuzzle[1].x, gaMuzzle[1].y, WrapAngle(a + 128 * k)),
+                    SHOT_LAYER, 0);
     }
 }
 
 void MissileFans(int a) {
     for (int k = 1; k <= 3; ++k) {
-        AddUnitTask(new CAttack8Missile(gaMuzzle[0].x, gaMuzzle[0].y, WrapAngle(a - 512 * k)), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack8Missile>(gaMuzzle[0].x, gaMuzzle[0].y, WrapAngle(a - 512 * k)),
+                    SHOT_LAYER, 0);
     }
     for (int k = 1; k <= 3; ++k) {
-        AddUnitTask(new CAttack8Missile(gaMuzzle[1].x, gaMuzzle[1].y, WrapAngle(a + 512 * k)), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack8Missile>(gaMuzzle[1].x, gaMuzzle[1].y, WrapAngle(a + 512 * k)),
+                    SHOT_LAYER, 0);
     }
 }
 
@@ -66,7 +71,7 @@ void CPodAttack::Shells(int a) const {
          {std::pair{m_params.mForwardA, m_params.mSideA}, std::pair{m_params.mForwardB, m_params.mSideB}}) {
         const int32_t f = Param(forward), s = Param(side);
         for (const POINT& pod : {AheadAndAside(bx, by, a, f, s), AheadAndAside(bx, by, a, f, -s)}) {
-            AddUnitTask(new CShell(pod.x, pod.y, a), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CShell>(pod.x, pod.y, a), SHOT_LAYER, 0);
         }
     }
 }
@@ -134,7 +139,7 @@ bool CAttack4Pellet::Update() {
     }
     if (++m_trail == Param(P_PELLET_MARK_PERIOD)) {
         m_trail = 0;
-        AddUnitTask(new CAttack4PelletTrail(m_x, m_y), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack4PelletTrail>(m_x, m_y), SHOT_LAYER, 0);
     }
     vlt::mMarkerHit |= HitTest();
     return true;
@@ -176,7 +181,7 @@ bool CAttack8Missile::Update() {
     if (m_distance < Param(P_MISSILE_RANGE)) {
         const int32_t period = Param(P_SMOKE_PERIOD);
         if (period > 0 && m_count % period == 0) {
-            AddUnitTask(new CAttack8Smoke(m_x, m_y), SHOT_LAYER, 1);
+            AddUnitTask(std::make_unique<CAttack8Smoke>(m_x, m_y), SHOT_LAYER, 1);
         }
         if (m_set) {
             m_set->Draw(0, m_x, m_y);
@@ -188,7 +193,7 @@ bool CAttack8Missile::Update() {
     if (vlt::mSoundManager) {
         vlt::mSoundManager->PlaySound(SE_MISSILE_BURST);
     }
-    AddUnitTask(new CAttack8Blast(m_x, m_y), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CAttack8Blast>(m_x, m_y), SHOT_LAYER, 0);
     return false;
 }
 
@@ -259,7 +264,7 @@ void CAttack16::Volley(int32_t bx, int32_t by) {
     const int32_t w = gaSweepSwing[m_swing & 7];
     for (const SweepPort& port : gaSweepPortsA) {
         const POINT p = AheadAndAside(bx, by, A, port.mForward, port.mSide);
-        AddUnitTask(new CAttack16ShotA(p.x, p.y, A), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack16ShotA>(p.x, p.y, A), SHOT_LAYER, 0);
     }
     // Two fans of three, swung out to either side.
     for (const auto& [sign, side] : {std::pair{-1, -45}, std::pair{1, 45}}) {
@@ -267,7 +272,7 @@ void CAttack16::Volley(int32_t bx, int32_t by) {
             const int h = WrapAngle(A + sign * (w + 128 * k));
             for (const SweepPort& port : gaSweepPortsB) {
                 const POINT p = AheadAndAside(bx, by, h, port.mForward, port.mSide + side);
-                AddUnitTask(new CAttack16ShotB(p.x, p.y, h), SHOT_LAYER, 0);
+                AddUnitTask(std::make_unique<CAttack16ShotB>(p.x, p.y, h), SHOT_LAYER, 0);
             }
         }
     }
@@ -286,7 +291,7 @@ bool CAttack16::Phase() {
         m_aimed = toMarker;
         tank->m_turnStep *= 2;
         tank->m_pivotStep *= 2;
-        AddUnitTask(new CAttack16Sight(bx, by), 1, 0);
+        AddUnitTask(std::make_unique<CAttack16Sight>(bx, by), 1, 0);
     }
     if (m_phase == 1) {
         int d = WrapAngle(tank->m_angle - toMarker);

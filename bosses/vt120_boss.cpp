@@ -54,17 +54,12 @@ void PlaceMuzzles(int a, int32_t x, int32_t y) {
 CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mTurretSprites.get()), m_pivotStep(Param(P_PIVOT_STEP)) {
     mIntroSound = 1;
     m_aimAngle = m_angle;
-    mBoss = this;
 }
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 bool CBoss::Update() {

@@ -1,5 +1,6 @@
 // Bits 1 and 2, fired from the turret's muzzles, and the rows that start every attack of the unit.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/vt120_attacks.h"
 #include "play/bomb_shock.h"
@@ -15,8 +16,8 @@ namespace vt120 {
 
 namespace {
 
-template <class T> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // clang-format off
@@ -48,8 +49,8 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row) : CTankAttack(boss, r
 }
 
 void CAttack1::ReleaseRings(int level) const {
-    AddUnitTask(new CAttack1Ring(m_heading, 0, level), SHOT_LAYER, 0);
-    AddUnitTask(new CAttack1Ring(m_heading, 1, level), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CAttack1Ring>(m_heading, 0, level), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CAttack1Ring>(m_heading, 1, level), SHOT_LAYER, 0);
 }
 
 void CAttack1::Volley() const {
@@ -60,7 +61,7 @@ void CAttack1::Volley() const {
     const POINT from[3] = {gaMuzzle[0], gaMuzzle[1], POINT{m_x, m_y}};
     for (const POINT& p : from) {
         for (int a : {m_heading, m_heading + spread, m_heading - spread}) {
-            AddUnitTask(new CAttack1Shot(p.x, p.y, WrapAngle(a)), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CAttack1Shot>(p.x, p.y, WrapAngle(a)), SHOT_LAYER, 0);
         }
     }
 }
@@ -147,8 +148,8 @@ bool CAttack1Ring::Update() {
     const int64_t cy = muzzle.y + static_cast<int64_t>(SinFx(out)) * radius;
     m_x = static_cast<int32_t>(cx + static_cast<int64_t>(CosFx(m_orbit)) * radius);
     m_y = static_cast<int32_t>(cy + static_cast<int64_t>(SinFx(m_orbit)) * radius);
-    AddUnitTask(new CAttack1RingTrail(m_x, m_y, WrapAngle(m_orbit + 1024), m_rowOffset, m_fade), SHOT_LAYER,
-                0);
+    AddUnitTask(std::make_unique<CAttack1RingTrail>(m_x, m_y, WrapAngle(m_orbit + 1024), m_rowOffset, m_fade),
+                SHOT_LAYER, 0);
     if (m_fade < 1 && mRingSprites) {
         vlt::mMarkerHit |= mRingSprites->HitMarker(m_x, m_y, 0x10000);
     }
@@ -221,11 +222,12 @@ bool CAttack2::Phase() {
                 if (vlt::mSoundManager) {
                     vlt::mSoundManager->PlaySound(SE_BEAM);
                 }
-                AddUnitTask(new CAttack2Beam(m_turret), EMITTER_LAYER, 0);
+                AddUnitTask(std::make_unique<CAttack2Beam>(m_turret), EMITTER_LAYER, 0);
             }
             if (m_fan == 0) {
                 for (int d : {0, 171, -171, 342, -342, 512, -512}) {
-                    AddUnitTask(new CAttack2Shot(bx, by, WrapAngle(m_turret + d)), SHOT_LAYER, 0);
+                    AddUnitTask(std::make_unique<CAttack2Shot>(bx, by, WrapAngle(m_turret + d)), SHOT_LAYER,
+                                0);
                 }
             }
         }

@@ -85,12 +85,13 @@ protected:
     int32_t TurnLimit() const override { return m_turnStep; }
     // The treads, the turret's aim, the four parts and the turret's hit test.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     void AnimateTreads();
     // Turns the part into the rotation buffer and draws it at m_scale, or at 1.0 unless scaled.
     void DrawPart(const SpriteSet* set, int cell, int angle, bool scaled) const;
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 // A field minion that never shoots, drawn by its direction.

@@ -1,6 +1,7 @@
 // Bit 4: beams from the nine half-open parts, in five salvos of widen, hold, narrow and pause, or in
 // volleys of short-lived beam objects while the boss is steered.
 #include <functional>
+#include <memory>
 
 #include "bosses/vt130_attacks.h"
 #include "play/bomb_shock.h"
@@ -199,8 +200,9 @@ bool CAttack8::Phase() {
             SetBossStateBits(m_unit, BS_MOVE, false);
             ReadPoses();
             for (int i = 0; i < PART_COUNT; ++i) {
-                AddUnitTask(new CAttack8Beam(m_partX[i] + CosFx(m_partAngle[i]) * 8,
-                                             m_partY[i] + SinFx(m_partAngle[i]) * 8, m_partAngle[i], i),
+                AddUnitTask(std::make_unique<CAttack8Beam>(m_partX[i] + CosFx(m_partAngle[i]) * 8,
+                                                           m_partY[i] + SinFx(m_partAngle[i]) * 8,
+                                                           m_partAngle[i], i),
                             SHOT_LAYER, 0);
             }
         } else if (m_stepCount == PERIOD) {

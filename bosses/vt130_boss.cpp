@@ -1,5 +1,6 @@
 // The chain, the body parts, the boss and the minions with their shots.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/shot.h"
 #include "bosses/unit_motion.h"
@@ -94,7 +95,7 @@ void PartSparks(int32_t x, int32_t y, int32_t angle) {
         const int32_t step = (static_cast<int32_t>(Random2(32)) + 20) << 10;
         const int32_t a = WrapAngle(static_cast<int32_t>(Random2(2048)) - 1024 + angle);
         const int32_t speed = (static_cast<int32_t>(Random2(50)) + 20) << 10;
-        AddUnitTask(new CSpark8(x, y, speed, a, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER, 1);
+        AddUnitTask(std::make_unique<CSpark8>(x, y, speed, a, step, 1, VEL_AUTO, VEL_AUTO), BLAST_LAYER, 1);
     }
 }
 
@@ -271,10 +272,6 @@ void CBodyPart::Draw() {
 // ---- The boss ------------------------------------------------------------------------------------------
 
 CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSprites.get()) {
-    mBoss = this;
-    mBossAngle = &m_angle;
-    mBossScale = &m_scale;
-    mBossTargetAngle = &m_targetAngle;
     mLinkBend = Param(P_LINK_BEND);
     for (int i = 0; i < PART_COUNT; ++i) {
         m_parts[i] = std::make_unique<CBodyPart>(i, m_x, m_y, m_angle);
@@ -284,15 +281,10 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSprites.get()) {
     std::fill(std::begin(mLinkDirs), std::end(mLinkDirs), -1);
 }
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-        mBossAngle = mBossScale = mBossTargetAngle = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 void CBoss::DrawBody() {
@@ -373,7 +365,7 @@ const ShotStyle kMinionShotStyle{&kMinionShotCull};
 CMinion::CMinion(int index) : CFieldMinion(index, mUnit, mMinionSprites.get()) {}
 
 void CMinion::Fire() {
-    AddUnitTask(new CMinionShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     mAttackBits |= EARN_MINION_SHOT;
 }
 
@@ -412,7 +404,7 @@ int32_t CMinionShot::HitTest() {
         m_count = 0;
     }
     if (m_count == 0) {
-        AddUnitTask(new CMinionShotTrail(m_x, m_y), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CMinionShotTrail>(m_x, m_y), SHOT_LAYER, 0);
     }
     return CShotBase::HitTest();
 }

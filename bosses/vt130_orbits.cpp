@@ -2,6 +2,7 @@
 // orbit the marker's place casting rays, and parts that walk backward firing waves.
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/unit_motion.h"
 #include "bosses/vt130_attacks.h"
@@ -15,17 +16,17 @@ namespace vt130 {
 
 namespace {
 
-template <class T> CTask* Make(CBossFrame& boss, const AttackRow& row) {
-    return new T(boss, row);
+template <class T> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<T>(boss, row);
 }
 
 // Choice bit 4: one more draw picks the salvos or the volleys.
-CTask* MakeBeams(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
     const uint32_t pick = Random1(4);
     if (pick < 2) {
-        return new CAttack4(boss, row);
+        return std::make_unique<CAttack4>(boss, row);
     }
-    return new CAttack8(boss, row);
+    return std::make_unique<CAttack8>(boss, row);
 }
 
 // clang-format off
@@ -209,7 +210,7 @@ void CAttack1::CrossRays() const {
             POINT at;
             if (m_beamState[i] == 4 && m_beamState[j] == 4 &&
                 CrossSegments(m_segments[i], m_segments[j], &at)) {
-                AddUnitTask(new CAttack1Burst(at.x, at.y), SHOT_LAYER, 0);
+                AddUnitTask(std::make_unique<CAttack1Burst>(at.x, at.y), SHOT_LAYER, 0);
             }
         }
     }
@@ -321,8 +322,9 @@ bool CAttack2::Phase() {
             m_parts[m_order[k]]->SetPosition(m_walkX[k], m_walkY[k], m_walkAngle[k]);
             if (m_shotCount == 0) {
                 const int32_t ahead = Param(P_WAVE_AHEAD);
-                AddUnitTask(new CAttack2Wave(m_walkX[k] + CosFx(m_walkAngle[k]) * ahead,
-                                             m_walkY[k] + SinFx(m_walkAngle[k]) * ahead, m_walkAngle[k]),
+                AddUnitTask(std::make_unique<CAttack2Wave>(m_walkX[k] + CosFx(m_walkAngle[k]) * ahead,
+                                                           m_walkY[k] + SinFx(m_walkAngle[k]) * ahead,
+                                                           m_walkAngle[k]),
                             SHOT_LAYER, 0);
                 PlayUnitSound(SE_FIRE);
             }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/unit_motion.h"
 #include "bosses/vt130_attacks.h"
@@ -263,7 +264,7 @@ bool CAttack16::Rings() {
         AimBoss();
         const int32_t spread = static_cast<int32_t>(Random1(2731)) - 1735;
         const int32_t heading = WrapAngle(spread + (mBossAngle ? *mBossAngle : 0));
-        AddUnitTask(new CAttack16Shot(vlt::mBossX, vlt::mBossY, heading), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack16Shot>(vlt::mBossX, vlt::mBossY, heading), SHOT_LAYER, 0);
     }
     if (m_frame == length) {
         vlt::mSpeedBoost = 0;
@@ -420,7 +421,8 @@ bool CAttack32::Phase() {
             m_frame = 0;
         } else if (Every(Param(P_A32_EMIT_PERIOD))) {
             const auto heading = static_cast<int32_t>(Random1(4096));
-            AddUnitTask(new CAttack32Emitter(vlt::mBossX, vlt::mBossY, heading, m_auras), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CAttack32Emitter>(vlt::mBossX, vlt::mBossY, heading, m_auras),
+                        SHOT_LAYER, 0);
         }
     } else if (m_stage == 3 && At(Param(P_A32_SHRINK))) {
         ReleaseMinions();
@@ -466,7 +468,7 @@ bool CAttack32Emitter::Update() {
     if (m_x < (-20 << 16) || m_x > (659 << 16) || m_y < (-20 << 16) || m_y > (499 << 16)) {
         return false;
     }
-    AddUnitTask(new CAttack32Shot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CAttack32Shot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     return true;
 }
 

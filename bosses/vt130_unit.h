@@ -140,11 +140,15 @@ protected:
     void DrawBody() override;
     // The parts' overlays, then the links', the tip's and the head's hit boxes.
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     std::unique_ptr<CBodyPart> m_parts[PART_COUNT];
     CBodyPart* m_partPtrs[PART_COUNT];
+    LiveBossLink<CBoss> m_live{this, mBoss};
+    LiveBossLink<int32_t> m_liveAngle{&m_angle, mBossAngle};
+    LiveBossLink<int32_t> m_liveScale{&m_scale, mBossScale};
+    LiveBossLink<int32_t> m_liveTargetAngle{&m_targetAngle, mBossTargetAngle};
 };
 
 // A field minion on a base with a heading dot; it fires shots that earn a bit of their own, and the auras

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/shot.h"
 #include "bosses/vt140_attacks.h"
@@ -73,18 +74,12 @@ BodyStretch LayStretch(const TrailPoint* ring, int32_t start, int64_t limit) {
 
 // ---- The boss ------------------------------------------------------------------------------------------
 
-CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSet.get()), m_tailAngle(m_angle) {
-    mBoss = this;
-}
+CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSet.get()), m_tailAngle(m_angle) {}
 
-CBoss::~CBoss() {
-    if (mBoss == this) {
-        mBoss = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<CMinion>(index);
 }
 
 const TrailPoint& CBoss::BodyPoint(int k) const {
@@ -182,11 +177,11 @@ void CMinion::FireShot() {
     const uint32_t kind = Random1(2);
     if (kind == 1) {
         m_timer = 120;
-        AddUnitTask(new CBeam(m_x, m_y, m_angle), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CBeam>(m_x, m_y, m_angle), SHOT_LAYER, 0);
         mAttackBits |= MINION_BEAM_BIT;
     } else {
         m_timer = 50;
-        AddUnitTask(new CBounceShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CBounceShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
         mAttackBits |= MINION_BOUNCE_BIT;
     }
 }
@@ -341,7 +336,8 @@ bool CBeam::Update() {
             }
             const int32_t a = static_cast<int32_t>(Random2(16));
             const int32_t b = static_cast<int32_t>(Random2(16));
-            AddUnitTask(new CBlast16(x, y, 0, 0, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO), BLAST_LAYER, 1);
+            AddUnitTask(std::make_unique<CBlast16>(x, y, 0, 0, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO),
+                        BLAST_LAYER, 1);
         });
         return false;
     }

@@ -1,6 +1,7 @@
 // Attacks 1 and 2: the tail's edge crawlers with their rings and sparks, the head's bouncing volleys; and
 // the rows that start every attack of the unit.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/shot.h"
 #include "bosses/vt140_attacks.h"
@@ -18,12 +19,12 @@ namespace vt140 {
 namespace {
 
 // Attacks 1 and 4 act from the tail, 2 and 8 from the head.
-template <class T, bool FromTail> CTask* Make(CBossFrame& boss, const AttackRow& row) {
+template <class T, bool FromTail> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
     if (FromTail) {
         const TrailPoint& tail = static_cast<CBoss&>(boss).BodyPoint(TAIL_POINT);
-        return new T(boss, row, tail.x, tail.y);
+        return std::make_unique<T>(boss, row, tail.x, tail.y);
     }
-    return new T(boss, row, boss.m_x, boss.m_y);
+    return std::make_unique<T>(boss, row, boss.m_x, boss.m_y);
 }
 
 // clang-format off
@@ -103,8 +104,10 @@ bool CAttack1::Phase() {
     const int32_t period = Param(P_A1_PERIOD);
     if (Every(period)) {
         const int32_t half = Param(P_A1_SPREAD) / 2;
-        AddUnitTask(new CEdgeCrawler(m_x, m_y, WrapAngle(snake->m_tailAngle - half), 0), SHOT_LAYER, 1);
-        AddUnitTask(new CEdgeCrawler(m_x, m_y, WrapAngle(half + snake->m_tailAngle), 1), SHOT_LAYER, 1);
+        AddUnitTask(std::make_unique<CEdgeCrawler>(m_x, m_y, WrapAngle(snake->m_tailAngle - half), 0),
+                    SHOT_LAYER, 1);
+        AddUnitTask(std::make_unique<CEdgeCrawler>(m_x, m_y, WrapAngle(half + snake->m_tailAngle), 1),
+                    SHOT_LAYER, 1);
     }
     if (At((Param(P_A1_PAIRS) - 1) * period)) {
         return EndWithTimer();
@@ -191,8 +194,9 @@ bool CEdgeCrawler::Update() {
             if (!StepOnWall(m_dir)) {
                 const int32_t a = static_cast<int32_t>(Random2(16));
                 const int32_t b = static_cast<int32_t>(Random2(16));
-                AddUnitTask(new CBlast16(m_x, m_y, 0, 0, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO), BLAST_LAYER,
-                            1);
+                AddUnitTask(
+                    std::make_unique<CBlast16>(m_x, m_y, 0, 0, (a + b + 15) << 10, VEL_AUTO, VEL_AUTO),
+                    BLAST_LAYER, 1);
                 return false;
             }
             if (m_x == m_startX && m_y == m_startY && m_dir == m_startDir) {
@@ -202,7 +206,8 @@ bool CEdgeCrawler::Update() {
         const int32_t ring = Param(P_CRAWL_RING_PERIOD);
         if (ring > 0 && m_frame % ring == 0) {
             for (int k = 0; k < 6; ++k) {
-                AddUnitTask(new CCrawlerShot(m_x, m_y, WrapAngle(m_angle + 4096 * k / 6)), SHOT_LAYER, 0);
+                AddUnitTask(std::make_unique<CCrawlerShot>(m_x, m_y, WrapAngle(m_angle + 4096 * k / 6)),
+                            SHOT_LAYER, 0);
             }
         }
         if (m_frame == Param(P_CRAWL_FRAMES)) {
@@ -218,7 +223,7 @@ bool CEdgeCrawler::Update() {
     }
     const int32_t sparks = Param(P_SPARK_PERIOD);
     if (sparks > 0 && m_emitCount % sparks == 0) {
-        AddUnitTask(new CCrawlerSpark(m_x, m_y), EMITTER_LAYER, 0);
+        AddUnitTask(std::make_unique<CCrawlerSpark>(m_x, m_y), EMITTER_LAYER, 0);
     }
     ++m_frame;
     ++m_emitCount;
@@ -255,10 +260,11 @@ CCrawlerShot::CCrawlerShot(int32_t x, int32_t y, int angle)
 bool CCrawlerShot::Update() {
     if (vlt::mEraseState != 0) {
         const int32_t speed = static_cast<int32_t>(Random1(50));
-        AddUnitTask(new CScoreChip(m_x, m_y, m_angle, (speed + 20) << 10), CHIP_LAYER, 1);
+        AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_angle, (speed + 20) << 10), CHIP_LAYER, 1);
         const int32_t a = static_cast<int32_t>(Random2(16));
         const int32_t b = static_cast<int32_t>(Random2(16));
-        AddUnitTask(new CBlast16(m_x, m_y, 0, 0, (a + b + 15) << 10, m_vx, m_vy), BLAST_LAYER, 1);
+        AddUnitTask(std::make_unique<CBlast16>(m_x, m_y, 0, 0, (a + b + 15) << 10, m_vx, m_vy), BLAST_LAYER,
+                    1);
         return false;
     }
     m_x += m_vx;
@@ -308,7 +314,7 @@ bool CAttack2::Phase() {
         const int32_t r = static_cast<int32_t>(Random1(static_cast<uint32_t>(std::max(4096 - 12 * m, 1))));
         const int a = BounceVolleyAngle(r, m, spread);
         for (int angle : {a, a + spread, a - spread + 2048, a + 2048, a + spread + 2048, a - spread}) {
-            AddUnitTask(new CBounceShot(m_x, m_y, WrapAngle(angle)), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CBounceShot>(m_x, m_y, WrapAngle(angle)), SHOT_LAYER, 0);
         }
     }
     if (At(Param(P_A2_LAST))) {

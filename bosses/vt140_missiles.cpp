@@ -2,6 +2,7 @@
 // bars from the head.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/shot.h"
 #include "bosses/vt140_attacks.h"
@@ -50,7 +51,7 @@ bool CAttack4::Phase() {
     const int32_t period = Param(P_A4_PERIOD);
     if (Every(period)) {
         const int32_t heading = static_cast<int32_t>(Random1(4096));
-        AddUnitTask(new CHomingMissile(m_x, m_y, heading), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CHomingMissile>(m_x, m_y, heading), SHOT_LAYER, 0);
         if (vlt::mSoundManager) {
             vlt::mSoundManager->PlaySound(SE_MISSILE);
         }
@@ -137,7 +138,7 @@ bool CHomingMissile::SubStep() {
         }
     }
     ++m_count;
-    AddUnitTask(new CMissileTrailShot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CMissileTrailShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     return true;
 }
 
@@ -240,7 +241,7 @@ bool CAttack8::Phase() {
     m_scale = static_cast<int32_t>((to - from) * m_frame / glide + from);
     if (At(glide)) {
         for (int i = 0; i < 8; ++i) {
-            AddUnitTask(new CSweepBar(i), BLAST_LAYER, 0);
+            AddUnitTask(std::make_unique<CSweepBar>(i), BLAST_LAYER, 0);
         }
         return EndWithTimer();
     }
@@ -268,10 +269,11 @@ CSweepBar::CSweepBar(int index) : m_index(index & 7) {
 bool CSweepBar::Update() {
     if (vlt::mEraseState != 0) {
         // The chip flies on in the bar's direction at the bar's speed.
-        AddUnitTask(new CScoreChip(m_x, m_y, m_vx <= 0 ? 2048 : 0, std::abs(m_vx)), CHIP_LAYER, 1);
+        AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_vx <= 0 ? 2048 : 0, std::abs(m_vx)), CHIP_LAYER,
+                    1);
         const int32_t a = static_cast<int32_t>(Random2(16));
         const int32_t b = static_cast<int32_t>(Random2(16));
-        AddUnitTask(new CBlast32(m_x, m_y, 0, 0, (a + b + 15) << 10, m_vx, 0), BLAST_LAYER, 1);
+        AddUnitTask(std::make_unique<CBlast32>(m_x, m_y, 0, 0, (a + b + 15) << 10, m_vx, 0), BLAST_LAYER, 1);
         return false;
     }
     // Frames it has moved on its way to the screen: a bar of kind 1 moves once its wait is over.

@@ -80,10 +80,11 @@ protected:
     // The body laid on the trail, the head, the tail's heading and the tail; the hit tests.
     void DrawBody() override;
     void DrawOverlays() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     int32_t m_facing = 0;
+    LiveBossLink<CBoss> m_live{this, mBoss};
 };
 
 // Walks, then stops to aim and fires a beam or a bouncing shot along its heading.

@@ -14,10 +14,10 @@ namespace vt150 {
 
 // The flier of bit ATTACK_RUNNER, ATTACK_FLIER_512 or ATTACK_FLIER_1024 leaving (x, y) along angle; null
 // for any other bit.
-CTask* NewFlier(uint32_t bit, int32_t x, int32_t y, int32_t angle);
+std::unique_ptr<CTask> NewFlier(uint32_t bit, int32_t x, int32_t y, int32_t angle);
 
 // Kind 8, the lock-on gun, for a slot at (x, y).
-CTask* NewLockOnGun(int slot, int32_t x, int32_t y);
+std::unique_ptr<CTask> NewLockOnGun(int slot, int32_t x, int32_t y);
 
 // What a gun kind reads of the block, by field index.
 struct GunKind {

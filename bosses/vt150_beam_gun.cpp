@@ -1,5 +1,6 @@
 // Gun kind 4: three times it aims near the marker and lays a beam across the screen.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/boss_frame.h"
 #include "bosses/shot.h"
@@ -143,7 +144,7 @@ void CAttack8::LayBeam() {
             if (vlt::mEraseState == 1) {
                 const int32_t speed = (static_cast<int32_t>(Random2(50)) + 20) << 10;
                 const int32_t angle = static_cast<int32_t>(Random1(4096));
-                AddUnitTask(new CScoreChip(x, y, angle, speed), CHIP_LAYER, 1);
+                AddUnitTask(std::make_unique<CScoreChip>(x, y, angle, speed), CHIP_LAYER, 1);
             }
             for (int32_t k : {0, 8}) {
                 if (Random2(16) != 3) {
@@ -152,8 +153,8 @@ void CAttack8::LayBeam() {
                 const int32_t r1 = static_cast<int32_t>(Random2(32));
                 const int32_t r2 = static_cast<int32_t>(Random2(4096));
                 const int32_t r3 = static_cast<int32_t>(Random2(50));
-                AddUnitTask(new CSpark8(x + CosFx(t) * k, y + SinFx(t) * k, (r3 + 20) << 10, r2,
-                                        (r1 + 20) << 10, 1, VEL_AUTO, VEL_AUTO),
+                AddUnitTask(std::make_unique<CSpark8>(x + CosFx(t) * k, y + SinFx(t) * k, (r3 + 20) << 10, r2,
+                                                      (r1 + 20) << 10, 1, VEL_AUTO, VEL_AUTO),
                             BLAST_LAYER, 1);
             }
         }

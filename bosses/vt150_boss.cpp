@@ -1,5 +1,6 @@
 // The vt150 boss (its arms, its attack list) and its field parts.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "bosses/shot.h"
@@ -60,8 +61,6 @@ bool FacingLeft() {
 // ---- The boss --------------------------------------------------------------------------------------------
 
 CBoss::CBoss() : CBossFrame(mUnit, kFrame, mBossSet.get()) {
-    mBossAngle = &m_angle;
-    mBossScale = &m_scale;
     m_wanderSpeed = BOSS_WANDER_SPEED;
     const StageRecord* record = GetStageRecord(vlt::mStageId);
     m_secondHalf = record ? record->mEx : 0;
@@ -69,17 +68,10 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrame, mBossSet.get()) {
     mArmsAttached = 3;
 }
 
-CBoss::~CBoss() {
-    if (mBossAngle == &m_angle) {
-        mBossAngle = nullptr;
-    }
-    if (mBossScale == &m_scale) {
-        mBossScale = nullptr;
-    }
-}
+CBoss::~CBoss() = default;
 
-::CMinion* CBoss::NewMinion(int index) {
-    return new vt150::CMinion(index);
+std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    return std::make_unique<vt150::CMinion>(index);
 }
 
 void CBoss::Move() {
@@ -138,8 +130,8 @@ bool CBoss::StartOwnAttacks(const int32_t* list) {
         const auto word = static_cast<uint32_t>(words[static_cast<size_t>(arm)]);
         for (uint32_t bit : kGunOrder) {
             if (word & bit) {
-                if (CTask* gun = NewGun(BitKind(bit), arm, 0, 0)) {
-                    AddUnitTask(gun, GUN_LAYER, 0);
+                if (std::unique_ptr<CTask> gun = NewGun(BitKind(bit), arm, 0, 0)) {
+                    AddUnitTask(std::move(gun), GUN_LAYER, 0);
                 }
             }
         }
@@ -151,8 +143,8 @@ void CBoss::ReleaseFliers(uint32_t word) {
     const int32_t away = FacingLeft() ? 0 : 2048;
     const int32_t ahead = away ^ 2048;
     auto release = [&](uint32_t bit, int32_t angle) {
-        if (CTask* flier = NewFlier(bit, m_x, m_y, angle)) {
-            AddUnitTask(flier, SHOT_LAYER, 0);
+        if (std::unique_ptr<CTask> flier = NewFlier(bit, m_x, m_y, angle)) {
+            AddUnitTask(std::move(flier), SHOT_LAYER, 0);
         }
     };
     auto spread = [&] { return WrapAngle(away + static_cast<int32_t>(Random1(1024)) - 512); };
@@ -222,9 +214,7 @@ CMinion::CMinion(int index) : CFieldMinion(index, mUnit, mPartSet.get(), 0xC000,
     m_aim = Param(P_TURRET_REST);
 }
 
-CMinion::~CMinion() {
-    delete m_emitter;
-}
+CMinion::~CMinion() = default;
 
 void CMinion::OnTimerOut() {
     switch (m_state) {
@@ -255,7 +245,7 @@ void CMinion::Animate() {
         const int32_t x = m_x + CosFx(m_aim) * muzzle;
         const int32_t y = m_y + ONE * 8 + SinFx(m_aim) * muzzle;
         for (int32_t angle : {m_aim, WrapAngle(m_aim - 128), WrapAngle(m_aim + 128)}) {
-            AddUnitTask(new CMinionShot(x, y, angle), kPartShotLayer, 0);
+            AddUnitTask(std::make_unique<CMinionShot>(x, y, angle), kPartShotLayer, 0);
         }
         mAttackBits |= ATTACK_PART_SHOT;
     }
@@ -274,8 +264,7 @@ void CMinion::DrawAndHitTest() {
         return;
     }
     if (!m_emitter->Update()) {
-        delete m_emitter;
-        m_emitter = nullptr;
+        m_emitter.reset();
         m_timer = 0;
     }
 }
@@ -283,8 +272,7 @@ void CMinion::DrawAndHitTest() {
 void CMinion::Arm(int32_t kind) {
     m_state = MS_TRIGGERED;
     m_timer = BOSS_ATTACK_CEILING;
-    delete m_emitter;
-    m_emitter = nullptr;
+    m_emitter.reset();
     m_emitter = NewGun(kind, SLOT_PART, m_x, m_y + ONE * 8);
 }
 

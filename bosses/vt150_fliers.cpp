@@ -1,5 +1,6 @@
 // The boss's own attacks: the edge runner and the two diving fliers, with their shots.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/boss_frame.h"
 #include "bosses/shot.h"
@@ -48,14 +49,14 @@ int32_t Eased(int32_t d) {
 
 } // namespace
 
-CTask* NewFlier(uint32_t bit, int32_t x, int32_t y, int32_t angle) {
+std::unique_ptr<CTask> NewFlier(uint32_t bit, int32_t x, int32_t y, int32_t angle) {
     switch (bit) {
     case ATTACK_RUNNER:
-        return new CAttack256(x, y, angle);
+        return std::make_unique<CAttack256>(x, y, angle);
     case ATTACK_FLIER_512:
-        return new CAttack512(x, y, angle);
+        return std::make_unique<CAttack512>(x, y, angle);
     case ATTACK_FLIER_1024:
-        return new CAttack1024(x, y, angle);
+        return std::make_unique<CAttack1024>(x, y, angle);
     default:
         return nullptr;
     }
@@ -133,7 +134,8 @@ void CAttack256::RunAlongEdge() {
     }
     if (m_frame % Param(P_R_FAN_PERIOD) == 0) {
         for (int k = 0; k < 7; ++k) {
-            AddUnitTask(new CAttack256Shot(m_x, m_y, WrapAngle(m_angle - 512 + 171 * k)), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CAttack256Shot>(m_x, m_y, WrapAngle(m_angle - 512 + 171 * k)),
+                        SHOT_LAYER, 0);
         }
     }
 }
@@ -311,7 +313,8 @@ void CAttack512::FireInDive() {
     }
     PlayUnitSound(SE_MISSILE);
     for (int k = 0; k < 10; ++k) {
-        AddUnitTask(new CAttack512Shot(m_x, m_y, WrapAngle(m_angle - 1024 + 256 * k)), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack512Shot>(m_x, m_y, WrapAngle(m_angle - 1024 + 256 * k)),
+                    SHOT_LAYER, 0);
     }
 }
 
@@ -323,10 +326,11 @@ void CAttack1024::FireInDive() {
         return;
     }
     PlayUnitSound(SE_FAN);
-    AddUnitTask(new CAttack1024Shot(m_x, m_y, m_angle), SHOT_LAYER, 0);
+    AddUnitTask(std::make_unique<CAttack1024Shot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     for (int32_t side : {1024, -1024}) {
         const int32_t a = WrapAngle(m_angle + side);
-        AddUnitTask(new CAttack1024Shot(m_x + CosFx(a) * 24, m_y + SinFx(a) * 24, m_angle), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack1024Shot>(m_x + CosFx(a) * 24, m_y + SinFx(a) * 24, m_angle),
+                    SHOT_LAYER, 0);
     }
 }
 
@@ -356,7 +360,7 @@ bool CAttack512Shot::Update() {
     }
     m_puffCount = StepLoop(m_puffCount, 1, Param(P_F5_PUFF_PERIOD));
     if (m_puffCount == 0) {
-        AddUnitTask(new CAttack512Puff(m_x, m_y), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack512Puff>(m_x, m_y), SHOT_LAYER, 0);
     }
     ++m_age;
     if (mShot512Set) {

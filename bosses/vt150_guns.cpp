@@ -1,5 +1,6 @@
 // The arm frame that every vt150 gun shares, and the aimed gun kinds 1, 2, 5 and 7 with their shots.
 #include <algorithm>
+#include <memory>
 
 #include "bosses/attack.h"
 #include "bosses/boss_frame.h"
@@ -43,22 +44,22 @@ int32_t Turned(int32_t target, int32_t angle) {
 
 } // namespace
 
-CTask* NewGun(int kind, int slot, int32_t x, int32_t y) {
+std::unique_ptr<CTask> NewGun(int kind, int slot, int32_t x, int32_t y) {
     switch (kind) {
     case 1:
-        return new CAttack1(slot, x, y);
+        return std::make_unique<CAttack1>(slot, x, y);
     case 2:
-        return new CAttack2(slot, x, y);
+        return std::make_unique<CAttack2>(slot, x, y);
     case 3:
-        return new CAttack4(slot, x, y);
+        return std::make_unique<CAttack4>(slot, x, y);
     case 4:
-        return new CAttack8(slot, x, y);
+        return std::make_unique<CAttack8>(slot, x, y);
     case 5:
-        return new CAttack16(slot, x, y);
+        return std::make_unique<CAttack16>(slot, x, y);
     case 6:
-        return new CAttack32(slot, x, y);
+        return std::make_unique<CAttack32>(slot, x, y);
     case 7:
-        return new CAttack64(slot, x, y);
+        return std::make_unique<CAttack64>(slot, x, y);
     case 8:
         return NewLockOnGun(slot, x, y);
     default:
@@ -326,7 +327,8 @@ void CAttack1::Fire() {
     if (m_fireCount == 0) {
         PlayUnitSound(SE_SHOT_1);
         const int32_t d = Param(P_K1_MUZZLE);
-        AddUnitTask(new CAttack1Shot(MuzzleX(m_aim, d), MuzzleY(m_aim, d), m_aim), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack1Shot>(MuzzleX(m_aim, d), MuzzleY(m_aim, d), m_aim), SHOT_LAYER,
+                    0);
     }
 }
 
@@ -339,7 +341,7 @@ void CAttack2::Fire() {
     if (m_fireCount == 0) {
         const int32_t a = SweptAim();
         const int32_t d = Param(P_K2_MUZZLE);
-        AddUnitTask(new CAttack2Shot(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack2Shot>(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
     }
 }
 
@@ -358,7 +360,7 @@ void CAttack16::Fire() {
     const int32_t d = Param(P_K5_MUZZLE);
     for (int k = 0; k < 5; ++k) {
         const int32_t a = WrapAngle(m_aim - 512 + 256 * k);
-        AddUnitTask(new CAttack16Shot(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack16Shot>(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
     }
 }
 
@@ -374,14 +376,14 @@ void CAttack64::OnFireStart() {
 void CAttack64::Fire() {
     EndSweepingFire();
     TrackOrSweep();
-    AddUnitTask(new CAttack64Exhaust(m_px, m_py, m_aim), BLAST_LAYER, 1);
+    AddUnitTask(std::make_unique<CAttack64Exhaust>(m_px, m_py, m_aim), BLAST_LAYER, 1);
     if (m_fireCount > 0) {
         --m_fireCount;
     }
     if (m_fireCount == 0 && !m_tracking) {
         const int32_t a = SweptAim();
         const int32_t d = Param(P_K2_MUZZLE);
-        AddUnitTask(new CAttack64Fireball(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack64Fireball>(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
         m_fireCount = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_K7_GAP_RANGE)))) +
                       Param(P_K7_LEAST_GAP);
     }

@@ -2,6 +2,7 @@
 // volley of bullets that converge on that point.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "bosses/boss_frame.h"
 #include "bosses/shot.h"
@@ -28,12 +29,14 @@ enum CycleStep : int { LOCK, LAUNCH, IMPACT, PAUSE, VOLLEY, GATHER, CYCLE_STEPS 
 constexpr int32_t kGatherLimit = 120;
 
 // The task added at layer, or null when the list refused it (and deleted it).
-template <class Task> Task* AddKept(Task* task, int layer) {
+template <class Task> Task* AddKept(std::unique_ptr<Task> task, int layer) {
+    Task* const made = task.get();
     if (!vlt::mTaskList) {
-        delete task;
         return nullptr;
     }
-    return vlt::mTaskList->Add(task, static_cast<uint32_t>(std::clamp(layer, 0, 15)), 0, 0) ? task : nullptr;
+    return vlt::mTaskList->Add(std::move(task), static_cast<uint32_t>(std::clamp(layer, 0, 15)), 0, 0)
+               ? made
+               : nullptr;
 }
 
 int32_t AngleToPoint(int32_t x, int32_t y, int32_t tx, int32_t ty) {
@@ -75,8 +78,8 @@ bool PassedOrGone(int32_t x, int32_t y, int32_t angle, int32_t tx, int32_t ty) {
 
 } // namespace
 
-CTask* NewLockOnGun(int slot, int32_t x, int32_t y) {
-    return new CAttack128(slot, x, y);
+std::unique_ptr<CTask> NewLockOnGun(int slot, int32_t x, int32_t y) {
+    return std::make_unique<CAttack128>(slot, x, y);
 }
 
 int32_t ConvergeSpread(double dx, double dy, int32_t speed, int32_t turn) {
@@ -136,7 +139,8 @@ bool CAttack128::Cycle(int step) {
             LockOnMarker();
         }
         if (TurnToMarker(Param(P_K8_TURN))) {
-            m_sight = AddKept(new CAttack128Sight(m_targetX, m_targetY), Param(P_K8_SIGHT_LAYER));
+            m_sight =
+                AddKept(std::make_unique<CAttack128Sight>(m_targetX, m_targetY), Param(P_K8_SIGHT_LAYER));
             Next(m_state + 1);
         }
         break;
@@ -144,9 +148,10 @@ bool CAttack128::Cycle(int step) {
     case LAUNCH:
         if (m_frame == Param(P_K8_LAUNCH)) {
             Next(m_state + 1);
-            m_missile = AddKept(new CAttack128Missile(MuzzleX(m_aim, muzzle), MuzzleY(m_aim, muzzle), m_aim,
-                                                      m_targetX, m_targetY),
-                                Param(P_K8_MISSILE_LAYER));
+            m_missile =
+                AddKept(std::make_unique<CAttack128Missile>(MuzzleX(m_aim, muzzle), MuzzleY(m_aim, muzzle),
+                                                            m_aim, m_targetX, m_targetY),
+                        Param(P_K8_MISSILE_LAYER));
             PlayUnitSound(SE_MISSILE);
         }
         break;
@@ -160,8 +165,8 @@ bool CAttack128::Cycle(int step) {
                 const int32_t r1 = static_cast<int32_t>(Random2(32));
                 const int32_t r2 = static_cast<int32_t>(Random2(4096));
                 const int32_t r3 = static_cast<int32_t>(Random2(384));
-                AddUnitTask(new CSpark8(m_targetX, m_targetY, (r3 + 153) << 9, r2, (r1 + 20) << 10, 1,
-                                        VEL_AUTO, VEL_AUTO),
+                AddUnitTask(std::make_unique<CSpark8>(m_targetX, m_targetY, (r3 + 153) << 9, r2,
+                                                      (r1 + 20) << 10, 1, VEL_AUTO, VEL_AUTO),
                             BLAST_LAYER, 1);
             }
             Next(m_state + 1);
@@ -205,8 +210,9 @@ void CAttack128::Volley() {
         const int32_t muzzle = Param(P_K8_MUZZLE);
         const int32_t straight = m_missile && m_missile->m_state == CAttack128Missile::ARRIVED ? 0 : 1;
         PlayUnitSound(SE_BULLET);
-        AddUnitTask(new CAttack128Bullet(MuzzleX(m_aim, muzzle), MuzzleY(m_aim, muzzle), m_aim, m_targetX,
-                                         m_targetY, m_pending, m_frame / period, straight),
+        AddUnitTask(std::make_unique<CAttack128Bullet>(MuzzleX(m_aim, muzzle), MuzzleY(m_aim, muzzle), m_aim,
+                                                       m_targetX, m_targetY, m_pending, m_frame / period,
+                                                       straight),
                     Param(P_K8_BULLET_LAYER), 0);
     }
     if (bullets <= 0 || m_frame == (bullets - 1) * period) {
@@ -271,8 +277,9 @@ bool CAttack128Missile::Update() {
     }
     if (++m_count % Param(P_K8_SMOKE_PERIOD) == 0) {
         const int32_t behind = Param(P_K8_SMOKE_BEHIND);
-        AddUnitTask(new CAttack128Smoke(m_x - CosFx(m_angle) * behind, m_y - SinFx(m_angle) * behind),
-                    Param(P_K8_SMOKE_LAYER), 0);
+        AddUnitTask(
+            std::make_unique<CAttack128Smoke>(m_x - CosFx(m_angle) * behind, m_y - SinFx(m_angle) * behind),
+            Param(P_K8_SMOKE_LAYER), 0);
     }
     return true;
 }
@@ -321,7 +328,7 @@ bool CAttack128Bullet::Update() {
     }
     if (StepToward(m_x, m_y, m_angle, speed, m_targetX, m_targetY, true)) {
         if (m_straight == 0 && m_state == 0) {
-            AddUnitTask(new CAttack128Blast(m_x, m_y), Param(P_K8_BLAST_LAYER), 0);
+            AddUnitTask(std::make_unique<CAttack128Blast>(m_x, m_y), Param(P_K8_BLAST_LAYER), 0);
             PlayUnitSound(SE_BULLET_BLAST);
         }
         if (m_flags && m_index >= 0 && static_cast<size_t>(m_index) < m_flags->size()) {
@@ -334,7 +341,7 @@ bool CAttack128Bullet::Update() {
         return false;
     }
     if (++m_age % Param(P_K8_TRAIL_PERIOD) == 0) {
-        AddUnitTask(new CAttack128Trail(m_x, m_y, m_angle), Param(P_K8_TRAIL_LAYER), 0);
+        AddUnitTask(std::make_unique<CAttack128Trail>(m_x, m_y, m_angle), Param(P_K8_TRAIL_LAYER), 0);
     }
     if (m_state != 0) {
         return true;
@@ -357,7 +364,7 @@ CAttack128Trail::CAttack128Trail(int32_t x, int32_t y, int32_t angle)
 
 bool CAttack128Trail::Update() {
     if (vlt::mEraseState != 0) {
-        AddUnitTask(new CScoreChip(m_x, m_y, m_angle, Param(P_K8_BULLET_SPEED)), CHIP_LAYER, 1);
+        AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_angle, Param(P_K8_BULLET_SPEED)), CHIP_LAYER, 1);
         SpawnShotBlast(m_x, m_y, 0, m_angle, true);
         return false;
     }

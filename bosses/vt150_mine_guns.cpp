@@ -1,6 +1,7 @@
 // Guns of kinds 3 and 6: the spinner whose radial bursts of movers drop standing mines, and the gun whose
 // homing movers lay trails of mines; and the mines themselves.
 #include "bosses/attack.h"
+
 #include "bosses/boss_frame.h"
 #include "bosses/unit_motion.h"
 #include "bosses/vt150_attacks.h"
@@ -12,6 +13,7 @@
 #include "play/score_chip.h"
 #include "runtime/random.h"
 #include "runtime/trig.h"
+#include <memory>
 
 namespace vt150 {
 
@@ -78,7 +80,7 @@ bool CAttack4::Update() {
             int32_t a = mBossAngle ? *mBossAngle : 0;
             const int32_t d = Param(P_K3_MUZZLE);
             for (int k = 0; k < 32; ++k) {
-                AddUnitTask(new CAttack4Layer(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
+                AddUnitTask(std::make_unique<CAttack4Layer>(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
                 a = WrapAngle(a + 256);
             }
         }
@@ -104,7 +106,7 @@ bool CAttack4Layer::Update() {
         return false;
     }
     if (m_count % Param(P_K3_MINE_PERIOD) == 0) {
-        AddUnitTask(new CAttack4Mine(m_x, m_y, m_angle), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack4Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     }
     ++m_count;
     return true;
@@ -121,7 +123,7 @@ CMine::CMine(int32_t x, int32_t y, int32_t angle, const SpriteSet* set, int ageS
 bool CMine::Update() {
     if (vlt::mEraseState != 0) {
         const int32_t speed = (static_cast<int32_t>(Random2(50)) + 20) << 10;
-        AddUnitTask(new CScoreChip(m_x, m_y, m_angle, speed), CHIP_LAYER, 1);
+        AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_angle, speed), CHIP_LAYER, 1);
         for (int k = 0; k < 3; ++k) {
             SpawnEraseSpark(m_x, m_y, ERASE_SPARK_8B);
         }
@@ -179,7 +181,7 @@ bool CAttack32::Update() {
         }
     } else {
         if (m_frame == Param(P_K6_LAUNCH_A) || m_frame == Param(P_K6_LAUNCH_B)) {
-            AddUnitTask(new CAttack32Layer(m_px, m_py, m_aim), SHOT_LAYER, 0);
+            AddUnitTask(std::make_unique<CAttack32Layer>(m_px, m_py, m_aim), SHOT_LAYER, 0);
         }
         if (m_frame == Param(P_K6_FIRING)) {
             Next(m_state + 1);
@@ -208,7 +210,7 @@ bool CAttack32Layer::Update() {
         return false;
     }
     if (m_retarget % Param(P_K6_MINE_SPACING) == 0) {
-        AddUnitTask(new CAttack32Mine(m_x, m_y, m_angle), SHOT_LAYER, 0);
+        AddUnitTask(std::make_unique<CAttack32Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     }
     ++m_age;
     return true;

@@ -85,7 +85,7 @@ inline constexpr int GUN_LAYER = 9; // the arms' guns in the play's list
 // Whether the boss faces left (mFacing in 1024..3071).
 bool FacingLeft();
 // The gun of kind 1..8 for a slot at (x, y); null for any other kind.
-CTask* NewGun(int kind, int slot, int32_t x, int32_t y);
+std::unique_ptr<CTask> NewGun(int kind, int slot, int32_t x, int32_t y);
 
 class CBoss final : public CBossFrame {
 public:
@@ -102,11 +102,13 @@ protected:
     void Animate() override;
     // The second animation step, the facing, the top piece, the body, its hit test and the resting arms.
     void DrawBody() override;
-    ::CMinion* NewMinion(int index) override;
+    std::unique_ptr<::CMinion> NewMinion(int index) override;
 
 private:
     // The boss's own attacks of word 2, from its position.
     void ReleaseFliers(uint32_t word);
+    LiveBossLink<int32_t> m_liveAngle{&m_angle, mBossAngle};
+    LiveBossLink<int32_t> m_liveScale{&m_scale, mBossScale};
 };
 
 // A field part: it walks, aims its turret, fires a three-way shot, and stands to fire a gun when armed.
@@ -121,7 +123,7 @@ public:
     void Arm(int32_t kind);
 
     int32_t m_aim = 0;
-    CTask* m_emitter = nullptr;
+    std::unique_ptr<CTask> m_emitter;
 
 protected:
     void OnTimerOut() override;

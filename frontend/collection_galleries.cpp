@@ -591,10 +591,10 @@ bool CAttackGallery::Update() {
 
 } // namespace
 
-CTask* NewGraphicGallery(int returnPosition) {
-    return new CGraphicGallery(returnPosition);
+std::unique_ptr<CTask> NewGraphicGallery(int returnPosition) {
+    return std::make_unique<CGraphicGallery>(returnPosition);
 }
 
-CTask* NewAttackGallery(int returnPosition) {
-    return new CAttackGallery(returnPosition);
+std::unique_ptr<CTask> NewAttackGallery(int returnPosition) {
+    return std::make_unique<CAttackGallery>(returnPosition);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "frontend/key_repeat.h"
 #include "runtime/game_frame.h"
@@ -45,5 +46,5 @@ bool RepeatMove(CKeyRepeat& repeat, int pressedMask, int heldMask);
 } // namespace collection
 
 // The gallery pages (collection_galleries.cpp).
-CTask* NewGraphicGallery(int returnPosition);
-CTask* NewAttackGallery(int returnPosition);
+std::unique_ptr<CTask> NewGraphicGallery(int returnPosition);
+std::unique_ptr<CTask> NewAttackGallery(int returnPosition);

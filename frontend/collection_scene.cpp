@@ -303,7 +303,7 @@ bool CCollectionBg::Update() {
 namespace {
 
 // The MUSIC, EXCONFIG and ENDING pages (below).
-CTask* NewMenuPage(CollectionItem item, int returnPosition);
+std::unique_ptr<CTask> NewMenuPage(CollectionItem item, int returnPosition);
 
 class CCollectionMenu : public CTask {
 public:
@@ -368,7 +368,7 @@ bool CCollectionMenu::Update() {
     if (m_decision->Get() <= 1200) {
         return true;
     }
-    CTask* page = nullptr;
+    std::unique_ptr<CTask> page;
     switch (item) {
     case CI_GRAPHIC:
         page = NewGraphicGallery(m_cursor);
@@ -380,7 +380,7 @@ bool CCollectionMenu::Update() {
         page = NewMenuPage(item, m_cursor);
         break;
     }
-    c.tasks.AddBack(page, 0, 0);
+    c.tasks.AddBack(std::move(page), 0, 0);
     return false;
 }
 
@@ -388,7 +388,7 @@ bool CCollectionMenu::Update() {
 
 void collection::ReturnToMenu(int position) {
     if (gCollection) {
-        gCollection->tasks.AddBack(new CCollectionMenu(position), 0, 0);
+        AddTask<CCollectionMenu>(&gCollection->tasks, {0, 0, 0}, position);
     }
 }
 
@@ -582,14 +582,14 @@ bool CEndingMenu::Update() {
     return true;
 }
 
-CTask* NewMenuPage(CollectionItem item, int returnPosition) {
+std::unique_ptr<CTask> NewMenuPage(CollectionItem item, int returnPosition) {
     switch (item) {
     case CI_MUSIC:
-        return new CMusicTest(returnPosition);
+        return std::make_unique<CMusicTest>(returnPosition);
     case CI_EXCONFIG:
-        return new CExtraConfig(returnPosition);
+        return std::make_unique<CExtraConfig>(returnPosition);
     default:
-        return new CEndingMenu(returnPosition);
+        return std::make_unique<CEndingMenu>(returnPosition);
     }
 }
 
@@ -626,9 +626,8 @@ void Enter() {
         }
     }
     c.itemCount = BuildCollectionItems(c.items);
-    c.backdrop = new CCollectionBg;
-    c.tasks.AddBack(c.backdrop, 0, 0);
-    c.tasks.AddBack(new CCollectionMenu(0), 0, 0);
+    c.backdrop = AddTask<CCollectionBg>(&c.tasks, {0, 0, 0});
+    AddTask<CCollectionMenu>(&c.tasks, {0, 0, 0}, 0);
     c.tasks.Flush();
     m_lpDraw->Clear();
     m_lpDraw->SetBrightness(256);

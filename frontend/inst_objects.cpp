@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "bosses/boss_frame.h"
 #include "bosses/boss_state.h"
@@ -44,7 +45,7 @@ void PlaySoundEffect(int id) {
 
 void AddInstBombShock() {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CBombShock(), kLayerMarker, 1, 0);
+        AddTask<CBombShock>(vlt::mTaskList, {kLayerMarker, 1, 0});
         vlt::mTaskList->Flush();
     }
 }
@@ -97,10 +98,10 @@ bool CInstStartChooser::Update() {
         CombineBG(nullptr);
     }
     if (vlt::mPad && vlt::mPad->IsPressed(PAD_A)) {
-        vlt::mTaskList->AddFront(new CInstMarker(), kLayerMarker, 0);
+        AddTask<CInstMarker>(vlt::mTaskList, {kLayerMarker, 1, 0});
         vlt::mBossX = 176 * kOne;
         vlt::mBossY = 392 * kOne;
-        vlt::mTaskList->AddBack(new CInstSerpent(), kLayerSerpent, 0);
+        AddTask<CInstSerpent>(vlt::mTaskList, {kLayerSerpent, 0, 0});
         return false;
     }
     return true;
@@ -197,7 +198,7 @@ void InstCountClaim(int32_t silhouette) {
 
 // ---- Serpent ------------------------------------------------------------------------------------------
 
-CInstSerpent::CInstSerpent() : m_ring(new TrailPoint[TRAIL_LENGTH]) {
+CInstSerpent::CInstSerpent() : m_ring(std::make_unique_for_overwrite<TrailPoint[]>(TRAIL_LENGTH)) {
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
     const int32_t heading = static_cast<int32_t>(Random1(4096));
@@ -225,7 +226,7 @@ CInstSerpent::~CInstSerpent() {
 
 bool CInstSerpent::Update() {
     if (vlt::mStageClear) {
-        vlt::mTaskList->AddBack(new CInstClearBurst(m_x, m_y), 0, 0);
+        AddTask<CInstClearBurst>(vlt::mTaskList, {0, 0, 0}, m_x, m_y);
         return false;
     }
     if (m_state == BS_MOVE) {
@@ -292,7 +293,7 @@ void CInstSerpent::Decide(bool ready) {
     } else if (m_state == BS_WINDUP) {
         m_state = BS_ATTACK;
         m_timer = BOSS_ATTACK_CEILING;
-        vlt::mTaskList->AddFront(new CInstAttack(m_tailX, m_tailY, m_tailAngle), 0, 0);
+        AddTask<CInstAttack>(vlt::mTaskList, {0, 1, 0}, m_tailX, m_tailY, m_tailAngle);
     }
 }
 
@@ -381,12 +382,12 @@ bool CInstAttack::Update() {
         PlaySoundEffect(kSoundShot);
         for (const int32_t a : {h - 512, h + 512}) {
             const int32_t heading = a & 0xFFF;
-            vlt::mTaskList->AddFront(new CInstShot(m_x, m_y, heading, AngleToDirection(heading, 4), false), 7,
-                                     0);
+            AddTask<CInstShot>(vlt::mTaskList, {7, 1, 0}, m_x, m_y, heading, AngleToDirection(heading, 4),
+                               false);
         }
         for (const int32_t k : {-256, -128, 0, 128, 256}) {
-            vlt::mTaskList->AddFront(new CInstShot(m_x, m_y, (h + k) & 0xFFF, AngleToDirection(h, 4), false),
-                                     7, 0);
+            AddTask<CInstShot>(vlt::mTaskList, {7, 1, 0}, m_x, m_y, (h + k) & 0xFFF, AngleToDirection(h, 4),
+                               false);
         }
     }
     if (f >= 113 && f <= 211) {
@@ -396,9 +397,11 @@ bool CInstAttack::Update() {
             const int32_t ox = Scaled(s, r * kOne);
             const int32_t oy = Scaled(c, r * kOne);
             vlt::mTaskList->AddFront(
-                new CInstShot(m_x - ox, m_y + oy, h1 & 0xFFF, AngleToDirection(h1, 4), true), 7, 0);
+                std::make_unique<CInstShot>(m_x - ox, m_y + oy, h1 & 0xFFF, AngleToDirection(h1, 4), true), 7,
+                0);
             vlt::mTaskList->AddFront(
-                new CInstShot(m_x + ox, m_y - oy, h2 & 0xFFF, AngleToDirection(h2, 4), true), 7, 0);
+                std::make_unique<CInstShot>(m_x + ox, m_y - oy, h2 & 0xFFF, AngleToDirection(h2, 4), true), 7,
+                0);
         };
         if (f % 50 == 0) {
             pair(12, h + 128, h - 128);
@@ -418,10 +421,10 @@ CInstShot::CInstShot(int32_t x, int32_t y, int32_t heading, int cell, bool accel
 bool CInstShot::Update() {
     if (vlt::mEraseState != ERASE_OFF) {
         const int32_t speed = m_accel ? 0x18000 : 2 * kOne;
-        vlt::mTaskList->AddFront(new CInstChip(m_x, m_y, m_heading, speed), 3, 0);
+        AddTask<CInstChip>(vlt::mTaskList, {3, 1, 0}, m_x, m_y, m_heading, speed);
         const int32_t s1 = static_cast<int32_t>(Random1(16));
         const int32_t s2 = static_cast<int32_t>(Random1(16));
-        vlt::mTaskList->AddFront(new CInstBlast(m_x, m_y, m_heading, speed, (s1 + s2 + 15) * 1024), 4, 0);
+        AddTask<CInstBlast>(vlt::mTaskList, {4, 1, 0}, m_x, m_y, m_heading, speed, (s1 + s2 + 15) * 1024);
         return false;
     }
     if (m_accel && m_speed < 3 * kOne) {
@@ -506,8 +509,8 @@ bool CInstClearBurst::Update() {
         const int32_t ay = static_cast<int32_t>(Random1(16));
         const int32_t by = static_cast<int32_t>(Random1(16));
         const int32_t heading = static_cast<int32_t>(Random1(4096));
-        vlt::mTaskList->AddBack(new CInstChip(m_x + (ax - bx) * kOne, m_y + (ay - by) * kOne, heading, kOne),
-                                3, 0);
+        AddTask<CInstChip>(vlt::mTaskList, {3, 0, 0}, m_x + (ax - bx) * kOne, m_y + (ay - by) * kOne, heading,
+                           kOne);
     }
     m_frame += 1;
     return true;

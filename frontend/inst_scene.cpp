@@ -419,7 +419,7 @@ struct InstResources {
     std::unique_ptr<InstController> controller;
     bool soundLoaded = false;
 };
-InstResources* gScene = nullptr;
+std::unique_ptr<InstResources> gScene;
 
 std::unique_ptr<SpriteSet> CutRow(CPlane* plane, int count, int x0, int y0, int perRow, int size, int hot) {
     auto set = std::make_unique<SpriteSet>(plane, count, 0);
@@ -553,7 +553,7 @@ void Enter() {
     r->list = std::make_unique<TaskList>();
     r->list->Create(2048, 16, 0);
     vlt::mTaskList = r->list.get();
-    vlt::mTaskList->AddFront(new CInstStartChooser(), 0, 0);
+    AddTask<CInstStartChooser>(vlt::mTaskList, {0, 1, 0});
     vlt::mTaskList->Flush();
 
     r->controller = std::make_unique<InstController>(r->panelPlane.get(), r->demoPlane.get());
@@ -562,7 +562,7 @@ void Enter() {
         m_lpDraw->SetBrightness(256);
         m_lpDraw->SetPalette(vlt::gaPalette);
     }
-    gScene = r.release();
+    gScene = std::move(r);
 }
 
 void Leave() {
@@ -584,8 +584,7 @@ void Leave() {
     if (gScene->soundLoaded && vlt::mSoundManager) {
         vlt::mSoundManager->ReleaseSound(kSoundShot);
     }
-    delete gScene;
-    gScene = nullptr;
+    gScene.reset();
     vlt::mInstBossState = nullptr;
     ResetForNewGame();
 }

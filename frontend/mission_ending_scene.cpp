@@ -112,7 +112,7 @@ private:
 // The title picture at half size in the corner; after half a second it rises off the screen.
 class CEndingLogo : public CTask {
 public:
-    explicit CEndingLogo(TaskList& list) { list.AddFront(new CCreditScroller, 1, 0); }
+    explicit CEndingLogo(TaskList& list) { AddTask<CCreditScroller>(&list, {1, 1, 0}); }
     bool Update() override {
         ++m_counter;
         if (m_counter > 30) {
@@ -262,8 +262,8 @@ void Frame() {
         if (!e.fade->IsRunning()) {
             e.fade.reset();
             e.state = 5;
-            e.tasks.AddFront(new CEndingPanorama, 0, 0);
-            e.tasks.AddFront(new CEndingLogo(e.tasks), 1, 0);
+            AddTask<CEndingPanorama>(&e.tasks, {0, 1, 0});
+            AddTask<CEndingLogo>(&e.tasks, {1, 1, 0}, e.tasks);
             e.tasks.Flush();
         }
         const RECT clip{0, 0, 640 - k * 320 / 100, 480};

@@ -307,7 +307,7 @@ void DrawSparklesAndLogo(Title& t) {
     t.sparkles->DrawAll(); // the large ones in front of it
     t.parity = (t.parity + 1) % 2;
     if (t.parity == 0) {
-        t.sparkles->Add(new CTitleSparkle, 0, 1, 0);
+        AddTask<CTitleSparkle>(t.sparkles.get(), {0, 1, 0});
     }
     t.sparkles->Flush();
 }

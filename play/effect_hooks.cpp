@@ -1,5 +1,7 @@
 #include "play/effect_hooks.h"
 
+#include <memory>
+
 #include "play/bomb_shock.h"
 #include "play/effects.h"
 #include "play/items.h"
@@ -16,43 +18,43 @@ void AddSpark(SparkKind kind, int32_t x, int32_t y, int32_t animStep, int32_t an
     if (!vlt::mTaskList) {
         return;
     }
-    CTask* spark = nullptr;
+    std::unique_ptr<CTask> spark;
     switch (kind) {
     case SPARK_8:
-        spark = new CSpark8(x, y, speed, angle, animStep, 1, VEL_AUTO, VEL_AUTO);
+        spark = std::make_unique<CSpark8>(x, y, speed, angle, animStep, 1, VEL_AUTO, VEL_AUTO);
         break;
     case SPARK_8B:
-        spark = new CSpark8B(x, y, speed, angle, animStep, 1, VEL_AUTO, VEL_AUTO);
+        spark = std::make_unique<CSpark8B>(x, y, speed, angle, animStep, 1, VEL_AUTO, VEL_AUTO);
         break;
     case SPARK_16:
-        spark = new CSpark16(x, y, speed, angle, animStep, 1, VEL_AUTO, VEL_AUTO);
+        spark = std::make_unique<CSpark16>(x, y, speed, angle, animStep, 1, VEL_AUTO, VEL_AUTO);
         break;
     case BLAST_16:
-        spark = new CBlast16(x, y, speed, angle, animStep, VEL_AUTO, VEL_AUTO);
+        spark = std::make_unique<CBlast16>(x, y, speed, angle, animStep, VEL_AUTO, VEL_AUTO);
         break;
     default:
         return;
     }
-    vlt::mTaskList->AddFront(spark, LAYER_SPARK, 0);
+    vlt::mTaskList->AddFront(std::move(spark), LAYER_SPARK, 0);
 }
 
 void AddBombShock() {
     if (!vlt::mTaskList) {
         return;
     }
-    vlt::mTaskList->Add(new CBombShock(), LAYER_POPUP, 1, 1);
+    AddTask<CBombShock>(vlt::mTaskList, {LAYER_POPUP, 1, 1});
     vlt::mTaskList->Flush();
 }
 
 void AddDroppedSpeedItem(int32_t x, int32_t y, int32_t angle) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->AddFront(new CDroppedSpeedItem(x, y, angle), LAYER_ITEM, 0);
+        AddTask<CDroppedSpeedItem>(vlt::mTaskList, {LAYER_ITEM, 1, 0}, x, y, angle);
     }
 }
 
 void AddScorePopup(int32_t x, int32_t y, int32_t value, int32_t multiplier) {
     if (vlt::mTaskList) {
-        vlt::mTaskList->AddFront(new CScorePopup(x, y, value, multiplier), LAYER_POPUP, 0);
+        AddTask<CScorePopup>(vlt::mTaskList, {LAYER_POPUP, 1, 0}, x, y, value, multiplier);
     }
 }
 

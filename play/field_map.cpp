@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,6 +28,11 @@ const int32_t gaStepY[4] = {-1, 0, 1, 0};
 
 namespace {
 
+// The owners of the buffers named above; the names are what the game reads.
+std::unique_ptr<uint8_t[]> g_portBits;
+std::unique_ptr<uint8_t[]> g_pixelBuffer;
+std::unique_ptr<uint8_t[]> g_screenBits;
+
 // One pointer per buffer row, each at column 0 of its row; gaPixelState points at the fifth.
 uint8_t* gaPixelRows[FIELD_ROWS];
 
@@ -37,7 +43,8 @@ uint8_t* FieldRow(int y) {
 // The buffer and the row table, the map's bytes still to be written.
 void AllocatePixelState() {
     if (!vlt::mPixelBuffer) {
-        vlt::mPixelBuffer = new uint8_t[FIELD_BUFFER_SIZE];
+        g_pixelBuffer = std::make_unique<uint8_t[]>(FIELD_BUFFER_SIZE);
+        vlt::mPixelBuffer = g_pixelBuffer.get();
     }
     // A map entry shorter than the field leaves the rest without silhouette.
     std::memset(vlt::mPixelBuffer, 0, FIELD_BUFFER_SIZE);
@@ -133,8 +140,8 @@ void BuildPixelStateFrom(const uint8_t* map) {
 }
 
 bool LoadPortBits(uint32_t pictureOffset, int archive) {
-    delete[] mPortBits;
-    mPortBits = new uint8_t[FIELD_PIXELS];
+    g_portBits = std::make_unique<uint8_t[]>(FIELD_PIXELS);
+    mPortBits = g_portBits.get();
     const bool read = ReadPackedData(pictureOffset, mPortBits, 0, 0, archive, FIELD_PIXELS) != nullptr;
     if (!read) {
         CErrorLog::OutF("LoadPortBits: picture %u of archive %d unreadable, shown flat", pictureOffset,
@@ -146,15 +153,16 @@ bool LoadPortBits(uint32_t pictureOffset, int archive) {
 }
 
 void SetPortBits(const uint8_t* picture) {
-    delete[] mPortBits;
-    mPortBits = new uint8_t[FIELD_PIXELS];
+    g_portBits = std::make_unique<uint8_t[]>(FIELD_PIXELS);
+    mPortBits = g_portBits.get();
     std::memcpy(mPortBits, picture, FIELD_PIXELS);
     ReplaceZeroIndex(mPortBits);
 }
 
 void ComposeField() {
     if (!vlt::mScreenBits) {
-        vlt::mScreenBits = new uint8_t[FIELD_PIXELS]();
+        g_screenBits = std::make_unique<uint8_t[]>(FIELD_PIXELS);
+        vlt::mScreenBits = g_screenBits.get();
     }
     CombineBG(nullptr);
     vlt::mClaimedSilhouette = 0;
@@ -172,14 +180,14 @@ void ComposeField() {
 }
 
 void FreeField() {
-    delete[] mPortBits;
+    g_portBits.reset();
     mPortBits = nullptr;
-    delete[] vlt::mScreenBits;
+    g_screenBits.reset();
     vlt::mScreenBits = nullptr;
     if (gaPixelState == gaPixelRows + FIELD_GUARD) {
         gaPixelState = nullptr;
     }
-    delete[] vlt::mPixelBuffer;
+    g_pixelBuffer.reset();
     vlt::mPixelBuffer = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "play/game_scene.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "frontend/ending_scenes.h"
 #include "frontend/mission_select_scene.h"
@@ -32,6 +33,10 @@
 
 namespace {
 
+// The owners of the two lists vlt names.
+std::unique_ptr<TaskList> g_taskList;
+std::unique_ptr<TaskList> g_overlayList;
+
 constexpr int kAttractTrack = 17;
 constexpr int kStagePictureArchive = ARC_PORTRAIT;
 constexpr uint8_t kSilhouetteCoverEntry = 175;
@@ -59,17 +64,19 @@ void DropStartItems() {
         const int32_t a = static_cast<int32_t>(Random1(4096));
         const int32_t x = 0x1400000 + CosFx(a) * 32;
         const int32_t y = 0xF00000 + SinFx(a) * 32;
-        vlt::mTaskList->Add(new CDroppedSpeedItem(x, y, a), 3, 1, 0);
+        AddTask<CDroppedSpeedItem>(vlt::mTaskList, {3, 1, 0}, x, y, a);
     }
 }
 
 void Enter() {
     InstallPlayHooks();
-    vlt::mTaskList = new TaskList;
+    g_taskList = std::make_unique<TaskList>();
+    vlt::mTaskList = g_taskList.get();
     vlt::mMission.Load(vlt::mStageId);
     BeginStage();
     vlt::mTaskList->Create(4096, 16, 100);
-    vlt::mOverlayList = new TaskList;
+    g_overlayList = std::make_unique<TaskList>();
+    vlt::mOverlayList = g_overlayList.get();
     vlt::mOverlayList->Create(100, 1, 0);
 
     const StageRecord* r = GetStageRecord(vlt::mStageId);
@@ -280,9 +287,9 @@ void Leave() {
     if (vlt::mSoundManager) {
         vlt::mSoundManager->StopMusic();
     }
-    delete vlt::mTaskList;
+    g_taskList.reset();
     vlt::mTaskList = nullptr;
-    delete vlt::mOverlayList;
+    g_overlayList.reset();
     vlt::mOverlayList = nullptr;
     if (g_loadedUnit >= 0) {
         const int unit = g_loadedUnit;

@@ -1,6 +1,7 @@
 #include "play/items.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "play/effects.h"
 #include "play/game_state.h"
@@ -116,31 +117,29 @@ void CChipItem::Apply() {
 
 void SpawnItem(int32_t x, int32_t y) {
     const int32_t s = std::clamp(vlt::mItemCycle, 0, ITEM_CYCLE_LENGTH - 1);
-    CTask* item = nullptr;
+    std::unique_ptr<CTask> item;
     if (s == ITEM_CYCLE_LENGTH - 1) {
-        item = new CStockItem(x, y);
+        item = std::make_unique<CStockItem>(x, y);
     } else {
         switch (s % 6) {
         case 0:
         case 3:
-            item = new CSpeedItem(x, y);
+            item = std::make_unique<CSpeedItem>(x, y);
             break;
         case 1:
         case 4:
-            item = new CChipItem(x, y);
+            item = std::make_unique<CChipItem>(x, y);
             break;
         case 2:
-            item = new CBombItem(x, y);
+            item = std::make_unique<CBombItem>(x, y);
             break;
         default:
-            item = new CShieldItem(x, y);
+            item = std::make_unique<CShieldItem>(x, y);
             break;
         }
     }
     if (vlt::mTaskList) {
-        vlt::mTaskList->AddFront(item, 3, 0);
-    } else {
-        delete item;
+        vlt::mTaskList->AddFront(std::move(item), 3, 0);
     }
     vlt::mItemCycle = (s + 1) % ITEM_CYCLE_LENGTH;
 }

@@ -230,8 +230,7 @@ Mission::~Mission() {
 }
 
 void Mission::FreeScript() {
-    delete[] mScript;
-    mScript = nullptr;
+    mScript.reset();
     mScriptLength = 0;
 }
 
@@ -276,8 +275,8 @@ void Mission::SetScript(const int32_t* words, int32_t length) {
     if (words && length > 0) {
         // One word of -2 after the script: a reader of the last designation that goes on to its -2 (the
         // list end of vt150) stops there rather than past the copy when the script lacks it.
-        mScript = new int32_t[static_cast<size_t>(length) + 1];
-        std::memcpy(mScript, words, sizeof(int32_t) * static_cast<size_t>(length));
+        mScript = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(length) + 1);
+        std::memcpy(mScript.get(), words, sizeof(int32_t) * static_cast<size_t>(length));
         mScript[length] = EV_LIST_END;
         mScriptLength = length;
     }
@@ -435,7 +434,7 @@ const int32_t* Mission::TakeAttackList() {
         }
         return nullptr;
     }
-    const int32_t* list = mScript + mAttackList;
+    const int32_t* list = mScript.get() + mAttackList;
     mAttackList = -1;
     return list;
 }

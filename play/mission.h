@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/types.h"
 #include "play/stage_table.h"
@@ -187,9 +188,9 @@ public:
     DecimalNumber mTargetScore;
     int32_t mTargets[3] = {}; // start stock, start bombs, time limit (frames)
     RECT mStartRect{};
-    int32_t* mScript = nullptr; // owned
-    int32_t mScriptLength = 0;  // words
-    int32_t mPos = 0;           // the current record's frame word
+    std::unique_ptr<int32_t[]> mScript;
+    int32_t mScriptLength = 0; // words
+    int32_t mPos = 0;          // the current record's frame word
     int32_t mEventNo = 0;
     int32_t mAttackList = -1; // index of the designated ids, -1 when none
     int32_t mFrame = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/direct_draw.h"
 #include "platform/input_device.h"
@@ -99,10 +100,12 @@ void LeaveWatchedResult(int32_t age) {
 } // namespace
 
 void AddOverlay(CTask* overlay) {
+    AddOverlay(std::unique_ptr<CTask>(overlay));
+}
+
+void AddOverlay(std::unique_ptr<CTask> overlay) {
     if (vlt::mOverlayList) {
-        vlt::mOverlayList->Add(overlay, 0, 1, 0);
-    } else {
-        delete overlay;
+        vlt::mOverlayList->Add(std::move(overlay), 0, 1, 0);
     }
 }
 
@@ -128,7 +131,7 @@ void CMissTask::Draw() {
         --vlt::mStock;
     }
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CMarkerTag, 0, 1, 0);
+        AddTask<CMarkerTag>(vlt::mTaskList, {0, 1, 0});
     }
 }
 
@@ -138,9 +141,7 @@ CContinueTask::CContinueTask() {
     StopPlayClock();
 }
 
-CContinueTask::~CContinueTask() {
-    delete mFade;
-}
+CContinueTask::~CContinueTask() = default;
 
 bool CContinueTask::Update() {
     if (Attract()) {
@@ -163,7 +164,7 @@ bool CContinueTask::Update() {
                 vlt::mGameExit = GE_RETRY;
             }
         } else {
-            AddOverlay(new CGameOverTask);
+            AddOverlay(std::make_unique<CGameOverTask>());
         }
         return false;
     }
@@ -176,11 +177,11 @@ bool CContinueTask::Update() {
         mAge = MENU_PULSE_RESTART;
     }
     if (Pressed(PAD_A)) {
-        mFade = new CFade(1000, 0, 11);
+        mFade = std::make_unique<CFade>(1000, 0, 11);
     }
     mCountdown = std::max(mCountdown - 1, 0);
     if (mCountdown == 0) {
-        AddOverlay(new CGameOverTask);
+        AddOverlay(std::make_unique<CGameOverTask>());
         return false;
     }
     return true;
@@ -258,10 +259,10 @@ bool CBonusTimeTask::Update() {
     }
     switch (vlt::mMission.CheckTarget()) {
     case MISSION_FAILED:
-        AddOverlay(new CMissionFailedTask);
+        AddOverlay(std::make_unique<CMissionFailedTask>());
         break;
     case MISSION_UNDECIDED:
-        AddOverlay(new CStageClearTask);
+        AddOverlay(std::make_unique<CStageClearTask>());
         break;
     default:
         break; // the play scene's mission test shows the clear
@@ -302,9 +303,7 @@ CStageClearTask::CStageClearTask() {
     KeepPaletteAsBase();
 }
 
-CStageClearTask::~CStageClearTask() {
-    delete mFade;
-}
+CStageClearTask::~CStageClearTask() = default;
 
 void CStageClearTask::PayRest() {
     if (mBonusLeft > 0) {
@@ -322,7 +321,7 @@ bool CStageClearTask::Update() {
         return true;
     }
     if (!vlt::mMission.IsScoreReached()) {
-        AddOverlay(new CMissionFailedTask);
+        AddOverlay(std::make_unique<CMissionFailedTask>());
     }
     return false; // a reached score shows the mission clear through the play scene
 }
@@ -364,11 +363,11 @@ void CStageClearTask::Draw() {
         if (mItems[mCursor] == 1) {
             vlt::mSaveFromGame = 1;
         }
-        mFade = new CFade(kMenuFadeMillis, 256, 0);
+        mFade = std::make_unique<CFade>(kMenuFadeMillis, 256, 0);
     }
     if (!mFade && !Playback() && SaveKeyDown()) {
         vlt::mSaveFromGame = 1;
-        mFade = new CFade(kMenuFadeMillis, 256, 0);
+        mFade = std::make_unique<CFade>(kMenuFadeMillis, 256, 0);
     }
     if (Pressed(PAD_UP)) {
         mCursor = 0;
@@ -395,9 +394,7 @@ CMissionClearTask::CMissionClearTask() {
     }
 }
 
-CMissionClearTask::~CMissionClearTask() {
-    delete mFade;
-}
+CMissionClearTask::~CMissionClearTask() = default;
 
 void CMissionClearTask::Draw() {
     ++mAge;
@@ -427,7 +424,7 @@ void CMissionClearTask::Draw() {
         return;
     }
     if (Pressed(PAD_A2)) {
-        mFade = new CFade(kMenuFadeMillis, 256, 0);
+        mFade = std::make_unique<CFade>(kMenuFadeMillis, 256, 0);
         if (mCursor == kClearTitleItem) {
             vlt::mSaveFromGame = 1;
         }
@@ -446,9 +443,7 @@ CMissionFailedTask::CMissionFailedTask() {
     KeepPaletteAsBase();
 }
 
-CMissionFailedTask::~CMissionFailedTask() {
-    delete mFade;
-}
+CMissionFailedTask::~CMissionFailedTask() = default;
 
 bool CMissionFailedTask::Update() {
     if (Attract()) {
@@ -478,10 +473,10 @@ void CMissionFailedTask::Draw() {
         return;
     }
     if (Pressed(PAD_A2)) {
-        mFade = new CFade(kMenuFadeMillis, 256, 0);
+        mFade = std::make_unique<CFade>(kMenuFadeMillis, 256, 0);
     } else if (!Playback() && SaveKeyDown()) {
         vlt::mSaveFromGame = 1;
-        mFade = new CFade(kMenuFadeMillis, 256, 0);
+        mFade = std::make_unique<CFade>(kMenuFadeMillis, 256, 0);
     } else if (StepCursor(mCursor, 2)) {
         mAge = MENU_PULSE_RESTART;
     }
@@ -503,7 +498,7 @@ bool CTimeOverTask::Update() {
         return true;
     }
     if (vlt::mMission.mIsMission) {
-        AddOverlay(new CMissionFailedTask);
+        AddOverlay(std::make_unique<CMissionFailedTask>());
     } else {
         vlt::mGameExit = GE_TIME_OVER;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "runtime/task_list.h"
 
@@ -27,7 +28,7 @@ public:
     void Draw() override;
     int32_t mAge = 0;
     int32_t mChoice = 0; // 0 YES, 1 NO
-    CFade* mFade = nullptr;
+    std::unique_ptr<CFade> mFade;
     char mText[20] = {};
     int32_t mCountdown = 600;
 };
@@ -58,7 +59,7 @@ public:
     ~CStageClearTask() override;
     bool Update() override;
     void Draw() override;
-    CFade* mFade = nullptr;
+    std::unique_ptr<CFade> mFade;
     char mSilhouetteText[256] = {};
     char mFieldText[256] = {};
     int32_t mTier = 0;
@@ -80,7 +81,7 @@ public:
     void Draw() override;
     int32_t mAge = 0;
     int32_t mCursor = 0;
-    CFade* mFade = nullptr;
+    std::unique_ptr<CFade> mFade;
     uint8_t mFinal = 0;
 };
 
@@ -92,7 +93,7 @@ public:
     void Draw() override;
     int32_t mAge = 0;
     int32_t mCursor = 0;
-    CFade* mFade = nullptr;
+    std::unique_ptr<CFade> mFade;
 };
 
 class CTimeOverTask : public CTask {
@@ -102,5 +103,7 @@ public:
     void Draw() override;
 };
 
-// Adds an overlay to vlt::mOverlayList at layer 0 at the front (the list owns it from then on).
+// Adds an overlay to vlt::mOverlayList at layer 0 at the front (the list owns it from then on; without a
+// list it is deleted).
 void AddOverlay(CTask* overlay);
+void AddOverlay(std::unique_ptr<CTask> overlay);

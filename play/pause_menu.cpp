@@ -1,5 +1,7 @@
 #include "play/pause_menu.h"
 
+#include <memory>
+
 #include "platform/direct_draw.h"
 #include "play/game_state.h"
 #include "play/hud.h"
@@ -31,8 +33,11 @@ void AddItem(int32_t id) {
     }
 }
 
+// The owner of vlt::mPauseFade.
+std::unique_ptr<CFade> g_fade;
+
 void DeleteFade() {
-    delete vlt::mPauseFade;
+    g_fade.reset();
     vlt::mPauseFade = nullptr;
 }
 
@@ -180,7 +185,8 @@ void UpdatePauseMenu() {
             vlt::mPauseOpen = 0;
             return;
         }
-        vlt::mPauseFade = new CFade(kDecisionMillis, 0, 10);
+        g_fade = std::make_unique<CFade>(kDecisionMillis, 0, 10);
+        vlt::mPauseFade = g_fade.get();
         return;
     }
     vlt::mPauseFade->GetValue();

@@ -1,5 +1,7 @@
 #include "play/play_scene.h"
 
+#include <memory>
+
 #include "play/effects.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
@@ -29,24 +31,28 @@ constexpr uint8_t kHitBoxIndex = 191;
 constexpr int kAlignCentre = 4;
 constexpr int32_t kMaxStock = 10;
 
+// The owner of vlt::mMarker.
+std::unique_ptr<CMarker> g_marker;
+
 void Enter() {
-    vlt::mMarker = new CMarker;
+    g_marker = std::make_unique<CMarker>();
+    vlt::mMarker = g_marker.get();
     if (const StageRecord* r = GetStageRecord(vlt::mStageId); r && vlt::mTaskList) {
         gaBossUnit[r->mBossUnit].CreateBoss(vlt::mTaskList);
     }
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CHud, 0, 1, 0);
+        AddTask<CHud>(vlt::mTaskList, {0, 1, 0});
         int32_t x = -1;
         int32_t y = -1;
         vlt::mMission.GetTargetPoint(x, y);
         if (x >= 0) {
-            vlt::mTaskList->Add(new CSpinZoom(x, y), 0, 1, 0);
+            AddTask<CSpinZoom>(vlt::mTaskList, {0, 1, 0}, x, y);
         }
         vlt::mTaskList->Flush();
     }
     vlt::mInputFrame = 0;
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CMarkerTag, 0, 1, 0);
+        AddTask<CMarkerTag>(vlt::mTaskList, {0, 1, 0});
     }
     vlt::mPendingScore.SetInt(0);
     vlt::mPauseEnabled = 1;
@@ -56,7 +62,7 @@ void Enter() {
 }
 
 void Leave() {
-    delete vlt::mMarker;
+    g_marker.reset();
     vlt::mMarker = nullptr;
     if (vlt::mTaskList) {
         vlt::mTaskList->Clear();
@@ -107,7 +113,7 @@ void Frame() {
         vlt::mStock = vlt::mStock < kMaxStock ? vlt::mStock + 1 : kMaxStock - 1;
     }
     if (vlt::mMission.UpdateTarget()) {
-        AddOverlay(new CMissionClearTask);
+        AddOverlay(std::make_unique<CMissionClearTask>());
     }
     vlt::mTaskList->Flush();
     vlt::mOverlayList->Flush();

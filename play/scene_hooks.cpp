@@ -1,5 +1,7 @@
 #include "play/scene_hooks.h"
 
+#include <memory>
+
 #include "play/effect_hooks.h"
 #include "play/game_state.h"
 #include "play/hud.h"
@@ -11,35 +13,35 @@
 
 namespace {
 
-CTask* MakeOverlay(OverlayKind kind) {
+std::unique_ptr<CTask> MakeOverlay(OverlayKind kind) {
     switch (kind) {
     case OVERLAY_MISS:
-        return new CMissTask;
+        return std::make_unique<CMissTask>();
     case OVERLAY_TIME_OVER:
-        return new CTimeOverTask;
+        return std::make_unique<CTimeOverTask>();
     case OVERLAY_CONTINUE:
-        return new CContinueTask;
+        return std::make_unique<CContinueTask>();
     case OVERLAY_GAME_OVER:
-        return new CGameOverTask;
+        return std::make_unique<CGameOverTask>();
     case OVERLAY_MISSION_FAILED:
-        return new CMissionFailedTask;
+        return std::make_unique<CMissionFailedTask>();
     case OVERLAY_MISSION_CLEAR:
-        return new CMissionClearTask;
+        return std::make_unique<CMissionClearTask>();
     case OVERLAY_BONUS_TIME:
-        return new CBonusTimeTask;
+        return std::make_unique<CBonusTimeTask>();
     }
     return nullptr;
 }
 
 void AddOverlayOfKind(OverlayKind kind) {
-    if (CTask* overlay = MakeOverlay(kind)) {
-        AddOverlay(overlay);
+    if (std::unique_ptr<CTask> overlay = MakeOverlay(kind)) {
+        AddOverlay(std::move(overlay));
     }
 }
 
 void AddMarkerTag() {
     if (vlt::mTaskList) {
-        vlt::mTaskList->Add(new CMarkerTag, 0, 1, 0);
+        AddTask<CMarkerTag>(vlt::mTaskList, {0, 1, 0});
     }
 }
 

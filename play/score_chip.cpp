@@ -1,6 +1,7 @@
 #include "play/score_chip.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/error_log.h"
 #include "play/effects.h"
@@ -102,7 +103,7 @@ bool CScoreChip::Update() {
     const int32_t value = mLevel < CHIP_TOP_LEVEL ? gaChipLevel[mLevel].mValue : vlt::mChipValue;
     CountChipTaken();
     if (vlt::mTaskList) {
-        vlt::mTaskList->AddFront(new CScorePopup(mX, mY, value, 1), 1, 0);
+        AddTask<CScorePopup>(vlt::mTaskList, {1, 1, 0}, mX, mY, value, 1);
     }
     AddPendingPoints(value);
     return false;
@@ -114,13 +115,14 @@ void CScoreChip::Draw() {
     }
 }
 
-CChipFountain::CChipFountain(int32_t x, int32_t y, int32_t kind) : mX(x), mY(y), mKind(kind != 0 ? 1 : 0) {
-    // The list takes the object (and deletes it at once when it is full): nothing may follow this.
-    if (vlt::mTaskList) {
-        vlt::mTaskList->AddFront(this, 0, 0);
-    } else {
+CChipFountain::CChipFountain(int32_t x, int32_t y, int32_t kind) : mX(x), mY(y), mKind(kind != 0 ? 1 : 0) {}
+
+void AddChipFountain(int32_t x, int32_t y, int32_t kind) {
+    if (!vlt::mTaskList) {
         CErrorLog::Out("CChipFountain: no task list");
+        return;
     }
+    AddTask<CChipFountain>(vlt::mTaskList, {0, 1, 0}, x, y, kind);
 }
 
 bool CChipFountain::Update() {
@@ -136,7 +138,7 @@ bool CChipFountain::Update() {
         const int32_t x = mX + (dx1 - dx2) * kOne;
         const int32_t y = mY + (dy1 - dy2) * kOne;
         if (vlt::mTaskList) {
-            vlt::mTaskList->AddBack(new CScoreChip(x, y, angle, VEL_AUTO), 3, 0);
+            AddTask<CScoreChip>(vlt::mTaskList, {3, 0, 0}, x, y, angle, VEL_AUTO);
         }
     }
     ++mAge;

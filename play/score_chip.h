@@ -50,8 +50,7 @@ public:
 };
 
 // Throws ten chips a frame around a point: kind 0 (a destroyed minion) for 20 frames, kind 1 (a boss at the
-// stage clear) for 60. The constructor puts the object into vlt::mTaskList itself (layer 0, at the front),
-// so callers only write `new CChipFountain(x, y, kind);` and must not use the pointer afterwards.
+// stage clear) for 60. Made through AddChipFountain.
 class CChipFountain final : public CTask {
 public:
     CChipFountain(int32_t x, int32_t y, int32_t kind);
@@ -62,3 +61,7 @@ public:
     int32_t mAge = 0;
     int32_t mKind;
 };
+
+// Puts a new CChipFountain into vlt::mTaskList (layer 0, at the front, not forced); without a list it only
+// logs.
+void AddChipFountain(int32_t x, int32_t y, int32_t kind);

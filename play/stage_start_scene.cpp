@@ -1,5 +1,7 @@
 #include "play/stage_start_scene.h"
 
+#include <memory>
+
 #include "platform/direct_draw.h"
 #include "play/boss_wander.h"
 #include "play/field_map.h"
@@ -28,6 +30,10 @@ CFade* mStartZoomFade = nullptr;
 
 namespace {
 
+// The owners of the two fades vlt names.
+std::unique_ptr<CFade> g_coverFade;
+std::unique_ptr<CFade> g_zoomFade;
+
 constexpr int kFixSound = 0;
 constexpr int kAlignCentre = 4;
 constexpr int32_t kMinTitleScale = 0x18000; // 1.5
@@ -53,7 +59,8 @@ void PaletteCover(int value) {
 }
 
 void Enter() {
-    vlt::mStartCoverFade = new CFade(1000, 0, 256);
+    g_coverFade = std::make_unique<CFade>(1000, 0, 256);
+    vlt::mStartCoverFade = g_coverFade.get();
     vlt::mStartReady = 0;
     vlt::mStartPulse = 0;
     vlt::mStartCounter = 0;
@@ -63,9 +70,9 @@ void Enter() {
 }
 
 void Leave() {
-    delete vlt::mStartCoverFade;
+    g_coverFade.reset();
     vlt::mStartCoverFade = nullptr;
-    delete vlt::mStartZoomFade;
+    g_zoomFade.reset();
     vlt::mStartZoomFade = nullptr;
 }
 
@@ -114,7 +121,8 @@ void Fix() {
     vlt::mMission.mStartRect = r;
     SetReplayStartFrames(vlt::mStartCounter);
     PaletteCover(256);
-    vlt::mStartZoomFade = new CFade(1000, 0, 384);
+    g_zoomFade = std::make_unique<CFade>(1000, 0, 384);
+    vlt::mStartZoomFade = g_zoomFade.get();
 }
 
 void Frame() {

@@ -19,7 +19,8 @@ void TaskList::Create(uint32_t limit, uint32_t layers, uint32_t reserve) {
     m_backBase = 2 * layers + 2;
     m_poolBase = 3 * layers + 2;
     m_nodes.assign(static_cast<size_t>(m_poolBase) + limit + reserve, TaskNode{});
-    m_objects.assign(static_cast<size_t>(limit) + reserve, nullptr);
+    m_objects.clear();
+    m_objects.resize(static_cast<size_t>(limit) + reserve);
     m_nodes[0] = {limit + reserve, layers};
     m_cursor = m_mainBase;
     m_cursorLayer = 0;
@@ -51,7 +52,7 @@ void TaskList::Rebuild() {
         const uint32_t index = m_poolBase + i;
         m_nodes[index].first = 0;
         m_nodes[index].next = i + 1 < nodes ? index + 1 : kEnd;
-        m_objects[i] = nullptr;
+        m_objects[i].reset();
     }
     if (nodes) {
         m_nodes[1] = {m_poolBase + nodes - 1, m_poolBase};
@@ -62,40 +63,51 @@ void TaskList::Rebuild() {
 }
 
 bool TaskList::Add(CTask* object, uint32_t layer, int atFront, uint32_t force) {
-    force &= m_forceMask;
-    return atFront == 1 ? AddFront(object, layer, force) : AddBack(object, layer, force);
+    return Add(std::unique_ptr<CTask>(object), layer, atFront, force);
 }
 
-uint32_t TaskList::Take(CTask* object, uint32_t layer, uint32_t force) {
+bool TaskList::AddFront(CTask* object, uint32_t layer, uint32_t force) {
+    return AddFront(std::unique_ptr<CTask>(object), layer, force);
+}
+
+bool TaskList::AddBack(CTask* object, uint32_t layer, uint32_t force) {
+    return AddBack(std::unique_ptr<CTask>(object), layer, force);
+}
+
+bool TaskList::Add(std::unique_ptr<CTask> object, uint32_t layer, int atFront, uint32_t force) {
+    force &= m_forceMask;
+    return atFront == 1 ? AddFront(std::move(object), layer, force)
+                        : AddBack(std::move(object), layer, force);
+}
+
+// A refused object goes out of scope here and is deleted.
+uint32_t TaskList::Take(std::unique_ptr<CTask> object, uint32_t layer, uint32_t force) {
     if (!object) {
         return kEnd;
     }
     if (m_nodes.empty()) {
         CErrorLog::Out("TaskList::Add リストが作られていない");
-        delete object;
         return kEnd;
     }
     if (layer >= m_layers) {
         CErrorLog::OutF("TaskList::Add レイヤー番号が範囲外 (%u)", layer);
-        delete object;
         return kEnd;
     }
     const uint32_t index = m_nodes[1].next;
     if ((force == 0 && m_count >= m_limit) || index == kEnd) {
-        delete object;
         return kEnd;
     }
     m_nodes[1].next = m_nodes[index].next;
     if (m_nodes[1].next == kEnd) {
         m_nodes[1].first = 1;
     }
-    m_objects[index - m_poolBase] = object;
+    m_objects[index - m_poolBase] = std::move(object);
     ++m_count;
     return index;
 }
 
-bool TaskList::AddFront(CTask* object, uint32_t layer, uint32_t force) {
-    const uint32_t index = Take(object, layer, force);
+bool TaskList::AddFront(std::unique_ptr<CTask> object, uint32_t layer, uint32_t force) {
+    const uint32_t index = Take(std::move(object), layer, force);
     if (index == kEnd) {
         return false;
     }
@@ -108,8 +120,8 @@ bool TaskList::AddFront(CTask* object, uint32_t layer, uint32_t force) {
     return true;
 }
 
-bool TaskList::AddBack(CTask* object, uint32_t layer, uint32_t force) {
-    const uint32_t index = Take(object, layer, force);
+bool TaskList::AddBack(std::unique_ptr<CTask> object, uint32_t layer, uint32_t force) {
+    const uint32_t index = Take(std::move(object), layer, force);
     if (index == kEnd) {
         return false;
     }
@@ -148,9 +160,7 @@ void TaskList::Begin(uint32_t layer) {
 
 void TaskList::RemoveCurrent() {
     const uint32_t removed = m_nodes[m_cursor].next;
-    CTask*& object = m_objects[removed - m_poolBase];
-    delete object;
-    object = nullptr;
+    m_objects[removed - m_poolBase].reset();
     m_nodes[m_cursor].next = m_nodes[removed].next;
     TaskNode& main = m_nodes[m_mainBase + m_cursorLayer];
     if (main.first == removed) {
@@ -185,9 +195,7 @@ void TaskList::DrawAll() {
 
 void TaskList::DeleteChain(uint32_t head) {
     for (uint32_t index = m_nodes[head].next; index != kEnd; index = m_nodes[index].next) {
-        CTask*& object = m_objects[index - m_poolBase];
-        delete object;
-        object = nullptr;
+        m_objects[index - m_poolBase].reset();
     }
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // Every object that lives on screen for a while.
@@ -41,6 +43,10 @@ public:
     bool Add(CTask* object, uint32_t layer, int atFront, uint32_t force);
     bool AddFront(CTask* object, uint32_t layer, uint32_t force);
     bool AddBack(CTask* object, uint32_t layer, uint32_t force);
+    // The same for an object already owned: the list takes it over, or it is deleted on the way out.
+    bool Add(std::unique_ptr<CTask> object, uint32_t layer, int atFront, uint32_t force);
+    bool AddFront(std::unique_ptr<CTask> object, uint32_t layer, uint32_t force);
+    bool AddBack(std::unique_ptr<CTask> object, uint32_t layer, uint32_t force);
 
     // Moves every layer's pending objects into its main list: those added at front (the last added
     // first) ahead of the old objects, those added at back (in the order of adding) after them.
@@ -55,7 +61,7 @@ public:
     // Iteration over one layer's main list. The cursor is the node before the current object.
     void Begin(uint32_t layer);
     bool IsEnd() const { return m_nodes[m_cursor].next == kEnd; }
-    CTask* GetCurrent() const { return m_objects[m_nodes[m_cursor].next - m_poolBase]; }
+    CTask* GetCurrent() const { return m_objects[m_nodes[m_cursor].next - m_poolBase].get(); }
     void Next() { m_cursor = m_nodes[m_cursor].next; }
     void RemoveCurrent();
 
@@ -71,7 +77,7 @@ public:
 
 private:
     // Takes a free node for the object, or deletes the object and returns kEnd.
-    uint32_t Take(CTask* object, uint32_t layer, uint32_t force);
+    uint32_t Take(std::unique_ptr<CTask> object, uint32_t layer, uint32_t force);
     void Rebuild();
     void MakeEmpty(uint32_t head) { m_nodes[head] = {head, kEnd}; }
     void DeleteChain(uint32_t head);
@@ -84,12 +90,32 @@ private:
     uint32_t m_backBase = 0;
     uint32_t m_poolBase = 0;
     std::vector<TaskNode> m_nodes;
-    std::vector<CTask*> m_objects; // the object of pool node i at i - pool base (a pointer has 64 bits)
+    std::vector<std::unique_ptr<CTask>>
+        m_objects; // the object of pool node i at i - pool base (a pointer has 64 bits)
     uint32_t m_cursor = 0;
     uint32_t m_cursorLayer = 0;
     uint32_t m_count = 0;
     uint32_t m_forceMask = 1;
 };
+
+// Where a made task goes: its layer, front (1) or back (any other value) of the layer's pending objects, and
+// whether it may use the reserve (force, masked by the list's force mask).
+struct TaskPlace {
+    uint32_t layer = 0;
+    int atFront = 1;
+    uint32_t force = 0;
+};
+
+// Makes a Task of args and adds it to list at place. The task, or null when it was not kept: the list
+// refused it, or there is no list (it is made and deleted all the same, as its constructor may draw).
+template <class Task, class... Args> Task* AddTask(TaskList* list, TaskPlace place, Args&&... args) {
+    auto task = std::make_unique<Task>(std::forward<Args>(args)...);
+    Task* const made = task.get();
+    if (!list) {
+        return nullptr;
+    }
+    return list->Add(std::move(task), place.layer, place.atFront, place.force) ? made : nullptr;
+}
 
 namespace vlt {
 // The list of the running scene, and the stage overlays.

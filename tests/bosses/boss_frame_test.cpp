@@ -29,9 +29,9 @@ protected:
     bool Phase() override { return m_frame < Param(2) ? true : EndWithTimer(); }
 };
 
-CTask* MakeTestAttack(CBossFrame& boss, const AttackRow& row) {
+std::unique_ptr<CTask> MakeTestAttack(CBossFrame& boss, const AttackRow& row) {
     gStarted.push_back(row.mBit);
-    return new CTestAttack(boss, row);
+    return std::make_unique<CTestAttack>(boss, row);
 }
 
 // Bits 1, 2 and 4; bit 8 has no attack.

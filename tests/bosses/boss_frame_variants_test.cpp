@@ -47,8 +47,8 @@ public:
 
 protected:
     void Move() override { ApplyScaleRule(); }
-    CMinion* NewMinion(int index) override {
-        return new CStandingMinion(index, m_keys[static_cast<size_t>(index)]);
+    std::unique_ptr<CMinion> NewMinion(int index) override {
+        return std::make_unique<CStandingMinion>(index, m_keys[static_cast<size_t>(index)]);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,16 +160,16 @@ private:
 class UpdateMinionsTest : public testing_support::PlayFixture {
 protected:
     void TearDown() override {
-        for (CMinion*& m : minions) {
-            delete m;
-            m = nullptr;
-        }
+        minions.clear();
         PlayFixture::TearDown();
     }
 
     // Slots as a boss makes them: pairs in index order, not sorted.
     void Make(const std::vector<TestMinion*>& made) {
-        minions.assign(made.begin(), made.end());
+        minions.clear();
+        for (TestMinion* m : made) {
+            minions.emplace_back(m);
+        }
         order.clear();
         for (size_t i = 0; i < minions.size(); ++i) {
             order.push_back(
@@ -187,7 +188,7 @@ protected:
     }
 
     Journal journal;
-    std::vector<CMinion*> minions;
+    std::vector<std::unique_ptr<CMinion>> minions;
     std::vector<MinionOrder> order;
 };
 
@@ -212,7 +213,7 @@ TEST_F(UpdateMinionsTest, MovingMinionFindsItsPlaceAndTheDeadGoLast) {
     // b is at 60 now; d was destroyed and sorts after every live minion.
     EXPECT_EQ(Order(), (std::vector<int32_t>{2, 0, 1, 3}));
     EXPECT_EQ(order[3].mKey, MINION_GONE_KEY);
-    EXPECT_EQ(minions[3], nullptr);
+    EXPECT_EQ(minions[3].get(), nullptr);
     EXPECT_EQ(journal.deleted, "d");
     Run(0);
     EXPECT_EQ(Order(), (std::vector<int32_t>{2, 0, 1, 3}));

@@ -268,7 +268,7 @@ protected:
         const AttackRow* rows = AttackRows();
         for (int i = 0; i < ATTACK_ROW_COUNT; ++i) {
             if (rows[i].mBit == bit) {
-                return static_cast<T*>(rows[i].mCreate(*m_boss, rows[i]));
+                return static_cast<T*>(rows[i].mCreate(*m_boss, rows[i]).release());
             }
         }
         return nullptr;

@@ -75,7 +75,7 @@ protected:
         const AttackRow* rows = AttackRows();
         for (int i = 0; i < ATTACK_ROW_COUNT; ++i) {
             if (rows[i].mBit == bit) {
-                return std::unique_ptr<T>(static_cast<T*>(rows[i].mCreate(*m_boss, rows[i])));
+                return std::unique_ptr<T>(static_cast<T*>(rows[i].mCreate(*m_boss, rows[i]).release()));
             }
         }
         return nullptr;
@@ -304,7 +304,7 @@ TEST_F(Vt110Test, TheSwingReachesTheSidesOfTheAimAndATooShortOneIsMadeLonger) {
         auto attack = Start<CAttack1>(ATTACK_SWING);
         mOrbitAngle = c.orbit; // the new boss set it to 0
         attack = std::unique_ptr<CAttack1>(
-            static_cast<CAttack1*>(AttackRows()[1].mCreate(*m_boss, AttackRows()[1])));
+            static_cast<CAttack1*>(AttackRows()[1].mCreate(*m_boss, AttackRows()[1]).release()));
         const int aim = AngleOf(c.markerX - 320, c.markerY - 240);
         int32_t d = aim - c.orbit + 1024;
         if (d < 100) {

@@ -215,7 +215,7 @@ TEST_F(Vt150Forged, ArmedPartsFireEveryKindAndWanderAgain) {
         ASSERT_NE(part, nullptr);
         part->Arm(kind);
         EXPECT_EQ(part->m_state, MS_TRIGGERED);
-        ASSERT_NE(part->m_emitter, nullptr);
+        ASSERT_NE(part->m_emitter.get(), nullptr);
         const int32_t x = part->m_x, y = part->m_y;
         int frames = 0;
         for (; frames < 2000 && boss->Minion(0) && part->m_emitter; ++frames) {
@@ -226,7 +226,7 @@ TEST_F(Vt150Forged, ArmedPartsFireEveryKindAndWanderAgain) {
             }
         }
         if (boss->Minion(0)) {
-            EXPECT_EQ(part->m_emitter, nullptr);
+            EXPECT_EQ(part->m_emitter.get(), nullptr);
             Play(2);
             EXPECT_EQ(part->m_state, MS_WANDER);
         }
@@ -481,9 +481,9 @@ TEST_F(Vt150Forged, AScriptsListArmsOnlyThePartsItNames) {
     auto* second = static_cast<vt150::CMinion*>(boss->Minion(1));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_state, MS_TRIGGERED);
-    EXPECT_NE(dynamic_cast<vt150::CAttack4*>(first->m_emitter), nullptr);
+    EXPECT_NE(dynamic_cast<vt150::CAttack4*>(first->m_emitter.get()), nullptr);
     if (second) {
-        EXPECT_EQ(second->m_emitter, nullptr);
+        EXPECT_EQ(second->m_emitter.get(), nullptr);
     }
     int guns[2] = {};
     for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {

@@ -240,8 +240,7 @@ TEST_F(FieldMapTest, CombineBGRecomposesOnlyTheClippedRectangle) {
     EXPECT_EQ(Screen(1, 2), kPictureIndex | COVERED_BIT);
 
     testing_support::LogCapture log;
-    delete[] mPortBits;
-    mPortBits = nullptr;
+    mPortBits = nullptr; // the picture is gone (its buffer stays with the field)
     CombineBG(nullptr);
     EXPECT_EQ(testsupport::CountMessages(log, "CombineBG::"), 1);
 }

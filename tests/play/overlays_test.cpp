@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -562,7 +563,7 @@ TEST_F(OverlayDrawTest, TheDecidedWordOfTheContinueHoldsItsSizeWhileItBlinks) {
     const std::vector<int> held = Extent(200, 280, 340, 360);
     ASSERT_LT(held[0], held[2]);
     CContinueTask overlay;
-    overlay.mFade = new CFade(1000, 0, 11); // its value stays 0 on the still clock: shown
+    overlay.mFade = std::make_unique<CFade>(1000, 0, 11); // its value stays 0 on the still clock: shown
     for (int32_t age : {0, 10, 38, 51, 77}) {
         overlay.mAge = age;
         Back().ColorFill(nullptr, 0);
@@ -570,8 +571,7 @@ TEST_F(OverlayDrawTest, TheDecidedWordOfTheContinueHoldsItsSizeWhileItBlinks) {
         EXPECT_EQ(Extent(200, 280, 340, 360), held) << age;
     }
     // Before the decision the word swings in size with the frame.
-    delete overlay.mFade;
-    overlay.mFade = nullptr;
+    overlay.mFade.reset();
     overlay.mAge = 13; // a quarter turn of the swing: 1.5
     Back().ColorFill(nullptr, 0);
     overlay.Draw();

@@ -138,7 +138,7 @@ TEST_F(ScoreChipTest, FountainThrowsTenChipsAFrameFromStreamOne) {
     SeedRandom1(12345);
     Stream model{vlt::mRandomSeed1};
     vlt::mChipLevel = 7;
-    new CChipFountain(Fx(200), Fx(150), 0);
+    AddChipFountain(Fx(200), Fx(150), 0);
     auto fountains = ObjectsOf<CChipFountain>(0);
     ASSERT_EQ(fountains.size(), 1u);
 
@@ -165,7 +165,7 @@ TEST_F(ScoreChipTest, FountainThrowsTenChipsAFrameFromStreamOne) {
 TEST_F(ScoreChipTest, FountainsRunTwentyOrSixtyFrames) {
     for (int kind : {0, 1}) {
         list.Clear();
-        new CChipFountain(Fx(100), Fx(100), kind);
+        AddChipFountain(Fx(100), Fx(100), kind);
         CChipFountain* fountain = ObjectsOf<CChipFountain>(0).at(0);
         int frames = 0;
         while (fountain->Update()) {
@@ -182,8 +182,8 @@ TEST_F(ScoreChipTest, FountainMadeIntoAFullListIsDropped) {
     TaskList small;
     small.Create(1, 4, 0);
     vlt::mTaskList = &small;
-    new CChipFountain(Fx(10), Fx(10), 0);
-    new CChipFountain(Fx(10), Fx(10), 0); // the list is full: the list deletes it
+    AddChipFountain(Fx(10), Fx(10), 0);
+    AddChipFountain(Fx(10), Fx(10), 0); // the list is full: the list deletes it
     EXPECT_EQ(small.GetCount(), 1u);
     small.Destroy();
     vlt::mTaskList = &list;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -206,6 +207,31 @@ TEST(TaskListTest, AddsToAMissingLayerOrListAreRefusedAndLogged) {
     EXPECT_EQ(j.alive, 0);
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(TaskListTest, AddTaskGivesTheKeptTaskOrNullAndNeverLeavesARefusedOne) {
+    Journal j;
+    TaskList list;
+    list.Create(2, 2, 1);
+    Probe* a = AddTask<Probe>(&list, {0, 0, 0}, j, 'A');
+    Probe* b = AddTask<Probe>(&list, {0, 1, 0}, j, 'B');
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->Name(), 'A');
+    EXPECT_EQ(AddTask<Probe>(&list, {0, 1, 0}, j, 'C'), nullptr); // full without force
+    EXPECT_EQ(j.alive, 2);
+    Probe* d = AddTask<Probe>(&list, {1, 1, 1}, j, 'D'); // the reserve
+    EXPECT_NE(d, nullptr);
+    EXPECT_EQ(AddTask<Probe>(&list, {1, 1, 1}, j, 'E'), nullptr);   // no node left
+    EXPECT_EQ(AddTask<Probe>(nullptr, {0, 1, 0}, j, 'F'), nullptr); // no list: made and deleted
+    EXPECT_EQ(j.alive, 3);
+    EXPECT_EQ(j.deleted, "CEF");
+    list.Flush();
+    EXPECT_EQ(Order(list, 0), "BA"); // B at the front, A at the back
+    EXPECT_EQ(Order(list, 1), "D");
+    // The owning form of Add keeps the same rules.
+    EXPECT_FALSE(list.Add(std::make_unique<Probe>(j, 'G'), 0, 0, 0));
+    EXPECT_EQ(j.alive, 3);
 }
 
 TEST(TaskListTest, ClearDeletesPendingObjectsAndFreesEveryNode) {
