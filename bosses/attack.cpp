@@ -13,10 +13,6 @@ void AddPlayTask(std::unique_ptr<CTask> task, int layer, int atFront, uint32_t f
                         atFront, force);
 }
 
-void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force) {
-    AddPlayTask(std::unique_ptr<CTask>(task), layer, atFront, force);
-}
-
 void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit) {
     AddPlayTask(std::make_unique<CAttackEndTimer>(unit, frames, bit), ATTACK_LAYER, 1, 1);
 }

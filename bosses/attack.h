@@ -26,7 +26,6 @@ private:
 
 // Adds a task of an attack to vlt::mTaskList (deleted at once when there is no list or it refuses it).
 void AddPlayTask(std::unique_ptr<CTask> task, int layer, int atFront, uint32_t force = 0);
-void AddPlayTask(CTask* task, int layer, int atFront, uint32_t force = 0);
 // Hands an attack's end to a new CAttackEndTimer of frames for bit (layer 0, at the front, forced).
 void AddEndTimer(BossUnitState& unit, int32_t frames, uint32_t bit);
 // The direction from a 16.16 point to the marker.

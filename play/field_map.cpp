@@ -90,23 +90,28 @@ bool ClampToField(const RECT& rect, RECT& out) {
 }
 
 #if defined(__SSE2__)
+// Sixteen copies of one byte.
+inline __m128i Bytes(uint8_t value) {
+    return _mm_set1_epi8(static_cast<char>(value));
+}
+
 // FieldPixelIndex for sixteen pixels at once.
 inline void ComposeSixteen(const uint8_t* state, const uint8_t* picture, uint8_t* out) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i enemyBit = _mm_set1_epi8(PS_ENEMY);
-    const __m128i coverBits = _mm_set1_epi8(PS_ENEMY | PS_SILHOUETTE);
+    const __m128i enemyBit = Bytes(PS_ENEMY);
+    const __m128i coverBits = Bytes(PS_ENEMY | PS_SILHOUETTE);
     const __m128i enemy = _mm_cmpeq_epi8(_mm_and_si128(s, enemyBit), enemyBit);
     const __m128i cover = _mm_cmpeq_epi8(_mm_and_si128(s, coverBits), coverBits);
-    const __m128i noBorder = _mm_cmpeq_epi8(_mm_and_si128(s, _mm_set1_epi8(PS_BORDER)), zero);
+    const __m128i noBorder = _mm_cmpeq_epi8(_mm_and_si128(s, Bytes(PS_BORDER)), zero);
     // A fixed index (175 over unclaimed silhouette, 16 on a border outside the enemy area), or else the
     // picture, with COVERED_BIT over enemy area.
     const __m128i fixed =
         _mm_or_si128(cover, _mm_andnot_si128(_mm_or_si128(enemy, noBorder), _mm_set1_epi8(-1)));
-    const __m128i index = _mm_xor_si128(_mm_set1_epi8(LINE_INDEX),
-                                        _mm_and_si128(cover, _mm_set1_epi8(COVER_INDEX ^ LINE_INDEX)));
-    const __m128i shown = _mm_or_si128(p, _mm_and_si128(enemy, _mm_set1_epi8(COVERED_BIT)));
+    const __m128i index =
+        _mm_xor_si128(Bytes(LINE_INDEX), _mm_and_si128(cover, Bytes(COVER_INDEX ^ LINE_INDEX)));
+    const __m128i shown = _mm_or_si128(p, _mm_and_si128(enemy, Bytes(COVERED_BIT)));
     const __m128i result = _mm_or_si128(_mm_and_si128(fixed, index), _mm_andnot_si128(fixed, shown));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
 }

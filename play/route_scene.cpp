@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t kOne = 1 << 16;
 constexpr int32_t kEye = 400;           // the eye's distance from the picture plane
 constexpr int32_t kLevelDepth = 300;    // the depth between two levels
 constexpr int32_t kNearestShown = -200; // a node at this depth or nearer is not drawn

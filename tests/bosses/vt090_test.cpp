@@ -342,7 +342,7 @@ TEST_F(Vt090Test, RingsHalveTheBossSpeedThenDoubleItAndEarnTheirBitEvenAfterAMis
 
 TEST_F(Vt090Test, ShotsOutliveACarrierThatGoesTheMomentItStops) {
     UseParams({{P_CARRIER_TRAVEL, 2}, {P_CARRIER_STAY, 0}});
-    AddPlayTask(new CAttack64Carrier(320 << 16, 240 << 16, 3072), ATTACK_LAYER, 1);
+    AddPlayTask(std::make_unique<CAttack64Carrier>(320 << 16, 240 << 16, 3072), ATTACK_LAYER, 1);
     m_list.Flush();
     ASSERT_EQ(CountOf<CAttack64Shot>(), 4);
     for (int f = 0; f < 5; ++f) {
@@ -516,8 +516,9 @@ TEST_F(Vt090Test, ABlockLivesToItsWideBoxAndBurstsIntoTenChipsAndSparksAlongItsH
     }
     for (int heading : {0, 1024}) {
         SCOPED_TRACE(heading);
-        auto* block = new CAttack4Block(320 << 16, 240 << 16, heading);
-        AddPlayTask(block, SHOT_LAYER, 1);
+        auto owned = std::make_unique<CAttack4Block>(320 << 16, 240 << 16, heading);
+        CAttack4Block* block = owned.get();
+        AddPlayTask(std::move(owned), SHOT_LAYER, 1);
         m_list.Flush();
         for (int f = 0; f < 5; ++f) {
             Frame();
@@ -740,9 +741,10 @@ TEST_F(Vt090Test, BladesFlySidewaysSpinningThenStandAndLeaveAlongTheAimTheirSide
     const int sideHeadings[2][2] = {{248, 496}, {4096 - 248, 4096 - 496}};
     for (int mirror : {0, 1}) {
         SCOPED_TRACE(mirror);
-        auto* blade = new CAttack128Blade(320 << 16, 240 << 16, 0, mirror);
+        auto owned = std::make_unique<CAttack128Blade>(320 << 16, 240 << 16, 0, mirror);
+        CAttack128Blade* blade = owned.get();
         EXPECT_EQ(blade->m_angle, mirror == 0 ? 3072 : 1024); // a quarter off the aim, mirrored
-        AddPlayTask(blade, Param(P_BLADE_LAYER), 0);
+        AddPlayTask(std::move(owned), Param(P_BLADE_LAYER), 0);
         m_list.Flush();
         const int32_t side = mirror == 0 ? -v : v;
         const int32_t standY = (240 << 16) + stand * side;

@@ -505,7 +505,11 @@ TEST_F(OverlaysTest, EachResultLeadsToItsExitOrToTheNextOverlay) {
         overlays.Flush();
         auto ended = [&] {
             overlays.Begin(0);
-            return vlt::mGameExit != GE_PLAYING || overlays.IsEnd() || typeid(*overlays.GetCurrent()) != type;
+            if (vlt::mGameExit != GE_PLAYING || overlays.IsEnd()) {
+                return true;
+            }
+            const CTask& current = *overlays.GetCurrent();
+            return typeid(current) != type;
         };
         for (int key : c.keys) {
             Frame({key});

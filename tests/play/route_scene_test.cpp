@@ -322,6 +322,7 @@ protected:
         m_oldDir = std::filesystem::current_path();
         std::filesystem::current_path(gData);
         vlt::mDifficulty = DIFFICULTY_NORMAL;
+        vlt::mSystemData.mEndingBits = 0; // the endings seen so far: none, whatever ran before
     }
     void TearDown() override { std::filesystem::current_path(m_oldDir); }
 

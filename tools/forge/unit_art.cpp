@@ -176,7 +176,7 @@ void RegisterUnitArt(Forge& forge, const UnitResources& r, const UnitRgb (&ramps
         const std::string name = unit + " plane " + static_cast<char>('A' + p);
         const auto rows = UnitPlaneRows(r, p);
         forge.Require(entry, name, Need::Between(static_cast<uint32_t>(rows * 640), PACKED_PICTURE_SIZE));
-        forge.Recipe(entry, name, PACKED_EXPLICIT, [&r, p, rows, draw] {
+        forge.Recipe(entry, name, PACKED_EXPLICIT, [p, rows, draw] {
             Canvas canvas(640, rows);
             (*draw)(canvas, p);
             return canvas.Bytes();
