@@ -51,6 +51,11 @@ struct AttackRow {
     int mAtFront = 1;          // TaskList::Add's atFront for the attack task
 };
 
+// The maker of an attack row whose task takes just the boss and the row.
+template <class Attack> std::unique_ptr<CTask> MakeRowAttack(CBossFrame& boss, const AttackRow& row) {
+    return std::make_unique<Attack>(boss, row);
+}
+
 // The frame parameters: everything in which the units' bosses differ from the shared frame, apart from
 // their drawing and attacks (the virtual hooks of CBossFrame).
 struct BossFrameParams {

@@ -38,20 +38,8 @@ std::unique_ptr<CTask> Make0(CBossFrame& boss, const AttackRow& row) {
     }
     return std::make_unique<CAttack0>(boss, row);
 }
-std::unique_ptr<CTask> Make1(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack1>(boss, row);
-}
 std::unique_ptr<CTask> Make2(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack2>(boss, row, Unit(boss).Orbs() != nullptr);
-}
-std::unique_ptr<CTask> Make3(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack3>(boss, row);
-}
-std::unique_ptr<CTask> Make4(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack4>(boss, row);
-}
-std::unique_ptr<CTask> Make5(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack5>(boss, row);
 }
 std::unique_ptr<CTask> Make6(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack6>(boss, row, 0);
@@ -64,22 +52,19 @@ std::unique_ptr<CTask> Make7(CBossFrame& boss, const AttackRow& row) {
     }
     return std::make_unique<CAttack6>(boss, row, 1);
 }
-std::unique_ptr<CTask> Make8(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack8>(boss, row);
-}
 
 // clang-format off
 const AttackRow kRows[] = {
     // bit  made by  layer         layer param  end timer        earns
-    {0x001, Make0,   ATTACK_LAYER, -1,          P_A0_END_TIMER,  0x001},
-    {0x002, Make1,   ATTACK_LAYER, -1,          P_A1_END_TIMER,  0x002},
-    {0x004, Make2,   ATTACK_LAYER, -1,          P_A2_END_TIMER,  0x004},
-    {0x008, Make3,   ATTACK_LAYER, -1,          P_A3_END_TIMER,  0x008},
-    {0x010, Make4,   ATTACK_LAYER, -1,          P_A4_END_TIMER,  0x010},
-    {0x020, Make5,   ATTACK_LAYER, -1,          P_A5_END_TIMER,  0x020},
-    {0x040, Make6,   ATTACK_LAYER, -1,          P_A6_END_TIMER,  0x040},
-    {0x080, Make7,   ATTACK_LAYER, -1,          P_A6_END_TIMER,  0x080},
-    {0x100, Make8,   ATTACK_LAYER, -1,          P_A5_END_TIMER,  0x100},
+    {0x001, Make0,                   ATTACK_LAYER, -1, P_A0_END_TIMER, 0x001},
+    {0x002, MakeRowAttack<CAttack1>, ATTACK_LAYER, -1, P_A1_END_TIMER, 0x002},
+    {0x004, Make2,                   ATTACK_LAYER, -1, P_A2_END_TIMER, 0x004},
+    {0x008, MakeRowAttack<CAttack3>, ATTACK_LAYER, -1, P_A3_END_TIMER, 0x008},
+    {0x010, MakeRowAttack<CAttack4>, ATTACK_LAYER, -1, P_A4_END_TIMER, 0x010},
+    {0x020, MakeRowAttack<CAttack5>, ATTACK_LAYER, -1, P_A5_END_TIMER, 0x020},
+    {0x040, Make6,                   ATTACK_LAYER, -1, P_A6_END_TIMER, 0x040},
+    {0x080, Make7,                   ATTACK_LAYER, -1, P_A6_END_TIMER, 0x080},
+    {0x100, MakeRowAttack<CAttack8>, ATTACK_LAYER, -1, P_A5_END_TIMER, 0x100},
 };
 // clang-format on
 

@@ -34,15 +34,6 @@ std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
 std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack1>(boss, row, &boss.m_angle);
 }
-std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack2>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack3>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack4>(boss, row);
-}
 std::unique_ptr<CTask> MakeAttack5(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack5>(boss, row, static_cast<CBoss*>(&boss));
 }
@@ -56,9 +47,9 @@ std::unique_ptr<CTask> MakeAttack6(CBossFrame& boss, const AttackRow& row) {
 const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
     {ATTACK_SPRAY,   MakeAttack0, ATTACK_LAYER, -1, P_A0_END_TIMER, ATTACK_SPRAY},
     {ATTACK_VOLLEY,  MakeAttack1, ATTACK_LAYER, -1, P_A1_END_TIMER, ATTACK_VOLLEY},
-    {ATTACK_BRAKING, MakeAttack2, ATTACK_LAYER, -1, P_A2_END_TIMER, ATTACK_BRAKING},
-    {ATTACK_STRIDE,  MakeAttack3, ATTACK_LAYER, -1, P_A3_END_TIMER, ATTACK_STRIDE},
-    {ATTACK_GROWING, MakeAttack4, ATTACK_LAYER, -1, P_A4_END_TIMER, ATTACK_GROWING},
+    {ATTACK_BRAKING, MakeRowAttack<CAttack2>, ATTACK_LAYER, -1, P_A2_END_TIMER, ATTACK_BRAKING},
+    {ATTACK_STRIDE,  MakeRowAttack<CAttack3>, ATTACK_LAYER, -1, P_A3_END_TIMER, ATTACK_STRIDE},
+    {ATTACK_GROWING, MakeRowAttack<CAttack4>, ATTACK_LAYER, -1, P_A4_END_TIMER, ATTACK_GROWING},
     {ATTACK_DASH,    MakeAttack5, ATTACK_LAYER, -1, P_A5_END_TIMER, ATTACK_DASH},
     {ATTACK_CHARGE,  MakeAttack6, ATTACK_LAYER, -1, P_A4_END_TIMER, ATTACK_CHARGE},
 };

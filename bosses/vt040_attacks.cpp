@@ -29,49 +29,31 @@ inline constexpr int RING_SHOTS = 32;
 std::unique_ptr<CTask> MakePair(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CPairVolley>(boss.m_x, boss.m_y, boss.m_angle, VolleyKind(row));
 }
-std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack0>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack1>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack2>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack3>(boss, row);
-}
 template <int K> std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack4>(boss, row, K);
-}
-std::unique_ptr<CTask> MakeAttack5(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack5>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack6(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack6>(boss, row);
 }
 
 // clang-format off
 const AttackRow kAttackRows[] = {
-    {ATTACK_FANS,       MakePair,       ATTACK_LAYER,  -1, -1,          0},
-    {ATTACK_FANS,       MakeAttack0,    ATTACK_LAYER,  -1, P_A0_END,    ATTACK_FANS},
-    {ATTACK_WHEELS,     MakePair,       ATTACK_LAYER,  -1, -1,          0},
-    {ATTACK_WHEELS,     MakeAttack1,    ATTACK_LAYER,  -1, P_A1_END,    ATTACK_WHEELS},
-    {ATTACK_BLOBS,      MakePair,       ATTACK_LAYER,  -1, -1,          0},
-    {ATTACK_BLOBS,      MakeAttack2,    ATTACK_LAYER,  -1, P_A2_END,    ATTACK_BLOBS},
-    {ATTACK_BEAM,       MakeAttack3,    ATTACK_LAYER,  -1, P_A3_END,    ATTACK_BEAM},
-    {ATTACK_SEGMENTS,   MakeAttack4<0>, SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
-    {ATTACK_SEGMENTS,   MakeAttack4<1>, SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
-    {ATTACK_SEGMENTS,   MakeAttack4<2>, SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
-    {ATTACK_SEGMENTS,   MakeAttack4<3>, SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
-    {ATTACK_SERPENTS,   MakeAttack5,    ATTACK_LAYER,  -1, P_A5_SPARKS, ATTACK_SERPENTS},
-    {ATTACK_FORMATION,  MakeAttack6,    ATTACK_LAYER,  -1, P_A6_END,    ATTACK_FORMATION},
-    {ATTACK_FANS_EX,    MakePair,       ATTACK_LAYER,  -1, -1,          0},
-    {ATTACK_FANS_EX,    MakeAttack0,    ATTACK_LAYER,  -1, P_A0_END,    ATTACK_FANS_EX},
-    {ATTACK_WHEELS_EX,  MakePair,       ATTACK_LAYER,  -1, -1,          0},
-    {ATTACK_WHEELS_EX,  MakeAttack1,    ATTACK_LAYER,  -1, P_A1_END,    ATTACK_WHEELS_EX},
-    {ATTACK_BLOBS_EX,   MakePair,       ATTACK_LAYER,  -1, -1,          0},
-    {ATTACK_BLOBS_EX,   MakeAttack2,    ATTACK_LAYER,  -1, P_A2_END,    ATTACK_BLOBS_EX},
+    {ATTACK_FANS,      MakePair,                ATTACK_LAYER,  -1, -1,          0},
+    {ATTACK_FANS,      MakeRowAttack<CAttack0>, ATTACK_LAYER,  -1, P_A0_END,    ATTACK_FANS},
+    {ATTACK_WHEELS,    MakePair,                ATTACK_LAYER,  -1, -1,          0},
+    {ATTACK_WHEELS,    MakeRowAttack<CAttack1>, ATTACK_LAYER,  -1, P_A1_END,    ATTACK_WHEELS},
+    {ATTACK_BLOBS,     MakePair,                ATTACK_LAYER,  -1, -1,          0},
+    {ATTACK_BLOBS,     MakeRowAttack<CAttack2>, ATTACK_LAYER,  -1, P_A2_END,    ATTACK_BLOBS},
+    {ATTACK_BEAM,      MakeRowAttack<CAttack3>, ATTACK_LAYER,  -1, P_A3_END,    ATTACK_BEAM},
+    {ATTACK_SEGMENTS,  MakeAttack4<0>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
+    {ATTACK_SEGMENTS,  MakeAttack4<1>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
+    {ATTACK_SEGMENTS,  MakeAttack4<2>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
+    {ATTACK_SEGMENTS,  MakeAttack4<3>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
+    {ATTACK_SERPENTS,  MakeRowAttack<CAttack5>, ATTACK_LAYER,  -1, P_A5_SPARKS, ATTACK_SERPENTS},
+    {ATTACK_FORMATION, MakeRowAttack<CAttack6>, ATTACK_LAYER,  -1, P_A6_END,    ATTACK_FORMATION},
+    {ATTACK_FANS_EX,   MakePair,                ATTACK_LAYER,  -1, -1,          0},
+    {ATTACK_FANS_EX,   MakeRowAttack<CAttack0>, ATTACK_LAYER,  -1, P_A0_END,    ATTACK_FANS_EX},
+    {ATTACK_WHEELS_EX, MakePair,                ATTACK_LAYER,  -1, -1,          0},
+    {ATTACK_WHEELS_EX, MakeRowAttack<CAttack1>, ATTACK_LAYER,  -1, P_A1_END,    ATTACK_WHEELS_EX},
+    {ATTACK_BLOBS_EX,  MakePair,                ATTACK_LAYER,  -1, -1,          0},
+    {ATTACK_BLOBS_EX,  MakeRowAttack<CAttack2>, ATTACK_LAYER,  -1, P_A2_END,    ATTACK_BLOBS_EX},
 };
 // clang-format on
 

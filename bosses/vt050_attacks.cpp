@@ -41,27 +41,18 @@ std::unique_ptr<CTask> MakeAttack0(CBossFrame& boss, const AttackRow& row) {
     }
     return std::make_unique<CAttack0>(boss, row);
 }
-std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack1>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack2>(boss, row);
-}
 std::unique_ptr<CTask> MakeAttack3(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack3>(boss, row, boss.m_scale);
-}
-std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack4>(boss, row);
 }
 
 // Each attack earns its own bit, which is not its mask bit.
 // clang-format off
 const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
     {0x01, MakeAttack0, ATTACK_LAYER, -1, -1,                  EARN_FORMATION},
-    {0x02, MakeAttack1, ATTACK_LAYER, -1, -1,                  EARN_SPRAY},
-    {0x04, MakeAttack2, ATTACK_LAYER, -1, -1,                  EARN_CAGE},
+    {0x02, MakeRowAttack<CAttack1>, ATTACK_LAYER, -1, -1,                  EARN_SPRAY},
+    {0x04, MakeRowAttack<CAttack2>, ATTACK_LAYER, -1, -1,                  EARN_CAGE},
     {0x08, MakeAttack3, ATTACK_LAYER, -1, -1,                  EARN_DARKNESS},
-    {0x10, MakeAttack4, ATTACK_LAYER, -1, P_EMITTER_END_TIMER, EARN_CANNONS},
+    {0x10, MakeRowAttack<CAttack4>, ATTACK_LAYER, -1, P_EMITTER_END_TIMER, EARN_CANNONS},
 };
 // clang-format on
 

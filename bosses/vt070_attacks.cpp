@@ -14,20 +14,8 @@ namespace {
 const ShotStyle kSmallStyle{&SMALL_CULL};
 const ShotStyle kSpreadStyle{&SPREAD_CULL};
 
-std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack1>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack2>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack4>(boss, row);
-}
 std::unique_ptr<CTask> MakeAttack8(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack8>(boss, row, static_cast<CBoss&>(boss).Segment1Heading());
-}
-std::unique_ptr<CTask> MakeAttack16(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack16>(boss, row);
 }
 // The minions join the ring: every living one is triggered before the attack is made.
 std::unique_ptr<CTask> MakeAttack32(CBossFrame& boss, const AttackRow& row) {
@@ -37,11 +25,11 @@ std::unique_ptr<CTask> MakeAttack32(CBossFrame& boss, const AttackRow& row) {
 
 // clang-format off
 const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
-    {ATTACK_PUNCH,       MakeAttack1,  ATTACK_LAYER, -1, P_A1_END_TIMER,  EARN_PUNCH_ARM0},
-    {ATTACK_FANS,        MakeAttack2,  ATTACK_LAYER, -1, P_A2_END_TIMER,  EARN_FANS},
-    {ATTACK_SPREAD,      MakeAttack4,  ATTACK_LAYER, -1, P_A4_END_TIMER,  EARN_SPREAD},
+    {ATTACK_PUNCH,       MakeRowAttack<CAttack1>,  ATTACK_LAYER, -1, P_A1_END_TIMER,  EARN_PUNCH_ARM0},
+    {ATTACK_FANS,        MakeRowAttack<CAttack2>,  ATTACK_LAYER, -1, P_A2_END_TIMER,  EARN_FANS},
+    {ATTACK_SPREAD,      MakeRowAttack<CAttack4>,  ATTACK_LAYER, -1, P_A4_END_TIMER,  EARN_SPREAD},
     {ATTACK_HOMING_FAN,  MakeAttack8,  ATTACK_LAYER, -1, P_A8_END_TIMER,  EARN_HOMING_FAN},
-    {ATTACK_BOMBARD,     MakeAttack16, ATTACK_LAYER, -1, P_A16_END_TIMER, EARN_BOMBARD},
+    {ATTACK_BOMBARD,     MakeRowAttack<CAttack16>, ATTACK_LAYER, -1, P_A16_END_TIMER, EARN_BOMBARD},
     {ATTACK_HOMING_RING, MakeAttack32, ATTACK_LAYER, -1, P_A32_END_TIMER, EARN_HOMING_RING},
 };
 // clang-format on

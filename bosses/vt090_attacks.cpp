@@ -16,12 +16,6 @@ namespace vt090 {
 
 namespace {
 
-std::unique_ptr<CTask> MakeAttack1(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack1>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack2(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack2>(boss, row);
-}
 // Bits 4 and 16 first turn the boss toward the marker (its target heading stays).
 void FaceMarker(CBossFrame& boss) {
     boss.m_angle = AimAtMarker(boss.m_x, boss.m_y);
@@ -29,9 +23,6 @@ void FaceMarker(CBossFrame& boss) {
 std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
     FaceMarker(boss);
     return std::make_unique<CAttack4>(boss, row);
-}
-std::unique_ptr<CTask> MakeAttack8(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack8>(boss, row);
 }
 std::unique_ptr<CTask> MakeAttack16(CBossFrame& boss, const AttackRow& row) {
     FaceMarker(boss);
@@ -54,10 +45,10 @@ std::unique_ptr<CTask> MakeAttack128(CBossFrame& boss, const AttackRow&) {
 
 // clang-format off
 const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
-    {ATTACK_LOOPS,        MakeAttack1,   ATTACK_LAYER, -1, P_A1_END_TIMER,   ATTACK_LOOPS},
-    {ATTACK_HOMING_MINES, MakeAttack2,   ATTACK_LAYER, -1, P_A2_END_TIMER,   ATTACK_HOMING_MINES},
+    {ATTACK_LOOPS,        MakeRowAttack<CAttack1>,   ATTACK_LAYER, -1, P_A1_END_TIMER,   ATTACK_LOOPS},
+    {ATTACK_HOMING_MINES, MakeRowAttack<CAttack2>,   ATTACK_LAYER, -1, P_A2_END_TIMER,   ATTACK_HOMING_MINES},
     {ATTACK_BLOCKS,       MakeAttack4,   ATTACK_LAYER, -1, P_A4_WAIT,        ATTACK_BLOCKS},
-    {ATTACK_TAILS,        MakeAttack8,   ATTACK_LAYER, -1, P_A8_END_TIMER,   ATTACK_TAILS},
+    {ATTACK_TAILS,        MakeRowAttack<CAttack8>,   ATTACK_LAYER, -1, P_A8_END_TIMER,   ATTACK_TAILS},
     {ATTACK_SQUARES,      MakeAttack16,  ATTACK_LAYER, -1, P_A16_END_TIMER,  ATTACK_SQUARES},
     {ATTACK_FANS,         MakeAttack32,  ATTACK_LAYER, -1, P_A32_END_TIMER,  EARN_FANS},
     {ATTACK_RINGS,        MakeAttack64,  ATTACK_LAYER, -1, P_A64_END_TIMER,  EARN_RINGS},

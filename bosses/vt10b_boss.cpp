@@ -13,32 +13,17 @@ namespace {
 std::unique_ptr<CTask> MakeRings(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack1>(boss, row, boss.m_scale);
 }
-std::unique_ptr<CTask> MakeCross(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack2>(boss, row);
-}
-std::unique_ptr<CTask> MakeStar(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack4>(boss, row);
-}
-std::unique_ptr<CTask> MakeMissiles(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack8>(boss, row);
-}
-std::unique_ptr<CTask> MakeFigure(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack16>(boss, row);
-}
-std::unique_ptr<CTask> MakePods(CBossFrame& boss, const AttackRow& row) {
-    return std::make_unique<CAttack32>(boss, row);
-}
 
 // The missiles start at layer 0 at the front, the others at the back of their layer fields. The figure's
 // end timer counts one frame.
 // clang-format off
 const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
     {ATTACK_RINGS,    MakeRings,    ATTACK_LAYER, P_A1_LAYER,  P_A1_END_TIMER,  ATTACK_RINGS,    0},
-    {ATTACK_CROSS,    MakeCross,    ATTACK_LAYER, P_A2_LAYER,  P_A2_END_TIMER,  ATTACK_CROSS,    0},
-    {ATTACK_STAR,     MakeStar,     ATTACK_LAYER, P_A4_LAYER,  P_A4_END_TIMER,  ATTACK_STAR,     0},
-    {ATTACK_MISSILES, MakeMissiles, ATTACK_LAYER, -1,          P_A8_END_TIMER,  ATTACK_MISSILES, 1},
-    {ATTACK_FIGURE,   MakeFigure,   ATTACK_LAYER, P_A16_LAYER, -1,              ATTACK_FIGURE,   0},
-    {ATTACK_PODS,     MakePods,     ATTACK_LAYER, P_A32_LAYER, P_A32_END_TIMER, ATTACK_PODS,     0},
+    {ATTACK_CROSS,    MakeRowAttack<CAttack2>,    ATTACK_LAYER, P_A2_LAYER,  P_A2_END_TIMER,  ATTACK_CROSS,    0},
+    {ATTACK_STAR,     MakeRowAttack<CAttack4>,     ATTACK_LAYER, P_A4_LAYER,  P_A4_END_TIMER,  ATTACK_STAR,     0},
+    {ATTACK_MISSILES, MakeRowAttack<CAttack8>, ATTACK_LAYER, -1,          P_A8_END_TIMER,  ATTACK_MISSILES, 1},
+    {ATTACK_FIGURE,   MakeRowAttack<CAttack16>,   ATTACK_LAYER, P_A16_LAYER, -1,              ATTACK_FIGURE,   0},
+    {ATTACK_PODS,     MakeRowAttack<CAttack32>,     ATTACK_LAYER, P_A32_LAYER, P_A32_END_TIMER, ATTACK_PODS,     0},
 };
 // clang-format on
 
