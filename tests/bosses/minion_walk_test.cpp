@@ -12,6 +12,7 @@
 #include "runtime/random.h"
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
+#include "tests/bosses/boss_fixture.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -19,12 +20,8 @@ namespace {
 using testing_support::Fx;
 
 // A field that is enemy area everywhere, with walls drawn by the test.
-class TestField {
+class TestField : public testing_support::TestField {
 public:
-    TestField() { BuildPixelStateFrom(nullptr); }
-    ~TestField() { FreeField(); }
-    TestField(const TestField&) = delete;
-    TestField& operator=(const TestField&) = delete;
     void Column(int x, uint8_t s) {
         for (int y = 0; y < FIELD_HEIGHT; ++y) {
             gaPixelState[y][x] = s;

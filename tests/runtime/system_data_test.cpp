@@ -68,6 +68,17 @@ std::string Score(int v) {
 }
 
 // Every test runs in a fresh temporary working directory, with the headless clock and a collected log.
+// Runs f with the process's soft limit of resource lowered to value, and puts the limit back after.
+void WithLimit(int resource, rlim_t value, void (*f)()) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(resource, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = value;
+    ASSERT_EQ(::setrlimit(resource, &lowered), 0);
+    f();
+    ::setrlimit(resource, &saved);
+}
+
 class SystemDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -262,14 +273,8 @@ TEST_F(SystemDataTest, AFileThatCannotBeOpenedIsKeptAndNotWrittenOver) {
     WriteFile("VLT.ini", old);
     // No file descriptor left: the open fails as it would for a file without read permission (which the
     // tests' user may not lack, as the superuser reads anything).
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;
     vlt::mSystemData.mMusicBits = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    LoadSystemData();
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    WithLimit(RLIMIT_NOFILE, 0, LoadSystemData);
 
     EXPECT_TRUE(m_log.empty()) << "an open failure is not logged";
     EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT) << "the defaults";
@@ -656,14 +661,8 @@ TEST_F(SystemDataTest, FailedWriteKeepsTheOldFile) {
     const Bytes old = Image("vlt42d");
     WriteFile("VLT.ini", old);
     // Files may grow to 4 KiB only: the write of the new file stops short.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveSystemData();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    WithLimit(RLIMIT_FSIZE, 4096, SaveSystemData);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(m_log, std::vector<std::string>{"system data write error"});
@@ -675,13 +674,7 @@ TEST_F(SystemDataTest, SaveThatCannotCreateItsFileChangesNothing) {
     const Bytes old = Image("vlt42d");
     WriteFile("VLT.ini", old);
     // No file descriptor left for the new file.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    SaveSystemData();
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    WithLimit(RLIMIT_NOFILE, 0, SaveSystemData);
 
     EXPECT_TRUE(m_log.empty()) << "a file that cannot be created is not logged";
     EXPECT_EQ(ReadFile("VLT.ini"), old);
