@@ -1,6 +1,5 @@
 // The bounds the units' parameter rules give the common kinds of field, and the rules built from them. Every
-// field a unit reads carries a rule with a least and a greatest value, so that no value of a block can make
-// its arithmetic overflow, divide by zero, index past an array or keep an attack from ending.
+// field a unit reads carries a rule; unit_params.h says when a rule may bound a field and how far.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +52,14 @@ constexpr ParamRule PixelsRule(int index, int32_t least = 0) {
 // Any other range.
 constexpr ParamRule RangeRule(int index, int32_t least, int32_t most) {
     return {index, PARAM_RANGE, least, most};
+}
+// A field whose every value is defined: kept as it is.
+constexpr ParamRule AnyRule(int index) {
+    return {index, PARAM_ANY};
+}
+// A value of at least least and no upper bound.
+constexpr ParamRule AtLeastRule(int index, int32_t least) {
+    return {index, PARAM_AT_LEAST, least};
 }
 // A field the unit does not read: held at 0.
 constexpr ParamRule UnreadRule(int index) {

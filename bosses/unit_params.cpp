@@ -23,6 +23,8 @@ int32_t Corrected(const ParamRule& rule, int32_t value) {
         return std::max(value, rule.mLimit);
     case PARAM_RANGE:
         return std::clamp(value, rule.mLimit, std::max(rule.mLimit, rule.mUpper));
+    case PARAM_ANY:
+        return value;
     }
     return value;
 }

@@ -1,5 +1,13 @@
 // A boss unit's parameter block: loaded for the difficulty (or the mission) and checked once, so that
 // nothing read from it later can divide by zero, index past a capacity or name a layer the list lacks.
+//
+// The rule of the rules: a field gets a bound only where a value would make the code undefined (a signed
+// overflow, a division by zero, an index past a capacity) or would hold an attack, a task or the game for
+// ever; the bound is then the edge of defined behaviour and nothing tighter. Where a value overflows in one
+// expression only, that expression is done in a wider type instead. A mask is tested bit by bit and is never
+// clamped. A long duration is fine where the attack ceiling or the stage's clear ends it. Every value the
+// game gives a meaning (0 = never, 0 or below = none, a mask bit that names no attack, a negative speed)
+// passes unchanged and plays as the game says. A field whose every value is defined says so with PARAM_ANY.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +25,7 @@ enum ParamKind : int {
     PARAM_LAYER,    // a task layer 0 .. 15
     PARAM_AT_LEAST, // at least mLimit (a step a loop needs to end)
     PARAM_RANGE,    // mLimit .. mUpper (a value the unit's arithmetic carries without overflow)
+    PARAM_ANY,      // every value is defined (a mask, a value only compared, a count that only ends a loop)
 };
 
 struct ParamRule {

@@ -2,7 +2,7 @@
 // load's rules clamp it (and log the change), and a short fight on the forged stage follows with the unit's
 // attacks forced (vt150's through its own lists). Each attack must end on its own, long before the boss's
 // attack ceiling. The sanitizer build finds the overflows and bad reads; the frame budget finds the attacks
-// that never end. Also: every field a unit reads has a rule that bounds it from both sides.
+// that never end. Also: every field a unit reads has a rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,25 +152,24 @@ std::string CaseName(const ::testing::TestParamInfo<ExtremeCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, ParamExtremes, ::testing::ValuesIn(AllCases()), CaseName);
 
-// Every field below a unit's field count carries a rule with a least and a greatest value.
-TEST(ParamRules, EveryFieldOfEveryUnitIsBoundedFromBothSides) {
+// Every field below a unit's field count carries a rule: a bound the code needs, or PARAM_ANY where every
+// value is defined, so that no field is left out of the review by chance.
+TEST(ParamRules, EveryFieldOfEveryUnitCarriesARule) {
     for (int row = 0; row < BOSS_UNIT_COUNT; ++row) {
         const ParamSpec& spec = kRoster[row].params();
         SCOPED_TRACE(kRoster[row].name);
-        std::vector<bool> bounded(static_cast<size_t>(spec.mFieldCount), false);
+        std::vector<bool> ruled(static_cast<size_t>(spec.mFieldCount), false);
         for (int i = 0; i < spec.mRuleCount; ++i) {
             const ParamRule& rule = spec.mRules[i];
             ASSERT_GE(rule.mIndex, 0);
             ASSERT_LT(rule.mIndex, spec.mFieldCount);
-            const bool both =
-                rule.mKind == PARAM_COUNT || rule.mKind == PARAM_LAYER || rule.mKind == PARAM_RANGE;
-            bounded[static_cast<size_t>(rule.mIndex)] = bounded[static_cast<size_t>(rule.mIndex)] || both;
+            ruled[static_cast<size_t>(rule.mIndex)] = true;
             if (rule.mKind == PARAM_RANGE) {
                 EXPECT_LE(rule.mLimit, rule.mUpper) << "field " << rule.mIndex;
             }
         }
         for (int field = 0; field < spec.mFieldCount; ++field) {
-            EXPECT_TRUE(bounded[static_cast<size_t>(field)]) << "field " << field << " has no bounds";
+            EXPECT_TRUE(ruled[static_cast<size_t>(field)]) << "field " << field << " has no rule";
         }
     }
 }
