@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
+#include <random>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -13,18 +14,34 @@ namespace platform {
 
 namespace {
 
-// A temporary file that is removed again unless it was committed by renaming it into place.
+// Six letters or digits, drawn anew for every name tried.
+std::string TemporarySuffix() {
+    static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::random_device source;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kChars - 2);
+    std::string suffix(TEMPORARY_FILE_SUFFIX, '0');
+    for (char& c : suffix) {
+        c = kChars[pick(source)];
+    }
+    return suffix;
+}
+
+// Names tried before giving up when each one is taken already.
+constexpr int kNameTries = 100;
+
+// A temporary file that is removed again unless it was committed by renaming it into place. It is made as
+// any new file is (mode 0666 less the umask, and a folder's default permissions), never over an existing one.
 class TempFile {
 public:
     explicit TempFile(const std::string& target) {
-        std::string pattern = target + TEMPORARY_FILE_MARK + std::string(TEMPORARY_FILE_SUFFIX, 'X');
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_fd = ::mkstemp(name.data());
-        if (m_fd >= 0) {
-            m_path = name.data();
-            // mkstemp makes the file private; a stored file is an ordinary one.
-            ::fchmod(m_fd, 0644);
+        for (int attempt = 0; attempt < kNameTries && m_fd < 0; ++attempt) {
+            const std::string name = target + TEMPORARY_FILE_MARK + TemporarySuffix();
+            m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0) {
+                m_path = name;
+            } else if (errno != EEXIST) {
+                break;
+            }
         }
     }
     ~TempFile() {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +101,22 @@ TEST_F(ReplaceFileTest, AFileInTheWorkingDirectoryFlushesThatFolder) {
     ASSERT_EQ(gSync.calls.size(), 2u);
     EXPECT_EQ(gSync.calls[1].path, fs::current_path().string());
     EXPECT_EQ(ReadFile("inst.dat"), fresh);
+}
+
+TEST_F(ReplaceFileTest, ANewFileTakesTheModeThatTheUmaskLeaves) {
+    const struct { mode_t umask, mode; } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+    const Bytes fresh{1, 2, 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const mode_t saved = ::umask(c.umask);
+        const platform::ReplaceResult result = platform::ReplaceFile("saved.bin", fresh.data(), fresh.size());
+        ::umask(saved);
+        ASSERT_EQ(result, platform::ReplaceResult::Written);
+        struct stat info {};
+        ASSERT_EQ(::stat("saved.bin", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        fs::remove("saved.bin");
+    }
 }
 
 TEST_F(ReplaceFileTest, TemporaryNamesAreRecognisedByTheirWholeForm) {
