@@ -140,15 +140,21 @@ bool IsTemporaryFileName(const std::string& name) {
     return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder) {
+int RemoveStaleTemporaryFiles(const std::string& folder,
+                              const std::function<bool(std::string_view)>& isSaved) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     std::vector<fs::path> stale;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code statError;
-        if (IsTemporaryFileName(it->path().filename().string()) && it->is_regular_file(statError) &&
-            !it->is_symlink(statError)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryFileName(name)) {
+            continue;
+        }
+        const std::string_view saved(name.data(), name.size() - std::string_view(TEMPORARY_FILE_MARK).size() -
+                                                      TEMPORARY_FILE_SUFFIX);
+        if (isSaved(saved) && it->is_regular_file(statError) && !it->is_symlink(statError)) {
             stale.push_back(it->path());
         }
     }

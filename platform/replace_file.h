@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -22,7 +24,9 @@ inline constexpr const char* TEMPORARY_FILE_MARK = ".tmp-";
 inline constexpr size_t TEMPORARY_FILE_SUFFIX = 6;
 // Whether a file name has the form of such a temporary file.
 bool IsTemporaryFileName(const std::string& name);
-// Removes the ordinary files of that form in the folder (not in its subfolders); returns how many.
-int RemoveStaleTemporaryFiles(const std::string& folder);
+// Removes the ordinary files of that form in the folder (not in its subfolders) whose "NAME" the caller
+// saves there (isSaved answers for it); returns how many. Any other file of that form is left alone.
+int RemoveStaleTemporaryFiles(const std::string& folder,
+                              const std::function<bool(std::string_view)>& isSaved);
 
 } // namespace platform

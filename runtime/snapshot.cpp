@@ -1,6 +1,7 @@
 #include "runtime/snapshot.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/direct_draw.h"
 #include "platform/error_log.h"
+#include "platform/replace_file.h"
 #include "platform/timer.h"
 #include "runtime/surface_lock.h"
 
@@ -62,71 +64,24 @@ std::vector<uint8_t> ColourTable() {
     return table;
 }
 
-// The file under its temporary name; removed again unless it was committed under its real name.
-class ShotFile {
-public:
-    explicit ShotFile(std::string path) : m_path(std::move(path)), m_temp(m_path + ".tmp") {
-        m_file = std::fopen(m_temp.c_str(), "wb");
-    }
-    ~ShotFile() {
-        if (m_file) {
-            std::fclose(m_file);
-        }
-        if (!m_committed) {
-            std::error_code ec;
-            std::filesystem::remove(m_temp, ec);
-        }
-    }
-    ShotFile(const ShotFile&) = delete;
-    ShotFile& operator=(const ShotFile&) = delete;
-
-    bool IsOpen() const { return m_file != nullptr; }
-    bool Write(const std::vector<uint8_t>& bytes) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size();
-    }
-    // Flushes and closes the file; false when data could not be written.
-    bool Close() {
-        const bool flushed = std::fflush(m_file) == 0;
-        const bool closed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        return flushed && closed;
-    }
-    // Renames the written file into place.
-    bool Commit() {
-        std::error_code ec;
-        std::filesystem::rename(m_temp, m_path, ec);
-        m_committed = !ec;
-        return m_committed;
-    }
-
-private:
-    std::string m_path;
-    std::string m_temp;
-    std::FILE* m_file = nullptr;
-    bool m_committed = false;
-};
-
-// Writes the 480 rows of the surface bottom-up, 640 bytes each (anything beyond a smaller surface as 0).
-bool WritePixels(ShotFile& file, const uint8_t* bits, int pitch, const CSurface& surface) {
-    std::vector<uint8_t> row(kWidth);
+// Appends the 480 rows of the surface bottom-up, 640 bytes each (anything beyond a smaller surface as 0).
+void AppendPixels(std::vector<uint8_t>& out, const uint8_t* bits, int pitch, const CSurface& surface) {
     const int width = std::min(surface.Width(), kWidth);
     for (int y = kHeight - 1; y >= 0; --y) {
-        std::fill(row.begin(), row.end(), 0);
+        const size_t row = out.size();
+        out.resize(row + kWidth, 0);
         if (y < surface.Height()) {
-            std::copy_n(bits + static_cast<ptrdiff_t>(y) * pitch, width, row.begin());
-        }
-        if (!file.Write(row)) {
-            return false;
+            std::copy_n(bits + static_cast<ptrdiff_t>(y) * pitch, width,
+                        out.begin() + static_cast<ptrdiff_t>(row));
         }
     }
-    return true;
 }
 
 } // namespace
 
 int32_t SnapShot(const char* name, int fromCapture) {
     std::error_code ec;
-    std::filesystem::create_directory("SNAP", ec);
+    std::filesystem::create_directory(SNAP_FOLDER, ec);
     std::string path;
     if (name) {
         path = name;
@@ -136,20 +91,11 @@ int32_t SnapShot(const char* name, int fromCapture) {
         path = automatic;
     }
 
-    ShotFile file(path);
-    if (!file.IsOpen()) {
-        CErrorLog::Out("ファイルが開けない");
-        return -1;
+    std::vector<uint8_t> image = FileHeader();
+    image.reserve(kFileSize);
+    for (const std::vector<uint8_t>& part : {InfoHeader(), ColourTable()}) {
+        image.insert(image.end(), part.begin(), part.end());
     }
-    if (!file.Write(FileHeader()) || !file.Write(InfoHeader())) {
-        CErrorLog::Out("構造体書き込みに失敗");
-        return -1;
-    }
-    if (!file.Write(ColourTable())) {
-        CErrorLog::Out("パレット書き込みに失敗");
-        return -1;
-    }
-
     CSurface* surface = nullptr;
     if (m_lpDraw) {
         surface = fromCapture ? m_lpDraw->GetCaptureSurface() : m_lpDraw->GetSecondary();
@@ -160,15 +106,19 @@ int32_t SnapShot(const char* name, int fromCapture) {
         CErrorLog::Out("SnapShot サーフェスのロックに失敗");
         return -1;
     }
-    const bool written = WritePixels(file, bits, pitch, *surface);
+    AppendPixels(image, bits, pitch, *surface);
     SurfaceUnlock(surface, nullptr);
-    if (!written || !file.Close()) {
-        CErrorLog::Out("SnapShot ピクセルデータの書き出しに失敗");
+
+    // Written whole under a temporary name and renamed into place, as every stored file is.
+    switch (platform::ReplaceFile(path, image.data(), image.size())) {
+    case platform::ReplaceResult::Written:
+        return 0;
+    case platform::ReplaceResult::CannotCreate:
+        CErrorLog::Out("ファイルが開けない");
         return -1;
+    case platform::ReplaceResult::WriteFailed:
+        break;
     }
-    if (!file.Commit()) {
-        CErrorLog::Out("SnapShot ファイルを置き換えられない");
-        return -1;
-    }
-    return 0;
+    CErrorLog::Out("SnapShot ピクセルデータの書き出しに失敗");
+    return -1;
 }

@@ -13,6 +13,7 @@
 #include "platform/replace_file.h"
 #include "platform/timer.h"
 #include "runtime/common_sprites.h"
+#include "runtime/unfinished_saves.h"
 
 SystemData vlt::mSystemData;
 AttackBits vlt::mAttackBits;
@@ -260,9 +261,8 @@ void ResetSystemData() {
 void LoadSystemData() {
     std::error_code ec;
     std::filesystem::create_directories(DEMO_FOLDER, ec);
-    // What saves killed half way left behind: beside this file and beside the replays.
-    platform::RemoveStaleTemporaryFiles(".");
-    platform::RemoveStaleTemporaryFiles(REPLAY_FOLDER);
+    // What saves killed half way left behind: beside this file, the replays and the screenshots.
+    RemoveUnfinishedSaves();
     vlt::mPlayStart = timeGetTime();
 
     gFileNotOpened = false;

@@ -8,6 +8,7 @@
 
 #include "play/game_state.h"
 #include "play/replay.h"
+#include "runtime/unfinished_saves.h"
 #include "tests/support/replay_fixture.h"
 #include "tests/support/work_dir.h"
 
@@ -71,6 +72,16 @@ TEST(ReplayFileNameTest, PathsStayInTheReplayFolderAndHoldOnlyGridCharacters) {
         EXPECT_EQ(MakeReplayPath(k.table, k.name), k.path);
     }
     EXPECT_EQ(MakeReplayPath(-1, nullptr), "");
+}
+
+TEST(ReplayFileNameTest, EveryReplayNameIsOneWhoseUnfinishedSaveIsCleanedUp) {
+    for (int table = -1; table < 65; ++table) {
+        for (const char* name : {"", "A B-9 ZZ", "Z"}) {
+            const std::string path = MakeReplayPath(table, name);
+            ASSERT_FALSE(path.empty()) << table;
+            EXPECT_TRUE(IsSavedReplayName(fs::path(path).filename().string())) << path;
+        }
+    }
 }
 
 TEST(ReplayFileNameTest, TheFolderUpIsCutAfterTheSlashBeforeTheLast) {

@@ -139,19 +139,29 @@ TEST_F(ReplaceFileTest, TemporaryNamesAreRecognisedByTheirWholeForm) {
 TEST_F(ReplaceFileTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
     fs::create_directories("replay/demo");
     fs::create_directory("outside");
-    for (const char* name : {"replay/A.grd.tmp-abcdef", "replay/B.grd.tmp-123456", "replay/A.grd",
-                             "replay/A.grd.old", "replay/demo/01.grd.tmp-abcdef", "outside/kept"}) {
+    for (const char* name :
+         {"replay/A.grd.tmp-abcdef", "replay/B.grd.tmp-123456", "replay/A.grd", "replay/A.grd.old",
+          "replay/notes.txt.tmp-abc123", "replay/demo/01.grd.tmp-abcdef", "outside/kept"}) {
         WriteFile(name, Bytes{1});
     }
     fs::create_directory("replay/C.grd.tmp-folder");
     fs::create_symlink(fs::absolute("outside/kept"), "replay/D.grd.tmp-linked");
 
-    EXPECT_EQ(platform::RemoveStaleTemporaryFiles("replay"), 2);
-    EXPECT_EQ(Names("replay"), (std::vector<std::string>{"A.grd", "A.grd.old", "C.grd.tmp-folder",
-                                                         "D.grd.tmp-linked", "demo"}));
+    std::vector<std::string> asked;
+    const auto isSaved = [&asked](std::string_view name) {
+        asked.emplace_back(name);
+        return name.ends_with(".grd");
+    };
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles("replay", isSaved), 2);
+    EXPECT_EQ(Names("replay"),
+              (std::vector<std::string>{"A.grd", "A.grd.old", "C.grd.tmp-folder", "D.grd.tmp-linked", "demo",
+                                        "notes.txt.tmp-abc123"}));
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"A.grd", "B.grd", "C.grd", "D.grd", "notes.txt"}))
+        << "the saver is asked about the name that each temporary file stands for";
     EXPECT_TRUE(fs::exists("replay/demo/01.grd.tmp-abcdef")) << "subfolders are not entered";
     EXPECT_TRUE(fs::exists("outside/kept"));
-    EXPECT_EQ(platform::RemoveStaleTemporaryFiles("no-such-folder"), 0);
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles("no-such-folder", isSaved), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/timer.h"
+#include "runtime/unfinished_saves.h"
 #include "tests/runtime/display_fixture.h"
 
 namespace {
@@ -20,6 +22,15 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 uint32_t Field(const std::vector<uint8_t>& f, size_t offset, int size) {
@@ -67,7 +78,7 @@ TEST_F(SnapShotTest, WritesThe8BitBitmapBottomUp) {
     Back().Row(1)[0] = 99;
     Back().Row(479)[639] = 88;
     ASSERT_EQ(SnapShot("shot.bmp", 0), 0);
-    EXPECT_FALSE(fs::exists("shot.bmp.tmp"));
+    EXPECT_EQ(Names("."), (std::vector<std::string>{"SNAP", "shot.bmp"})) << "nothing left beside it";
     const std::vector<uint8_t> f = ReadFile("shot.bmp");
     ASSERT_EQ(f.size(), 308278u);
     EXPECT_EQ(f[0], 'B');
@@ -116,6 +127,8 @@ TEST_F(SnapShotTest, AutomaticNameInTheSnapFolder) {
     ASSERT_EQ(SnapShot(nullptr, 0), 0);
     EXPECT_TRUE(fs::is_directory("SNAP"));
     EXPECT_EQ(fs::file_size(expected), 308278u);
+    EXPECT_TRUE(IsSavedSnapShotName(fs::path(expected).filename().string()))
+        << "an unfinished one is cleaned up at the next start";
     backend.Advance(5000);
     ASSERT_EQ(SnapShot(nullptr, 0), 0) << "an existing folder is fine";
     EXPECT_EQ(std::distance(fs::directory_iterator("SNAP"), fs::directory_iterator()), 2);
@@ -143,7 +156,7 @@ TEST_F(SnapShotTest, FailuresReturnMinusOneAndKeepAnOlderFile) {
     Back().Unlock();
     EXPECT_TRUE(Logged("SnapShot サーフェスのロックに失敗"));
     EXPECT_EQ(ReadFile("old.bmp"), (std::vector<uint8_t>{'o', 'l', 'd'}));
-    EXPECT_FALSE(fs::exists("old.bmp.tmp"));
+    EXPECT_EQ(Names("."), (std::vector<std::string>{"SNAP", "old.bmp"}));
 
     m_lpDraw = nullptr;
     log.clear();

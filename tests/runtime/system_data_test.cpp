@@ -311,21 +311,40 @@ TEST_F(SystemDataTest, LoadBoundsTheStartCredits) {
     EXPECT_TRUE(m_log.empty());
 }
 
-TEST_F(SystemDataTest, LoadRemovesTheTemporaryFilesOfUnfinishedSaves) {
+TEST_F(SystemDataTest, LoadRemovesTheTemporaryFilesOfUnfinishedSavesAndNothingElse) {
     fs::create_directories("replay/demo");
-    const char* stale[] = {"VLT.ini.tmp-a1B2c3", "inst.dat.tmp-ZZZZZZ", "replay/NML-ABC.grd.tmp-000000"};
+    fs::create_directory("SNAP");
+    const char* stale[] = {
+        "VLT.ini.tmp-a1B2c3",
+        "inst.dat.tmp-ZZZZZZ",
+        "replay/NML-ABC.grd.tmp-000000",
+        "replay/NML-.grd.tmp-q1w2e3",         // nothing typed
+        "replay/AKRXA B-9 ZZ.grd.tmp-abcdef", // second half, eight characters
+        "replay/M01-0.grd.tmp-Zz9Zz9",
+        "SNAP/VLT123456.bmp.tmp-abcdef",
+    };
     const char* kept[] = {
-        "VLT.ini.backup",                // not of the temporary form
-        "VLT.ini.tmp-abc",               // too short
-        "VLT.ini.tmp-abc.de",            // not letters and digits
+        "notes.txt.tmp-abc123", // the player's own, of the same form
+        "draft.tmp-XYZ789",
+        "VLT.ini.backup",                      // not of the temporary form
+        "VLT.ini.tmp-abc",                     // too short
+        "VLT.ini.tmp-abc.de",                  // not letters and digits
+        "replay/notes.txt.tmp-abc123",         // not a replay's name
+        "replay/mine.grd.tmp-abc123",          // lower case: not a name the game gives
+        "replay/NML-ABCDEFGHI.grd.tmp-abc123", // nine characters
+        "replay/NML_ABC.grd.tmp-abc123",       // no such prefix
+        "replay/NML-ABC.GRD.tmp-abc123",
         "replay/demo/01.grd.tmp-abcdef", // in a folder below
-        "SNAP.tmp-abcdef",               // a folder, not a file
+        "SNAP/holiday.bmp.tmp-abcdef",
+        "SNAP/VLT.bmp.tmp-abcdef", // no digits
+        "SNAP/VLT12a.bmp.tmp-abcdef",
+        "SNAP.tmp-abcdef", // a folder, not a file
     };
     for (const char* name : stale) {
         WriteFile(name, Bytes(3, 1));
     }
     for (const char* name : kept) {
-        if (std::string(name).rfind("SNAP", 0) == 0) {
+        if (std::string(name).rfind("SNAP.", 0) == 0) {
             fs::create_directory(name);
         } else {
             WriteFile(name, Bytes(3, 1));
