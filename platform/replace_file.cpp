@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <system_error>
@@ -120,6 +121,40 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size
     }
     SyncFolderOf(path);
     return ReplaceResult::Written;
+}
+
+namespace {
+
+// Renames from to to unless to exists; on failure errno tells why (EEXIST: the name is taken).
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system without that rename: a second name first, which fails when it is taken, then the old
+    // name goes (should that fail, the file keeps both names and nothing is lost).
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+} // namespace
+
+std::string SetAside(const std::string& path, const std::string& mark) {
+    for (int n = 0; n < std::numeric_limits<int>::max(); ++n) {
+        const std::string name = n == 0 ? path + mark : path + mark + "-" + std::to_string(n);
+        if (RenameWithoutReplacing(path, name)) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return {};
 }
 
 bool IsTemporaryFileName(const std::string& name) {

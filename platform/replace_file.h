@@ -29,4 +29,9 @@ bool IsTemporaryFileName(const std::string& name);
 int RemoveStaleTemporaryFiles(const std::string& folder,
                               const std::function<bool(std::string_view)>& isSaved);
 
+// Moves a stored file that cannot be used out of the way, never over another file: to path + mark, or when
+// that is taken to path + mark + "-1", "-2" and so on. Returns the name it now has, or an empty string
+// when it could not be moved (it is then where it was).
+std::string SetAside(const std::string& path, const std::string& mark);
+
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/error_log.h"
@@ -220,24 +221,36 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Set while the file was there but could not be opened: it is left alone, and the save does not write the
-// defaults over what the player has in it.
-bool gFileNotOpened = false;
+// Set while the file in place is kept as it is (it could not be opened, or a bad one could not be moved
+// aside): the save does not write the defaults over what the player has in it.
+bool gFileKept = false;
 
-// A file that could not be used: logged, removed when it is an ordinary file, and the defaults take over.
+// The file is left where it is for this run, and the player is told that nothing will be saved.
+void KeepSystemFile(const char* why) {
+    gFileKept = true;
+    CErrorLog::OutF("%s %s: 今回は設定とランキングを保存しない", SYSTEM_DATA_FILE, why);
+}
+
+// A file that could not be used: logged and moved aside under a name of its own, so that nothing of it is
+// lost, and the defaults take over. One that cannot be moved stays in place and is not written over.
 void RejectSystemFile() {
     CErrorLog::Out("system data read error");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(SYSTEM_DATA_FILE, ec)) {
-        std::filesystem::remove(SYSTEM_DATA_FILE, ec);
-    }
     ResetSystemData();
+    std::error_code ec;
+    const std::string kept = std::filesystem::is_regular_file(SYSTEM_DATA_FILE, ec)
+                                 ? platform::SetAside(SYSTEM_DATA_FILE, ".bad")
+                                 : "";
+    if (kept.empty()) {
+        KeepSystemFile("を移せない");
+        return;
+    }
+    CErrorLog::OutF("読めない %s を %s として残した", SYSTEM_DATA_FILE, kept.c_str());
 }
 
 } // namespace
 
 void ResetSystemData() {
-    gFileNotOpened = false;
+    gFileKept = false;
     SystemData& d = vlt::mSystemData;
     d = SystemData{};
     std::memcpy(d.mTag, TAG_LOWER, sizeof TAG_LOWER);
@@ -265,13 +278,16 @@ void LoadSystemData() {
     RemoveUnfinishedSaves();
     vlt::mPlayStart = timeGetTime();
 
-    gFileNotOpened = false;
+    gFileKept = false;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(SYSTEM_DATA_FILE, "rb"));
     if (!file) {
-        // Missing, or not ours to read (its permissions, say): the defaults, nothing logged, the file kept.
-        const bool present = errno != ENOENT;
+        // Missing: the defaults, nothing logged. Not ours to read (its permissions, say): the defaults too,
+        // and the file is kept.
+        const int error = errno;
         ResetSystemData();
-        gFileNotOpened = present;
+        if (error != ENOENT) {
+            KeepSystemFile((std::string("が開けない (") + std::strerror(error) + ")").c_str());
+        }
         return;
     }
     auto bytes = std::make_unique<uint8_t[]>(SYSTEM_FILE_BYTES);
@@ -295,7 +311,7 @@ void LoadSystemData() {
 
 void SaveSystemData() {
     AddPlayTime();
-    if (gFileNotOpened) {
+    if (gFileKept) {
         return;
     }
     auto bytes = std::make_unique<uint8_t[]>(SYSTEM_FILE_BYTES);

@@ -102,14 +102,16 @@ struct AttackGroup {
 inline constexpr int ATTACK_INDEX_COUNT = 126;
 extern const AttackGroup gaAttackGroup[16];
 
-// Fills both records with the defaults (and forgets a file that the last load could not open).
+// Fills both records with the defaults (and forgets a file that the last load kept in place).
 void ResetSystemData();
-// Start of the program: makes the replay folders, removes the temporary files of saves that never finished
-// there and beside "VLT.ini", starts the play clock and reads "VLT.ini": the defaults when it is missing or
-// cannot be opened (left as it is), or when it is short or wrongly tagged (logged and deleted).
+// Start of the program: makes the replay folders, removes the temporary files of the game's saves that
+// never finished, starts the play clock and reads "VLT.ini". The defaults when it is missing; when it
+// cannot be opened (kept as it is, and logged: nothing is saved this run); or when it is short or wrongly
+// tagged (logged and moved aside to "VLT.ini.bad", or "VLT.ini.bad-1" and so on when that is taken, and
+// the new name logged; one that cannot be moved is kept in place like a file that cannot be opened).
 void LoadSystemData();
 // Adds the play time, then writes "VLT.ini"; a failed write keeps the old file, and a file that the load
-// could not open is not written over.
+// kept in place is not written over.
 void SaveSystemData();
 
 // Stage records 0..64 whose cleared bit is set.

@@ -2,9 +2,6 @@
 #include "frontend/replay_browser.h"
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,12 +18,14 @@
 #include "runtime/dik.h"
 #include "tests/support/log_count.h"
 #include "tests/support/menu_session.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/replay_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::MenuSession;
+using testing_support::ReadOnlyFolder;
 using Names = std::vector<std::string>;
 
 constexpr int A = DIK_Z, B = DIK_X, U = DIK_UP, D = DIK_DOWN, L = DIK_LEFT, R = DIK_RIGHT;
@@ -346,38 +345,6 @@ TEST_F(ReplaySaveTest, TypingStopsAtEightCharactersAndBStepsBack) {
     EXPECT_EQ(e->Grid().NameCursor(), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 0);
 }
-
-// The replay folder made read-only while it lives. A process that may override file modes (root) gives
-// that right up meanwhile, so that the folder cannot be written by it either.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(fs::path path) : m_path(std::move(path)) {
-        fs::permissions(m_path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        m_header.version = _LINUX_CAPABILITY_VERSION_3;
-        m_header.pid = 0;
-        if (syscall(SYS_capget, &m_header, m_saved) != 0) {
-            return;
-        }
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~ReadOnlyFolder() {
-        if (m_dropped) {
-            syscall(SYS_capset, &m_header, m_saved);
-        }
-        fs::permissions(m_path, fs::perms::owner_write, fs::perm_options::add);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-private:
-    fs::path m_path;
-    __user_cap_header_struct m_header{};
-    __user_cap_data_struct m_saved[2] = {};
-    bool m_dropped = false;
-};
 
 TEST_F(ReplaySaveTest, ASaveThatFailsIsRefusedAndTheScreenStays) {
     struct Case {

@@ -15,6 +15,7 @@
 #include "platform/error_log.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/timer.h"
+#include "tests/support/read_only_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -212,7 +213,7 @@ struct LoadCase {
     const char* name;
     bool present;  // a file is there at all
     Bytes bytes;   // its contents
-    bool rejected; // logged, deleted and replaced by the defaults
+    bool rejected; // logged, moved aside and replaced by the defaults
     uint32_t attackWord4;
 };
 
@@ -249,8 +250,11 @@ TEST_F(SystemDataTest, LoadAcceptsOnlyWholeFilesWithAKnownTag) {
         }
         EXPECT_EQ(vlt::mAttackBits.mWord[4], c.attackWord4);
         if (c.rejected) {
-            EXPECT_EQ(m_log, std::vector<std::string>{"system data read error"});
+            EXPECT_EQ(m_log, (std::vector<std::string>{"system data read error",
+                                                       "読めない VLT.ini を VLT.ini.bad として残した"}));
             EXPECT_FALSE(fs::exists("VLT.ini"));
+            EXPECT_EQ(ReadFile("VLT.ini.bad"), c.bytes) << "kept whole";
+            fs::remove("VLT.ini.bad");
         } else {
             EXPECT_TRUE(m_log.empty());
             EXPECT_EQ(fs::exists("VLT.ini"), c.present);
@@ -263,9 +267,69 @@ TEST_F(SystemDataTest, LoadAcceptsOnlyWholeFilesWithAKnownTag) {
 TEST_F(SystemDataTest, LoadOfADirectoryNamedLikeTheFileLeavesItAlone) {
     fs::create_directory("VLT.ini");
     LoadSystemData();
-    EXPECT_EQ(m_log, std::vector<std::string>{"system data read error"});
+    EXPECT_EQ(m_log, (std::vector<std::string>{"system data read error",
+                                               "VLT.ini を移せない: 今回は設定とランキングを保存しない"}));
     EXPECT_TRUE(fs::is_directory("VLT.ini"));
     EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT);
+    SaveSystemData();
+    EXPECT_TRUE(fs::is_directory("VLT.ini"));
+    EXPECT_EQ(m_log.size(), 2u) << "no save is tried";
+}
+
+TEST_F(SystemDataTest, ADamagedFileIsMovedAsideNeverOverAnEarlierOne) {
+    Bytes wrongBit = Image("vlt42d");
+    wrongBit[2] ^= 0x04; // "vlp42d"
+    const struct {
+        const char* name;
+        Bytes first, second;
+    } cases[] = {
+        {"one wrong bit in the tag", wrongBit, Image("VLT42e")},
+        {"one byte short", Image("vlt42d", 17219), Image("VLT42d", 17000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes players = {'m', 'i', 'n', 'e'};
+        WriteFile("VLT.ini.bad", players); // an earlier one, or the player's own
+        WriteFile("VLT.ini", c.first);
+        m_log.clear();
+        LoadSystemData();
+        EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT) << "the defaults";
+        EXPECT_EQ(ReadFile("VLT.ini.bad-1"), c.first);
+        ASSERT_EQ(m_log.size(), 2u);
+        EXPECT_EQ(m_log[1], "読めない VLT.ini を VLT.ini.bad-1 として残した");
+        SaveSystemData();
+        EXPECT_EQ(ReadFile("VLT.ini").size(), 17240u) << "the defaults are saved in its place";
+
+        // The next start finds another bad one.
+        WriteFile("VLT.ini", c.second);
+        m_log.clear();
+        LoadSystemData();
+        ASSERT_EQ(m_log.size(), 2u);
+        EXPECT_EQ(m_log[1], "読めない VLT.ini を VLT.ini.bad-2 として残した");
+        EXPECT_EQ(ReadFile("VLT.ini.bad-2"), c.second);
+        EXPECT_EQ(ReadFile("VLT.ini.bad-1"), c.first) << "both kept";
+        EXPECT_EQ(ReadFile("VLT.ini.bad"), players);
+        EXPECT_FALSE(fs::exists("VLT.ini"));
+        for (const char* name : {"VLT.ini.bad", "VLT.ini.bad-1", "VLT.ini.bad-2"}) {
+            fs::remove(name);
+        }
+    }
+}
+
+TEST_F(SystemDataTest, ADamagedFileThatCannotBeMovedIsKeptAndNotWrittenOver) {
+    const Bytes bad = Image("vlt42d", 17219);
+    WriteFile("VLT.ini", bad);
+    {
+        const testing_support::ReadOnlyFolder readOnly(".");
+        LoadSystemData();
+        EXPECT_EQ(m_log,
+                  (std::vector<std::string>{"system data read error",
+                                            "VLT.ini を移せない: 今回は設定とランキングを保存しない"}));
+        EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT);
+    }
+    SaveSystemData(); // the folder can be written again: still nothing over the file
+    EXPECT_EQ(ReadFile("VLT.ini"), bad);
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
 }
 
 TEST_F(SystemDataTest, AFileThatCannotBeOpenedIsKeptAndNotWrittenOver) {
@@ -276,12 +340,15 @@ TEST_F(SystemDataTest, AFileThatCannotBeOpenedIsKeptAndNotWrittenOver) {
     vlt::mSystemData.mMusicBits = 0;
     WithLimit(RLIMIT_NOFILE, 0, LoadSystemData);
 
-    EXPECT_TRUE(m_log.empty()) << "an open failure is not logged";
+    ASSERT_EQ(m_log.size(), 1u) << "the player is told once";
+    EXPECT_EQ(m_log[0].rfind("VLT.ini が開けない (", 0), 0u) << m_log[0];
+    EXPECT_TRUE(m_log[0].ends_with("): 今回は設定とランキングを保存しない")) << m_log[0];
     EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT) << "the defaults";
     EXPECT_EQ(ReadFile("VLT.ini"), old) << "the file is kept";
     SaveSystemData();
     EXPECT_EQ(ReadFile("VLT.ini"), old) << "the defaults are not saved over it";
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_log.size(), 1u);
+    m_log.clear();
 
     // Once it can be read again, it loads and saves as ever.
     LoadSystemData();
