@@ -1,5 +1,6 @@
 // The replay file: the 168-byte header, then the whole input log packed with the archives' LZSS codec. The
-// CRC-16 runs over the header (its CRC field zero) and then the packed bytes.
+// CRC-16 runs over the header (its CRC field zero) and then the packed bytes; a load checks it and logs a
+// mismatch, but plays the file all the same.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -99,6 +100,14 @@ int ReplayData::Load(const char* path) {
         CErrorLog::OutF("ReplayData::Load 圧縮データの展開に失敗 (%zu of %d bytes)", produced,
                         REPLAY_LOG_FRAMES);
         return BAD_DATA;
+    }
+    // Stored files are accepted whatever their CRC, but one that does not match is damaged or was made by
+    // hand: it may play another game than the one recorded, and the log says so.
+    raw[RH_CRC] = raw[RH_CRC + 1] = 0;
+    const uint16_t crc = Crc16(Crc16(0, raw, sizeof raw), packed.data(), packed.size());
+    if (crc != header.mCrc) {
+        CErrorLog::OutF("ReplayData::Load CRCが一致しない (記録 %04X, 計算 %04X): そのまま読み込む",
+                        static_cast<unsigned>(header.mCrc), static_cast<unsigned>(crc));
     }
     header.mCrc = 0;
     vlt::mReplayHeader = header;

@@ -42,6 +42,14 @@ protected:
     }
 
     static Bytes GoodLog() { return PadLikeBytes(kLog, 99); }
+    // The file with the CRC that a save stores: over the header with its CRC field zero, then the rest.
+    static Bytes WithCrc(Bytes file) {
+        file[RH_CRC] = file[RH_CRC + 1] = 0;
+        const uint16_t crc = Crc16(0, file.data(), file.size());
+        file[RH_CRC] = static_cast<uint8_t>(crc);
+        file[RH_CRC + 1] = static_cast<uint8_t>(crc >> 8);
+        return file;
+    }
     static Bytes GoodFile() { return ReplayFileImage(RecordedHeader(), Pack(GoodLog())); }
 
     static void ExpectUntouched(const std::string& what) {
@@ -194,11 +202,10 @@ TEST_F(ReplayFileTest, LoadFillsHeaderLogAndStage) {
         h.mStageId = 64;
         h.mChipLevel = 18;
         h.mTargets[2] = 14700;
-        h.mCrc = 0x1234; // not verified
         std::memset(h.mMagic, 0, sizeof h.mMagic);
         std::memcpy(h.mMagic, c.magic, std::strlen(c.magic));
         const Bytes logBytes = GoodLog();
-        WriteFile("ok.grd", ReplayFileImage(h, Pack(logBytes)));
+        WriteFile("ok.grd", WithCrc(ReplayFileImage(h, Pack(logBytes))));
 
         EXPECT_EQ(ReplayData::Load("ok.grd"), ReplayData::OK) << c.what;
         EXPECT_TRUE(log.Messages().empty()) << c.what;
@@ -209,6 +216,54 @@ TEST_F(ReplayFileTest, LoadFillsHeaderLogAndStage) {
         EXPECT_STREQ(vlt::mReplayHeader.mMagic, c.magic) << c.what;
         EXPECT_EQ(Bytes(gaInputLog, gaInputLog + kLog), logBytes) << c.what;
     }
+}
+
+TEST_F(ReplayFileTest, ADamagedFileLoadsAllTheSameAndTheMismatchIsLogged) {
+    // A log without repeats packs into literals only, so that a flipped bit of it still unpacks whole.
+    Bytes logBytes(kLog);
+    uint32_t x = 7;
+    for (uint8_t& b : logBytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    const Bytes good = WithCrc(ReplayFileImage(RecordedHeader(), Pack(logBytes)));
+    const uint16_t stored = static_cast<uint16_t>(good[RH_CRC] | good[RH_CRC + 1] << 8);
+    const struct {
+        const char* what;
+        size_t offset;
+        uint8_t bit;
+        bool otherInput; // the game played would be another one
+    } cases[] = {
+        {"the seed", RH_SEED, 0x01, false},
+        {"a byte of the packed log", 180, 0x10, true},
+        {"the last byte of the packed log", SIZE_MAX, 0x80, true},
+        {"the stored CRC itself", RH_CRC + 1, 0x40, false},
+        {"the reserved bytes", RH_CRC + 2, 0x01, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes damaged = good;
+        const size_t at = c.offset == SIZE_MAX ? damaged.size() - 1 : c.offset;
+        ASSERT_LT(at, damaged.size());
+        damaged[at] ^= c.bit;
+        WriteFile("damaged.grd", damaged);
+        log.Clear();
+        ASSERT_EQ(ReplayData::Load("damaged.grd"), ReplayData::OK)
+            << "a stored file is accepted whatever its CRC";
+        EXPECT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(CountMessages(log, "ReplayData::Load CRCが一致しない"), 1);
+        if (at != RH_CRC + 1) {
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "記録 %04X", stored);
+            EXPECT_EQ(CountMessages(log, expected), 1) << "the stored CRC is named";
+        }
+        EXPECT_EQ(Bytes(gaInputLog, gaInputLog + kLog) != logBytes, c.otherInput);
+    }
+    WriteFile("good.grd", good);
+    log.Clear();
+    ASSERT_EQ(ReplayData::Load("good.grd"), ReplayData::OK);
+    EXPECT_TRUE(log.Messages().empty()) << "a whole file loads quietly";
+    EXPECT_EQ(Bytes(gaInputLog, gaInputLog + kLog), logBytes);
 }
 
 TEST_F(ReplayFileTest, SavedFileHoldsHeaderAndPackedLogUnderOneCrc) {
