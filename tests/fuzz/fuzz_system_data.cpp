@@ -1,6 +1,7 @@
 // VLT.ini: the input is the file. The game loads it (defaults for an unusable one), reads what it holds,
 // saves it and loads it again: what was loaded once comes back unchanged.
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "runtime/system_data.h"
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Setup();
     fuzz::WriteFile(SYSTEM_DATA_FILE, data, size);
     LoadSystemData();
+    // A bad file is moved aside under a name of its own; the next input starts without it.
+    std::error_code ignored;
+    std::filesystem::remove(std::string(SYSTEM_DATA_FILE) + ".bad", ignored);
     ReadEverything();
 
     SaveSystemData();
