@@ -358,7 +358,7 @@ void EnterFilename::Draw() {
     DrawMenuTitle("REPLAY SAVE");
     DrawTableCaption(m_table);
     DrawText(320, 160, m_template.c_str(), 4, vlt::mSaveFromGame ? 0 : 1);
-    if (!m_blink || !m_blink->IsRunning() || (m_blink->GetValue() & 1) != 0) {
+    if (m_refused || !m_blink || !m_blink->IsRunning() || (m_blink->GetValue() & 1) != 0) {
         DrawText(256, 160, m_grid.Name(), 3);
     }
     m_grid.Draw();
@@ -369,7 +369,11 @@ void EnterFilename::Run() {
     if (m_blink) {
         m_blink->GetValue();
         if (!m_blink->IsRunning() && !vlt::mMenuFadeOut) {
-            LeaveReplaySaving();
+            if (m_refused) {
+                RequestMenuScreen(EMM_REPLAY_SAVE, false, 20);
+            } else {
+                LeaveReplaySaving();
+            }
             m_blink.reset();
         }
         return;
@@ -379,9 +383,13 @@ void EnterFilename::Run() {
             const std::string typed = m_grid.Name();
             m_grid.Terminate();
             if (SaveReplayAs(m_table, m_grid.Name()) != ReplayData::OK) {
-                // Not saved: the name stays as typed, for another try or B to step back.
+                // Not saved (the folder cannot be written, say): the refusal is heard over the name as typed,
+                // then the save list comes back with its cursor on CANCEL, to leave without saving or to try
+                // again. A screen that kept refusing would hold a player who saves from inside a game there.
                 PlayMenuSound(MENU_SOUND_REFUSE);
                 m_grid.SetName(typed.substr(0, typed.find(CNameGrid::kUntyped)).c_str());
+                m_refused = true;
+                m_blink = NewBlink();
                 return;
             }
             PlayMenuSound(MENU_SOUND_DECIDE);

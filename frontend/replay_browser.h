@@ -1,7 +1,7 @@
 // The replay screens: ReplaySelect browses the replay folder and its subfolders and plays a chosen file;
 // ReplaySave, after a play, cancels, goes on to a new name or overwrites one of the stage's replays;
-// EnterFilename types the new name. All three are menu screens; files are read and written only through
-// ReplayData.
+// EnterFilename types the new name, and goes back to ReplaySave when the save is refused. All three are menu
+// screens; files are read and written only through ReplayData.
 #pragma once
 
 #include <memory>
@@ -99,6 +99,7 @@ private:
     int m_table;
     std::string m_template;
     std::unique_ptr<CFade> m_blink;
+    bool m_refused = false; // the save was refused: after the wait the save list comes back
     CKeyRepeat m_repeat;
     CMenuSoundHold m_refuse{MENU_SOUND_REFUSE};
 };

@@ -382,12 +382,18 @@ TEST_F(ReplaySaveTest, ASaveThatFailsIsRefusedAndTheScreenStays) {
         EXPECT_NE(ReplayData::Load("replay/NML-ONE.grd"), ReplayData::OK) << "the old file is untouched";
         EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 1);
         if (k.named) {
-            EnterFilename* e = MenuSession::Screen<EnterFilename>();
-            ASSERT_NE(e, nullptr);
-            EXPECT_STREQ(e->Grid().Name(), "A_______") << "the name stays as typed";
-            EXPECT_TRUE(e->Grid().IsOnEnd());
-            // Now it can be written: the same choice saves and leaves.
-            s.Tap(A);
+            ReplaySave* r = MenuSession::Screen<ReplaySave>();
+            ASSERT_NE(r, nullptr) << "the refusal leads back to the save list";
+            EXPECT_EQ(r->Row(), REPLAY_ROW_FIRST_ENTRY) << "on CANCEL";
+            EXPECT_EQ(r->Page(), 0);
+            // Now it can be written: the same name again saves and leaves.
+            s.Taps({D, A}); // "NEW FILE"
+            AfterBlink(s);
+            s.Steps(3);
+            ASSERT_NE(MenuSession::Screen<EnterFilename>(), nullptr);
+            for (int key : k.keys) {
+                s.Tap(key);
+            }
             EXPECT_EQ(ReplayData::Load("replay/NML-A.grd"), ReplayData::OK);
         } else {
             ReplaySave* r = MenuSession::Screen<ReplaySave>();
@@ -403,6 +409,47 @@ TEST_F(ReplaySaveTest, ASaveThatFailsIsRefusedAndTheScreenStays) {
         fs::remove_all("replay");
         fs::create_directories("replay");
     }
+
+    // Saving from inside a game into a folder that stays read-only until the player is back in the game:
+    // the refused name leads back to the list, and CANCEL there into the game.
+    static int resumed = 0;
+    resumed = 0;
+    vlt::mSaveFromGame = 1;
+    MenuSession s([](int message) {
+        if (message == SCENE_RESUME) {
+            ++resumed;
+        }
+        if (message == SCENE_FRAME && resumed == 0) {
+            vlt::mFrame->PushScene(ReplaySaveScene);
+        }
+        return 0;
+    });
+    {
+        const ReadOnlyFolder readOnly("replay");
+        s.Steps(6); // no entry delay in game-image mode
+        ASSERT_NE(MenuSession::Screen<ReplaySave>(), nullptr);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            s.Taps({D, A}); // "NEW FILE"
+            AfterBlink(s);
+            s.Steps(3);
+            ASSERT_NE(MenuSession::Screen<EnterFilename>(), nullptr);
+            s.Taps({A, U, L, A});
+            AfterBlink(s);
+            s.Steps(3);
+            ReplaySave* r = MenuSession::Screen<ReplaySave>();
+            ASSERT_NE(r, nullptr) << "back on the list";
+            EXPECT_EQ(r->Row(), REPLAY_ROW_FIRST_ENTRY) << "on CANCEL";
+        }
+        EXPECT_EQ(testsupport::CountMessages(s.log, "ReplayData::Save"), 2);
+        s.Tap(A);
+        AfterBlink(s);
+        s.RunUntil(s.Ms() + 700);
+        EXPECT_EQ(resumed, 1) << "back in the game";
+        EXPECT_EQ(vlt::mSaveFromGame, 0);
+        EXPECT_EQ(s.frame->GetStackDepth(), 0u);
+    }
+    EXPECT_TRUE(fs::is_empty("replay"));
 }
 
 TEST_F(ReplaySaveTest, SavingFromInsideAGameReturnsIntoIt) {
