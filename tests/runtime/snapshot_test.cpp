@@ -134,6 +134,23 @@ TEST_F(SnapShotTest, AutomaticNameInTheSnapFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator("SNAP"), fs::directory_iterator()), 2);
 }
 
+TEST_F(SnapShotTest, NoFileBesideTheShotIsWrittenOverOrRemoved) {
+    const std::vector<uint8_t> mine{'m', 'i', 'n', 'e'};
+    for (const char* name : {"shot.bmp.tmp", "shot.bmp.tmp-abc123", "old.bmp.tmp"}) {
+        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(mine.data()), 4);
+    }
+    ASSERT_EQ(SnapShot("shot.bmp", 0), 0);
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(Back().Lock(nullptr, &bits, &pitch, 0), DD_OK);
+    EXPECT_EQ(SnapShot("old.bmp", 0), -1); // a failed one
+    Back().Unlock();
+    EXPECT_EQ(ReadFile("shot.bmp").size(), 308278u);
+    for (const char* name : {"shot.bmp.tmp", "shot.bmp.tmp-abc123", "old.bmp.tmp"}) {
+        EXPECT_EQ(ReadFile(name), mine) << name;
+    }
+}
+
 TEST_F(SnapShotTest, TakesTheCapturedPictureOnRequest) {
     draw.GetCaptureSurface()->ColorFill(nullptr, 42);
     Back().ColorFill(nullptr, 7);
