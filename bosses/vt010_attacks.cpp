@@ -130,11 +130,11 @@ void CTailAttack::AimTail(int32_t period, int32_t step) {
 }
 
 bool CAttack0::Phase() {
-    // The end frame ends the attack even before the beam (a block whose end comes first would hold it).
-    if (At(Param(P_A0_END))) {
-        return EndWithTimer();
-    }
     if (m_phase == 0) {
+        // The end frame ends the attack even before the beam (a block whose end comes first would hold it).
+        if (At(Param(P_A0_END))) {
+            return EndWithTimer();
+        }
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A0_BEAM))) {
             m_phase = 1;
@@ -146,14 +146,18 @@ bool CAttack0::Phase() {
     if (At(volley) || At(volley + Param(P_HOMING_PERIOD))) {
         HomingVolley(m_x, m_y, Tail());
     }
+    // A volley due on the end frame still goes.
+    if (At(Param(P_A0_END))) {
+        return EndWithTimer();
+    }
     return true;
 }
 
 bool CAttack2::Phase() {
-    if (At(Param(P_A2_END))) {
-        return EndWithTimer();
-    }
     if (m_phase == 0) {
+        if (At(Param(P_A2_END))) {
+            return EndWithTimer();
+        }
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A2_BEAM))) {
             m_phase = 1;
@@ -170,6 +174,10 @@ bool CAttack2::Phase() {
     }
     if (At(outer) || At(outer + repeat)) {
         AccelPair(m_x, m_y, m_aim, 24, -128, cell);
+    }
+    // A pair due on the end frame still goes.
+    if (At(Param(P_A2_END))) {
+        return EndWithTimer();
     }
     return true;
 }

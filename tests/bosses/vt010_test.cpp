@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "bosses/unit_params.h"
@@ -268,9 +269,10 @@ struct AttackCase {
     const char* name;
     uint32_t mask;
     int minions;
-    int endFrame;     // the frame whose update pass sets BS_ATTACK_END
-    uint32_t earned;  // mAttackBits after the end
-    ShotCounts shots; // shots standing at the end
+    int endFrame;                                     // the frame whose update pass sets BS_ATTACK_END
+    uint32_t earned;                                  // mAttackBits after the end
+    ShotCounts shots;                                 // shots standing at the end
+    std::vector<std::pair<int, int32_t>> fields = {}; // test parameters changed for the case
 };
 
 class Vt010AttackTest : public Vt010Test, public ::testing::WithParamInterface<AttackCase> {
@@ -320,6 +322,9 @@ protected:
 TEST_P(Vt010AttackTest, EndsOnItsFrameWithItsShotsAndItsBit) {
     const AttackCase& c = GetParam();
     Set(vt010::P_MINIONS, c.minions);
+    for (const auto& [field, value] : c.fields) {
+        Set(field, value);
+    }
     vt010::CBoss* boss = Start(c.mask);
     EXPECT_EQ(RunToEnd(boss, 400), c.endFrame);
     EXPECT_EQ(vt010::mAttackBits, c.earned);
@@ -340,6 +345,9 @@ TEST_P(Vt010AttackTest, ALostLifeOrABombOnAnyFrameCostsTheBit) {
     for (bool bomb : {false, true}) {
         SCOPED_TRACE(bomb ? "bomb" : "lost life");
         Set(vt010::P_MINIONS, c.minions);
+        for (const auto& [field, value] : c.fields) {
+            Set(field, value);
+        }
         vt010::mAttackBits = 0;
         vt010::CBoss* boss = Start(c.mask);
         const int missFrame = c.endFrame - 1;
@@ -366,7 +374,38 @@ INSTANTIATE_TEST_SUITE_P(
         // Fans at 5 and 10, homing volleys at 5, 10, 15, 20; ends itself at 30; earns bit 3.
         AttackCase{"fans_and_homing", vt010::ATTACK_FAN_HOMING, 0, 31, 0x08, {0, 16, 14, 0, 0, 0}},
         // Beam at 10; pairs at 12 and 22 (inner), 15 and 25 (outer); end timer made at 30 for 2 frames.
+        // The second volley comes on the end frame (20): it still goes, then the end timer (frame 21).
+        AttackCase{"beam_then_homing_volley_on_the_end_frame",
+                   vt010::ATTACK_BEAM_HOMING,
+                   0,
+                   24,
+                   0x01,
+                   {1, 8, 0, 0, 0, 0},
+                   {{vt010::P_A0_END, 20}}},
+        // The end frame before the beam ends the attack in its aiming, without a beam.
+        AttackCase{"beam_then_homing_ending_before_the_beam",
+                   vt010::ATTACK_BEAM_HOMING,
+                   0,
+                   9,
+                   0x01,
+                   {},
+                   {{vt010::P_A0_END, 5}}},
         AttackCase{"beam_then_side_pairs", vt010::ATTACK_BEAM_SIDES, 0, 33, 0x04, {1, 0, 0, 8, 0, 0}},
+        // The last outer pair comes on the end frame (25): it still goes, then the end timer (frame 26).
+        AttackCase{"beam_then_side_pairs_on_the_end_frame",
+                   vt010::ATTACK_BEAM_SIDES,
+                   0,
+                   28,
+                   0x04,
+                   {1, 0, 0, 8, 0, 0},
+                   {{vt010::P_A2_END, 25}}},
+        AttackCase{"beam_then_side_pairs_ending_before_the_beam",
+                   vt010::ATTACK_BEAM_SIDES,
+                   0,
+                   8,
+                   0x04,
+                   {},
+                   {{vt010::P_A2_END, 5}}},
         // Fans at 5 and 10; inner pairs at 10 and 20, outer at 5 and 15; earns bit 1.
         AttackCase{"fans_and_side_shots", vt010::ATTACK_FAN_SIDES, 0, 31, 0x02, {0, 0, 14, 8, 0, 0}},
         // Credited at 12 while its drums still fly.
