@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -417,6 +419,68 @@ INSTANTIATE_TEST_SUITE_P(
         AttackCase{
             "held_volley_without_minions", vt010::ATTACK_HELD_VOLLEY, 0, 26, 0x40, {0, 0, 0, 0, 12, 10}}),
     [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.name); });
+
+// A turn step is the half width of the clamp the turn goes through: a negative one names no clamp (its
+// bounds would cross, and the lowest has no negation), so it loads as 0, which holds the course. The
+// tail or the shot starts offset from its aim by the case's offset.
+TEST_F(Vt010AttackTest, TurnStepsBelowZeroLoadAsZeroAndHoldTheCourse) {
+    enum Turner { TAIL_OF_THE_BEAM_ATTACK, TAIL_OF_THE_HELD_VOLLEY, HOMING_SHOT };
+    struct Case {
+        const char* name;
+        Turner turner;
+        int field;
+        int32_t step;
+        int32_t offset;
+        int32_t turned; // after four frames
+    };
+    const Case cases[] = {
+        {"beam attack, step 16", TAIL_OF_THE_BEAM_ATTACK, vt010::P_AIM_TURN, 16, -100, 64},
+        {"beam attack, step -16", TAIL_OF_THE_BEAM_ATTACK, vt010::P_AIM_TURN, -16, 0, 0},
+        {"beam attack, lowest step", TAIL_OF_THE_BEAM_ATTACK, vt010::P_AIM_TURN, INT32_MIN, 0, 0},
+        {"held volley, step -16", TAIL_OF_THE_HELD_VOLLEY, vt010::P_A6_AIM_TURN, -16, 0, 0},
+        {"held volley, lowest step", TAIL_OF_THE_HELD_VOLLEY, vt010::P_A6_AIM_TURN, INT32_MIN, 0, 0},
+        // Corrections on the odd ages 1 and 3.
+        {"homing shot, step 16", HOMING_SHOT, vt010::P_HOMING_STEP, 16, -100, 32},
+        {"homing shot, step -16", HOMING_SHOT, vt010::P_HOMING_STEP, -16, 0, 0},
+        {"homing shot, lowest step", HOMING_SHOT, vt010::P_HOMING_STEP, INT32_MIN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(c.field)] = c.step;
+        p[vt010::P_A6_WAIT] = 0;
+        UseParams(p);
+        EXPECT_EQ(vt010::Param(c.field), std::max(c.step, 0));
+        std::function<int32_t()> angle;
+        int32_t start = 0;
+        if (c.turner == HOMING_SHOT) {
+            // Straight below the marker, so that its own moves keep the aim.
+            auto shot =
+                std::make_unique<vt010::CHomingShot>(600 * kOne, 240 * kOne, WrapAngle(3072 + c.offset));
+            vt010::CHomingShot* homing = shot.get();
+            m_list.Add(std::move(shot), SHOT_LAYER, 0, 0);
+            m_list.Flush();
+            start = homing->m_angle;
+            angle = [homing] { return homing->m_angle; };
+        } else {
+            vt010::CBoss* boss = Start(c.turner == TAIL_OF_THE_BEAM_ATTACK ? vt010::ATTACK_BEAM_HOMING
+                                                                           : vt010::ATTACK_HELD_VOLLEY);
+            m_list.Begin(ATTACK_LAYER);
+            auto* attack = dynamic_cast<vt010::CTailAttack*>(m_list.GetCurrent());
+            ASSERT_NE(attack, nullptr);
+            boss->m_tailAngle = WrapAngle(attack->m_aim + c.offset);
+            start = boss->m_tailAngle;
+            angle = [boss] { return boss->m_tailAngle; };
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            m_list.UpdateAll();
+            m_list.DrawAll();
+            m_list.Flush();
+        }
+        EXPECT_EQ(angle(), WrapAngle(start + c.turned));
+        m_list.Clear();
+    }
+}
 
 TEST_F(Vt010AttackTest, DrumsOutliveTheCreditAndEachLandsWithAnImpact) {
     vt010::CBoss* boss = Start(vt010::ATTACK_DRUMS);
