@@ -53,11 +53,11 @@ const UnitResources kResources =
 // forward. The beam's head never runs past what a 16.16 coordinate holds before its tail has left the
 // screen; the drum's life keeps its falling scale positive.
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x7F),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16},
     AnyRule(P_TAIL_ANIM), // masked into its four cells
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     AnyRule(P_AIM_PERIOD),
     AtLeastRule(P_AIM_TURN, 0),
     UnreadRule(7),
