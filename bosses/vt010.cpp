@@ -50,8 +50,10 @@ const UnitResources kResources =
 // are tested as "never" below 1, so both take every value: a moment that never comes leaves the attack to
 // the boss's attack ceiling or the stage's end. Turn steps are the half width of a clamp, so they are never
 // negative. The ring shots' brake never speeds them up, since nothing culls them; the burst animation moves
-// forward. The beam's head never runs past what a 16.16 coordinate holds before its tail has left the
-// screen; the drum's life keeps its falling scale positive.
+// forward. What nothing culls must not run past a 16.16 coordinate: the beam's head before its tail has
+// left the screen, and a drum, whose step is its whole way over the sum of its phases: each phase ends (the
+// rise below the 100 its scale divides by), the three after the rise last a frame or more, and its life
+// keeps its falling scale positive.
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
@@ -114,10 +116,10 @@ const ParamRule kRules[] = {
     AnyRule(P_DRUM_LAUNCH),
     AnyRule(P_DRUM_PERIOD),
     PixelsRule(P_DRUM_SPREAD, 1),
-    AnyRule(P_DRUM_RISE), // the rise's divisor is held at 1 or more
-    AnyRule(P_DRUM_FLIGHT),
-    AnyRule(P_DRUM_HOVER),
-    AnyRule(P_DRUM_FALL),
+    {P_DRUM_RISE, PARAM_COUNT, 99},
+    FramesRule(P_DRUM_FLIGHT),
+    FramesRule(P_DRUM_HOVER),
+    FramesRule(P_DRUM_FALL),
     RangeRule(P_DRUM_LIFE, 1, 91),
     RangeRule(P_DRUM_SCALE, BOSS_SCALE_MIN, PARAM_UNIT_SCALE),
     AnyRule(P_IMPACT_LIFE),
