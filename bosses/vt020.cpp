@@ -64,12 +64,15 @@ const UnitResources kResources =
 
 constexpr int32_t kMissileB = MISSILE_B_OFFSET;
 
-// What the reading code needs of the block: every field bounded from both sides. Divisors, random bounds and
-// the frames that end a phase are at least 1 (phase counters start at 1); counts stay within the arrays and
-// cell ranges they index; aim and turn limits are at least 1, so that every aim is reached and every attack
-// ends; speeds of things that have to arrive or leave are at least PARAM_SPEED_LEAST; the returning arm is
-// never faster than the distance it is caught within, so it cannot step over the boss for ever; the orb
-// trail's layer leaves room for the one above it; the helix twists and the ring grows, so both move on.
+// What the reading code needs of the block. The attacks' waits, moments, end-timer frames and periods are
+// only compared with a frame (periods are "never" below 1), so they take every value: a moment that never
+// comes leaves the attack to the boss's attack ceiling. Aim limits and the arm's turn back to rest are the
+// half widths of a clamp, so they are never negative (0 waits for an exact aim). Elsewhere every field is
+// bounded from both sides: divisors and random bounds are at least 1; counts stay within the arrays and cell
+// ranges they index; speeds of things that have to arrive or leave are at least PARAM_SPEED_LEAST; the
+// returning arm is never faster than the distance it is caught within, so it cannot step over the boss for
+// ever; the orb trail's layer leaves room for the one above it; the helix twists and the ring grows, so both
+// move on.
 constexpr int32_t kArmCatchLeast = 8 << 16;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
@@ -83,7 +86,7 @@ const ParamRule kRules[] = {
     RangeRule(P_ARM_CATCH, kArmCatchLeast, 64 << 16),
     SpeedRule(P_ARM_WANDER_SPEED, 0),
     PeriodRule(P_ARM_JITTER),
-    FramesRule(P_ARM_RECALL_WAIT), // 0 would keep the arm away for good
+    AnyRule(P_ARM_RECALL_WAIT), // 0 and below: a recall leaves the arm wandering
     {P_ORB_RADIUS, PARAM_COUNT, 320},
     TurnRule(P_ORB_SPIN),
     TurnRule(P_ORB_CATCH_UP, 1),
@@ -93,32 +96,32 @@ const ParamRule kRules[] = {
     {P_ORB_GROWTH, PARAM_COUNT, 320},
     {P_BODY_ANIM, PARAM_COUNT, 6 << 16},
     AnyRule(P_IDLE_LIMIT),
-    TurnRule(P_ARM_REST_TURN, 1),
+    AtLeastRule(P_ARM_REST_TURN, 0),
     {P_MINION_ANIM, PARAM_COUNT, 4 << 16},
     UnreadRule(23),
     {P_MINION_FACING, PARAM_COUNT, 12},
     SpeedRule(P_MINION_SPEED, 0),
     SpeedRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
-    FramesRule(P_A0_WAIT),
-    FramesRule(P_A0_READY),
-    FramesRule(P_A0_THROW),
-    FramesRule(P_A0_PHASE_END),
-    TurnRule(P_A0_AIM, 1),
-    FramesRule(P_A0_END_TIMER),
-    FramesRule(P_A1_WAIT),
-    FramesRule(P_A1_VOLLEY),
-    FramesRule(P_A1_VOLLEY_PHASE),
-    TurnRule(P_A1_AIM, 1),
-    FramesRule(P_A1_END_TIMER),
+    AnyRule(P_A0_WAIT),
+    AnyRule(P_A0_READY),
+    AnyRule(P_A0_THROW),
+    AnyRule(P_A0_PHASE_END),
+    AtLeastRule(P_A0_AIM, 0),
+    AnyRule(P_A0_END_TIMER),
+    AnyRule(P_A1_WAIT),
+    AnyRule(P_A1_VOLLEY),
+    AnyRule(P_A1_VOLLEY_PHASE),
+    AtLeastRule(P_A1_AIM, 0),
+    AnyRule(P_A1_END_TIMER),
     SpeedRule(P_A1_SPEED),
     FramesRule(P_A1_BOUNCE, 0),
     RangeRule(P_A1_TRAIL_STEP, 1 << 11, 16 << 16), // the trail fades within PARAM_FRAMES_MAX
     RangeRule(P_A1_TRAIL_HARM, 0, 16 << 16),
-    FramesRule(P_A2_WAIT),
-    FramesRule(P_A2_BEAM),
-    TurnRule(P_A2_AIM, 1),
-    FramesRule(P_A2_END_TIMER),
+    AnyRule(P_A2_WAIT),
+    AnyRule(P_A2_BEAM),
+    AtLeastRule(P_A2_AIM, 0),
+    AnyRule(P_A2_END_TIMER),
     RangeRule(P_HELIX_FIRST_STEP, 1 << 16, 64 << 16),
     RangeRule(P_HELIX_STEP, 1 << 16, 64 << 16),
     RangeRule(P_HELIX_SPIN, 1, 2047),
@@ -131,13 +134,13 @@ const ParamRule kRules[] = {
     SpeedRule(P_ORB_SHOT_SPEED),
     RangeRule(P_ORB_TRAIL_ANIM, 1 << 11, 16 << 16),
     PeriodRule(P_ORB_TRAIL_PERIOD),
-    FramesRule(P_A2_SPRAY),
-    FramesRule(P_A2_LAST),
-    FramesRule(P_A3_FIRST, 0),
-    FramesRule(P_A3_END_TIMER),
-    PeriodRule(P_A3_PERIOD),
+    AnyRule(P_A2_SPRAY),
+    AnyRule(P_A2_LAST),
+    AnyRule(P_A3_FIRST),
+    AnyRule(P_A3_END_TIMER),
+    AnyRule(P_A3_PERIOD),
     UnreadRule(64),
-    FramesRule(P_A3_END),
+    AnyRule(P_A3_END),
     RangeRule(P_RING_RADIUS, 0, 320 << 16),
     RangeRule(P_RING_GROWTH, PARAM_SPEED_LEAST, 64 << 16),
     RangeRule(P_RING_FULL, 0, 320 << 16),
@@ -145,11 +148,11 @@ const ParamRule kRules[] = {
     {P_RING_BULLETS, PARAM_COUNT, 64},
     TurnRule(P_RING_GAP),
     SpeedRule(P_RING_SPEED),
-    FramesRule(P_A4_WAIT),
-    FramesRule(P_A4_END_TIMER),
-    PeriodRule(P_A4_PAIR_PERIOD),
-    TurnRule(P_A4_AIM, 1),
-    FramesRule(P_A4_LAST),
+    AnyRule(P_A4_WAIT),
+    AnyRule(P_A4_END_TIMER),
+    AnyRule(P_A4_PAIR_PERIOD),
+    AtLeastRule(P_A4_AIM, 0),
+    AnyRule(P_A4_LAST),
     // the blades rise and spread at most a screen away, where their turn about the boss stays in 32 bits
     RangeRule(P_BLADE_RISE, -(2 << 16), 2 << 16),
     RangeRule(P_BLADE_SPREAD, 0, 1 << 16),
@@ -168,24 +171,24 @@ const ParamRule kRules[] = {
     RangeRule(P_LASER_TURN_CHANCE, 1, 1 << 16),
     FramesRule(P_LASER_PAUSE),
     FramesRule(P_LASER_TRAIL_LIFE),
-    FramesRule(P_A5_WAIT),
-    FramesRule(P_A5_CHARGE),
-    TurnRule(P_A5_AIM, 1),
-    FramesRule(P_A5_FIRE),
-    FramesRule(P_A5_END_TIMER),
-    FramesRule(P_A5_END),
+    AnyRule(P_A5_WAIT),
+    AnyRule(P_A5_CHARGE),
+    AtLeastRule(P_A5_AIM, 0),
+    AnyRule(P_A5_FIRE),
+    AnyRule(P_A5_END_TIMER),
+    AnyRule(P_A5_END),
     SpeedRule(P_BIG_SHOT_SPEED),
-    PeriodRule(P_A8_PERIOD),
+    AnyRule(P_A8_PERIOD),
     SpeedRule(P_A8_SPEED, 0),
     SpeedRule(P_A8_TOP_SPEED),
     {P_A8_SIZE_LIMIT, PARAM_COUNT, GROW_SIZES << 16},
     RangeRule(P_A8_SIZE_STEP, 0, 16 << 16),
     UnreadRule(107),
-    FramesRule(P_A6_WAIT),
-    TurnRule(P_A6_AIM, 1),
-    FramesRule(P_A6_MISSILE),
-    FramesRule(P_A6_END_TIMER),
-    FramesRule(P_A6_END),
+    AnyRule(P_A6_WAIT),
+    AtLeastRule(P_A6_AIM, 0),
+    AnyRule(P_A6_MISSILE),
+    AnyRule(P_A6_END_TIMER),
+    AnyRule(P_A6_END),
     UnreadRule(113),
     // missile A, then missile B at kMissileB further on
     FramesRule(P_M_DRIFT),
