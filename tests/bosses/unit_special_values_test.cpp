@@ -34,6 +34,7 @@ protected:
         DisplayFixture::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
         EnterRow(testing_support::GameDataDir(), GetParam());
+        renderer.SetPainting(false); // nothing here reads a pixel
         ASSERT_NO_FATAL_FAILURE(OpenStageField());
         LoadUnit();
         m_loaded = true;
