@@ -26,7 +26,9 @@ CAttackEndTimer::CAttackEndTimer(BossUnitState& unit, int32_t frames, uint32_t b
 
 bool CAttackEndTimer::Update() {
     ApplyMissRule(m_unit);
-    if (--m_frames > 0) {
+    // Counts down to 1 and ends there; a count of 1 or below ends in its first frame.
+    if (m_frames > 1) {
+        --m_frames;
         return true;
     }
     EndAttack(m_unit, m_bit);

@@ -42,7 +42,7 @@ void AddShot(std::unique_ptr<CTask> shot, bool atFront = true) {
 }
 
 // value mod period = 0, never for a period below 1.
-bool DividesBy(int32_t value, int32_t period) {
+bool DividesBy(int64_t value, int32_t period) {
     return period > 0 && value % period == 0;
 }
 
@@ -130,11 +130,11 @@ void CTailAttack::AimTail(int32_t period, int32_t step) {
 }
 
 bool CAttack0::Phase() {
-    // The end frame ends the attack even before the beam (a block whose end comes first would hold it).
-    if (At(Param(P_A0_END))) {
-        return EndWithTimer();
-    }
     if (m_phase == 0) {
+        // The end frame ends the attack even before the beam (a block whose end comes first would hold it).
+        if (At(Param(P_A0_END))) {
+            return EndWithTimer();
+        }
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A0_BEAM))) {
             m_phase = 1;
@@ -142,18 +142,22 @@ bool CAttack0::Phase() {
         }
         return true;
     }
-    const int32_t volley = Param(P_A0_VOLLEY);
+    const int64_t volley = Param(P_A0_VOLLEY);
     if (At(volley) || At(volley + Param(P_HOMING_PERIOD))) {
         HomingVolley(m_x, m_y, Tail());
+    }
+    // A volley due on the end frame still goes.
+    if (At(Param(P_A0_END))) {
+        return EndWithTimer();
     }
     return true;
 }
 
 bool CAttack2::Phase() {
-    if (At(Param(P_A2_END))) {
-        return EndWithTimer();
-    }
     if (m_phase == 0) {
+        if (At(Param(P_A2_END))) {
+            return EndWithTimer();
+        }
         AimTail(Param(P_AIM_PERIOD), Param(P_AIM_TURN));
         if (At(Param(P_A2_BEAM))) {
             m_phase = 1;
@@ -162,14 +166,18 @@ bool CAttack2::Phase() {
         return true;
     }
     const int cell = AngleToDirection(m_aim, 4);
-    const int32_t first = Param(P_A2_PAIRS);
-    const int32_t repeat = Param(P_SIDE_PERIOD);
-    const int32_t outer = first + Param(P_A2_OUTER_DELAY);
+    const int64_t first = Param(P_A2_PAIRS);
+    const int64_t repeat = Param(P_SIDE_PERIOD);
+    const int64_t outer = first + Param(P_A2_OUTER_DELAY);
     if (At(first) || At(first + repeat)) {
         AccelPair(m_x, m_y, m_aim, 12, 128, cell);
     }
     if (At(outer) || At(outer + repeat)) {
         AccelPair(m_x, m_y, m_aim, 24, -128, cell);
+    }
+    // A pair due on the end frame still goes.
+    if (At(Param(P_A2_END))) {
+        return EndWithTimer();
     }
     return true;
 }
@@ -201,7 +209,7 @@ bool CAttack1::Phase() {
         if (DividesBy(m_frame, period)) {
             AccelPair(m_x, m_y, m_angle, 12, 128, cell);
         }
-        if (DividesBy(m_frame - Param(P_SIDE_OUTER_DELAY), period)) {
+        if (DividesBy(static_cast<int64_t>(m_frame) - Param(P_SIDE_OUTER_DELAY), period)) {
             AccelPair(m_x, m_y, m_angle, 24, -128, cell);
         }
     }
@@ -273,9 +281,9 @@ CDrum::CDrum(int32_t x, int32_t y) : ::CMinion(0), m_startX(x), m_startY(y) {
     const int32_t ay = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
     const int32_t by = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
     m_targetY = static_cast<int32_t>(static_cast<uint32_t>(ay + by + vlt::mMarkerY - spread) << 16);
-    const int32_t frames =
-        Param(P_DRUM_RISE) + Param(P_DRUM_FLIGHT) + Param(P_DRUM_HOVER) + Param(P_DRUM_FALL);
-    m_vx = frames > 0 ? (m_targetX - m_startX) / frames : 0;
+    const int64_t frames = static_cast<int64_t>(Param(P_DRUM_RISE)) + Param(P_DRUM_FLIGHT) +
+                           Param(P_DRUM_HOVER) + Param(P_DRUM_FALL);
+    m_vx = frames > 0 ? static_cast<int32_t>((static_cast<int64_t>(m_targetX) - m_startX) / frames) : 0;
     m_sortKey = MINION_GONE_KEY;
     m_scale = Param(P_DRUM_SCALE);
     m_faceLeft = m_targetX < m_startX ? 1 : 0;
@@ -475,10 +483,11 @@ bool CRingBurst::Update() {
         DebrisBurst(m_x, m_y);
         return false;
     }
-    m_anim += Param(P_BURST_ANIM);
-    if (m_anim >= 0x150000) {
+    const int64_t anim = static_cast<int64_t>(m_anim) + Param(P_BURST_ANIM);
+    if (anim >= 0x150000) {
         return false;
     }
+    m_anim = static_cast<int32_t>(anim);
     if (mBurstSet) {
         mBurstSet->Draw(m_anim >> 16, m_x, m_y);
         if (Param(P_BURST_HARM_FROM) <= m_anim && m_anim < Param(P_BURST_HARM_TO)) {
@@ -530,7 +539,7 @@ bool CAttack6::Phase() {
             AddShot(std::make_unique<CMinionShot>(plus.x, plus.y, WrapAngle(m_aim + turn), speed), false);
             AddShot(std::make_unique<CMinionShot>(minus.x, minus.y, WrapAngle(m_aim - turn), speed), false);
         }
-        if (m_frame < 6 * period) {
+        if (m_frame < 6 * static_cast<int64_t>(period)) {
             break;
         }
         // The streams start in this same frame.
@@ -549,7 +558,7 @@ bool CAttack6::Phase() {
             AddShot(std::make_unique<CStreamShot>(plus.x, plus.y, m_aim), false);
             AddShot(std::make_unique<CStreamShot>(minus.x, minus.y, m_aim), false);
         }
-        if (At(4 * period)) {
+        if (At(4 * static_cast<int64_t>(period))) {
             if (m_total >= Param(P_A6_LENGTH)) {
                 ForEachMinion([](CMinion& minion) { minion.ReleaseHold(); });
                 return EndWithTimer();

@@ -189,7 +189,8 @@ void CBoss::DrawBody() {
         }
         m_tailAngle = WrapAngle(m_tailAngle);
     }
-    m_tailAnim = (m_tailAnim + Param(P_TAIL_ANIM)) & 0x3FFFF;
+    m_tailAnim = static_cast<int32_t>(
+        (static_cast<uint32_t>(m_tailAnim) + static_cast<uint32_t>(Param(P_TAIL_ANIM))) & 0x3FFFF);
     const TrailPoint& tail = BodyPoint(TAIL_POINT);
     if (mTailSet) {
         mTailSet->RotateCell(m_tailAnim >> 16, *mTailSet, 4, m_tailAngle);
@@ -248,8 +249,9 @@ void CMinion::Animate() {
     ++m_frame;
     if (m_state == MS_TRIGGERED) {
         const int32_t interval = Param(P_HOLD_INTERVAL);
-        const int32_t period = m_holdPeriod * interval;
-        if (period > 0 && (m_frame - m_holdPhase * interval) % period == 0 && vlt::mTaskList) {
+        const int64_t period = static_cast<int64_t>(m_holdPeriod) * interval;
+        if (period > 0 && (m_frame - static_cast<int64_t>(m_holdPhase) * interval) % period == 0 &&
+            vlt::mTaskList) {
             vlt::mTaskList->Add(std::make_unique<CMinionShot>(m_x, m_y, MarkerAngleFrom(m_x, m_y),
                                                               Param(P_MINION_SHOT_SPEED)),
                                 SHOT_LAYER, 0, 0);

@@ -39,17 +39,20 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt030", nullptr, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: every field bounded from both sides. The periods it divides by,
-// and the waits, lengths and turn steps without which an attack would never end, are at least 1; steps keep
-// an animation inside its cells and make it move on (the dash waits for the glow to drain); the beam is no
-// taller than its cell and grows; the counts it keeps arrays of or loops over stay within them; the stride
-// steps on by less than half a turn, so the shot's stride angle stays where its update keeps it.
+// What the reading code needs of the block. The attacks' waits, lengths, dash times, end-timer frames and
+// periods are only compared with a frame (a period is "never" below 1), so they take every value: a moment
+// that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss
+// walks while it fires, and a wall it waits at restarts its state timer, so only the length ends the walk.
+// Turn steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact
+// aim). Elsewhere every field is bounded from both sides: steps keep an animation inside its cells and make
+// it move on (the dash waits for the glow to drain); the beam is no taller than its cell and grows; the
+// counts it keeps arrays of or loops over stay within them; the stride steps on by less than half a turn, so
+// the shot's stride angle stays where its update keeps it; a triggered minion's aim and window, whose sum is
+// its timer, stay short.
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0,
-              ATTACK_SPRAY | ATTACK_VOLLEY | ATTACK_BRAKING | ATTACK_STRIDE | ATTACK_GROWING | ATTACK_DASH |
-                  ATTACK_CHARGE),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     SpeedRule(P_BOSS_SPEED),
     PixelsRule(P_TAIL_RAISE),
     RangeRule(P_SPACING_START, 0, 8 << 16),
@@ -61,48 +64,48 @@ const ParamRule kRules[] = {
     RangeRule(P_BEAM_STEP, 1 << 11, BEAM_ROOM << 16),
     SpeedRule(P_MINION_SHOT_SPEED, 0),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
-    FramesRule(P_A0_WAIT),
-    FramesRule(P_A0_AIMED_WAIT),
-    FramesRule(P_A0_LENGTH),
-    TurnRule(P_A0_TURN, 1),
-    FramesRule(P_A0_END_TIMER),
-    PeriodRule(P_A0_PERIOD),
+    AnyRule(P_A0_WAIT),
+    AnyRule(P_A0_AIMED_WAIT),
+    AnyRule(P_A0_LENGTH),
+    AtLeastRule(P_A0_TURN, 0),
+    AnyRule(P_A0_END_TIMER),
+    AnyRule(P_A0_PERIOD),
     SpeedRule(P_A0_SHOT_SPEED),
-    FramesRule(P_A1_WAIT),
-    FramesRule(P_A1_AIMED_WAIT),
-    FramesRule(P_A1_LENGTH),
-    TurnRule(P_A1_TURN, 1),
-    FramesRule(P_A1_END_TIMER),
-    PeriodRule(P_A1_PERIOD),
+    AnyRule(P_A1_WAIT),
+    AnyRule(P_A1_AIMED_WAIT),
+    FramesRule(P_A1_LENGTH), // the boss walks through it, and each wall it waits at restarts its timer
+    AtLeastRule(P_A1_TURN, 0),
+    AnyRule(P_A1_END_TIMER),
+    AnyRule(P_A1_PERIOD),
     PixelsRule(P_A1_MUZZLE),
     SpeedRule(P_A1_SHOT_SPEED),
-    FramesRule(P_A2_WAIT),
-    FramesRule(P_A2_LENGTH),
-    FramesRule(P_A2_END_TIMER),
-    PeriodRule(P_A2_PERIOD),
+    AnyRule(P_A2_WAIT),
+    AnyRule(P_A2_LENGTH),
+    AnyRule(P_A2_END_TIMER),
+    AnyRule(P_A2_PERIOD),
     SpeedRule(P_A2_SHOT_SPEED),
     SpeedRule(P_A2_STOP_SPEED, 0),
     {P_A2_GROW, PARAM_COUNT, 0x9FFFF},
     RangeRule(P_A2_PUFF_ANIM, 1 << 11, 5 << 16),
-    PeriodRule(P_A2_PUFF_PERIOD),
-    FramesRule(P_A3_WAIT),
-    FramesRule(P_A3_AIMED_WAIT),
-    FramesRule(P_A3_LENGTH),
-    TurnRule(P_A3_TURN, 1),
-    FramesRule(P_A3_END_TIMER),
-    PeriodRule(P_A3_PERIOD),
-    PeriodRule(P_A3_REAIM),
+    AnyRule(P_A2_PUFF_PERIOD),
+    AnyRule(P_A3_WAIT),
+    AnyRule(P_A3_AIMED_WAIT),
+    AnyRule(P_A3_LENGTH),
+    AtLeastRule(P_A3_TURN, 0),
+    AnyRule(P_A3_END_TIMER),
+    AnyRule(P_A3_PERIOD),
+    AnyRule(P_A3_REAIM),
     RangeRule(P_A3_STRIDE, 0, 320),
     RangeRule(P_A3_STRIDE_STEP, 1, 2047),
     SpeedRule(P_A3_SHOT_SPEED),
     FramesRule(P_A3_FLIGHT, 0),
-    FramesRule(P_A4_WAIT),
-    FramesRule(P_A4_AIMED_WAIT),
-    FramesRule(P_A4_LENGTH),
-    TurnRule(P_A4_TURN, 1),
-    FramesRule(P_A4_END_TIMER),
-    PeriodRule(P_A4_PERIOD),
-    PeriodRule(P_A4_REAIM),
+    AnyRule(P_A4_WAIT),
+    AnyRule(P_A4_AIMED_WAIT),
+    AnyRule(P_A4_LENGTH),
+    AtLeastRule(P_A4_TURN, 0),
+    AnyRule(P_A4_END_TIMER),
+    AnyRule(P_A4_PERIOD),
+    AnyRule(P_A4_REAIM),
     SpeedRule(P_A4_SHOT_SPEED),
     RangeRule(P_A4_SCALE_START, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
@@ -111,14 +114,14 @@ const ParamRule kRules[] = {
     FramesRule(P_TRIGGER_AIM, 0),
     FramesRule(P_TRIGGER_WINDOW),
     UnreadRule(63),
-    PeriodRule(P_TRIGGER_PERIOD),
-    PeriodRule(P_A6_RING_PERIOD),
-    FramesRule(P_A5_WAIT),
-    FramesRule(P_A5_DASH),
-    FramesRule(P_A5_END_TIMER),
+    AnyRule(P_TRIGGER_PERIOD),
+    AnyRule(P_A6_RING_PERIOD),
+    AnyRule(P_A5_WAIT),
+    AnyRule(P_A5_DASH),
+    AnyRule(P_A5_END_TIMER),
     {P_A5_DASH_CALLS, PARAM_COUNT, 32},
     RangeRule(P_A5_GLOW_ANIM, 1 << 12, GLOW_LOOP - 1), // the glow drains, so the dash ends
-    FramesRule(P_A5_GLOW_TIME),
+    AnyRule(P_A5_GLOW_TIME),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -75,103 +75,107 @@ const UnitResources kResources =
     UnitResourceTable("vt040", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets, MASK2_ENTRY);
 // clang-format on
 
-// What the reading code needs of the block: every field bounded from both sides. The periods it divides by
-// and the waits, lengths and turn steps without which an attack would never end are at least 1; animation
-// steps keep their cells (or their frame sets) in range and move on, so that blobs, warp shots, bursts and
-// puffs end; counts stay within their arrays; the serpent spacing keeps its tail inside its ring; shots and
-// emitters move on at PARAM_SPEED_LEAST or more, so they leave. A segment back from its hunt comes home on a
-// circle smaller than the box it docks in: it brakes to no more than a pixel per frame and then turns at
-// least a sixteenth of a turn per frame.
+// What the reading code needs of the block. Counts stay within their arrays and animation steps keep their
+// cells (or their frame sets) in range: a step toward an end is never negative, and 0 leaves the blob, warp
+// shot, burst or puff as it is until the stage ends or a bomb takes it. Frame fields are only compared with
+// a frame (their sums and products in 64 bits), periods are tested as "never" below 1 and turn steps through
+// TurnHeading, which holds a negative one at 0: all of these take every value, and a moment that never comes
+// leaves the attack to the boss's attack ceiling. The segments' stagger divides; the options' turn limit is
+// the half width of a clamp. Speeds and their changes stay within PARAM_SPEED_MAX and PARAM_ACCEL_MAX.
+// What nothing culls must not run past a 16.16 coordinate while the stage lasts: a serpent homes for at
+// most PARAM_FRAMES_MAX frames before it flies off and leaves, a segment hunts as long and then comes home
+// on a circle smaller than the box it docks in (it brakes to no more than a pixel per frame and turns at
+// least a sixteenth of a turn per frame), and an option turns at least one step per frame, so that it
+// circles back to its slot.
 constexpr int32_t kSegmentReturnTurnLeast = 256;
 constexpr int32_t kSegmentLowSpeedMost = 1 << 16;
-constexpr int32_t kOptionFramesMost = 7200;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, ATTACK_BLOBS_EX * 2 - 1),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1},
     {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
-    TurnRule(P_SATELLITE_SPIN),
+    AnyRule(P_IDLE_LIMIT),
+    AnyRule(P_SATELLITE_SPIN),
     PixelsRule(P_SATELLITE_RADIUS),
     SpeedRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1},
-    FramesRule(P_PAIR_LAST),
-    PeriodRule(P_PAIR_PERIOD),
-    FramesRule(P_PAIR_FIRST, 0),
+    AnyRule(P_PAIR_LAST),
+    AnyRule(P_PAIR_PERIOD),
+    AnyRule(P_PAIR_FIRST),
     SpeedRule(P_PAIR_SHOT_SPEED),
-    FramesRule(P_A0_LAST),
-    FramesRule(P_A0_FIRST, 0),
-    PeriodRule(P_A0_PERIOD),
-    FramesRule(P_A0_END),
+    AnyRule(P_A0_LAST),
+    AnyRule(P_A0_FIRST),
+    AnyRule(P_A0_PERIOD),
+    AnyRule(P_A0_END),
     SpeedRule(P_FAN_SHOT_SPEED),
-    FramesRule(P_A1_LAST),
-    FramesRule(P_A1_FIRST, 0),
-    PeriodRule(P_A1_PERIOD),
-    FramesRule(P_A1_END),
+    AnyRule(P_A1_LAST),
+    AnyRule(P_A1_FIRST),
+    AnyRule(P_A1_PERIOD),
+    AnyRule(P_A1_END),
     SpeedRule(P_WHEEL_SPEED),
-    FramesRule(P_A2_LAST),
-    FramesRule(P_A2_FIRE, 0),
-    FramesRule(P_A2_END),
+    AnyRule(P_A2_LAST),
+    AnyRule(P_A2_FIRE),
+    AnyRule(P_A2_END),
     SpeedRule(P_EMITTER_SPEED),
-    RangeRule(P_BLOB_ANIM, 1 << 11, 16 << 16), // a blob must age away
-    RangeRule(P_BLOB_HARMLESS, 0, 16 << 16),
-    FramesRule(P_A3_BEAM),
-    FramesRule(P_A3_END),
-    FramesRule(P_A3_AIM),
-    TurnRule(P_A3_TURN, 1),
-    FramesRule(P_A3_WIDEN, 0),
-    FramesRule(P_A3_CHARGE),
-    FramesRule(P_A5_SPARKS),
-    FramesRule(P_A5_SECOND, 0),
-    TurnRule(P_A5_TURN, 1),
-    FramesRule(P_A5_BACK, 0),
-    FramesRule(P_A5_LAST),
+    AtLeastRule(P_BLOB_ANIM, 0),
+    AnyRule(P_BLOB_HARMLESS),
+    AnyRule(P_A3_BEAM),
+    AnyRule(P_A3_END),
+    AnyRule(P_A3_AIM),
+    AnyRule(P_A3_TURN),
+    AnyRule(P_A3_WIDEN),
+    AnyRule(P_A3_CHARGE),
+    AnyRule(P_A5_SPARKS),
+    AnyRule(P_A5_SECOND),
+    AnyRule(P_A5_TURN),
+    AnyRule(P_A5_BACK),
+    AnyRule(P_A5_LAST),
     {P_SERPENT_SPACING, PARAM_COUNT, (SERPENT_RING - 1) / 10},
     SpeedRule(P_SERPENT_SPEED),
     FramesRule(P_SERPENT_HOMING, 0),
-    TurnRule(P_SERPENT_TURN, 1),
-    PeriodRule(P_SERPENT_REAIM),
-    RangeRule(P_OPTION_FRAME, 0, kOptionFramesMost),
-    RangeRule(P_OPTION_FRAME_1, 0, kOptionFramesMost),
-    RangeRule(P_OPTION_FRAME_2, 0, kOptionFramesMost),
-    RangeRule(P_OPTION_FRAME_3, 0, kOptionFramesMost),
-    RangeRule(P_OPTION_FRAME_4, 0, kOptionFramesMost),
+    AnyRule(P_SERPENT_TURN),
+    AnyRule(P_SERPENT_REAIM),
+    AnyRule(P_OPTION_FRAME),
+    AnyRule(P_OPTION_FRAME_1),
+    AnyRule(P_OPTION_FRAME_2),
+    AnyRule(P_OPTION_FRAME_3),
+    AnyRule(P_OPTION_FRAME_4),
     SpeedRule(P_OPTION_TOP_SPEED),
     SpeedRule(P_OPTION_LOW_SPEED),
     AccelRule(P_OPTION_BRAKE, 0),
     AccelRule(P_OPTION_ACCEL, 0),
-    TurnRule(P_OPTION_TURN, 1),
+    AtLeastRule(P_OPTION_TURN, 1),
     {P_OPTION_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    FramesRule(P_A6_WAIT),
-    FramesRule(P_A6_LENGTH),
-    FramesRule(P_A6_END),
-    PeriodRule(P_A6_RING_PERIOD),
-    PeriodRule(P_A6_WARP_PERIOD),
-    PeriodRule(P_HOLD_PERIOD),
+    AnyRule(P_A6_WAIT),
+    AnyRule(P_A6_LENGTH),
+    AnyRule(P_A6_END),
+    AnyRule(P_A6_RING_PERIOD),
+    AnyRule(P_A6_WARP_PERIOD),
+    AnyRule(P_HOLD_PERIOD),
     SpeedRule(P_WARP_SPEED),
-    RangeRule(P_WARP_ANIM, 1 << 11, 13 << 16), // a warp shot must launch
+    AtLeastRule(P_WARP_ANIM, 0),
     SpeedRule(P_RING_SHOT_SPEED),
     {P_RING_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
     SpeedRule(P_BURST_SPEED),
     RangeRule(P_BURST_KEEP, 0, 256),
-    RangeRule(P_BURST_RANGE, 0, PARAM_PIXELS_MAX << 16),
-    SpeedRule(P_BURST_SLOWEST, 0),
-    RangeRule(P_BURST_ANIM, 1 << 11, BURST_FRAMES << 16), // a burst must end
-    RangeRule(P_A4_STAGGER, 1, 120),
-    FramesRule(P_A4_CHARGE),
+    AnyRule(P_BURST_RANGE),
+    AnyRule(P_BURST_SLOWEST),
+    AtLeastRule(P_BURST_ANIM, 0),
+    AtLeastRule(P_A4_STAGGER, 1),
+    AnyRule(P_A4_CHARGE),
     FramesRule(P_A4_HUNT, 0),
     {P_A4_ANIM, PARAM_COUNT, (8 << 16) - 1},
     SpeedRule(P_A4_START_SPEED),
-    FramesRule(P_A4_LAUNCH),
-    PeriodRule(P_A4_REAIM),
-    TurnRule(P_A4_HUNT_TURN, 1),
+    AnyRule(P_A4_LAUNCH),
+    AnyRule(P_A4_REAIM),
+    AnyRule(P_A4_HUNT_TURN),
     TurnRule(P_A4_RETURN_TURN, kSegmentReturnTurnLeast),
     SpeedRule(P_A4_TOP_SPEED),
     RangeRule(P_A4_LOW_SPEED, PARAM_SPEED_LEAST, kSegmentLowSpeedMost),
     AccelRule(P_A4_BRAKE, 1 << 12),
     AccelRule(P_A4_ACCEL, 0),
-    RangeRule(P_PUFF_ANIM, 1 << 11, PUFF_FRAMES << 16), // a puff must fade
-    FramesRule(P_PUFF_HURTS, 0),
+    AtLeastRule(P_PUFF_ANIM, 0),
+    AnyRule(P_PUFF_HURTS),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -165,7 +165,9 @@ bool CAttack3::Beam(int32_t* heading) {
     if (At(widen)) {
         PlayUnitSound(6);
     }
-    m_width = m_frame < widen ? 12 : std::min((m_frame - widen) * 2 + 12, 64);
+    m_width = m_frame < widen
+                  ? 12
+                  : static_cast<int32_t>(std::min<int64_t>((int64_t{m_frame} - widen) * 2 + 12, 64));
     const int32_t orbScale = m_width << 10;
     if (mBeamOrbSet) {
         mBeamOrbSet->DrawScaled(0, m_x, m_y, orbScale);
@@ -177,7 +179,7 @@ bool CAttack3::Beam(int32_t* heading) {
     }
     int32_t points[BEAM_POINT_ROOM][2];
     const int n = BeamPoints(h, points, BEAM_POINT_ROOM);
-    const bool last = m_frame == Param(P_A3_BEAM) - 1;
+    const bool last = m_frame == int64_t{Param(P_A3_BEAM)} - 1;
     for (int i = 0; i < n; ++i) {
         const int32_t x = points[i][0], y = points[i][1];
         if (vlt::mEraseState != 0) {
@@ -262,7 +264,7 @@ bool CAttack4::Hunt() {
     if (d > 2047) {
         d -= 4096;
     }
-    if (d >= -m_turn && d <= m_turn) {
+    if ((d < 0 ? -d : d) <= m_turn) {
         m_heading = m_target;
         m_speed = std::min(m_speed + Param(P_A4_ACCEL), Param(P_A4_TOP_SPEED));
     } else {
@@ -279,7 +281,7 @@ bool CAttack4::Hunt() {
 
 bool CAttack4::Phase() {
     const int32_t stagger = Param(P_A4_STAGGER);
-    if (m_phase == 0 && At((BODY_SEGMENTS - m_index) * stagger)) {
+    if (m_phase == 0 && At(int64_t{BODY_SEGMENTS - m_index} * stagger)) {
         // The tail segment charges first.
         m_phase = 1;
         m_frame = 0;
@@ -292,7 +294,7 @@ bool CAttack4::Phase() {
             m_scale = 0x10000;
         }
     }
-    if (m_phase == 2 && At(stagger * m_index + Param(P_A4_LAUNCH))) {
+    if (m_phase == 2 && At(int64_t{stagger} * m_index + Param(P_A4_LAUNCH))) {
         // The head segment launches first.
         m_phase = 3;
         m_frame = 0;
@@ -345,10 +347,11 @@ bool CSegmentPuff::Update() {
         }
         return false;
     }
-    m_anim += Param(P_PUFF_ANIM);
-    if (m_anim >= (PUFF_FRAMES << 16)) {
+    const int64_t anim = static_cast<int64_t>(m_anim) + Param(P_PUFF_ANIM);
+    if (anim >= (PUFF_FRAMES << 16)) {
         return false;
     }
+    m_anim = static_cast<int32_t>(anim);
     ++m_age;
     if (m_age < Param(P_PUFF_HURTS) && mPuffSets[0]) {
         vlt::mMarkerHit |= mPuffSets[0]->HitMarker(m_x, m_y, 0x10000);
@@ -650,9 +653,9 @@ bool CWarpShot::Update() {
         return false;
     }
     if (m_launched == 0) {
-        m_anim += Param(P_WARP_ANIM);
-        if (m_anim >= (13 << 16)) {
-            m_anim = 0xCFFFF;
+        const int64_t anim = static_cast<int64_t>(m_anim) + Param(P_WARP_ANIM);
+        m_anim = static_cast<int32_t>(std::min<int64_t>(anim, 0xCFFFF));
+        if (anim >= (13 << 16)) {
             m_launched = 1;
         }
     } else {

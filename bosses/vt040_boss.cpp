@@ -298,7 +298,8 @@ void CMinion::Animate() {
 }
 
 void CMinion::DrawAndHitTest() {
-    m_orbit = WrapAngle(m_orbit + Param(P_SATELLITE_SPIN));
+    m_orbit = WrapAngle(static_cast<int>(
+        (static_cast<uint32_t>(m_orbit) + static_cast<uint32_t>(Param(P_SATELLITE_SPIN))) & 4095));
     const int64_t radius = Param(P_SATELLITE_RADIUS);
     for (int j = 0; j < 3; ++j) {
         const int a = WrapAngle(m_orbit + 1365 * j);

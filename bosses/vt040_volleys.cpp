@@ -27,7 +27,7 @@ const ShotStyle kVolleyShotStyle{&SHOT_CULL, false, false, true};
 
 // A volley is due on the frames first + period, first + 2 period, ...
 bool VolleyDue(int32_t frame, int32_t first, int32_t period) {
-    return frame > first && period > 0 && (frame - first) % period == 0;
+    return frame > first && period > 0 && (static_cast<int64_t>(frame) - first) % period == 0;
 }
 
 } // namespace
@@ -203,10 +203,11 @@ bool CBurst::Update() {
         }
         return false;
     }
-    m_anim += Param(P_BURST_ANIM);
-    if (m_anim >= (BURST_FRAMES << 16)) {
+    const int64_t anim = static_cast<int64_t>(m_anim) + Param(P_BURST_ANIM);
+    if (anim >= (BURST_FRAMES << 16)) {
         return false;
     }
+    m_anim = static_cast<int32_t>(anim);
     if (const SpriteSet* set = FrameSet()) {
         vlt::mMarkerHit |= set->HitMarker(m_x, m_y, 0x10000);
     }
@@ -315,10 +316,11 @@ bool CBlob::Update() {
         }
         return false;
     }
-    m_anim += Param(P_BLOB_ANIM);
-    if (m_anim >= BLOB_LOOP) {
+    const int64_t anim = static_cast<int64_t>(m_anim) + Param(P_BLOB_ANIM);
+    if (anim >= BLOB_LOOP) {
         return false;
     }
+    m_anim = static_cast<int32_t>(anim);
     if (m_anim < Param(P_BLOB_HARMLESS) && mBlobSet) {
         vlt::mMarkerHit |= mBlobSet->HitMarker(m_x, m_y, 0x10000);
     }

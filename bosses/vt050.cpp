@@ -44,43 +44,46 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt050", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: every field bounded from both sides. The periods it divides by
-// and the lengths without which an attack would never end are at least 1; animation steps stay inside their
-// cells and move on, so that puffs, blasts and the eye's charge end; the laser fades; the seeker arrives
-// within its step, which is at least a pixel; the cage's perspective distance stays above its full radius,
-// so the divisor of its projection is positive; the spins stay below the 28 bits they are kept in.
+// What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
+// frames are only compared with a frame (their sums in 64 bits; a period is "never" below 1), and the
+// emitters' sweep only turns back beyond its bound, so they take every value: a moment that never comes
+// leaves the attack to the boss's attack ceiling. Elsewhere every field is bounded from both sides: the
+// formation's move, which its steps divide, is at least 1; animation steps stay inside their cells and move
+// on, so that puffs, blasts and the eye's charge end; the laser fades; the seeker arrives within its step,
+// which is at least a pixel; the cage's perspective distance stays above its full radius, so the divisor of
+// its projection is positive; the spins stay below the 28 bits they are kept in.
 constexpr int32_t kCageRadiusMost = 160 << 16;
 constexpr int32_t kSpinMost = 4096 << 16;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x1F),
+    AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
     SpeedRule(P_MINION_SHOT_SPEED),
-    FramesRule(P_A0_WAIT),
+    AnyRule(P_A0_WAIT),
     FramesRule(P_A0_MOVE),
-    FramesRule(P_A0_GATHERED_WAIT),
-    FramesRule(P_A0_SPIN_LENGTH),
+    AnyRule(P_A0_GATHERED_WAIT),
+    AnyRule(P_A0_SPIN_LENGTH),
     RangeRule(P_A0_RADIUS, 0, 320),
-    FramesRule(P_A0_END),
+    AnyRule(P_A0_END),
     RangeRule(P_A0_SPIN, 0, kSpinMost),
     RangeRule(P_A0_FIRE_SPIN, 0, kSpinMost),
-    PeriodRule(P_A0_FIRE_PERIOD),
-    FramesRule(P_A0_MOVE_FRAME, 0),
+    AnyRule(P_A0_FIRE_PERIOD),
+    AnyRule(P_A0_MOVE_FRAME),
     SpeedRule(P_A0_SHOT_SPEED),
     SpeedRule(P_A1_SPEED_MIN),
     SpeedRule(P_A1_SPEED_RANGE, 1),
-    FramesRule(P_A1_START, 0),
-    FramesRule(P_A1_LENGTH, 0),
-    FramesRule(P_A1_AFTER, 0),
-    FramesRule(P_A2_END),
-    FramesRule(P_A2_SKIP, -1),
+    AnyRule(P_A1_START),
+    AnyRule(P_A1_LENGTH),
+    AnyRule(P_A1_AFTER),
+    AnyRule(P_A2_END),
+    AnyRule(P_A2_SKIP),
     RangeRule(P_A2_RADIUS, 0, kCageRadiusMost),
     RangeRule(P_A2_GROW, 1, 64 << 16),
     TurnRule(P_A2_SPIN),
-    PeriodRule(P_A2_TEST_PERIOD),
-    FramesRule(P_A2_MOVE_START, 0),
-    FramesRule(P_A2_MOVE_STOP, 0),
+    AnyRule(P_A2_TEST_PERIOD),
+    AnyRule(P_A2_MOVE_START),
+    AnyRule(P_A2_MOVE_STOP),
     RangeRule(P_A2_DEPTH, 2 * kCageRadiusMost, 8 * kCageRadiusMost),
     RangeRule(P_SEEKER_SPEED, 1 << 16, PARAM_SPEED_MAX), // also its arrival distance
     FramesRule(P_SEEKER_STEER_AGE, 0),
@@ -90,7 +93,7 @@ const ParamRule kRules[] = {
     RangeRule(P_BLAST_ANIM, 1 << 11, 20 << 16),
     RangeRule(P_BLAST_HARM_FROM, -1, 20),
     RangeRule(P_BLAST_HARM_TO, 0, 21),
-    FramesRule(P_A3_HOLD),
+    AnyRule(P_A3_HOLD),
     RangeRule(P_EYE_CHARGE_ANIM, 1 << 11, 10 << 16),
     FramesRule(P_LASER_FLARE_AGE, 0),
     FramesRule(P_LASER_FADE_AGE, 0),
@@ -99,17 +102,17 @@ const ParamRule kRules[] = {
     RangeRule(P_LASER_FLARE_GROW, 0, 11 << 16),
     RangeRule(P_LASER_EARLY_FLARE, 0, 1 << 14),
     RangeRule(P_LASER_FADE, 1 << 11, 7 << 16), // the laser fades away
-    FramesRule(P_A4_CANNON_FRAME),
-    FramesRule(P_EMITTER_LIFE),
+    AnyRule(P_A4_CANNON_FRAME),
+    AnyRule(P_EMITTER_LIFE),
     UnreadRule(49),
-    FramesRule(P_CANNON_SLIDE),
-    FramesRule(P_CANNON_AIM),
+    AnyRule(P_CANNON_SLIDE),
+    AnyRule(P_CANNON_AIM),
     TurnRule(P_CANNON_TURN),
-    FramesRule(P_CANNON_DELAY),
-    PeriodRule(P_EMITTER_PERIOD),
-    FramesRule(P_EMITTER_SWEEP_FROM, 0),
-    TurnRule(P_EMITTER_SWEEP),
-    FramesRule(P_EMITTER_END_TIMER),
+    AnyRule(P_CANNON_DELAY),
+    AnyRule(P_EMITTER_PERIOD),
+    AnyRule(P_EMITTER_SWEEP_FROM),
+    AnyRule(P_EMITTER_SWEEP),
+    AnyRule(P_EMITTER_END_TIMER),
     TurnRule(P_EMITTER_BASE),
     SpeedRule(P_CANNON_SHOT_SPEED),
 };

@@ -182,7 +182,7 @@ bool CAttack0::Phase() {
     }
     if (m_phase == 1) {
         StepSlots();
-        if (At(Param(P_A0_GATHERED_WAIT) + Param(P_A0_MOVE))) {
+        if (At(static_cast<int64_t>(Param(P_A0_GATHERED_WAIT)) + Param(P_A0_MOVE))) {
             m_frame = 0;
             m_phase = 2;
         }
@@ -236,8 +236,8 @@ CFormationShot::CFormationShot(int32_t x, int32_t y, int32_t angle)
 
 bool CAttack1::Phase() {
     const int32_t frame = m_frame + 1; // counted before the tests
-    const int32_t start = Param(P_A1_START);
-    const int32_t stop = start + Param(P_A1_LENGTH);
+    const int64_t start = Param(P_A1_START);
+    const int64_t stop = start + Param(P_A1_LENGTH);
     if (frame >= stop + Param(P_A1_AFTER)) {
         return EndNow();
     }
@@ -603,8 +603,8 @@ bool CCannons::Update() {
         return false;
     }
     const int32_t bx = vlt::mBossX, by = vlt::mBossY;
-    const int32_t slide = Param(P_CANNON_SLIDE);
-    const int32_t aimEnd = slide + Param(P_CANNON_AIM);
+    const int64_t slide = Param(P_CANNON_SLIDE);
+    const int64_t aimEnd = slide + Param(P_CANNON_AIM);
     if (m_frame > slide && m_extend < 32) {
         ++m_extend;
         m_x1 = bx - m_extend * ONE;

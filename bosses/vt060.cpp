@@ -63,60 +63,64 @@ const std::vector<SpriteSetRow> kSets = MakeSets();
 const UnitResources kResources =
     UnitResourceTable("vt060", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: every field bounded from both sides. Periods and random bounds
-// are at least 1; animation steps stay inside their loops and move on (the wind-up must reach its last cell,
-// a bloom must open); shots, bombs and lasers move on at PARAM_SPEED_LEAST or more, so they leave or burst;
-// the spread's change stays within 32 bits. The laser's marks: the absent point lies far outside every
-// coordinate a laser reaches, and the five record kinds are distinct.
+// What the reading code needs of the block. The attacks' lengths, periods and fire times are only compared
+// with a frame (a period is "never" below 1), so they take every value: a length that never comes leaves the
+// attack to the boss's attack ceiling. A delay is negated into the attack's first frame, so it is above the
+// lowest value. The wind-up is no attack, so its delay and its animation keep their bounds: it must reach
+// its last cell. Elsewhere every field is bounded from both sides: random bounds are at least 1; animation
+// steps stay inside their loops and move on (a bloom must open); shots, bombs and lasers move on at
+// PARAM_SPEED_LEAST or more, so they leave or burst; the spread's change stays within 32 bits. The laser's
+// marks: the absent point lies far outside every coordinate a laser reaches, and the five record kinds are
+// distinct.
 constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x7F),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1},
     FramesRule(P_WINDUP_DELAY, 0),
     RangeRule(P_WINDUP_ANIM, 1 << 11, (7 << 16) - 1),
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
     SpeedRule(P_MINION_SHOT_SPEED),
-    FramesRule(P_A0_LENGTH),
-    PeriodRule(P_A0_PERIOD),
+    AnyRule(P_A0_LENGTH),
+    AnyRule(P_A0_PERIOD),
     {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1},
-    FramesRule(P_A0_BOUNCE_TIME, 0),
+    AnyRule(P_A0_BOUNCE_TIME),
     SpeedRule(P_A0_SPEED),
-    FramesRule(P_A1_LENGTH),
-    FramesRule(P_A1_BEAM_TIME, 0),
+    AnyRule(P_A1_LENGTH),
+    AnyRule(P_A1_BEAM_TIME),
     TurnRule(P_A1_SPREAD, 1), // attack 1 sprays within rand(2s) of its aim
     UnreadRule(16),
-    FramesRule(P_A1_SPREAD_TIME, 0),
+    AnyRule(P_A1_SPREAD_TIME),
     RangeRule(P_A1_SPREAD_STEP, -PARAM_SPEED_MAX, PARAM_SPEED_MAX),
-    FramesRule(P_A1_SPREAD_START, 0),
+    AnyRule(P_A1_SPREAD_START),
     {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
     SpeedRule(P_A1_SHOT_SPEED),
-    FramesRule(P_A2_LENGTH),
-    FramesRule(P_A2_FIRE_TIME, 0),
+    AnyRule(P_A2_LENGTH),
+    AnyRule(P_A2_FIRE_TIME),
     {P_A2_BOMB_ANIM, PARAM_COUNT, (8 << 16) - 1},
     SpeedRule(P_A2_BOMB_SPEED),
     {P_CROSS_ANIM, PARAM_COUNT, (4 << 16) - 1},
     UnreadRule(27),
     UnreadRule(28),
-    FramesRule(P_A3_LENGTH),
-    FramesRule(P_A3_FIRE_TIME, 0),
-    PeriodRule(P_A3_PERIOD),
+    AnyRule(P_A3_LENGTH),
+    AnyRule(P_A3_FIRE_TIME),
+    AnyRule(P_A3_PERIOD),
     UnreadRule(32),
     SpeedRule(P_A3_SPEED), // a bloom shot must reach its bloom
     RangeRule(P_A3_BLOOM_ANIM, 1 << 11, (10 << 16) - 1),
     UnreadRule(35),
     UnreadRule(36),
-    FramesRule(P_A4_DELAY, 0),
-    FramesRule(P_A4_LENGTH),
-    FramesRule(P_A4_FIRE_TIME, 0),
+    AtLeastRule(P_A4_DELAY, -INT32_MAX),
+    AnyRule(P_A4_LENGTH),
+    AnyRule(P_A4_FIRE_TIME),
     SpeedRule(P_RING0_SPEED),
     SpeedRule(P_RING1_SPEED),
-    FramesRule(P_A5_DELAY, 0),
-    FramesRule(P_A5_LENGTH),
+    AtLeastRule(P_A5_DELAY, -INT32_MAX),
+    AnyRule(P_A5_LENGTH),
     UnreadRule(44),
-    FramesRule(P_A6_LENGTH),
+    AnyRule(P_A6_LENGTH),
     SpeedRule(P_LASER_SPEED),
     UnreadRule(47),
     RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost),

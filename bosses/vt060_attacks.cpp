@@ -99,7 +99,7 @@ void CAttack1::Work() {
         return; // the beams are gone; the attack waits for its length
     }
     const int32_t start = Param(P_A1_SPREAD_START);
-    if (start < m_frame && m_frame <= start + Param(P_A1_SPREAD_TIME)) {
+    if (start < m_frame && m_frame <= static_cast<int64_t>(start) + Param(P_A1_SPREAD_TIME)) {
         const auto change = static_cast<int32_t>(static_cast<uint32_t>(m_frame - start) *
                                                  static_cast<uint32_t>(Param(P_A1_SPREAD_STEP)));
         m_spread = Param(P_A1_SPREAD) + (change >> 16);

@@ -47,58 +47,61 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt070", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: every field bounded from both sides. Animation steps stay inside
-// their cells and move on where something waits for them (a puff must fade, a blast must end, a locked seeker
-// must call its bomb); the periods it divides by and the phase lengths without which an attack would never
-// end are at least 1, and no wait or length runs past PARAM_FRAMES_MAX; turn limits stay within half a turn;
-// the punch speed's product with the scale fits; speeds stay within PARAM_SPEED_MAX, so a shot's step cannot
-// overflow; the puffs' layer is a layer.
+// What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
+// frames, the seekers' life and the shots' trail period are only compared with a count (a period is "never"
+// below 1), so they take every value: a moment that never comes leaves the attack to the boss's attack
+// ceiling. Not so the punch's extension and return, which move the arm's tip, which nothing culls: they end
+// within PARAM_FRAMES_MAX. Elsewhere animation steps stay inside their cells and move on where something
+// waits for them (a puff must fade, a blast must end, a locked seeker must call its bomb); the seekers'
+// re-aim, counted down by itself, is at least 1; turn limits stay within half a turn; the punch speed's
+// product with the scale fits; speeds stay within PARAM_SPEED_MAX, so a shot's step cannot overflow; the
+// puffs' layer is a layer.
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x3F),
+    AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_ANIM_STEPS << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1},
     SpeedRule(P_MINION_SPEED, 0),
     SpeedRule(P_SHOT_SPEED, 0),
     {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    RangeRule(P_TRAIL_PERIOD, 0, PARAM_PERIOD_MAX), // 0: no puffs
+    AnyRule(P_TRAIL_PERIOD), // 0 or below: no puffs
     {P_TRAIL_LAYER, PARAM_LAYER},
     RangeRule(P_TRAIL_ANIM, 1 << 11, TRAIL_CELLS << 16), // a puff must fade
     UnreadRule(10),
-    FramesRule(P_A1_END_TIMER),
-    FramesRule(P_A1_WAIT, 0),
+    AnyRule(P_A1_END_TIMER),
+    AnyRule(P_A1_WAIT),
     FramesRule(P_A1_EXTEND),
-    FramesRule(P_A1_FIRE_FRAME, 0),
-    FramesRule(P_A1_HOLD),
+    AnyRule(P_A1_FIRE_FRAME),
+    AnyRule(P_A1_HOLD),
     FramesRule(P_A1_RETURN),
     {P_A1_SPEED, PARAM_COUNT, 64},
     UnreadRule(18),
     {P_HOMING_TURN, PARAM_COUNT, 2048},
     {P_HOMING_TURN_OLD, PARAM_COUNT, 2048},
-    FramesRule(P_HOMING_YOUNG, 0),
-    PeriodRule(P_A2_PERIOD),
+    AnyRule(P_HOMING_YOUNG),
+    AnyRule(P_A2_PERIOD),
     UnreadRule(23),
-    FramesRule(P_A2_LENGTH, 0),
-    FramesRule(P_A2_END_TIMER),
-    FramesRule(P_A2_WALK, 0),
+    AnyRule(P_A2_LENGTH),
+    AnyRule(P_A2_END_TIMER),
+    AnyRule(P_A2_WALK),
     SpeedRule(P_A2_SHOT_SPEED, 0),
-    PeriodRule(P_A4_PERIOD),
-    FramesRule(P_A4_LENGTH, 0),
-    FramesRule(P_A4_END_TIMER),
+    AnyRule(P_A4_PERIOD),
+    AnyRule(P_A4_LENGTH),
+    AnyRule(P_A4_END_TIMER),
     SpeedRule(P_A4_SHOT_SPEED, 0),
-    FramesRule(P_A8_DELAY, 0),
-    FramesRule(P_A8_END_TIMER),
-    FramesRule(P_A32_DELAY, 0),
-    FramesRule(P_A32_END_TIMER),
-    FramesRule(P_A16_LENGTH, 0),
-    FramesRule(P_A16_END_TIMER),
-    PeriodRule(P_A16_SEEKER_PERIOD),
-    PeriodRule(P_A16_IMAGE_PERIOD),
+    AnyRule(P_A8_DELAY),
+    AnyRule(P_A8_END_TIMER),
+    AnyRule(P_A32_DELAY),
+    AnyRule(P_A32_END_TIMER),
+    AnyRule(P_A16_LENGTH),
+    AnyRule(P_A16_END_TIMER),
+    AnyRule(P_A16_SEEKER_PERIOD),
+    AnyRule(P_A16_IMAGE_PERIOD),
     FramesRule(P_A16_BOMB_TURN, 0),
     {P_A16_IMAGE_ANIM, PARAM_COUNT, BOMB_CELLS << 16},
     RangeRule(P_A16_BLAST_ANIM, 1 << 11, BLAST_FRAMES << 16), // a blast must end
     RangeRule(P_A16_BLAST_HURTS, 0, BLAST_FRAMES << 16),
-    FramesRule(P_A16_SEEKER_LIFE),
+    AnyRule(P_A16_SEEKER_LIFE),
     RangeRule(P_A16_LOCK_ANIM, 1 << 11, 8 << 16), // a locked seeker must call its bomb
     PeriodRule(P_A16_REAIM),
     {P_A16_SEEKER_TURN, PARAM_COUNT, 2048},

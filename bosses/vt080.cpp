@@ -31,51 +31,52 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt080", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: every field bounded from both sides. Animation steps keep every
-// phase inside its cells after one wrap; the walker's turn period, which it divides by, and the frames its
-// phases wait for are at least 1, an egg's step back after its last cell at least as long as its step, so
-// that eggs hatch and the walker leaves; shots and shells move on at PARAM_SPEED_LEAST or more; the spray
-// makes at most two bullets a frame.
-constexpr int32_t kEggStepMost = 4 << 16;
+// What the reading code needs of the block. Waits, lengths, periods, lifetimes and the egg spacing are only
+// compared with a count (a period is "never" below 1), and the spray's debt is held in 64 bits, so they take
+// every value: a moment that never comes leaves the attack to the boss's attack ceiling, and the walker and
+// its eggs to the stage's end. Animation steps keep every phase inside its cells after one wrap; an egg's
+// step forward is never negative and its step back, repeated until the animation is below its end, is
+// positive and no longer than the animation. Shots and shells move on at PARAM_SPEED_LEAST or more, so they
+// leave or burst.
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x0F),
+    AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
     SpeedRule(P_MINION_SPEED, 0),
-    FramesRule(P_A1_DELAY, 0),
-    FramesRule(P_A1_LENGTH),
-    FramesRule(P_A1_END_TIMER),
+    AnyRule(P_A1_DELAY),
+    AnyRule(P_A1_LENGTH),
+    AnyRule(P_A1_END_TIMER),
     UnreadRule(8),
-    RangeRule(P_A1_RATE, 0, 2 << 16),
+    AnyRule(P_A1_RATE),
     SpeedRule(P_A1_SPEED),
-    FramesRule(P_A2_DELAY, 0),
-    FramesRule(P_A2_LENGTH),
-    FramesRule(P_A2_END_TIMER),
-    PeriodRule(P_A2_PERIOD),
+    AnyRule(P_A2_DELAY),
+    AnyRule(P_A2_LENGTH),
+    AnyRule(P_A2_END_TIMER),
+    AnyRule(P_A2_PERIOD),
     SpeedRule(P_SHELL_SPEED),
     {P_SHELL_ANIM, PARAM_COUNT, (SHELL_CELLS << 16) - 1},
-    RangeRule(P_SHELL_RANGE, 0, PARAM_PIXELS_MAX << 16),
+    AnyRule(P_SHELL_RANGE),
     SpeedRule(P_BURST_SPEED),
     {P_BURST_ANIM, PARAM_COUNT, (BURST_CELLS << 16) - 1},
-    FramesRule(P_A4_DELAY, 0),
-    FramesRule(P_A4_LENGTH),
-    FramesRule(P_A4_END_TIMER),
-    PeriodRule(P_A4_PERIOD),
-    FramesRule(P_A4_WALK, 0),
+    AnyRule(P_A4_DELAY),
+    AnyRule(P_A4_LENGTH),
+    AnyRule(P_A4_END_TIMER),
+    AnyRule(P_A4_PERIOD),
+    AnyRule(P_A4_WALK),
     SpeedRule(P_A4_SPEED),
     UnreadRule(26),
-    FramesRule(P_A8_LENGTH),
-    FramesRule(P_A8_END_TIMER),
-    FramesRule(P_A8_LAUNCH, 0),
+    AnyRule(P_A8_LENGTH),
+    AnyRule(P_A8_END_TIMER),
+    AnyRule(P_A8_LAUNCH),
     SpeedRule(P_WALKER_SPEED),
-    PixelsRule(P_EGG_SPACING, 1),
-    FramesRule(P_WALKER_TURN),
-    FramesRule(P_WALKER_LIFE),
+    AnyRule(P_EGG_SPACING),
+    AnyRule(P_WALKER_TURN),
+    AnyRule(P_WALKER_LIFE),
     UnreadRule(34),
-    RangeRule(P_EGG_ANIM, 0, kEggStepMost), // the step back is never shorter than a step
-    RangeRule(P_EGG_ANIM_BACK, kEggStepMost, EGG_CELLS << 16),
-    FramesRule(P_EGG_HATCH),
+    AtLeastRule(P_EGG_ANIM, 0),
+    RangeRule(P_EGG_ANIM_BACK, 1, EGG_CELLS << 16),
+    AnyRule(P_EGG_HATCH),
     SpeedRule(P_EGG_SHOT_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

@@ -48,6 +48,7 @@ constexpr int32_t kShellTop = 1 << 16, kShellBottom = 478 << 16;
 const CPeriodicAttack::Timing kShellTiming{P_A2_LENGTH, P_A2_PERIOD, P_A2_DELAY};
 const CPeriodicAttack::Timing kFanTiming{P_A4_LENGTH, P_A4_PERIOD, P_A4_DELAY};
 
+constexpr int64_t kEggEnd = EGG_CELLS << 16;
 constexpr int kFanBullets = 17;
 constexpr int kFanStep = 64;
 constexpr int kBurstBullets = 5;
@@ -260,9 +261,14 @@ bool CAttack8Egg::Update() {
         SpawnShotBlast(m_x, m_y, 0, m_angle, false);
         return false;
     }
-    m_anim += Param(P_EGG_ANIM);
-    if (m_anim >= EGG_CELLS << 16) {
-        m_anim -= Param(P_EGG_ANIM_BACK);
+    const int64_t anim = static_cast<int64_t>(m_anim) + Param(P_EGG_ANIM);
+    if (anim >= kEggEnd) {
+        // Steps back as often as it takes to come below the end: once, unless the step back is shorter
+        // than the step.
+        const int64_t back = Param(P_EGG_ANIM_BACK);
+        m_anim = static_cast<int32_t>(kEggEnd - back + (anim - kEggEnd) % back);
+    } else {
+        m_anim = static_cast<int32_t>(anim);
     }
     if (m_frame == Param(P_EGG_HATCH)) {
         AddShot(std::make_unique<CAttack8Shot>(m_x, m_y, WrapAngle(m_angle + 1024)));

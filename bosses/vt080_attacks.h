@@ -23,7 +23,7 @@ class CAttack1 final : public CAttackBase {
 public:
     using CAttackBase::CAttackBase;
 
-    int32_t m_acc = 0; // 16.16 bullets owed
+    int64_t m_acc = 0; // 16.16 bullets owed (64 bits: any rate adds to it for the whole stage)
 
 protected:
     bool Phase() override;

@@ -78,10 +78,10 @@ inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 row a frame: every mine
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_ATTACK_MASK, PARAM_ANY},
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1},
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_IDLE_LIMIT, PARAM_ANY},
     {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1},
     {P_A1_LAST, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},

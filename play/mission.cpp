@@ -213,7 +213,8 @@ bool ReadMissionData(int index, MissionData& out) {
     const bool whole = size >= MISSION_DATA_SIZE;
     if (whole) {
         ParseMissionData(bytes, out);
-        out.startStock = Bounded(out.startStock, 0, REPLAY_MAX_STOCK, "start stock", index);
+        // The play starts on the last of its lives at least: its stock counts the lives beside it.
+        out.startStock = Bounded(out.startStock, 1, REPLAY_MAX_STOCK, "start stock", index);
         out.startBombs = Bounded(out.startBombs, 0, REPLAY_MAX_BOMBS, "start bombs", index);
         out.timeLimit = Bounded(out.timeLimit, 1, REPLAY_LOG_FRAMES, "time limit", index);
     } else {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "bosses/unit_params.h"
@@ -268,9 +271,10 @@ struct AttackCase {
     const char* name;
     uint32_t mask;
     int minions;
-    int endFrame;     // the frame whose update pass sets BS_ATTACK_END
-    uint32_t earned;  // mAttackBits after the end
-    ShotCounts shots; // shots standing at the end
+    int endFrame;                                     // the frame whose update pass sets BS_ATTACK_END
+    uint32_t earned;                                  // mAttackBits after the end
+    ShotCounts shots;                                 // shots standing at the end
+    std::vector<std::pair<int, int32_t>> fields = {}; // test parameters changed for the case
 };
 
 class Vt010AttackTest : public Vt010Test, public ::testing::WithParamInterface<AttackCase> {
@@ -320,6 +324,9 @@ protected:
 TEST_P(Vt010AttackTest, EndsOnItsFrameWithItsShotsAndItsBit) {
     const AttackCase& c = GetParam();
     Set(vt010::P_MINIONS, c.minions);
+    for (const auto& [field, value] : c.fields) {
+        Set(field, value);
+    }
     vt010::CBoss* boss = Start(c.mask);
     EXPECT_EQ(RunToEnd(boss, 400), c.endFrame);
     EXPECT_EQ(vt010::mAttackBits, c.earned);
@@ -340,6 +347,9 @@ TEST_P(Vt010AttackTest, ALostLifeOrABombOnAnyFrameCostsTheBit) {
     for (bool bomb : {false, true}) {
         SCOPED_TRACE(bomb ? "bomb" : "lost life");
         Set(vt010::P_MINIONS, c.minions);
+        for (const auto& [field, value] : c.fields) {
+            Set(field, value);
+        }
         vt010::mAttackBits = 0;
         vt010::CBoss* boss = Start(c.mask);
         const int missFrame = c.endFrame - 1;
@@ -366,7 +376,38 @@ INSTANTIATE_TEST_SUITE_P(
         // Fans at 5 and 10, homing volleys at 5, 10, 15, 20; ends itself at 30; earns bit 3.
         AttackCase{"fans_and_homing", vt010::ATTACK_FAN_HOMING, 0, 31, 0x08, {0, 16, 14, 0, 0, 0}},
         // Beam at 10; pairs at 12 and 22 (inner), 15 and 25 (outer); end timer made at 30 for 2 frames.
+        // The second volley comes on the end frame (20): it still goes, then the end timer (frame 21).
+        AttackCase{"beam_then_homing_volley_on_the_end_frame",
+                   vt010::ATTACK_BEAM_HOMING,
+                   0,
+                   24,
+                   0x01,
+                   {1, 8, 0, 0, 0, 0},
+                   {{vt010::P_A0_END, 20}}},
+        // The end frame before the beam ends the attack in its aiming, without a beam.
+        AttackCase{"beam_then_homing_ending_before_the_beam",
+                   vt010::ATTACK_BEAM_HOMING,
+                   0,
+                   9,
+                   0x01,
+                   {},
+                   {{vt010::P_A0_END, 5}}},
         AttackCase{"beam_then_side_pairs", vt010::ATTACK_BEAM_SIDES, 0, 33, 0x04, {1, 0, 0, 8, 0, 0}},
+        // The last outer pair comes on the end frame (25): it still goes, then the end timer (frame 26).
+        AttackCase{"beam_then_side_pairs_on_the_end_frame",
+                   vt010::ATTACK_BEAM_SIDES,
+                   0,
+                   28,
+                   0x04,
+                   {1, 0, 0, 8, 0, 0},
+                   {{vt010::P_A2_END, 25}}},
+        AttackCase{"beam_then_side_pairs_ending_before_the_beam",
+                   vt010::ATTACK_BEAM_SIDES,
+                   0,
+                   8,
+                   0x04,
+                   {},
+                   {{vt010::P_A2_END, 5}}},
         // Fans at 5 and 10; inner pairs at 10 and 20, outer at 5 and 15; earns bit 1.
         AttackCase{"fans_and_side_shots", vt010::ATTACK_FAN_SIDES, 0, 31, 0x02, {0, 0, 14, 8, 0, 0}},
         // Credited at 12 while its drums still fly.
@@ -378,6 +419,68 @@ INSTANTIATE_TEST_SUITE_P(
         AttackCase{
             "held_volley_without_minions", vt010::ATTACK_HELD_VOLLEY, 0, 26, 0x40, {0, 0, 0, 0, 12, 10}}),
     [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.name); });
+
+// A turn step is the half width of the clamp the turn goes through: a negative one names no clamp (its
+// bounds would cross, and the lowest has no negation), so it loads as 0, which holds the course. The
+// tail or the shot starts offset from its aim by the case's offset.
+TEST_F(Vt010AttackTest, TurnStepsBelowZeroLoadAsZeroAndHoldTheCourse) {
+    enum Turner { TAIL_OF_THE_BEAM_ATTACK, TAIL_OF_THE_HELD_VOLLEY, HOMING_SHOT };
+    struct Case {
+        const char* name;
+        Turner turner;
+        int field;
+        int32_t step;
+        int32_t offset;
+        int32_t turned; // after four frames
+    };
+    const Case cases[] = {
+        {"beam attack, step 16", TAIL_OF_THE_BEAM_ATTACK, vt010::P_AIM_TURN, 16, -100, 64},
+        {"beam attack, step -16", TAIL_OF_THE_BEAM_ATTACK, vt010::P_AIM_TURN, -16, 0, 0},
+        {"beam attack, lowest step", TAIL_OF_THE_BEAM_ATTACK, vt010::P_AIM_TURN, INT32_MIN, 0, 0},
+        {"held volley, step -16", TAIL_OF_THE_HELD_VOLLEY, vt010::P_A6_AIM_TURN, -16, 0, 0},
+        {"held volley, lowest step", TAIL_OF_THE_HELD_VOLLEY, vt010::P_A6_AIM_TURN, INT32_MIN, 0, 0},
+        // Corrections on the odd ages 1 and 3.
+        {"homing shot, step 16", HOMING_SHOT, vt010::P_HOMING_STEP, 16, -100, 32},
+        {"homing shot, step -16", HOMING_SHOT, vt010::P_HOMING_STEP, -16, 0, 0},
+        {"homing shot, lowest step", HOMING_SHOT, vt010::P_HOMING_STEP, INT32_MIN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(c.field)] = c.step;
+        p[vt010::P_A6_WAIT] = 0;
+        UseParams(p);
+        EXPECT_EQ(vt010::Param(c.field), std::max(c.step, 0));
+        std::function<int32_t()> angle;
+        int32_t start = 0;
+        if (c.turner == HOMING_SHOT) {
+            // Straight below the marker, so that its own moves keep the aim.
+            auto shot =
+                std::make_unique<vt010::CHomingShot>(600 * kOne, 240 * kOne, WrapAngle(3072 + c.offset));
+            vt010::CHomingShot* homing = shot.get();
+            m_list.Add(std::move(shot), SHOT_LAYER, 0, 0);
+            m_list.Flush();
+            start = homing->m_angle;
+            angle = [homing] { return homing->m_angle; };
+        } else {
+            vt010::CBoss* boss = Start(c.turner == TAIL_OF_THE_BEAM_ATTACK ? vt010::ATTACK_BEAM_HOMING
+                                                                           : vt010::ATTACK_HELD_VOLLEY);
+            m_list.Begin(ATTACK_LAYER);
+            auto* attack = dynamic_cast<vt010::CTailAttack*>(m_list.GetCurrent());
+            ASSERT_NE(attack, nullptr);
+            boss->m_tailAngle = WrapAngle(attack->m_aim + c.offset);
+            start = boss->m_tailAngle;
+            angle = [boss] { return boss->m_tailAngle; };
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            m_list.UpdateAll();
+            m_list.DrawAll();
+            m_list.Flush();
+        }
+        EXPECT_EQ(angle(), WrapAngle(start + c.turned));
+        m_list.Clear();
+    }
+}
 
 TEST_F(Vt010AttackTest, DrumsOutliveTheCreditAndEachLandsWithAnImpact) {
     vt010::CBoss* boss = Start(vt010::ATTACK_DRUMS);

@@ -550,6 +550,45 @@ TEST_F(Vt020Test, RecallWhileTheArmFliesLastsUntilItIsCaughtAndCreditsBitZero) {
     EXPECT_EQ(vt020::mAttackBits, 0x1u);
 }
 
+// The recall's wait loads as it is: the arm recalled while it wanders holds still for the wait less the
+// frame of the call and then flies home; a wait of 1 starts it back at once, and one of 0 or below leaves it
+// wandering.
+TEST_F(Vt020Test, ARecallWaitsItsFramesAndOneOfNoneLeavesTheArmWandering) {
+    struct Case {
+        int32_t wait;
+        int moves;    // the frame after the call in which the arm first moves (0: the call's own)
+        bool home;    // caught back within the frames played
+    };
+    const Case cases[] = {{5, 4, true}, {2, 1, true}, {1, 0, true}, {0, 0, false}, {-3, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wait);
+        m_list.Clear();
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_ARM_RECALL_WAIT] = c.wait;
+        p[vt020::P_ATTACK_MASK] = 0x1;
+        UseParams(p);
+        EXPECT_EQ(vt020::Param(vt020::P_ARM_RECALL_WAIT), c.wait);
+        vt020::CBoss* boss = MakeBoss();
+        vt020::CArm& arm = boss->Arm();
+        vt020::mArmMode = vt020::ARM_FLYING;
+        arm.m_x = 100 * kOne;
+        arm.m_y = 100 * kOne;
+        arm.m_flightTime = 0;
+        WindUp(boss);
+        Frame(); // the call
+        int standing = 0;
+        while (standing < 10 && arm.m_x == 100 * kOne && arm.m_y == 100 * kOne) {
+            Frame();
+            ++standing;
+        }
+        EXPECT_EQ(standing, c.moves);
+        for (int f = 0; f < 300 && vt020::mArmMode == vt020::ARM_FLYING; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(vt020::mArmMode == vt020::ARM_REST, c.home);
+    }
+}
+
 TEST_F(Vt020Test, StageClearLeavesAFountainAtTheArmWhenItIsAway) {
     for (bool away : {false, true}) {
         SCOPED_TRACE(away);
@@ -666,11 +705,17 @@ TEST(Vt020Params, BrokenBlocksAreMendedOnLoad) {
     EXPECT_EQ(p(vt020::P_MINIONS), MINION_LIMIT);
     EXPECT_EQ(p(vt020::P_RING_BULLETS), 0);
     EXPECT_EQ(p(vt020::P_ORB_TRAIL_LAYER), 14);
-    for (int index : std::initializer_list<int>{
-             vt020::P_ARM_JITTER, vt020::P_A2_SPRAY, vt020::P_A3_PERIOD, vt020::P_A8_PERIOD,
-             vt020::P_LASER_TURN_CHANCE, vt020::P_M_REAIM, vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET,
-             vt020::P_A0_AIM, vt020::P_ARM_REST_TURN, vt020::P_ORB_CATCH_UP, vt020::P_A5_END}) {
+    for (int index :
+         std::initializer_list<int>{vt020::P_ARM_JITTER, vt020::P_LASER_TURN_CHANCE, vt020::P_M_REAIM,
+                                    vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET, vt020::P_ORB_CATCH_UP}) {
         EXPECT_EQ(p(index), 1) << index;
+    }
+    // Periods tested as "never" below 1, moments only compared with a frame, aims and the turn back to rest
+    // of 0 (an exact aim): all of them load as they are.
+    for (int index : std::initializer_list<int>{vt020::P_A2_SPRAY, vt020::P_A3_PERIOD, vt020::P_A8_PERIOD,
+                                                vt020::P_A0_AIM, vt020::P_ARM_REST_TURN, vt020::P_A5_END,
+                                                vt020::P_ARM_RECALL_WAIT}) {
+        EXPECT_EQ(p(index), 0) << index;
     }
 }
 

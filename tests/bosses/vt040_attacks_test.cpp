@@ -3,7 +3,10 @@
 // attacks (options, minion shots) whatever the player's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -72,6 +75,57 @@ protected:
 
     TestField field;
 };
+
+// A wait of 0 holds nothing: the formation's first phase starts in its first frame and the head segment
+// launches in the frame its charge ends (each phase's test runs in the frame the phase before it ends).
+// Both come exactly the wait later with a wait of n: frame counts here are the attack's, from 1.
+TEST_F(Vt040Attack, ZeroWaitsActInTheSameFrame) {
+    const std::vector<int32_t> forged = forge::Vt040Params(forge::VT040_NORMAL);
+    auto at = [&forged](int index) { return forged[static_cast<size_t>(index)]; };
+    struct Case {
+        const char* name;
+        uint32_t bit;
+        int field;
+        int32_t wait;
+        std::function<bool()> happened;
+        int32_t frame; // the attack frame in which it happens
+    };
+    auto warpShot = [this] { return CountOf<CWarpShot>() > 0; };
+    auto headOut = [] { return mBodyDetached[0] != 0; };
+    // The first warp shot: the wait, the frame that ends it, then a warp period.
+    const int32_t warp = 1 + at(P_A6_WARP_PERIOD);
+    // The head segment waits four staggers, charges, then waits the launch delay.
+    const int32_t launch = 4 * at(P_A4_STAGGER) + 1 + at(P_A4_CHARGE);
+    const Case cases[] = {
+        {"formation wait 0", ATTACK_FORMATION, P_A6_WAIT, 0, warpShot, warp},
+        {"formation wait 1", ATTACK_FORMATION, P_A6_WAIT, 1, warpShot, 1 + warp},
+        {"formation wait as forged", ATTACK_FORMATION, P_A6_WAIT, at(P_A6_WAIT), warpShot,
+         at(P_A6_WAIT) + warp},
+        {"launch delay 0", ATTACK_SEGMENTS, P_A4_LAUNCH, 0, headOut, launch},
+        {"launch delay 1", ATTACK_SEGMENTS, P_A4_LAUNCH, 1, headOut, 1 + launch},
+        {"launch delay as forged", ATTACK_SEGMENTS, P_A4_LAUNCH, at(P_A4_LAUNCH), headOut,
+         at(P_A4_LAUNCH) + launch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.Clear();
+        std::fill(std::begin(mBodyDetached), std::end(mBodyDetached), 0);
+        UseParams({{c.field, c.wait}});
+        ASSERT_EQ(UnitParam(mUnit, c.field), c.wait) << "loaded as it is";
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = BOSS_ATTACK_CEILING;
+        for (int i = 0; i < AttackRowCount(); ++i) {
+            const AttackRow& row = AttackRows()[i];
+            if (row.mBit == c.bit) {
+                m_list.Add(row.mCreate(*boss, row), row.mLayer, 1, 0);
+            }
+        }
+        m_list.Flush();
+        EXPECT_EQ(Until(c.happened, 400), c.frame);
+    }
+}
 
 TEST_F(Vt040Attack, ABombTakesEmittersWithoutChipsAndTurnsEveryBlobIntoOne) {
     // Blobs harmless from the start are still there to be erased.

@@ -3,6 +3,8 @@
 // distance, the laser's bounces and trail, and the miss rule of every attack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <set>
 #include <vector>
@@ -151,6 +153,46 @@ TEST_F(Vt060Test, TheRingsWaitForTheirDelaysAndTheDoubleRingComesOnce) {
     }
     EXPECT_EQ(first, 7 + 10 + 1);
     EXPECT_EQ(CountOf<CRingShot>(), 128);
+}
+
+// A period of 0 or below loads as it is and fires nothing for the attack's whole length; the forged period
+// fires within it.
+TEST_F(Vt060Test, APeriodOfNoneFiresNothing) {
+    struct Case {
+        const char* name;
+        int row;
+        int field;
+        int32_t period;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"bounce shots, forged period", 0, P_A0_PERIOD, forge::Vt060Params(forge::VT060_NORMAL)[P_A0_PERIOD],
+         true},
+        {"bounce shots, period 0", 0, P_A0_PERIOD, 0, false},
+        {"bounce shots, period -5", 0, P_A0_PERIOD, -5, false},
+        {"blooms, forged period", 3, P_A3_PERIOD, forge::Vt060Params(forge::VT060_NORMAL)[P_A3_PERIOD], true},
+        {"blooms, period 0", 3, P_A3_PERIOD, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0}, {c.field, c.period}});
+        ASSERT_EQ(Param(c.field), c.period);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = BOSS_ATTACK_CEILING;
+        const AttackRow& row = AttackRows()[c.row];
+        m_list.Add(row.mCreate(*boss, row), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        int shots = 0;
+        for (int f = 0; f < 400 && CountOf<CAttack0>() + CountOf<CAttack3>() > 0; ++f) {
+            Frame();
+            shots = std::max(shots, CountOf<CBounceShot>() + CountOf<CBloomShot>());
+        }
+        EXPECT_EQ(CountOf<CAttack0>() + CountOf<CAttack3>(), 0) << "the attack ran its length";
+        EXPECT_EQ(shots > 0, c.fires);
+    }
 }
 
 TEST_F(Vt060Test, ABounceShotStartsInsideAndABombBurstsAfterTwoHundredPixels) {

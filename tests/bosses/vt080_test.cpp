@@ -294,6 +294,11 @@ TEST_F(Vt080PhaseTest, TheSprayOwesBulletsAtItsRateAndFiresOnlyAfterItsDelay) {
         {0x8000, {0, 1, 0, 1, 0, 1}},
         {0x10000, {1, 1, 1, 1, 1, 1}},
         {0x5556, {0, 0, 1, 0, 0, 1}},
+        // Above two a frame, and none at all.
+        {0x28000, {2, 3, 2, 3, 2, 3}},
+        {4 << 16, {4, 4, 4, 4, 4, 4}},
+        {-0x10000, {0, 0, 0, 0, 0, 0}},
+        {INT32_MIN, {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
@@ -522,6 +527,34 @@ TEST_F(Vt080Test, AnEggRocksThroughItsLastCellsAndHatchesIntoTwoBulletsAcrossThe
         EXPECT_EQ(shot->m_cell, AngleToDirection(shot->m_angle, 4));
     }
     EXPECT_EQ(angles, (std::multiset<int32_t>{1124, WrapAngle(100 - 1024)}));
+}
+
+// The egg's two steps load as they are: a step back shorter than the step repeats until the animation is
+// below its twelve cells again, a step of 0 holds the first cell.
+TEST_F(Vt080Test, AnEggsStepsRockItThroughTheCellsTheyName) {
+    struct Case {
+        int32_t step, back, hatch;
+        std::vector<int> cells;
+    };
+    const Case cases[] = {
+        {0x10000, 0x20000, 14, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 10, 11, 10}},
+        {0x50000, 0x20000, 5, {5, 10, 11, 10, 11}},
+        {0x30000, 12 << 16, 5, {3, 6, 9, 0, 3}},
+        {0, 0x10000, 3, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " back " << c.back);
+        UseParams({{P_EGG_ANIM, c.step}, {P_EGG_ANIM_BACK, c.back}, {P_EGG_HATCH, c.hatch}});
+        EXPECT_EQ(Param(P_EGG_ANIM), c.step);
+        EXPECT_EQ(Param(P_EGG_ANIM_BACK), c.back);
+        CAttack8Egg egg(320 << 16, 240 << 16, 100);
+        std::vector<int> cells;
+        while (cells.size() < 20 && egg.Update()) {
+            cells.push_back(egg.m_anim >> 16);
+        }
+        EXPECT_EQ(cells, c.cells);
+        m_list.Clear();
+    }
 }
 
 TEST_F(Vt080Test, ErasedBulletsWalkersAndEggsTurnIntoChipsAndBlasts) {

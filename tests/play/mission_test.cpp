@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -16,6 +17,9 @@
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/play_hooks.h"
+#include "play/play_resets.h"
+#include "play/replay.h"
+#include "play/replay_header.h"
 #include "play/score.h"
 #include "play/score_chip.h"
 #include "runtime/random.h"
@@ -554,10 +558,12 @@ TEST_F(MissionLoadTest, StartValuesOfARecordAreBoundedAsAReplayBoundsThemAndTheC
     };
     const Case cases[] = {
         {INT32_MAX, INT32_MAX, INT32_MAX, 10, 10, 14700, 3},
-        {-1, INT32_MIN, 0, 0, 0, 1, 3},
+        {-1, INT32_MIN, 0, 1, 0, 1, 3},
         {11, 3, 14701, 10, 3, 14700, 2},
         {10, 0, 14700, 10, 0, 14700, 0},
-        {0, 10, 1, 0, 10, 1, 0},
+        {1, 10, 1, 1, 10, 1, 0},
+        // A stock of none would start the play below its last life.
+        {0, 10, 1, 1, 10, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stock << " " << c.bombs << " " << c.time);
@@ -589,6 +595,30 @@ TEST_F(MissionLoadTest, StartValuesOfARecordAreBoundedAsAReplayBoundsThemAndTheC
         MissionData data;
         ASSERT_TRUE(ReadMissionData(1, data));
         EXPECT_EQ(data.startBombs, c.boundedBombs) << "the board shows the bounded values too";
+    }
+}
+
+// A new game of the mission starts on the record's last life at least, and the replay it records loads
+// again: a stock below that would count down from -1 for good and every replay of it would be refused.
+TEST_F(MissionLoadTest, ANewGameOfAMissionHasALifeAndItsReplayLoadsAgain) {
+    for (int32_t stock : {INT32_MIN, -1, 0, 1, 3}) {
+        SCOPED_TRACE(testing::Message() << "start stock " << stock);
+        std::vector<uint8_t> record(MISSION_DATA_SIZE, 0);
+        for (int i = 0; i < 4; ++i) {
+            record[MISSION_DATA_START_STOCK + static_cast<uint32_t>(i)] =
+                static_cast<uint8_t>(static_cast<uint32_t>(stock) >> (8 * i));
+        }
+        record[MISSION_DATA_TIME_LIMIT] = 100;
+        forge::ArchiveBuilder a("system.vt");
+        a.Add(gaMissionFile[1].mData, "record", PACKED_EXPLICIT, record);
+        a.Write("system.vt");
+
+        LogCapture log;
+        vlt::mMission.LoadByIndex(1);
+        ResetForNewGame();
+        EXPECT_EQ(vlt::mStock, std::max(stock, 1) - 1);
+        BeginReplayRecord();
+        EXPECT_EQ(CheckReplayHeader(vlt::mReplayHeader), "");
     }
 }
 

@@ -38,8 +38,9 @@ TEST(Vt060ParamTable, TheGameCheckMakesZeroDivisorsAndRandomBoundsSafe) {
     values[P_MINIONS] = 99;
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt060");
-    EXPECT_EQ(values[P_A0_PERIOD], 1);
-    EXPECT_EQ(values[P_A3_PERIOD], 1);
+    // The periods are tested as "never" below 1 and load as they are.
+    EXPECT_EQ(values[P_A0_PERIOD], 0);
+    EXPECT_EQ(values[P_A3_PERIOD], 0);
     EXPECT_EQ(values[P_A1_SPREAD], 1); // attack 1 draws rand(2s)
     EXPECT_EQ(values[P_MINIONS], 20);
     EXPECT_FALSE(log.Messages().empty());

@@ -33,17 +33,18 @@ TEST(Vt080ParamTable, EveryColumnHoldsItsRulesAndTheGamesCheckChangesNothing) {
     }
 }
 
-TEST(Vt080ParamTable, TheBlocksCheckCorrectsADivisorOfZeroAndStepsPastTheirCells) {
+// A turn period of 0 never turns the walker (the walker tests a period below 1 as never) and loads as it is.
+TEST(Vt080ParamTable, TheBlocksCheckCorrectsStepsPastTheirCellsAndKeepsAPeriodOfZero) {
     std::vector<int32_t> values = forge::Vt080Params(forge::VT080_NORMAL);
     values[P_WALKER_TURN] = 0;
     values[P_SHELL_ANIM] = 5 << 16;
     values[P_BOSS_ANIM] = -1;
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt080");
-    EXPECT_EQ(values[P_WALKER_TURN], 1);
+    EXPECT_EQ(values[P_WALKER_TURN], 0);
     EXPECT_EQ(values[P_SHELL_ANIM], (5 << 16) - 1);
     EXPECT_EQ(values[P_BOSS_ANIM], 0);
-    EXPECT_EQ(log.Messages().size(), 3u);
+    EXPECT_EQ(log.Messages().size(), 2u);
 }
 
 TEST(Vt080ParamTable, EasyIsGentlerAndHardHarderThanNormal) {
