@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
+
+#include "platform/direct_draw.h"
 
 #include "runtime/dik.h"
 #include "runtime/system_data.h"
@@ -115,6 +124,62 @@ TEST_F(PauseMenuTest, AOnContinueClosesAtOnce) {
     EXPECT_FALSE(vlt::mPauseOpen);
     EXPECT_EQ(vlt::mPauseFade, nullptr);
     EXPECT_EQ(vlt::mGameExit, GE_PLAYING);
+}
+
+// SAVE SCREEN writes the picture that was on screen when the menu opened into the SNAP folder, shows SNAP
+// COMPLETED for 59 frames with the menu open and then offers the items again from the first.
+TEST_F(PauseMenuTest, SaveScreenWritesThePictureUnderTheMenuAndStaysOpen) {
+    namespace fs = std::filesystem;
+    const fs::path previous = fs::current_path();
+    std::string dir = (fs::temp_directory_path() / "tr-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    fs::current_path(dir);
+    const uint32_t savedUnlocks = vlt::mSystemData.mUnlocks;
+    vlt::mSystemData.mUnlocks = UNLOCK_SNAP_SHOT;
+    BuildPauseItems(); // CONTINUE, SAVE SCREEN, GO TITLE, EXIT GAME
+    constexpr uint8_t kPicture = 42;
+    m_lpDraw->GetSecondary()->ColorFill(nullptr, kPicture);
+    Open();
+    m_lpDraw->Present(); // the picture is captured
+    MenuFrame({DIK_DOWN});
+    MenuFrame();
+    MenuFrame({DIK_Z});
+    int frames = 0;
+    for (; frames < 60 && vlt::mSnapMessageTime == 0; ++frames) {
+        MenuFrame();
+    }
+    ASSERT_EQ(vlt::mSnapMessageTime, 1);
+    EXPECT_GE(frames, 25); // after the decision's half second
+    std::vector<fs::path> shots;
+    if (fs::is_directory("SNAP")) {
+        for (const auto& e : fs::directory_iterator("SNAP")) {
+            shots.push_back(e.path());
+        }
+    }
+    ASSERT_EQ(shots.size(), 1u);
+    std::ifstream in(shots[0], std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t kPixels = 1078; // the headers and the palette
+    ASSERT_EQ(file.size(), kPixels + 640 * 480);
+    EXPECT_EQ(std::count(file.begin() + kPixels, file.end(), kPicture), 640 * 480)
+        << "the shot is not the picture under the menu";
+
+    for (int f = 2; f < 60; ++f) {
+        MenuFrame({DIK_Z}); // nothing but the message in these frames
+        ASSERT_TRUE(vlt::mPauseOpen);
+        ASSERT_EQ(vlt::mSnapMessageTime, f) << "frame " << f;
+    }
+    MenuFrame();
+    EXPECT_EQ(vlt::mSnapMessageTime, 0);
+    EXPECT_EQ(vlt::mPauseCursor, 0);
+    EXPECT_TRUE(vlt::mPauseOpen);
+    EXPECT_EQ(vlt::mGameExit, GE_PLAYING);
+    EXPECT_EQ(vlt::mPauseFade, nullptr);
+
+    vlt::mSystemData.mUnlocks = savedUnlocks;
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
 
 } // namespace
