@@ -8,13 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/direct_draw.h"
 
+#include "runtime/common_sprites.h"
 #include "runtime/dik.h"
+#include "runtime/renderer.h"
 #include "runtime/system_data.h"
+#include "tests/support/common_data.h"
 #include "tests/support/overlay_rig.h"
 
 namespace {
@@ -126,15 +130,50 @@ TEST_F(PauseMenuTest, AOnContinueClosesAtOnce) {
     EXPECT_EQ(vlt::mGameExit, GE_PLAYING);
 }
 
-// SAVE SCREEN writes the picture that was on screen when the menu opened into the SNAP folder, shows SNAP
-// COMPLETED for 59 frames with the menu open and then offers the items again from the first.
-TEST_F(PauseMenuTest, SaveScreenWritesThePictureUnderTheMenuAndStaysOpen) {
+// A menu that draws: the common sprites and a renderer, in a working folder of its own where the
+// screenshots go.
+class PauseMenuDrawTest : public PauseMenuTest {
+protected:
+    void SetUp() override {
+        PauseMenuTest::SetUp();
+        namespace fs = std::filesystem;
+        m_previous = fs::current_path();
+        vlt::mRenderer = &m_renderer;
+        fs::current_path(testing_support::CommonDataDir());
+        m_sprites = std::make_unique<CCommonSprites>();
+        vlt::mCommonSprites = m_sprites.get();
+        std::string dir = (fs::temp_directory_path() / "tr-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        m_dir = dir;
+        fs::current_path(m_dir);
+        m_unlocks = vlt::mSystemData.mUnlocks;
+    }
+    void TearDown() override {
+        vlt::mSystemData.mUnlocks = m_unlocks;
+        vlt::mCommonSprites = nullptr;
+        vlt::mRenderer = nullptr;
+        m_sprites.reset();
+        std::filesystem::current_path(m_previous);
+        if (!m_dir.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_dir, ignored);
+        }
+        PauseMenuTest::TearDown();
+    }
+
+private:
+    Renderer m_renderer;
+    std::unique_ptr<CCommonSprites> m_sprites;
+    std::filesystem::path m_previous;
+    std::filesystem::path m_dir;
+    uint32_t m_unlocks = 0;
+};
+
+// SAVE SCREEN writes the picture that was on screen when the menu opened into the SNAP folder, without the
+// menu drawn over it, shows SNAP COMPLETED for 59 frames with the menu open and then offers the items again
+// from the first.
+TEST_F(PauseMenuDrawTest, SaveScreenWritesThePictureUnderTheMenuAndStaysOpen) {
     namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    std::string dir = (fs::temp_directory_path() / "tr-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    fs::current_path(dir);
-    const uint32_t savedUnlocks = vlt::mSystemData.mUnlocks;
     vlt::mSystemData.mUnlocks = UNLOCK_SNAP_SHOT;
     BuildPauseItems(); // CONTINUE, SAVE SCREEN, GO TITLE, EXIT GAME
     constexpr uint8_t kPicture = 42;
@@ -162,7 +201,7 @@ TEST_F(PauseMenuTest, SaveScreenWritesThePictureUnderTheMenuAndStaysOpen) {
     constexpr size_t kPixels = 1078; // the headers and the palette
     ASSERT_EQ(file.size(), kPixels + 640 * 480);
     EXPECT_EQ(std::count(file.begin() + kPixels, file.end(), kPicture), 640 * 480)
-        << "the shot is not the picture under the menu";
+        << "the menu's own drawing is in the shot";
 
     for (int f = 2; f < 60; ++f) {
         MenuFrame({DIK_Z}); // nothing but the message in these frames
@@ -175,11 +214,6 @@ TEST_F(PauseMenuTest, SaveScreenWritesThePictureUnderTheMenuAndStaysOpen) {
     EXPECT_TRUE(vlt::mPauseOpen);
     EXPECT_EQ(vlt::mGameExit, GE_PLAYING);
     EXPECT_EQ(vlt::mPauseFade, nullptr);
-
-    vlt::mSystemData.mUnlocks = savedUnlocks;
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 } // namespace
