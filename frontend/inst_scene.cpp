@@ -215,8 +215,8 @@ InstController::InstController(CPlane* panelPlane, CPlane* demoPlane)
         SurfaceUnlock(s, nullptr);
     }
     vlt::mInstMode = 1;
-    // Without the file a player's input is recorded; the attract demo has nobody at the pad, so it plays
-    // the empty log instead.
+    // Without the file a player's input is recorded; the attract demo has nobody at the pad to record, and
+    // goes on to its stage (NothingToShow).
     m_found = ReadInstLog(INST_LOG_FILE, vlt::gaInstLog);
     vlt::mInstRecording = !m_found && !vlt::mAttractMode ? 1 : 0;
     vlt::mInstFrame = 0;
