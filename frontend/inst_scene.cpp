@@ -157,6 +157,10 @@ public:
     ~InstController();
     bool Update();
     void Draw();
+    // After the demo's objects ran: notes whether a clear came in a frame whose input the log holds.
+    void NoteClear();
+    // The attract path found no log: nobody is at the pad, so there is no demo to show.
+    bool NothingToShow() const { return !m_found && vlt::mAttractMode; }
 
     int32_t State() const { return m_state; }
     int32_t Line() const { return m_line; }
@@ -172,6 +176,10 @@ private:
     CPlane* m_panelPlane;
     CPlane* m_demoPlane;
     bool m_swapped = false;
+    bool m_found = false;       // the log was read from the file
+    bool m_logged = false;      // this frame's input went into the log being recorded
+    bool m_clearSeen = false;   // the demo has been cleared
+    bool m_clearLogged = false; // and in a frame that the log holds, so that the log plays to the clear
     int32_t m_state = TYPING;
     int32_t m_pos = 0;
     int32_t m_column = 0;
@@ -207,10 +215,10 @@ InstController::InstController(CPlane* panelPlane, CPlane* demoPlane)
         SurfaceUnlock(s, nullptr);
     }
     vlt::mInstMode = 1;
-    // Without the file a player's input is recorded; the attract demo has nobody at the pad, so it plays
-    // the empty log instead.
-    const bool found = ReadInstLog(INST_LOG_FILE, vlt::gaInstLog);
-    vlt::mInstRecording = !found && !vlt::mAttractMode ? 1 : 0;
+    // Without the file a player's input is recorded; the attract demo has nobody at the pad to record, and
+    // goes on to its stage (NothingToShow).
+    m_found = ReadInstLog(INST_LOG_FILE, vlt::gaInstLog);
+    vlt::mInstRecording = !m_found && !vlt::mAttractMode ? 1 : 0;
     vlt::mInstFrame = 0;
     m_language = static_cast<int32_t>(CFG_LANGUAGE.Get(vlt::mSystemData.mSettings));
     m_script = gaInstScript[m_language ? 1 : 0];
@@ -220,8 +228,9 @@ InstController::~InstController() {
     if (m_swapped) {
         m_demoPlane->SwapWithSecondary();
     }
-    // Only a recording that cleared the demo makes a log that plays the demo to its end.
-    if (vlt::mInstRecording && vlt::mStageClear) {
+    // Only a recording that cleared the demo within the log's frames makes a log that plays the demo to its
+    // end; a clear after the log was spent came from input that the log does not hold.
+    if (vlt::mInstRecording && m_clearLogged) {
         WriteInstLog(INST_LOG_FILE, vlt::gaInstLog);
     }
 }
@@ -348,6 +357,7 @@ void InstController::Type() {
 bool InstController::Update() {
     InputPad* pad = vlt::mPad;
     const bool spent = vlt::mInstFrame >= INST_LOG_SIZE;
+    m_logged = vlt::mInstRecording && !spent;
     if (!vlt::mInstRecording) {
         if (pad->IsPressed(PAD_A2)) {
             return false;
@@ -397,6 +407,13 @@ bool InstController::Update() {
         }
     }
     return true;
+}
+
+void InstController::NoteClear() {
+    if (vlt::mStageClear && !m_clearSeen) {
+        m_clearSeen = true;
+        m_clearLogged = m_logged;
+    }
 }
 
 void InstController::Draw() {
@@ -635,6 +652,10 @@ void Frame() {
     if (HandleSystemKeys(pad)) {
         return;
     }
+    if (gScene->controller->NothingToShow()) {
+        EndScene(false); // on to the stage of the attract demo
+        return;
+    }
     DrawBackdrop();
     // The demo is over 300 frames after its clear, or (without a clear) after its log is spent.
     if (vlt::mStageClear || vlt::mInstFrame >= INST_LOG_SIZE) {
@@ -645,6 +666,7 @@ void Frame() {
         if (vlt::mInstMode != 1) {
             vlt::mTaskList->UpdateAll();
             vlt::mTaskList->DrawAll();
+            gScene->controller->NoteClear();
         }
         gScene->controller->Draw();
         vlt::mTaskList->Flush();

@@ -45,3 +45,7 @@ void CErrorLog::SetListener(Listener listener) {
 void CErrorLog::SetEcho(bool echo) {
     gEcho = echo;
 }
+
+bool CErrorLog::Echo() {
+    return gEcho;
+}

@@ -19,4 +19,5 @@ public:
     static void SetListener(Listener listener);
     // Whether messages are echoed to standard error (on by default).
     static void SetEcho(bool echo);
+    static bool Echo();
 };

@@ -249,13 +249,16 @@ TEST_F(InstSceneTest, WithoutTheFileOnlyAPlayersClearIsRecordedAndWritten) {
         const char* name;
         uint8_t attract;   // the title's attract path: nobody at the pad
         bool playTheClear; // the player plays the forged input, which clears the demo
+        int frames;        // the frames run at most
+        SceneFunction next;
         bool recorded;
         bool written;
     };
     const Case cases[] = {
-        {"the attract path records nothing", 1, false, false, false},
-        {"a player who leaves before the clear", 0, false, true, false},
-        {"a player who clears the demo", 0, true, true, true},
+        // Without a log there is no demo to show: the attract path goes on to its stage at once.
+        {"the attract path records nothing and goes on", 1, false, 1, GameScene, false, false},
+        {"a player who leaves before the clear", 0, false, 400, InstScene, true, false},
+        {"a player who clears the demo", 0, true, 6000, GameScene, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +270,7 @@ TEST_F(InstSceneTest, WithoutTheFileOnlyAPlayersClearIsRecordedAndWritten) {
         {
             Inst s;
             EXPECT_EQ(vlt::mInstRecording, c.recorded ? 1 : 0);
-            for (int f = 0; f < (c.playTheClear ? 6000 : 400) && s.Current() == InstScene; ++f) {
+            for (int f = 0; f < c.frames && s.Current() == InstScene; ++f) {
                 HoldPadByte(s.backend, c.playTheClear ? m_forged[static_cast<size_t>(vlt::mInstFrame)] : 0);
                 s.frame->StepFrame();
                 if (vlt::mStageClear && clearedAt < 0) {
@@ -275,7 +278,7 @@ TEST_F(InstSceneTest, WithoutTheFileOnlyAPlayersClearIsRecordedAndWritten) {
                 }
             }
             HoldPadByte(s.backend, 0);
-            EXPECT_EQ(s.Current(), c.playTheClear ? GameScene : InstScene);
+            EXPECT_EQ(s.Current(), c.next);
             EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
             s.frame->JumpScene(HostScene);
             s.frame->StepFrame();
@@ -298,6 +301,62 @@ TEST_F(InstSceneTest, WithoutTheFileOnlyAPlayersClearIsRecordedAndWritten) {
         EXPECT_EQ(replay.Current(), GameScene);
         replay.frame->JumpScene(HostScene);
         replay.frame->StepFrame();
+    }
+}
+
+// The player plays the forged input into a recording whose log was already `late` bytes on when the demo
+// began (as after that many running frames): the clear then comes in the log's last frame or in the first
+// frame after the log is spent. Only the log that holds the clear's frame is written.
+TEST_F(InstSceneTest, ARecordingWritesOnlyALogThatHoldsTheClear) {
+    struct Run {
+        int clearFrame = -1; // running frames up to and with the one of the clear
+        bool written = false;
+        SceneFunction next = nullptr;
+    };
+    auto record = [&](int32_t late) {
+        std::error_code ignored;
+        fs::remove_all(INST_LOG_FILE, ignored);
+        vlt::mRouteNode = 0;
+        Run run;
+        {
+            Inst s;
+            EXPECT_EQ(vlt::mInstRecording, 1);
+            vlt::mInstFrame = late;
+            int running = 0;
+            for (int f = 0; f < 8000 && s.Current() == InstScene; ++f) {
+                HoldPadByte(s.backend, running < INST_LOG_SIZE ? m_forged[static_cast<size_t>(running)] : 0);
+                s.frame->StepFrame();
+                running += vlt::mInstMode != 1;
+                if (vlt::mStageClear && run.clearFrame < 0) {
+                    run.clearFrame = running;
+                }
+            }
+            HoldPadByte(s.backend, 0);
+            run.next = s.Current();
+            s.frame->JumpScene(HostScene);
+            s.frame->StepFrame();
+        }
+        run.written = fs::exists(INST_LOG_FILE);
+        return run;
+    };
+    const Run first = record(0);
+    ASSERT_GT(first.clearFrame, 0);
+    ASSERT_LT(first.clearFrame, INST_LOG_SIZE);
+    struct Case {
+        const char* name;
+        int32_t late;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the clear in the log's last frame", INST_LOG_SIZE - first.clearFrame, true},
+        {"the clear one frame after the log is spent", INST_LOG_SIZE - first.clearFrame + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Run run = record(c.late);
+        EXPECT_EQ(run.clearFrame, first.clearFrame); // the same game, whatever the log's position
+        EXPECT_EQ(run.next, GameScene);
+        EXPECT_EQ(run.written, c.written);
     }
 }
 

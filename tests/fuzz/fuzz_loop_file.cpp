@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool open = [] {
         vlt::mSystemData.mSettings = SETTINGS_DEFAULT;
         std::filesystem::create_directory("wave");
-        // Three seconds of 16-bit mono at 2,000 Hz: the four-second buffer holds all of it.
-        std::vector<int16_t> samples(6000);
+        // Ten seconds of 16-bit mono at 2,000 Hz, longer than the stream's buffer of four seconds as every
+        // track is: the stream reads it in blocks of two seconds and takes the loop jump before a block
+        // only while a whole block is left to read.
+        std::vector<int16_t> samples(20000);
         for (size_t i = 0; i < samples.size(); ++i) {
             samples[i] = static_cast<int16_t>(i);
         }

@@ -26,14 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int pitch = rowWidth + data[3] % 17;
         const size_t extent = UnpackedExtent(unpacked, rowWidth, pitch);
         std::vector<uint8_t> rows(extent + (data[4] & 1));
-        uint8_t* given = DecodeLzss(data + 5, rows.empty() ? nullptr : rows.data(), unpacked, rowWidth, pitch,
-                                    size - 5, rows.size());
         uint8_t* owned = DecodeLzss(data + 5, nullptr, unpacked, rowWidth, pitch, size - 5, 0);
-        if ((given != nullptr) != (owned != nullptr) && !rows.empty()) {
-            fuzz::Fail("DecodeLzss took a stream for one buffer that it refused for the other");
-        }
-        if (given && owned && std::memcmp(rows.data(), owned, extent) != 0) {
-            fuzz::Fail("DecodeLzss wrote different bytes into a given buffer and a new one");
+        // An empty output has no buffer to be given: a null dest is the new buffer's case above.
+        if (!rows.empty()) {
+            const uint8_t* given =
+                DecodeLzss(data + 5, rows.data(), unpacked, rowWidth, pitch, size - 5, rows.size());
+            if ((given != nullptr) != (owned != nullptr)) {
+                fuzz::Fail("DecodeLzss took a stream for one buffer that it refused for the other");
+            }
+            if (given && extent > 0 && std::memcmp(rows.data(), owned, extent) != 0) {
+                fuzz::Fail("DecodeLzss wrote different bytes into a given buffer and a new one");
+            }
         }
         FreePackedData(owned);
     }

@@ -34,10 +34,22 @@ inline platform::HeadlessBackend& Backend() {
     return backend;
 }
 
-// Once per process: a new empty working directory (removed at exit), the headless backend, no log echo.
+// Where the scratch directory goes: TMPDIR when it is set, else memory (/dev/shm) where the system has it,
+// since every file the game saves is flushed, and that is slow on a disk.
+inline std::filesystem::path ScratchRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::error_code ec;
+    if ((!tmp || !*tmp) && std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+// Once per process: a new empty working directory (removed at a normal exit), the headless backend, no log
+// echo.
 inline void Setup() {
     static const bool done = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tr-fuzz-XXXXXX").string();
+        std::string pattern = (ScratchRoot() / "tr-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) {
             Fail("no scratch directory");
         }

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "frontend/inst_scene.h"
+#include "frontend/title_scene.h"
 #include "play/mission.h"
 #include "play/replay.h"
+#include "play/stage_table.h"
 #include "runtime/archive.h"
 #include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
@@ -69,12 +71,15 @@ std::vector<uint8_t> StoredEntry(int archive, uint32_t offset) {
     return std::vector<uint8_t>(file.begin() + offset, file.begin() + static_cast<long>(end));
 }
 
-void ArchiveSeeds(const std::string& name, int archive, uint32_t offset) {
+// The entry as fuzz_archive takes it; a first header byte of 1 has it read as a stage's palette, field map
+// and picture as well.
+void ArchiveSeeds(const std::string& name, int archive, uint32_t offset, uint8_t readers = 0) {
     const std::vector<uint8_t> entry = StoredEntry(archive, offset);
     if (entry.empty()) {
         return;
     }
     std::vector<uint8_t> image(ARCHIVE_HEADER_SIZE, 0);
+    image[0] = readers;
     image.insert(image.end(), entry.begin(), entry.end());
     Seed("fuzz_archive", name, image);
     const size_t block = entry[0] == PACKED_EXPLICIT ? 9 : 5;
@@ -119,6 +124,13 @@ int main(int argc, char** argv) {
     ArchiveSeeds("params", ARC_SYSTEM, gaStageParamOffset[0]);
     ArchiveSeeds("palette", INST_PALETTE_ENTRY.mArchive, INST_PALETTE_ENTRY.mOffset);
     ArchiveSeeds("mask", INST_MASK_ENTRY.mArchive, INST_MASK_ENTRY.mOffset);
+    // Pictures: a whole one, one stored as the rows its readers use, and a stage's three entries.
+    ArchiveSeeds("picture", TITLE_BACKGROUND_A_ENTRY.mArchive, TITLE_BACKGROUND_A_ENTRY.mOffset);
+    ArchiveSeeds("picture-rows", INST_PLANE_ENTRY[0].mArchive, INST_PLANE_ENTRY[0].mOffset);
+    const StageRecord& stage = gaStageTable[0];
+    ArchiveSeeds("stage-picture", ARC_PORTRAIT, stage.mPicture, 1);
+    ArchiveSeeds("stage-map", ARC_PORTRAIT, stage.mFieldMap, 1);
+    ArchiveSeeds("stage-palette", ARC_PORTRAIT, stage.mPalette, 1);
     for (int row = 0; row < BOSS_UNIT_COUNT; ++row) {
         for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
             Seed("fuzz_params", "unit-" + std::to_string(row) + "-" + std::to_string(d),

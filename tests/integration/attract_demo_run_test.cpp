@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "frontend/inst_scene.h"
@@ -47,53 +48,72 @@ TEST_F(AttractDemoRunTest, LeftAloneTheTitlePlaysTheDemoWithoutAnError) {
     forge::RunForge("data");
     std::filesystem::create_directories("data/replay/demo");
     SaveDemo("data/replay/demo/demo.grd");
-    // The system data the run starts from is the default one (no "VLT.ini"); the run's own is put back
-    // afterwards, play clock and all.
-    const SystemData saved = vlt::mSystemData;
-    const AttackBits savedAttacks = vlt::mAttackBits;
-    const uint32_t savedPlayStart = vlt::mPlayStart;
-
-    sim::SimOptions options;
-    options.dataDir = "data";
-    options.frames = 60 * 60;
-    struct Visit {
-        SceneFunction scene;
-        int64_t frame;
+    // With inst.dat the instructions demo plays before the stage; without it there is nothing to show, and
+    // the stage follows at once.
+    struct Case {
+        const char* name;
+        bool instructionsLog;
+        int64_t least, most; // frames of the instructions
     };
-    std::vector<Visit> visits;
-    sim::Simulator simulator;
-    const sim::SimResult result = simulator.Run(options, [&](int64_t frame, uint64_t) {
-        const SceneFunction scene = vlt::mFrame ? vlt::mFrame->GetCurrentScene() : nullptr;
-        if (visits.empty() || visits.back().scene != scene) {
-            visits.push_back({scene, frame});
+    const Case cases[] = {
+        {"with inst.dat", true, 300, 7500}, // played to its clear, and 300 frames more
+        {"without inst.dat", false, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.instructionsLog) {
+            std::filesystem::remove("data/" + std::string(INST_LOG_FILE));
         }
-    });
-    vlt::mSystemData = saved;
-    vlt::mAttackBits = savedAttacks;
-    vlt::mPlayStart = savedPlayStart;
+        // The system data the run starts from is the default one (no "VLT.ini"); the run's own is put back
+        // afterwards, play clock and all.
+        const SystemData saved = vlt::mSystemData;
+        const AttackBits savedAttacks = vlt::mAttackBits;
+        const uint32_t savedPlayStart = vlt::mPlayStart;
 
-    EXPECT_EQ(result.exitCode, 0);
-    for (const std::string& line : result.log) {
-        ADD_FAILURE() << line;
+        sim::SimOptions options;
+        options.dataDir = "data";
+        options.frames = 60 * 60;
+        struct Visit {
+            SceneFunction scene;
+            int64_t frame;
+        };
+        std::vector<Visit> visits;
+        sim::Simulator simulator;
+        const sim::SimResult result = simulator.Run(options, [&](int64_t frame, uint64_t) {
+            const SceneFunction scene = vlt::mFrame ? vlt::mFrame->GetCurrentScene() : nullptr;
+            if (visits.empty() || visits.back().scene != scene) {
+                visits.push_back({scene, frame});
+            }
+        });
+        vlt::mSystemData = saved;
+        vlt::mAttackBits = savedAttacks;
+        vlt::mPlayStart = savedPlayStart;
+
+        EXPECT_EQ(result.exitCode, 0);
+        for (const std::string& line : result.log) {
+            ADD_FAILURE() << line;
+        }
+        auto first = [&](SceneFunction scene) {
+            const auto it =
+                std::find_if(visits.begin(), visits.end(), [&](const Visit& v) { return v.scene == scene; });
+            return it == visits.end() ? int64_t{-1} : it->frame;
+        };
+        const int64_t title = first(TitleScene);
+        ASSERT_GT(title, 0) << "the opening leads to the title";
+        EXPECT_LT(title, 4 * 60);
+        // About 23.8 s later the demo starts: the instructions lead into the stage.
+        const int64_t instructions = first(InstScene);
+        ASSERT_GT(instructions, title);
+        EXPECT_GT(instructions - title, 23 * 60);
+        EXPECT_LT(instructions - title, 25 * 60);
+        const int64_t stage = first(GameScene);
+        EXPECT_GE(stage - instructions, c.least);
+        EXPECT_LE(stage - instructions, c.most);
+        EXPECT_EQ(vlt::mAttractMode, 1);
+        EXPECT_EQ(vlt::mReplayPlayback, 1);
+        vlt::mAttractMode = 0;
+        vlt::mReplayPlayback = 0;
     }
-    auto first = [&](SceneFunction scene) {
-        const auto it =
-            std::find_if(visits.begin(), visits.end(), [&](const Visit& v) { return v.scene == scene; });
-        return it == visits.end() ? int64_t{-1} : it->frame;
-    };
-    const int64_t title = first(TitleScene);
-    ASSERT_GT(title, 0) << "the opening leads to the title";
-    EXPECT_LT(title, 4 * 60);
-    // About 23.8 s later the demo starts: the instructions lead into the stage.
-    const int64_t instructions = first(InstScene);
-    ASSERT_GT(instructions, title);
-    EXPECT_GT(instructions - title, 23 * 60);
-    EXPECT_LT(instructions - title, 25 * 60);
-    EXPECT_GT(first(GameScene), instructions);
-    EXPECT_EQ(vlt::mAttractMode, 1);
-    EXPECT_EQ(vlt::mReplayPlayback, 1);
-    vlt::mAttractMode = 0;
-    vlt::mReplayPlayback = 0;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The opening logo after a whole game: a normal game lost at once (a score that does not rank), A on GAME
 // OVER, the ranking, A, and the program is back at the opening. Its pictures match those of a fresh start
-// frame for frame.
+// frame for frame, even when the scenes before it leave a clip and an offset on the renderer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/headless/headless_backend.h"
 #include "play/game_scene.h"
 #include "runtime/game_frame.h"
+#include "runtime/renderer.h"
 #include "tests/support/forged_data.h"
 #include "tests/support/work_dir.h"
 #include "tools/sim/simulator.h"
@@ -27,8 +28,11 @@ struct OpeningFrames {
     std::vector<SceneFunction> scenes; // every scene the run went through, in order
 };
 
-// Runs the program on the script and keeps the pictures of the opening's last entry.
-OpeningFrames RunProgram(const std::filesystem::path& dir, const char* script, int64_t frames, size_t count) {
+// Runs the program on the script and keeps the pictures of the opening's last entry. With leaveDrawingState,
+// every frame of another scene ends with a clip and an offset set on the renderer, as a scene that draws
+// through them and leaves them set would end.
+OpeningFrames RunProgram(const std::filesystem::path& dir, const char* script, int64_t frames, size_t count,
+                         bool leaveDrawingState = false) {
     sim::SimOptions options;
     options.dataDir = dir.string();
     options.frames = frames;
@@ -51,6 +55,11 @@ OpeningFrames RunProgram(const std::filesystem::path& dir, const char* script, i
             out.pictures.clear();
         }
         inOpening = now;
+        if (leaveDrawingState && !now && vlt::mRenderer) {
+            const RECT clip{100, 200, 300, 260};
+            vlt::mRenderer->SetClip(&clip);
+            vlt::mRenderer->SetOffset(5 << 16, -3 << 16);
+        }
         auto* backend = dynamic_cast<platform::HeadlessBackend*>(platform::GetBackend());
         if (drawn && backend && out.pictures.size() < count) {
             out.pictures.push_back(backend->presentedPixels);
@@ -81,7 +90,7 @@ TEST_F(OpeningReturnTest, AfterAGameOverAndTheRankingTheOpeningShowsWhatAFreshSt
     const char* script = "30 A\n90 A\n150 A\n200 A\n260 A\n320 A\n"
                          "400-2300 A UP\n"
                          "2600 A\n3000 A\n";
-    const OpeningFrames played = RunProgram(Dir() / "played", script, 3200, kFrames);
+    const OpeningFrames played = RunProgram(Dir() / "played", script, 3200, kFrames, true);
     ASSERT_EQ(played.entries, 2) << "back at the opening";
     const std::vector<SceneFunction>& seen = played.scenes;
     const auto game = std::find(seen.begin(), seen.end(), GameScene);

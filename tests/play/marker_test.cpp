@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "play/field_map.h"
 #include "runtime/random.h"
 #include "tests/support/capture_rig.h"
@@ -172,6 +175,47 @@ TEST_F(MarkerTest, MoveAssistSlidesAlongASlantedEdge) {
             EXPECT_EQ(vlt::mMarkerX, 110);
             EXPECT_EQ(vlt::mMarkerY, 270);
         }
+        FreeField();
+    }
+}
+
+// Pushed right into enemy area beside a slanted edge, the marker slides one pixel diagonally to the side
+// that is free, when MOVE ASSIST is on and no vertical direction is held; else the step is refused. Around
+// the marker at (200, 250): the target (201, 250) is enemy area, and so are the listed pixels.
+TEST_F(MarkerTest, MoveAssistSlidesSidewaysAlongASlantedEdge) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> enemy;
+        uint8_t assist;
+        int pad;
+        int x, y;
+    };
+    const std::vector<std::pair<int, int>> below = {{200, 251}, {201, 251}};
+    const std::vector<std::pair<int, int>> above = {{200, 249}, {201, 249}};
+    const Case cases[] = {
+        {"enemy below: up the edge", below, 1, PAD_RIGHT, 201, 249},
+        {"enemy below left only: up the edge", {{200, 251}}, 1, PAD_RIGHT, 201, 249},
+        {"enemy above: down the edge", above, 1, PAD_RIGHT, 201, 251},
+        {"enemy above left only: down the edge", {{200, 249}}, 1, PAD_RIGHT, 201, 251},
+        {"enemy above right only: no way is clear", {{201, 249}}, 1, PAD_RIGHT, 200, 250},
+        {"enemy on both sides: refused", {{200, 249}, {200, 251}}, 1, PAD_RIGHT, 200, 250},
+        {"assist off: refused", below, 0, PAD_RIGHT, 200, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.Start(nullptr, {100, 100, 400, 400});
+        rig.PlaceBoss(600, 40);
+        gaPixelState[250][201] = PS_ENEMY;
+        for (const auto& [x, y] : c.enemy) {
+            gaPixelState[y][x] = PS_ENEMY;
+        }
+        vlt::mMarkerX = 200;
+        vlt::mMarkerY = 250;
+        vlt::mMoveAssist = c.assist;
+        rig.SetOnePixelSteps(true);
+        rig.Frame(c.pad);
+        EXPECT_EQ(vlt::mMarkerX, c.x);
+        EXPECT_EQ(vlt::mMarkerY, c.y);
         FreeField();
     }
 }

@@ -2,10 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/direct_draw.h"
+
+#include "runtime/common_sprites.h"
 #include "runtime/dik.h"
+#include "runtime/renderer.h"
 #include "runtime/system_data.h"
+#include "tests/support/common_data.h"
 #include "tests/support/overlay_rig.h"
 
 namespace {
@@ -115,6 +128,92 @@ TEST_F(PauseMenuTest, AOnContinueClosesAtOnce) {
     EXPECT_FALSE(vlt::mPauseOpen);
     EXPECT_EQ(vlt::mPauseFade, nullptr);
     EXPECT_EQ(vlt::mGameExit, GE_PLAYING);
+}
+
+// A menu that draws: the common sprites and a renderer, in a working folder of its own where the
+// screenshots go.
+class PauseMenuDrawTest : public PauseMenuTest {
+protected:
+    void SetUp() override {
+        PauseMenuTest::SetUp();
+        namespace fs = std::filesystem;
+        m_previous = fs::current_path();
+        vlt::mRenderer = &m_renderer;
+        fs::current_path(testing_support::CommonDataDir());
+        m_sprites = std::make_unique<CCommonSprites>();
+        vlt::mCommonSprites = m_sprites.get();
+        std::string dir = (fs::temp_directory_path() / "tr-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        m_dir = dir;
+        fs::current_path(m_dir);
+        m_unlocks = vlt::mSystemData.mUnlocks;
+    }
+    void TearDown() override {
+        vlt::mSystemData.mUnlocks = m_unlocks;
+        vlt::mCommonSprites = nullptr;
+        vlt::mRenderer = nullptr;
+        m_sprites.reset();
+        std::filesystem::current_path(m_previous);
+        if (!m_dir.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_dir, ignored);
+        }
+        PauseMenuTest::TearDown();
+    }
+
+private:
+    Renderer m_renderer;
+    std::unique_ptr<CCommonSprites> m_sprites;
+    std::filesystem::path m_previous;
+    std::filesystem::path m_dir;
+    uint32_t m_unlocks = 0;
+};
+
+// SAVE SCREEN writes the picture that was on screen when the menu opened into the SNAP folder, without the
+// menu drawn over it, shows SNAP COMPLETED for 59 frames with the menu open and then offers the items again
+// from the first.
+TEST_F(PauseMenuDrawTest, SaveScreenWritesThePictureUnderTheMenuAndStaysOpen) {
+    namespace fs = std::filesystem;
+    vlt::mSystemData.mUnlocks = UNLOCK_SNAP_SHOT;
+    BuildPauseItems(); // CONTINUE, SAVE SCREEN, GO TITLE, EXIT GAME
+    constexpr uint8_t kPicture = 42;
+    m_lpDraw->GetSecondary()->ColorFill(nullptr, kPicture);
+    Open();
+    m_lpDraw->Present(); // the picture is captured
+    MenuFrame({DIK_DOWN});
+    MenuFrame();
+    MenuFrame({DIK_Z});
+    int frames = 0;
+    for (; frames < 60 && vlt::mSnapMessageTime == 0; ++frames) {
+        MenuFrame();
+    }
+    ASSERT_EQ(vlt::mSnapMessageTime, 1);
+    EXPECT_GE(frames, 25); // after the decision's half second
+    std::vector<fs::path> shots;
+    if (fs::is_directory("SNAP")) {
+        for (const auto& e : fs::directory_iterator("SNAP")) {
+            shots.push_back(e.path());
+        }
+    }
+    ASSERT_EQ(shots.size(), 1u);
+    std::ifstream in(shots[0], std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t kPixels = 1078; // the headers and the palette
+    ASSERT_EQ(file.size(), kPixels + 640 * 480);
+    EXPECT_EQ(std::count(file.begin() + kPixels, file.end(), kPicture), 640 * 480)
+        << "the menu's own drawing is in the shot";
+
+    for (int f = 2; f < 60; ++f) {
+        MenuFrame({DIK_Z}); // nothing but the message in these frames
+        ASSERT_TRUE(vlt::mPauseOpen);
+        ASSERT_EQ(vlt::mSnapMessageTime, f) << "frame " << f;
+    }
+    MenuFrame();
+    EXPECT_EQ(vlt::mSnapMessageTime, 0);
+    EXPECT_EQ(vlt::mPauseCursor, 0);
+    EXPECT_TRUE(vlt::mPauseOpen);
+    EXPECT_EQ(vlt::mGameExit, GE_PLAYING);
+    EXPECT_EQ(vlt::mPauseFade, nullptr);
 }
 
 } // namespace

@@ -42,19 +42,22 @@ private:
     bool m_entered = false;
 };
 
-// Routes the game's log into a list for the life of the object.
+// Routes the game's log into a list for the life of the object; the echo is as it was afterwards.
 class LogCollector {
 public:
-    explicit LogCollector(std::vector<std::string>& log) {
+    explicit LogCollector(std::vector<std::string>& log) : m_echo(CErrorLog::Echo()) {
         CErrorLog::SetEcho(false);
         CErrorLog::SetListener([&log](const std::string& message) { log.push_back(message); });
     }
     ~LogCollector() {
         CErrorLog::SetListener(nullptr);
-        CErrorLog::SetEcho(true);
+        CErrorLog::SetEcho(m_echo);
     }
     LogCollector(const LogCollector&) = delete;
     LogCollector& operator=(const LogCollector&) = delete;
+
+private:
+    bool m_echo;
 };
 
 // Makes a backend current for the life of the object.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/direct_draw.h"
@@ -102,6 +103,20 @@ TEST_F(SimulatorTest, AMissingDataDirectoryFailsWithAMessage) {
     EXPECT_EQ(result.framesRun, 0);
     ASSERT_EQ(result.log.size(), 1u);
     EXPECT_NE(result.log[0].find("/nonexistent/data"), std::string::npos);
+}
+
+TEST_F(SimulatorTest, LeavesTheLogEchoAsItFoundIt) {
+    const bool before = CErrorLog::Echo();
+    sim::Simulator simulator;
+    for (bool echo : {false, true}) {
+        for (const char* dir : {"", "/nonexistent/data"}) {
+            SCOPED_TRACE(std::string(echo ? "echo on" : "echo off") + (*dir ? ", a failed run" : ""));
+            CErrorLog::SetEcho(echo);
+            simulator.Run(TinyOptions(*dir ? dir : Dir().string(), "3 A\n", 10));
+            EXPECT_EQ(CErrorLog::Echo(), echo);
+        }
+    }
+    CErrorLog::SetEcho(before);
 }
 
 } // namespace
