@@ -104,6 +104,16 @@ int DemoCount() {
     return kDemoCount;
 }
 
+std::vector<std::filesystem::path> DemoFiles() {
+    std::vector<std::filesystem::path> files;
+    for (int number = 1; number <= kDemoCount; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "%02d.grd", number);
+        files.push_back(std::filesystem::path(DEMO_FOLDER) / name);
+    }
+    return files;
+}
+
 namespace {
 
 // Records one play of demo in a scratch copy of the archives into path; whether it claimed its stage.
@@ -153,14 +163,12 @@ bool RecordDemos(const std::filesystem::path& dataDir, std::string& error) {
         error = "cannot make " + demoDir.string() + ": " + ec.message();
         return false;
     }
-    int number = 0;
-    for (const Demo& demo : kDemos) {
-        char name[16];
-        std::snprintf(name, sizeof(name), "%02d.grd", ++number);
+    const std::vector<std::filesystem::path> files = DemoFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
         bool claimed = false;
         for (int seed = 0; seed < kSeedsTried && !claimed; ++seed) {
             const uint64_t clockOffset = static_cast<uint64_t>(seed) * 7'919'000u;
-            if (!RecordDemo(dataDir, demo, clockOffset, demoDir / name, claimed, error)) {
+            if (!RecordDemo(dataDir, kDemos[i], clockOffset, demoDir / files[i].filename(), claimed, error)) {
                 return false;
             }
         }

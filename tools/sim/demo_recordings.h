@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -17,5 +18,7 @@ const char* StageZeroClearScript();
 
 // How many demos RecordDemos writes.
 int DemoCount();
+// The files RecordDemos writes, relative to the data directory.
+std::vector<std::filesystem::path> DemoFiles();
 
 } // namespace sim
