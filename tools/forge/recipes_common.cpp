@@ -152,7 +152,7 @@ void DrawIcons(Canvas& canvas) {
 // Slot 6: a small gem, the HUD's life icon and the menu cursor at once. The HUD sets the lives 16 pixels
 // apart, so the gem keeps well inside its cell and every life stands apart; the menus draw it on the
 // middle of the character they select, so it is small enough that the character reads around it. Over six
-// frames its facets pulse from pale gold to orange.
+// frames its facets pulse from pale gold to orange. Cell 6 is the bomb of the HUD.
 void DrawCursor(Canvas& canvas) {
     static constexpr int kPulse[6] = {0, 0, 1, 2, 2, 1};
     static constexpr uint8_t kLight[3] = {Shade(GOLD, 0), Shade(GOLD, 0), Shade(ORANGE, 0)};
