@@ -264,6 +264,16 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& ru
     return summary;
 }
 
+void WriteLaterFile(const std::filesystem::path& dir, const std::filesystem::path& relative,
+                    std::span<const uint8_t> bytes) {
+    ForgeStamp stamp = ForgeStamp::Load(dir);
+    stamp.Add(relative, bytes);
+    stamp.Save(dir, false);
+    const std::filesystem::path path = dir / relative;
+    MakeFolder(path.parent_path());
+    WriteFileAtomically(path, bytes);
+}
+
 void StampLaterFiles(const std::filesystem::path& dir, const std::vector<std::filesystem::path>& laterFiles) {
     ForgeStamp stamp = ForgeStamp::Load(dir);
     for (const auto& relative : laterFiles) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,8 +116,12 @@ private:
     std::vector<FileRecipe> m_files;
 };
 
-// Records the later files of a Build (WriteRules::laterFiles) as the forge's, with what they hold now, and
-// marks the record finished. Throws ForgeError.
+// Writes one of the later files of a Build (WriteRules::laterFiles) into dir, listed in the forge's record
+// before it lands there. Throws ForgeError.
+void WriteLaterFile(const std::filesystem::path& dir, const std::filesystem::path& relative,
+                    std::span<const uint8_t> bytes);
+// Records the later files of a Build as the forge's with what they hold now, and only that, and marks the
+// record finished. Throws ForgeError.
 void StampLaterFiles(const std::filesystem::path& dir, const std::vector<std::filesystem::path>& laterFiles);
 
 // Registers every recipe module (recipes.cpp) with the forge.

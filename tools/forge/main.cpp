@@ -3,7 +3,9 @@
 // unless --replace is given.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "runtime/archive.h"
 #include "tools/forge/forge.h"
@@ -54,7 +56,17 @@ int main(int argc, char** argv) {
         if (!demos) {
             return 0;
         }
-        if (!sim::RecordDemos(dir, error)) {
+        const auto write = [dir](const std::filesystem::path& relative, const std::vector<uint8_t>& bytes,
+                                 std::string& message) {
+            try {
+                forge::WriteLaterFile(dir, relative, bytes);
+                return true;
+            } catch (const forge::ForgeError& e) {
+                message = e.what();
+                return false;
+            }
+        };
+        if (!sim::RecordDemos(dir, write, error)) {
             std::fprintf(stderr, "tessera-forge: %s\n", error.c_str());
             return 1;
         }

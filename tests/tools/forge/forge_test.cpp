@@ -190,8 +190,7 @@ TEST_F(ForgeTest, RefusesADirectoryHoldingADataFileItDidNotWrite) {
             std::filesystem::remove_all("data");
             if (forgedBefore) {
                 SmallForge(1).Build("data", later);
-                std::filesystem::create_directories(("data" / kLaterFile).parent_path());
-                WriteFile("data" / kLaterFile, Bytes(5, 1));
+                forge::WriteLaterFile("data", kLaterFile, Bytes(5, 1));
                 forge::StampLaterFiles("data", {kLaterFile});
             }
             std::filesystem::create_directories(("data" / place).parent_path());
@@ -220,8 +219,7 @@ TEST_F(ForgeTest, RefusesADirectoryHoldingADataFileItDidNotWrite) {
 TEST_F(ForgeTest, WritesOverWhatItWroteBeforeAndLeavesTheRest) {
     const forge::WriteRules later{false, {kLaterFile}};
     SmallForge(1).Build("data", later);
-    std::filesystem::create_directories(("data" / kLaterFile).parent_path());
-    WriteFile("data" / kLaterFile, Bytes(5, 1));
+    forge::WriteLaterFile("data", kLaterFile, Bytes(5, 1));
     forge::StampLaterFiles("data", {kLaterFile});
     WriteFile("data/VLT.ini", Bytes{'s', 'a', 'v', 'e'}); // the game's file, not one the forge writes
 
@@ -247,10 +245,19 @@ TEST_F(ForgeTest, AForgeCutOffWhileWritingStillKnowsItsFiles) {
     EXPECT_FALSE(forge::ForgeStamp::Load("data").Finished());
 
     std::filesystem::remove("data/wave");
-    EXPECT_EQ(RefusalOf(SmallForge(3)), "");
+    const forge::WriteRules later{false, {kLaterFile}};
+    EXPECT_EQ(RefusalOf(SmallForge(3), later), "");
     EXPECT_EQ(ReadFile("data/inst.dat"), Bytes(8, 3));
     EXPECT_EQ(ReadFile("data/wave/01.pos"), Bytes(4, 3));
+    EXPECT_FALSE(forge::ForgeStamp::Load("data").Finished()) << "the later file is still to come";
+
+    // Cut off after the later file was written, before the record was finished.
+    forge::WriteLaterFile("data", kLaterFile, Bytes(5, 3));
+    EXPECT_EQ(RefusalOf(SmallForge(4), later), "");
+    forge::WriteLaterFile("data", kLaterFile, Bytes(5, 4));
+    forge::StampLaterFiles("data", {kLaterFile});
     EXPECT_TRUE(forge::ForgeStamp::Load("data").Finished());
+    EXPECT_EQ(ReadFile("data" / kLaterFile), Bytes(5, 4));
 }
 
 TEST_F(ForgeTest, TheGamesRecipesMakeFiveArchives) {
