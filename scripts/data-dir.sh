@@ -20,8 +20,12 @@ play_data_dir() {
         return
     fi
     local data="$root/data"
-    local stamp="$data/.forged"
-    if [ ! -f "$stamp" ] || [ "$forge" -nt "$stamp" ] || ! head -n 1 "$stamp" | grep -q '^# tessera-forge wrote '; then
+    local stamp="$data/.forged" first=""
+    if [ -f "$stamp" ]; then
+        first="$(head -n 1 "$stamp")"
+    fi
+    # The forge's record starts with this line once the forge has finished.
+    if [[ "$first" != "# tessera-forge wrote "* ]] || [ "$forge" -nt "$stamp" ]; then
         echo "Writing the data directory $data" >&2
         "$forge" "$data" >&2 || return 1
     fi
