@@ -1,25 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game, writes the data directory when it is missing or older than
-# the forge, and starts the game in it.
+# Installs what is missing, builds the game and starts it in its data directory: the folder TR_DATA_DIR
+# names, as it is, or else the project's own data/, written by the forge when it is missing or older than
+# the forge (scripts/data-dir.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/data-dir.sh"
 "$root/scripts/install-deps.sh"
 
 build="$root/build/release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTR_TESTS=OFF -DTR_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-data="${TR_DATA_DIR:-$root/data}"
-forge="$build/tessera-forge"
-if [ -x "$forge" ]; then
-    if [ ! -f "$data/.forged" ] || [ "$forge" -nt "$data/.forged" ]; then
-        echo "Writing the data directory $data"
-        "$forge" "$data"
-        touch "$data/.forged"
-    fi
-else
-    mkdir -p "$data"
-fi
-
+data="$(play_data_dir "$root" "$build/tessera-forge")"
 cd "$data"
 exec "$build/tessera-rush"

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "frontend/title_scene.h"
 #include "runtime/dik.h"
 #include "runtime/random.h"
+#include "runtime/sound_manager.h"
 #include "runtime/system_data.h"
 #include "tests/support/log_count.h"
 #include "tests/support/menu_session.h"
@@ -234,6 +238,70 @@ TEST_F(RankingScreenTest, TheTypedNameIsStoredAtItsPlace) {
         s.RunUntil(s.Ms() + 700);
         EXPECT_EQ(s.Current(), OpeningScene);
     }
+}
+
+TEST_F(RankingScreenTest, TheNameEntryKeepsItsMusicAndSoundsEveryMoveAndLetter) {
+    // Streamed music, as a player would hear it for longer than one pass of the track: then moves and
+    // letters, each of which starts its own effect (move 52, letter and erase 53) and no other.
+    vlt::mGameKind = GK_NORMAL;
+    vlt::mScore.SetInt(95000);
+    MenuSession s(EnterRankingScene);
+    DefaultRankings();
+    vlt::mSystemData.mSettings = CFG_MUSIC.Set(CFG_SOUND.Set(SETTINGS_DEFAULT, 1), 2);
+    s.Step();
+    s.WaitForInput();
+    ASSERT_NE(MenuSession::Screen<EnterRanking>(), nullptr);
+    ASSERT_NE(s.sound.Stream(), nullptr);
+    const WaveStream& stream = *s.sound.Stream();
+    const double bytesPerSecond = stream.BufferSize() / 4.0; // the buffer holds four seconds
+    const double passSeconds = (stream.LoopEnd() - stream.PosStart()) / bytesPerSecond;
+    ASSERT_GT(passSeconds, 1.0);
+
+    // Quiet frames in a row, longest so far: a frame's mix is quiet below an RMS of 100.
+    int quiet = 0, longestQuiet = 0;
+    auto step = [&] {
+        s.Step();
+        double sum = 0;
+        for (const int16_t v : s.backend.frameAudio) {
+            sum += static_cast<double>(v) * v;
+        }
+        const bool silent = s.backend.frameAudio.empty() ||
+                            std::sqrt(sum / static_cast<double>(s.backend.frameAudio.size())) < 100;
+        quiet = silent ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
+    };
+    while (s.Ms() < (passSeconds * 2 + 5) * 1000) {
+        step();
+    }
+    EXPECT_LT(longestQuiet, 30) << "the music fell silent for half a second or more";
+
+    const int A = DIK_Z, B = DIK_X, U = DIK_UP, D = DIK_DOWN, L = DIK_LEFT, R = DIK_RIGHT;
+    struct Step {
+        int key;
+        int effect;
+    };
+    const Step steps[] = {{D, MENU_SOUND_MOVE},   {A, MENU_SOUND_DECIDE}, {R, MENU_SOUND_MOVE},
+                          {A, MENU_SOUND_DECIDE}, {U, MENU_SOUND_MOVE},   {L, MENU_SOUND_MOVE},
+                          {A, MENU_SOUND_DECIDE}, {B, MENU_SOUND_DECIDE}, {R, MENU_SOUND_MOVE}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        for (const int id : {MENU_SOUND_MOVE, MENU_SOUND_DECIDE}) {
+            s.sound.StopSound(id);
+        }
+        s.backend.SetKey(steps[i].key, true);
+        step();
+        s.backend.SetKey(steps[i].key, false);
+        for (const int id : {MENU_SOUND_MOVE, MENU_SOUND_DECIDE}) {
+            const CSound* sound = s.sound.Sound(id);
+            EXPECT_EQ(sound && sound->IsPlaying(), id == steps[i].effect) << "effect " << id;
+        }
+        for (int f = 0; f < 20; ++f) {
+            step();
+        }
+    }
+    EXPECT_LT(longestQuiet, 30) << "the music fell silent while the name was typed";
+    EXPECT_STREQ(MenuSession::Screen<EnterRanking>()->Grid().Name(), "AB______");
+    EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
 }
 
 TEST_F(RankingScreenTest, EnteringWithoutAPlaceOrInTheWrongKindIsLoggedAndStillRuns) {

@@ -193,6 +193,56 @@ TEST_F(HudDrawTest, TheDisplayJumpsToTheBottomRightWhileTheMarkerIsInTheTopLeft)
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
+TEST_F(HudDrawTest, EveryLifeOfTheStockIsAShapeOfItsOwn) {
+    // The lives stand 16 pixels apart in the row of cells centred on y 28: in every frame of their
+    // animation, the row shows as many separate shapes (pixels touching at a side or a corner) as lives.
+    CHud hud;
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 100;
+    vlt::mTimeSeconds = 0; // no clock digits beside the row
+    constexpr uint8_t kGround = 254;
+    constexpr int kTop = 20, kBottom = 36, kRight = 170;
+    auto shapes = [&] {
+        std::vector<std::vector<bool>> seen(kBottom - kTop, std::vector<bool>(kRight, false));
+        auto drawn = [&](int x, int y) { return Back().Row(y)[x] != kGround; };
+        int n = 0;
+        for (int y0 = kTop; y0 < kBottom; ++y0) {
+            for (int x0 = 0; x0 < kRight; ++x0) {
+                if (!drawn(x0, y0) || seen[y0 - kTop][x0]) {
+                    continue;
+                }
+                ++n;
+                std::vector<std::pair<int, int>> open{{x0, y0}};
+                seen[y0 - kTop][x0] = true;
+                while (!open.empty()) {
+                    const auto [x, y] = open.back();
+                    open.pop_back();
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (nx >= 0 && nx < kRight && ny >= kTop && ny < kBottom && drawn(nx, ny) &&
+                                !seen[ny - kTop][nx]) {
+                                seen[ny - kTop][nx] = true;
+                                open.push_back({nx, ny});
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        return n;
+    };
+    for (int32_t lives = 1; lives <= 9; ++lives) {
+        vlt::mStock = lives;
+        for (int frame = 0; frame < 48; ++frame) {
+            Back().ColorFill(nullptr, kGround);
+            hud.Draw();
+            ASSERT_EQ(shapes(), lives) << lives << " lives, draw " << frame;
+        }
+    }
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(HudDrawTest, TheGaugeBarFollowsTheSilhouetteRate) {
     CHud hud;
     vlt::mMarkerX = 600;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "tools/forge/archive_builder.h"
 #include "tools/forge/atomic_file.h"
 #include "tools/forge/forge_error.h"
+#include "tools/forge/forge_stamp.h"
 
 namespace forge {
 
@@ -45,7 +48,29 @@ void MakeFolder(const std::filesystem::path& dir) {
     }
 }
 
+std::string ListOf(const std::vector<std::filesystem::path>& files) {
+    std::string list;
+    for (const auto& f : files) {
+        list += (list.empty() ? "" : ", ") + f.generic_string();
+    }
+    return list;
+}
+
+std::vector<uint8_t> ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open() || in.bad()) {
+        throw ForgeError("cannot read " + path.string());
+    }
+    return bytes;
+}
+
 } // namespace
+
+PlayersFilesError::PlayersFilesError(const std::filesystem::path& dir,
+                                     std::vector<std::filesystem::path> files)
+    : ForgeError(dir.string() + " holds data files that the forge did not write: " + ListOf(files)),
+      m_files(std::move(files)) {}
 
 void Forge::Require(ArchiveEntry entry, std::string name, Need need) {
     CheckArchive(entry, name);
@@ -107,7 +132,27 @@ void Forge::RunPackJobs(std::vector<PackJob>& jobs) {
     work();
 }
 
-ForgeSummary Forge::Build(const std::filesystem::path& dir) const {
+std::vector<std::filesystem::path> Forge::Outputs() const {
+    std::vector<std::filesystem::path> outputs;
+    for (int i = 0; i < ARCHIVE_COUNT; ++i) {
+        outputs.emplace_back(ArchiveFileName(i));
+    }
+    for (const auto& f : m_files) {
+        outputs.push_back(f.relative);
+    }
+    return outputs;
+}
+
+ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& rules) const {
+    const std::vector<std::filesystem::path> outputs = Outputs();
+    if (!rules.replacePlayersFiles) {
+        std::vector<std::filesystem::path> checked = outputs;
+        checked.insert(checked.end(), rules.laterFiles.begin(), rules.laterFiles.end());
+        if (std::vector<std::filesystem::path> players = PlayersFiles(dir, checked); !players.empty()) {
+            throw PlayersFilesError(dir, std::move(players));
+        }
+    }
+
     std::vector<std::string> problems;
     for (const auto& [key, recipes] : m_recipes) {
         if (recipes.size() > 1) {
@@ -185,6 +230,23 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir) const {
     }
 
     MakeFolder(dir);
+    // While the files are written the record lists both what each held (when the forge wrote that) and
+    // what it gets, so that a forge cut off halfway still knows every file as its own.
+    ForgeStamp stamp = ForgeStamp::Load(dir);
+    for (const auto& relative : stamp.Files()) {
+        if (!stamp.Wrote(dir, relative)) {
+            stamp.Forget(relative);
+        }
+    }
+    ForgeStamp written = stamp;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const std::vector<uint8_t>& bytes = i < images.size() ? images[i] : files[i - images.size()];
+        stamp.Add(outputs[i], bytes);
+        written.Forget(outputs[i]);
+        written.Add(outputs[i], bytes);
+    }
+    stamp.Save(dir, false);
+
     ForgeSummary summary;
     for (int i = 0; i < ARCHIVE_COUNT; ++i) {
         const auto index = static_cast<size_t>(i);
@@ -197,14 +259,34 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir) const {
         MakeFolder(path.parent_path());
         WriteFileAtomically(path, files[i]);
     }
+    written.Save(dir, rules.laterFiles.empty());
     summary.files = m_files.size();
     return summary;
 }
 
-ForgeSummary RunForge(const std::filesystem::path& dir) {
+void WriteLaterFile(const std::filesystem::path& dir, const std::filesystem::path& relative,
+                    std::span<const uint8_t> bytes) {
+    ForgeStamp stamp = ForgeStamp::Load(dir);
+    stamp.Add(relative, bytes);
+    stamp.Save(dir, false);
+    const std::filesystem::path path = dir / relative;
+    MakeFolder(path.parent_path());
+    WriteFileAtomically(path, bytes);
+}
+
+void StampLaterFiles(const std::filesystem::path& dir, const std::vector<std::filesystem::path>& laterFiles) {
+    ForgeStamp stamp = ForgeStamp::Load(dir);
+    for (const auto& relative : laterFiles) {
+        stamp.Forget(relative);
+        stamp.Add(relative, ReadWhole(dir / relative));
+    }
+    stamp.Save(dir, true);
+}
+
+ForgeSummary RunForge(const std::filesystem::path& dir, const WriteRules& rules) {
     Forge forge;
     RegisterRecipes(forge);
-    return forge.Build(dir);
+    return forge.Build(dir, rules);
 }
 
 } // namespace forge

@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/archive.h"
 #include "tools/forge/archive_builder.h"
+#include "tools/forge/forge_error.h"
 
 namespace forge {
 
@@ -37,6 +39,26 @@ struct Need {
 // may only read what it shares with others.
 using Producer = std::function<std::vector<uint8_t>()>;
 
+// How Build treats the files already in the data directory.
+struct WriteRules {
+    // Write over data files that the forge did not write (the player's own); without it Build refuses a
+    // directory that holds one.
+    bool replacePlayersFiles = false;
+    // Files the caller writes into the directory after Build (relative paths): checked with Build's own and
+    // recorded afterwards with StampLaterFiles.
+    std::vector<std::filesystem::path> laterFiles;
+};
+
+// Build's refusal of a directory that holds data files the forge did not write.
+class PlayersFilesError : public ForgeError {
+public:
+    PlayersFilesError(const std::filesystem::path& dir, std::vector<std::filesystem::path> files);
+    const std::vector<std::filesystem::path>& Files() const { return m_files; }
+
+private:
+    std::vector<std::filesystem::path> m_files;
+};
+
 struct ForgeSummary {
     std::array<size_t, ARCHIVE_COUNT> entries{};      // per archive index
     std::array<size_t, ARCHIVE_COUNT> archiveBytes{}; // file sizes
@@ -53,9 +75,14 @@ public:
     // A plain file of the data directory, at a path relative to it (folders are created).
     void File(std::filesystem::path relative, Producer make);
 
-    // Checks, packs and writes everything into dir (created when missing). Throws ForgeError, or the first
-    // exception (in entry order) a producer threw. The output does not depend on the number of threads.
-    ForgeSummary Build(const std::filesystem::path& dir) const;
+    // The relative paths of every file Build writes: the archives, then the plain files.
+    std::vector<std::filesystem::path> Outputs() const;
+
+    // Checks, packs and writes everything into dir (created when missing), and records what it wrote there
+    // (forge_stamp.h). Throws PlayersFilesError, before anything is made, when dir holds a data file the
+    // forge did not write and the rules do not allow replacing it; ForgeError; or the first exception (in
+    // entry order) a producer threw. The output does not depend on the number of threads.
+    ForgeSummary Build(const std::filesystem::path& dir, const WriteRules& rules = {}) const;
 
 private:
     using Key = std::pair<int, uint32_t>; // archive, offset
@@ -89,9 +116,17 @@ private:
     std::vector<FileRecipe> m_files;
 };
 
+// Writes one of the later files of a Build (WriteRules::laterFiles) into dir, listed in the forge's record
+// before it lands there. Throws ForgeError.
+void WriteLaterFile(const std::filesystem::path& dir, const std::filesystem::path& relative,
+                    std::span<const uint8_t> bytes);
+// Records the later files of a Build as the forge's with what they hold now, and only that, and marks the
+// record finished. Throws ForgeError.
+void StampLaterFiles(const std::filesystem::path& dir, const std::vector<std::filesystem::path>& laterFiles);
+
 // Registers every recipe module (recipes.cpp) with the forge.
 void RegisterRecipes(Forge& forge);
 // A forge with every module, built into dir.
-ForgeSummary RunForge(const std::filesystem::path& dir);
+ForgeSummary RunForge(const std::filesystem::path& dir, const WriteRules& rules = {});
 
 } // namespace forge

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "play/stage_table.h"
@@ -148,25 +149,22 @@ void DrawIcons(Canvas& canvas) {
     });
 }
 
-// Slot 6: the menu cursor, corner brackets around the cell it is drawn on, so that the character it selects
-// stays readable between them; over six frames the brackets pulse from pale gold to orange. Cell 6 the bomb
-// of the HUD.
+// Slot 6: a small gem, the HUD's life icon and the menu cursor at once. The HUD sets the lives 16 pixels
+// apart, so the gem keeps well inside its cell and every life stands apart; the menus draw it on the
+// middle of the character they select, so it is small enough that the character reads around it. Over six
+// frames its facets pulse from pale gold to orange. Cell 6 is the bomb of the HUD.
 void DrawCursor(Canvas& canvas) {
     static constexpr int kPulse[6] = {0, 0, 1, 2, 2, 1};
-    static constexpr uint8_t kShades[3] = {Shade(GOLD, 0), Shade(GOLD, 1), Shade(ORANGE, 1)};
-    constexpr int kSize = 16, kArm = 4, kThick = 1;
+    static constexpr uint8_t kLight[3] = {Shade(GOLD, 0), Shade(GOLD, 0), Shade(ORANGE, 0)};
+    static constexpr uint8_t kDark[3] = {Shade(GOLD, 1), Shade(ORANGE, 1), Shade(ORANGE, 2)};
+    static constexpr int kHalfWidths[] = {1, 2, 2, 2, 2, 1}; // rows from the top, about the cell's middle
+    constexpr int kTop = 5, kMiddle = 8;
     for (int k = 0; k < 6; ++k) {
         Cell c(canvas, GetCommonCellRect(6, k));
-        const uint8_t shade = kShades[kPulse[k]];
-        for (const int x : {0, kSize - kArm}) {
-            for (const int y : {0, kSize - kThick}) {
-                c.Fill(x, y, kArm, kThick, shade); // the arms along the top and bottom edges
-            }
-        }
-        for (const int x : {0, kSize - kThick}) {
-            for (const int y : {0, kSize - kArm}) {
-                c.Fill(x, y, kThick, kArm, shade); // and down the sides
-            }
+        for (int r = 0; r < static_cast<int>(std::size(kHalfWidths)); ++r) {
+            const int half = kHalfWidths[r];
+            c.Fill(kMiddle - half, kTop + r, half, 1, kLight[kPulse[k]]); // the lit left facet
+            c.Fill(kMiddle, kTop + r, half, 1, kDark[kPulse[k]]);         // and the shaded right one
         }
     }
     Cell bomb(canvas, GetCommonCellRect(6, 6));

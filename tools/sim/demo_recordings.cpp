@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "platform/replace_file.h"
 #include "play/field_map.h"
 #include "runtime/archive.h"
 #include "runtime/system_data.h"
@@ -104,11 +107,22 @@ int DemoCount() {
     return kDemoCount;
 }
 
+std::vector<std::filesystem::path> DemoFiles() {
+    std::vector<std::filesystem::path> files;
+    for (int number = 1; number <= kDemoCount; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "%02d.grd", number);
+        files.push_back(std::filesystem::path(DEMO_FOLDER) / name);
+    }
+    return files;
+}
+
 namespace {
 
-// Records one play of demo in a scratch copy of the archives into path; whether it claimed its stage.
+// Records one play of demo in a scratch copy of the archives into bytes (the replay file); whether it
+// claimed its stage.
 bool RecordDemo(const std::filesystem::path& dataDir, const Demo& demo, uint64_t clockOffset,
-                const std::filesystem::path& path, bool& claimed, std::string& error) {
+                std::vector<uint8_t>& bytes, bool& claimed, std::string& error) {
     ScratchDir scratch;
     if (scratch.Path().empty()) {
         error = "cannot make a scratch folder for the demos";
@@ -127,7 +141,8 @@ bool RecordDemo(const std::filesystem::path& dataDir, const Demo& demo, uint64_t
     options.stageId = demo.stage;
     options.frames = kDemoFrames;
     options.clockOffsetMicros = clockOffset;
-    options.recordPath = path.string();
+    const std::filesystem::path recorded = scratch.Path() / "demo.grd";
+    options.recordPath = recorded.string();
     if (!options.script.Parse(demo.script, error)) {
         return false;
     }
@@ -139,33 +154,54 @@ bool RecordDemo(const std::filesystem::path& dataDir, const Demo& demo, uint64_t
                 (result.log.empty() ? std::string() : ": " + result.log.back());
         return false;
     }
+    std::ifstream in(recorded, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad() || bytes.empty()) {
+        error = "the demo of stage " + std::to_string(demo.stage) + " left no replay file";
+        return false;
+    }
     claimed = bestRate >= CLEAR_RATE;
     return true;
 }
 
 } // namespace
 
-bool RecordDemos(const std::filesystem::path& dataDir, std::string& error) {
-    std::error_code ec;
-    const std::filesystem::path demoDir = std::filesystem::absolute(dataDir, ec) / DEMO_FOLDER;
-    std::filesystem::create_directories(demoDir, ec);
-    if (ec) {
-        error = "cannot make " + demoDir.string() + ": " + ec.message();
-        return false;
-    }
-    int number = 0;
-    for (const Demo& demo : kDemos) {
-        char name[16];
-        std::snprintf(name, sizeof(name), "%02d.grd", ++number);
+bool RecordDemos(const std::filesystem::path& dataDir, const DemoWriter& write, std::string& error) {
+    const std::vector<std::filesystem::path> files = DemoFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
         bool claimed = false;
+        std::vector<uint8_t> bytes;
         for (int seed = 0; seed < kSeedsTried && !claimed; ++seed) {
             const uint64_t clockOffset = static_cast<uint64_t>(seed) * 7'919'000u;
-            if (!RecordDemo(dataDir, demo, clockOffset, demoDir / name, claimed, error)) {
+            if (!RecordDemo(dataDir, kDemos[i], clockOffset, bytes, claimed, error)) {
                 return false;
             }
         }
+        if (!write(files[i], bytes, error)) {
+            return false;
+        }
     }
     return true;
+}
+
+bool RecordDemos(const std::filesystem::path& dataDir, std::string& error) {
+    const auto write = [&dataDir](const std::filesystem::path& relative, const std::vector<uint8_t>& bytes,
+                                  std::string& message) {
+        const std::filesystem::path path = dataDir / relative;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) {
+            message = "cannot make " + path.parent_path().string() + ": " + ec.message();
+            return false;
+        }
+        if (platform::ReplaceFile(path.string(), bytes.data(), bytes.size()) !=
+            platform::ReplaceResult::Written) {
+            message = "cannot write " + path.string();
+            return false;
+        }
+        return true;
+    };
+    return RecordDemos(dataDir, write, error);
 }
 
 } // namespace sim

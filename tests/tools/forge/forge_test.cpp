@@ -9,6 +9,7 @@
 #include "tests/support/work_dir.h"
 #include "tools/forge/archive_builder.h"
 #include "tools/forge/forge_error.h"
+#include "tools/forge/forge_stamp.h"
 
 namespace {
 
@@ -155,6 +156,108 @@ TEST_F(ForgeTest, TheFirstFailingProducerInEntryOrderStopsTheBuild) {
         EXPECT_STREQ(e.what(), "producer 9 failed");
     }
     EXPECT_FALSE(std::filesystem::exists("data"));
+}
+
+// A small forge whose files all hold `fill`: an archive entry, inst.dat and a wave file.
+Forge SmallForge(uint8_t fill) {
+    Forge f;
+    f.Recipe({ARC_SYSTEM, 11}, "block", PACKED_EXPLICIT, Fill(100, fill));
+    f.File("inst.dat", Fill(8, fill));
+    f.File("wave/01.pos", Fill(4, fill));
+    return f;
+}
+
+const std::filesystem::path kLaterFile = "replay/demo/01.grd";
+
+std::string RefusalOf(const Forge& f, const forge::WriteRules& rules = {}) {
+    try {
+        f.Build("data", rules);
+    } catch (const forge::PlayersFilesError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(ForgeTest, RefusesADirectoryHoldingADataFileItDidNotWrite) {
+    // The player's own file in each place the forge writes to: beside nothing else, beside a forged copy,
+    // and one the player changed after the forge wrote it.
+    const std::vector<std::filesystem::path> places = {ArchiveFileName(ARC_GRAPHIC), "inst.dat",
+                                                       "wave/01.pos", kLaterFile};
+    const forge::WriteRules later{false, {kLaterFile}};
+    for (const auto& place : places) {
+        for (const bool forgedBefore : {false, true}) {
+            SCOPED_TRACE(place.string() + (forgedBefore ? " in a forged directory" : " alone"));
+            std::filesystem::remove_all("data");
+            if (forgedBefore) {
+                SmallForge(1).Build("data", later);
+                forge::WriteLaterFile("data", kLaterFile, Bytes(5, 1));
+                forge::StampLaterFiles("data", {kLaterFile});
+            }
+            std::filesystem::create_directories(("data" / place).parent_path());
+            WriteFile("data" / place, Bytes{'m', 'i', 'n', 'e'});
+            const std::string refusal = RefusalOf(SmallForge(2), later);
+            EXPECT_NE(refusal.find("did not write: " + place.generic_string()), std::string::npos) << refusal;
+            EXPECT_EQ(ReadFile("data" / place), (Bytes{'m', 'i', 'n', 'e'}));
+            if (!forgedBefore) {
+                EXPECT_FALSE(std::filesystem::exists("data/system.vt")) << "the forge wrote beside it";
+                EXPECT_FALSE(std::filesystem::exists("data/.forged"));
+            } else {
+                const Bytes forged = place == "inst.dat" ? Bytes{'m', 'i', 'n', 'e'} : Bytes(8, 1);
+                EXPECT_EQ(ReadFile("data/inst.dat"), forged) << "the forge wrote beside it";
+            }
+
+            // Asked to replace them, it writes over them.
+            SmallForge(2).Build("data", {true, {kLaterFile}});
+            if (place != kLaterFile) {
+                EXPECT_NE(ReadFile("data" / place), (Bytes{'m', 'i', 'n', 'e'}));
+            }
+            EXPECT_EQ(ReadFile("data/inst.dat"), Bytes(8, 2));
+        }
+    }
+}
+
+TEST_F(ForgeTest, WritesOverWhatItWroteBeforeAndLeavesTheRest) {
+    const forge::WriteRules later{false, {kLaterFile}};
+    SmallForge(1).Build("data", later);
+    forge::WriteLaterFile("data", kLaterFile, Bytes(5, 1));
+    forge::StampLaterFiles("data", {kLaterFile});
+    WriteFile("data/VLT.ini", Bytes{'s', 'a', 'v', 'e'}); // the game's file, not one the forge writes
+
+    EXPECT_EQ(RefusalOf(SmallForge(2), later), "");
+    EXPECT_EQ(ReadFile("data/inst.dat"), Bytes(8, 2));
+    EXPECT_EQ(ReadFile("data/wave/01.pos"), Bytes(4, 2));
+    EXPECT_EQ(ReadFile("data/VLT.ini"), (Bytes{'s', 'a', 'v', 'e'}));
+    // The later file was not written this time, and it is still the forge's own.
+    EXPECT_EQ(RefusalOf(SmallForge(3), later), "");
+    EXPECT_EQ(ReadFile("data/inst.dat"), Bytes(8, 3));
+    EXPECT_EQ(forge::PlayersFiles("data", {"inst.dat", kLaterFile, "VLT.ini"}),
+              (std::vector<std::filesystem::path>{"VLT.ini"}));
+}
+
+TEST_F(ForgeTest, AForgeCutOffWhileWritingStillKnowsItsFiles) {
+    SmallForge(1).Build("data");
+    EXPECT_TRUE(forge::ForgeStamp::Load("data").Finished());
+    // A file where the wave folder should be stops the next forge after the archives and inst.dat.
+    std::filesystem::remove_all("data/wave");
+    WriteFile("data/wave", Bytes{1});
+    EXPECT_NE(ErrorOf([] { SmallForge(2).Build("data"); }), "");
+    ASSERT_EQ(ReadFile("data/inst.dat"), Bytes(8, 2)) << "the forge did not get as far as inst.dat";
+    EXPECT_FALSE(forge::ForgeStamp::Load("data").Finished());
+
+    std::filesystem::remove("data/wave");
+    const forge::WriteRules later{false, {kLaterFile}};
+    EXPECT_EQ(RefusalOf(SmallForge(3), later), "");
+    EXPECT_EQ(ReadFile("data/inst.dat"), Bytes(8, 3));
+    EXPECT_EQ(ReadFile("data/wave/01.pos"), Bytes(4, 3));
+    EXPECT_FALSE(forge::ForgeStamp::Load("data").Finished()) << "the later file is still to come";
+
+    // Cut off after the later file was written, before the record was finished.
+    forge::WriteLaterFile("data", kLaterFile, Bytes(5, 3));
+    EXPECT_EQ(RefusalOf(SmallForge(4), later), "");
+    forge::WriteLaterFile("data", kLaterFile, Bytes(5, 4));
+    forge::StampLaterFiles("data", {kLaterFile});
+    EXPECT_TRUE(forge::ForgeStamp::Load("data").Finished());
+    EXPECT_EQ(ReadFile("data" / kLaterFile), Bytes(5, 4));
 }
 
 TEST_F(ForgeTest, TheGamesRecipesMakeFiveArchives) {

@@ -181,33 +181,66 @@ TEST_F(CommonRecipesTest, EveryCellTheGameDrawsHasArt) {
     }
 }
 
-TEST_F(CommonRecipesTest, CursorFramesTheCellItIsCentredOnAndLeavesItsMiddleClear) {
-    // The music test and the name entry centre the cursor on the character it selects: each frame marks the
-    // four corners of its cell and keeps everything between them transparent, so the character stays
-    // readable.
-    constexpr int kSize = 16;
+TEST_F(CommonRecipesTest, TheCursorCentredOnAnyGlyphLeavesTheGlyphReadable) {
+    // The name entry centres the cursor (16 x 16, hot spot in its middle) on the character it selects (16 x
+    // 32): each frame hides at most a quarter of any glyph's pixels, and what shows is still nearer to that
+    // glyph than to any other of its colour.
+    constexpr int kW = 16, kH = 32, kCursor = 16, kTop = (kH - kCursor) / 2;
+    constexpr int kGlyphs = FONT_COLOUR_BANK;
     for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE("frame " + std::to_string(k));
         const RECT r = GetCommonCellRect(6, k);
-        ASSERT_EQ(r.right - r.left, kSize);
-        ASSERT_EQ(r.bottom - r.top, kSize);
-        const std::vector<uint8_t> px = CellPixels(6, k);
-        auto at = [&](int x, int y) { return px[static_cast<size_t>(y * kSize + x)]; };
-        for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}}) {
-            EXPECT_NE(at(x, y), 255) << x << "," << y;
-        }
-        int drawn = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const bool middle = x >= 2 && x < kSize - 2 && y >= 2 && y < kSize - 2;
-                const bool sideMiddle = (x >= 5 && x < kSize - 5) || (y >= 5 && y < kSize - 5);
-                if (middle || sideMiddle) {
-                    ASSERT_EQ(at(x, y), 255) << x << "," << y;
+        ASSERT_EQ(r.right - r.left, kCursor);
+        ASSERT_EQ(r.bottom - r.top, kCursor);
+    }
+    for (int k = 0; k < 6; ++k) {
+        const std::vector<uint8_t> cursor = CellPixels(6, k);
+        EXPECT_GE(std::count_if(cursor.begin(), cursor.end(), [](uint8_t p) { return p != 255; }), 16)
+            << "frame " << k << ": the cursor is there to be seen";
+        for (int bank = 0; bank < 2; ++bank) {
+            std::vector<std::vector<uint8_t>> glyphs;
+            for (int g = 0; g < kGlyphs; ++g) {
+                glyphs.push_back(CellPixels(3, bank * kGlyphs + g));
+            }
+            for (int g = 0; g < kGlyphs; ++g) {
+                const std::vector<uint8_t>& glyph = glyphs[static_cast<size_t>(g)];
+                std::vector<uint8_t> shown = glyph;
+                for (int y = 0; y < kCursor; ++y) {
+                    for (int x = 0; x < kW; ++x) {
+                        const uint8_t p = cursor[static_cast<size_t>(y * kCursor + x)];
+                        if (p != 255) {
+                            shown[static_cast<size_t>((kTop + y) * kW + x)] = p;
+                        }
+                    }
                 }
-                drawn += at(x, y) != 255;
+                auto differing = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+                    int n = 0;
+                    for (size_t i = 0; i < a.size(); ++i) {
+                        n += (a[i] != 255) != (b[i] != 255) || (a[i] != 255 && a[i] != b[i]);
+                    }
+                    return n;
+                };
+                const int drawn = static_cast<int>(
+                    std::count_if(glyph.begin(), glyph.end(), [](uint8_t p) { return p != 255; }));
+                if (drawn == 0) {
+                    continue; // the space
+                }
+                int hidden = 0;
+                for (size_t i = 0; i < glyph.size(); ++i) {
+                    hidden += glyph[i] != 255 && shown[i] != glyph[i];
+                }
+                const std::string what =
+                    "frame " + std::to_string(k) + ", glyph cell " + std::to_string(bank * kGlyphs + g);
+                EXPECT_LE(hidden * 4, drawn) << what << ": " << hidden << " of " << drawn << " pixels hidden";
+                const int own = differing(shown, glyph);
+                for (int h = 0; h < kGlyphs; ++h) {
+                    const std::vector<uint8_t>& other = glyphs[static_cast<size_t>(h)];
+                    if (differing(glyph, other) != 0) {
+                        EXPECT_LT(own, differing(shown, other))
+                            << what << " reads as cell " << bank * kGlyphs + h;
+                    }
+                }
             }
         }
-        EXPECT_GE(drawn, 16) << "the brackets are there to be seen";
     }
 }
 

@@ -1,0 +1,33 @@
+# Sourced by play.sh: the choice of the data directory the game starts in.
+#
+# play_data_dir ROOT FORGE prints the data directory to play in, made ready. With TR_DATA_DIR set it is that
+# folder exactly as it is: nothing is written into it, and it must hold the five archives. Otherwise it is
+# the project's own ROOT/data, which FORGE writes when it is missing, was left unfinished or is older than
+# FORGE. Fails with a message on standard error.
+play_data_dir() {
+    local root="$1" forge="$2"
+    if [ -n "${TR_DATA_DIR:-}" ]; then
+        local missing=() name
+        for name in graphic.vt portrait.vt music.vt generic.vt system.vt; do
+            [ -f "$TR_DATA_DIR/$name" ] || missing+=("$name")
+        done
+        if [ ${#missing[@]} -ne 0 ]; then
+            echo "play.sh: the data folder TR_DATA_DIR=$TR_DATA_DIR lacks ${missing[*]}." >&2
+            echo "play.sh: put the five archives, wave/ and inst.dat there, or unset TR_DATA_DIR to play on the project's own data." >&2
+            return 1
+        fi
+        (cd "$TR_DATA_DIR" && pwd)
+        return
+    fi
+    local data="$root/data"
+    local stamp="$data/.forged" first=""
+    if [ -f "$stamp" ]; then
+        first="$(head -n 1 "$stamp")"
+    fi
+    # The forge's record starts with this line once the forge has finished.
+    if [[ "$first" != "# tessera-forge wrote "* ]] || [ "$forge" -nt "$stamp" ]; then
+        echo "Writing the data directory $data" >&2
+        "$forge" "$data" >&2 || return 1
+    fi
+    echo "$data"
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The data directory play.sh picks (scripts/data-dir.sh): a folder named by TR_DATA_DIR is played as it is
+# and never written into; the project's own data/ is forged when it is missing, unfinished or older than
+# the forge. Last, the real forge keeps a player's files.
+#
+#   tests/scripts/data_dir_test.sh SOURCE_DIR TESSERA_FORGE
+set -uo pipefail
+source_dir="$1"
+real_forge="$2"
+source "$source_dir/scripts/data-dir.sh"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tr-data-dir-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+
+# A stand-in forge that logs its calls and writes a finished record, as the real one does.
+forge="$work/forge"
+calls="$work/calls"
+cat >"$forge" <<'FORGE'
+#!/usr/bin/env bash
+echo "$*" >>"$(dirname "$0")/calls"
+mkdir -p "$1" && echo "# tessera-forge wrote these files (size, FNV-1a digest, path):" >"$1/.forged"
+FORGE
+chmod +x "$forge"
+touch -d '1 hour ago' "$forge"
+
+# Every file of a folder with its digest, to see that nothing in it changed.
+listing() { (cd "$1" && find . -printf '%p %s\n' | sort && find . -type f -exec md5sum {} + | sort); }
+
+# A player's own data: the five archives, inst.dat and wave/, none written by the forge.
+player="$work/player data"
+mkdir -p "$player/wave"
+for name in graphic.vt portrait.vt music.vt generic.vt system.vt inst.dat wave/01.wav; do
+    echo "the player's $name" >"$player/$name"
+done
+root="$work/project"
+mkdir -p "$root"
+
+# TR_DATA_DIR with the player's data: that folder, untouched, and no forge.
+before="$(listing "$player")"
+: >"$calls"
+got="$(TR_DATA_DIR="$player" play_data_dir "$root" "$forge")" || fail "a complete TR_DATA_DIR was refused"
+[ "$got" = "$player" ] || fail "TR_DATA_DIR gave '$got'"
+[ "$(listing "$player")" = "$before" ] || fail "the TR_DATA_DIR folder changed"
+[ -s "$calls" ] && fail "the forge ran with TR_DATA_DIR set: $(cat "$calls")"
+[ -e "$root/data" ] && fail "the project's data/ was written with TR_DATA_DIR set"
+
+# TR_DATA_DIR lacking an archive: refused with its name, still untouched.
+mv "$player/system.vt" "$work/system.vt"
+before="$(listing "$player")"
+if message="$(TR_DATA_DIR="$player" play_data_dir "$root" "$forge" 2>&1 >/dev/null)"; then
+    fail "a TR_DATA_DIR without system.vt was accepted"
+fi
+grep -q "lacks system.vt" <<<"$message" || fail "the refusal does not name the missing file: $message"
+[ "$(listing "$player")" = "$before" ] || fail "the incomplete TR_DATA_DIR folder changed"
+[ -s "$calls" ] && fail "the forge ran for an incomplete TR_DATA_DIR: $(cat "$calls")"
+mv "$work/system.vt" "$player/system.vt"
+
+# Without TR_DATA_DIR: the project's data/, forged when missing, left unfinished or older than the forge.
+unset TR_DATA_DIR
+forged_when() {
+    : >"$calls"
+    local got
+    got="$(play_data_dir "$root" "$forge" 2>/dev/null)" || fail "$1: play_data_dir failed"
+    [ "$got" = "$root/data" ] || fail "$1: gave '$got'"
+    if [ "$2" = yes ]; then
+        [ "$(cat "$calls")" = "$root/data" ] || fail "$1: the forge was not run on data/ ($(cat "$calls"))"
+    else
+        [ -s "$calls" ] && fail "$1: the forge ran again"
+    fi
+}
+forged_when "no data/" yes
+forged_when "data/ forged already" no
+echo "# tessera-forge is writing these files (size, FNV-1a digest, path):" >"$root/data/.forged"
+forged_when "an unfinished forge" yes
+touch -d '2 hours ago' "$root/data/.forged"
+forged_when "a forge newer than data/" yes
+
+# The real forge on the player's folder: refused, with the option that would replace them, nothing written.
+before="$(listing "$player")"
+if message="$("$real_forge" "$player" 2>&1)"; then
+    fail "tessera-forge wrote over the player's data"
+fi
+grep -q -- "--replace" <<<"$message" || fail "tessera-forge's refusal names no way to replace: $message"
+grep -q "graphic.vt" <<<"$message" || fail "tessera-forge's refusal does not list the files: $message"
+[ "$(listing "$player")" = "$before" ] || fail "tessera-forge changed the player's folder"
+
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "all passed"
