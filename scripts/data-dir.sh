@@ -24,10 +24,16 @@ play_data_dir() {
     if [ -f "$stamp" ]; then
         first="$(head -n 1 "$stamp")"
     fi
-    # The forge's record starts with this line once the forge has finished.
+    # The forge's record starts with this line once the forge has finished. An empty record is the mark
+    # that play.sh itself left in its own data/ before the forge kept a record: every data file there was
+    # forged, so the forge may write over them once.
+    local replace=()
+    if [ -f "$stamp" ] && [ ! -s "$stamp" ]; then
+        replace=(--replace)
+    fi
     if [[ "$first" != "# tessera-forge wrote "* ]] || [ "$forge" -nt "$stamp" ]; then
         echo "Writing the data directory $data" >&2
-        "$forge" "$data" >&2 || return 1
+        "$forge" "${replace[@]}" "$data" >&2 || return 1
     fi
     echo "$data"
 }

@@ -23,7 +23,8 @@ calls="$work/calls"
 cat >"$forge" <<'FORGE'
 #!/usr/bin/env bash
 echo "$*" >>"$(dirname "$0")/calls"
-mkdir -p "$1" && echo "# tessera-forge wrote these files (size, FNV-1a digest, path):" >"$1/.forged"
+dir="${*: -1}"
+mkdir -p "$dir" && echo "# tessera-forge wrote these files (size, FNV-1a digest, path):" >"$dir/.forged"
 FORGE
 chmod +x "$forge"
 touch -d '1 hour ago' "$forge"
@@ -79,6 +80,12 @@ echo "# tessera-forge is writing these files (size, FNV-1a digest, path):" >"$ro
 forged_when "an unfinished forge" yes
 touch -d '2 hours ago' "$root/data/.forged"
 forged_when "a forge newer than data/" yes
+
+# The empty mark an earlier play.sh left in its own data/: forged again, over its own files.
+: >"$root/data/.forged"
+: >"$calls"
+play_data_dir "$root" "$forge" >/dev/null 2>&1 || fail "data/ with the earlier mark: play_data_dir failed"
+[ "$(cat "$calls")" = "--replace $root/data" ] || fail "data/ with the earlier mark: forge ran as '$(cat "$calls")'"
 
 # The real forge on the player's folder: refused, with the option that would replace them, nothing written.
 before="$(listing "$player")"
