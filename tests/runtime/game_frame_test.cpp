@@ -185,6 +185,8 @@ const char* EventName(WindowEventKind e) {
         return "<deactivate>";
     case WindowEventKind::Maximize:
         return "<maximize>";
+    case WindowEventKind::SwitchDisplay:
+        return "<switch>";
     }
     return "?";
 }
@@ -436,6 +438,30 @@ TEST(GameFrameTest, MaximizingReturnsToFullScreen) {
     h.frame->RunFrames(1);
     EXPECT_TRUE(h.backend.fullScreen());
     EXPECT_TRUE(m_lpDraw->IsFullScreen());
+}
+
+TEST(GameFrameTest, AltEnterSwitchesBetweenFullScreenAndAWindow) {
+    Harness h({});
+    ASSERT_EQ(h.frame->Initialize(), CGameFrame::StartResult::Running);
+    ASSERT_TRUE(h.backend.fullScreen());
+    struct Step {
+        WindowEventKind event;
+        bool fullScreen;
+    };
+    const Step steps[] = {
+        {WindowEventKind::SwitchDisplay, false}, {WindowEventKind::SwitchDisplay, true},
+        {WindowEventKind::SwitchDisplay, false}, {WindowEventKind::Maximize, true},
+        {WindowEventKind::SwitchDisplay, false},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        h.backend.PushEvent(s.event);
+        h.frame->RunFrames(1);
+        EXPECT_EQ(h.backend.fullScreen(), s.fullScreen) << "after step " << n;
+        EXPECT_EQ(m_lpDraw->IsFullScreen(), s.fullScreen) << "after step " << n;
+        ++n;
+    }
+    EXPECT_EQ(h.backend.presentCount, 5u) << "the game goes on through every switch";
 }
 
 // Whole runs through CGameFrame::Run: start-up failures, a second copy and the ways a run ends.
