@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -14,16 +15,13 @@ public:
     // A key (DirectInput code) went down.
     void Press(uint8_t code) { m_pressed[code] = true; }
     // A key went down as part of a window-system combination: the game does not see it until it is up.
-    void Withhold(uint8_t code) {
-        m_withheld[code] = true;
-        m_pressed[code] = false;
-    }
+    void Withhold(uint8_t code) { m_withheld[code] = true; }
     // A key went up.
     void Release(uint8_t code) { m_withheld[code] = false; }
     // Marks every key pressed since the last read as down (0x80) in the state and every withheld key as up,
     // then forgets the presses.
     void Apply(uint8_t state[256]) {
-        for (size_t i = 0; i < 256; ++i) {
+        for (std::size_t i = 0; i < 256; ++i) {
             if (m_pressed[i]) {
                 state[i] = 0x80;
             }

@@ -238,7 +238,6 @@ public:
 
     void ShowWindow(bool visible) override {
         if (m_window) {
-            m_shown = m_shown || visible;
             visible ? SDL_ShowWindow(m_window.get()) : SDL_HideWindow(m_window.get());
         }
     }
