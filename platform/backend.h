@@ -18,10 +18,11 @@ struct Rgb {
 
 // What the window system tells the frame.
 enum class WindowEventKind {
-    Close,      // close box, Alt+F4, SIGINT, SIGTERM: the WM_CLOSE path
-    Activate,   // focus gained, restored from minimised
-    Deactivate, // focus lost, minimised
-    Maximize,   // the window was maximised: back to full screen
+    Close,         // close box, Alt+F4, SIGINT, SIGTERM: the WM_CLOSE path
+    Activate,      // focus gained, restored from minimised
+    Deactivate,    // focus lost, minimised
+    Maximize,      // the window was maximised: back to full screen
+    SwitchDisplay, // Alt+Enter: from full screen to a window, or back
 };
 
 struct WindowEvent {

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +23,14 @@ namespace {
 
 constexpr char kSummon[] = "raise\n";
 constexpr size_t kSummonLength = sizeof kSummon - 1;
+constexpr char kAnswer[] = "ok\n";
+constexpr size_t kAnswerLength = sizeof kAnswer - 1;
 constexpr int kReadTimeoutMillis = 1000;
+constexpr int kAnswerTimeoutMillis = 2000;
+// A starting copy binds its name and listens straight after: a name that refuses connections for this long
+// is held by something else.
+constexpr int kRefusedTries = 50;
+constexpr int kRefusedWaitMillis = 10;
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
@@ -71,20 +78,22 @@ bool SameUser(int socket) {
            cred.uid == geteuid();
 }
 
-// Reads the request from a client within the time limit; true when it is the summons.
-bool ReadSummons(int client) {
-    char message[kSummonLength + 1];
+// Reads from a socket until `size` bytes, the end of the stream or `timeoutMillis` without data; true when
+// exactly the expected bytes came.
+bool ReadExactly(int socket, const char* expected, size_t size, int timeoutMillis) {
+    char message[16];
+    const size_t limit = std::min(size + 1, sizeof message); // one more, to see a longer message
     size_t got = 0;
-    while (got < sizeof message) {
-        pollfd p{client, POLLIN, 0};
-        const int ready = poll(&p, 1, kReadTimeoutMillis);
+    while (got < limit) {
+        pollfd p{socket, POLLIN, 0};
+        const int ready = poll(&p, 1, timeoutMillis);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
         if (ready <= 0) {
             break;
         }
-        const ssize_t n = recv(client, message + got, sizeof message - got, 0);
+        const ssize_t n = recv(socket, message + got, limit - got, 0);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -93,23 +102,36 @@ bool ReadSummons(int client) {
         }
         got += static_cast<size_t>(n);
     }
-    return got == kSummonLength && std::memcmp(message, kSummon, kSummonLength) == 0;
+    return got == size && std::memcmp(message, expected, size) == 0;
 }
 
-// Asks the holder of the lock to come forward. Quietly nothing when it cannot be reached (it may not listen
-// yet, or the name may belong to another user's process).
-void SummonHolder(const std::filesystem::path& file) {
+// What is found at a name that could not be bound.
+enum class Holder {
+    Answered,  // a process of this user: it heard the request and answered
+    Silent,    // a process of this user that did not answer
+    OtherUser, // a process of another user
+    Refused,   // nothing listens there (the name may have just been freed)
+    Unknown,   // a holder that cannot be told (its queue of connections is full, for instance)
+};
+
+// Asks the holder of the name to come forward.
+Holder AskHolder(const Address& a) {
     Descriptor s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (s.Get() < 0) {
-        return;
+        return Holder::Unknown;
     }
-    const Address a = AddressFor(file);
-    if (connect(s.Get(), reinterpret_cast<const sockaddr*>(&a.addr), a.length) != 0 || !SameUser(s.Get())) {
-        return;
+    if (connect(s.Get(), reinterpret_cast<const sockaddr*>(&a.addr), a.length) != 0) {
+        return errno == ECONNREFUSED ? Holder::Refused : Holder::Unknown;
     }
-    if (send(s.Get(), kSummon, kSummonLength, MSG_NOSIGNAL) < 0) {
-        return;
+    if (!SameUser(s.Get())) {
+        return Holder::OtherUser; // told nothing
     }
+    if (send(s.Get(), kSummon, kSummonLength, MSG_NOSIGNAL) != static_cast<ssize_t>(kSummonLength) ||
+        shutdown(s.Get(), SHUT_WR) != 0) {
+        return Holder::Silent;
+    }
+    return ReadExactly(s.Get(), kAnswer, kAnswerLength, kAnswerTimeoutMillis) ? Holder::Answered
+                                                                              : Holder::Silent;
 }
 
 } // namespace
@@ -125,9 +147,9 @@ InstanceLock::~InstanceLock() {
         }
         m_listener.join();
     }
-    for (int fd : {m_socket, m_wake[0], m_wake[1], m_fd}) {
+    for (int fd : {m_socket, m_wake[0], m_wake[1]}) {
         if (fd >= 0) {
-            close(fd); // closing the file's descriptor releases the lock
+            close(fd); // closing the socket frees its name
         }
     }
 }
@@ -157,42 +179,59 @@ std::filesystem::path InstanceLock::ProgramFile() {
 }
 
 bool InstanceLock::Acquire(SummonHandler onSummon) {
-    if (m_fd >= 0) {
+    if (m_socket >= 0) {
         return true;
     }
     if (m_file.empty()) {
         return true; // ProgramFile has said why
     }
-    const int fd = open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        CErrorLog::OutF("二重起動の確認ができない: %s (%s)", m_file.c_str(), std::strerror(errno));
-        return true;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        close(fd);
-        if (error == EWOULDBLOCK) {
-            SummonHolder(m_file);
-            return false;
+    const Address a = AddressFor(m_file);
+    const std::string name = SocketName(m_file);
+    for (int tries = 0;; ++tries) {
+        Descriptor s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (s.Get() < 0) {
+            CErrorLog::OutF("二重起動の確認ができない (%s)", std::strerror(errno));
+            return true;
         }
-        CErrorLog::OutF("二重起動の確認ができない: %s (%s)", m_file.c_str(), std::strerror(error));
-        return true;
+        if (bind(s.Get(), reinterpret_cast<const sockaddr*>(&a.addr), a.length) == 0) {
+            if (listen(s.Get(), 4) != 0) {
+                CErrorLog::OutF("二重起動の確認ができない (%s)", std::strerror(errno));
+                return true;
+            }
+            m_socket = s.Release();
+            StartListening(std::move(onSummon));
+            return true;
+        }
+        if (errno != EADDRINUSE) {
+            CErrorLog::OutF("二重起動の確認ができない: %s (%s)", name.c_str(), std::strerror(errno));
+            return true;
+        }
+        switch (AskHolder(a)) {
+        case Holder::Answered:
+            return false;
+        case Holder::Silent:
+            CErrorLog::Out("このユーザーが先に起動したコピーが動いているが、呼びかけに応えない"
+                           "（止まっているのかもしれない）。このコピーは起動しない");
+            return false;
+        case Holder::OtherUser:
+            CErrorLog::OutF("二重起動の確認ができない: %s を別のユーザーのプロセスが使っている",
+                            name.c_str());
+            return true;
+        case Holder::Refused:
+            if (tries + 1 < kRefusedTries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kRefusedWaitMillis));
+                continue; // freed (bind again) or still starting to listen
+            }
+            [[fallthrough]];
+        case Holder::Unknown:
+            CErrorLog::OutF("二重起動の確認ができない: %s を使っているプロセスが確かめられない",
+                            name.c_str());
+            return true;
+        }
     }
-    m_fd = fd;
-    if (onSummon) {
-        StartListening(std::move(onSummon));
-    }
-    return true;
 }
 
 void InstanceLock::StartListening(SummonHandler onSummon) {
-    Descriptor s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const Address a = AddressFor(m_file);
-    if (s.Get() < 0 || bind(s.Get(), reinterpret_cast<const sockaddr*>(&a.addr), a.length) != 0 ||
-        listen(s.Get(), 4) != 0) {
-        CErrorLog::OutF("二重起動したコピーからの呼び出しを受けられない (%s)", std::strerror(errno));
-        return;
-    }
     int wake[2];
     if (pipe2(wake, O_CLOEXEC) != 0) {
         CErrorLog::OutF("二重起動したコピーからの呼び出しを受けられない (%s)", std::strerror(errno));
@@ -200,12 +239,11 @@ void InstanceLock::StartListening(SummonHandler onSummon) {
     }
     Descriptor wakeRead(wake[0]), wakeWrite(wake[1]);
     try {
-        m_listener = std::thread(&InstanceLock::Listen, this, s.Get(), wake[0], std::move(onSummon));
+        m_listener = std::thread(&InstanceLock::Listen, this, m_socket, wake[0], std::move(onSummon));
     } catch (const std::system_error& e) {
         CErrorLog::OutF("二重起動したコピーからの呼び出しを受けられない (%s)", e.what());
         return;
     }
-    m_socket = s.Release();
     m_wake[0] = wakeRead.Release();
     m_wake[1] = wakeWrite.Release();
 }
@@ -229,8 +267,13 @@ void InstanceLock::Listen(int socket, int wake, const SummonHandler& onSummon) {
         if (client.Get() < 0) {
             continue;
         }
-        if (SameUser(client.Get()) && ReadSummons(client.Get())) {
-            onSummon();
+        if (SameUser(client.Get()) && ReadExactly(client.Get(), kSummon, kSummonLength, kReadTimeoutMillis)) {
+            if (onSummon) {
+                onSummon();
+            }
+            if (send(client.Get(), kAnswer, kAnswerLength, MSG_NOSIGNAL) < 0) {
+                // The copy that asked has given up waiting: nothing to do.
+            }
         }
     }
 }

@@ -207,6 +207,9 @@ void CGameFrame::OnWindowEvent(const platform::WindowEvent& event) {
     case platform::WindowEventKind::Maximize:
         m_draw.SetDisplayMode(true, 0, 0, 0);
         break;
+    case platform::WindowEventKind::SwitchDisplay:
+        m_draw.SetDisplayMode(!m_draw.IsFullScreen(), 0, 0, 0);
+        break;
     }
 }
 

@@ -200,15 +200,28 @@ public:
             CErrorLog::OutF("画面を開けない: %s", SDL_GetError());
             return false;
         }
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                             (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        m_windowWidth, m_windowHeight, flags));
+        // Hidden until its first picture: the renderer may make the window anew, and an empty frame must not
+        // be seen before the picture. A window system may map a full-screen window as an ordinary one first
+        // and make it full screen after: it starts as large as the desktop and without a frame, so that
+        // nothing else is seen on the way (SetFullScreen gives it back its frame and size for a window).
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                       m_windowWidth, m_windowHeight};
+        if (fullScreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_Rect desktop{};
+            if (SDL_GetDisplayBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+                flags |= SDL_WINDOW_BORDERLESS;
+                place = desktop;
+            }
+        }
+        m_window.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags));
         if (!m_window) {
             CErrorLog::OutF("ウィンドウを作れない: %s", SDL_GetError());
             m_video.Release();
             return false;
         }
+        m_shown = false;
         SetProgramIcon(m_window.get());
         SDL_ShowCursor(m_cursorVisible ? SDL_ENABLE : SDL_DISABLE);
         SDL_StopTextInput(); // the game reads keys, not text; an input method must not take them
@@ -253,6 +266,7 @@ public:
             return;
         }
         SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowBordered(w, SDL_TRUE);
         if (flags & SDL_WINDOW_MAXIMIZED) {
             SDL_RestoreWindow(w);
         }
@@ -331,21 +345,21 @@ public:
         ConvertToArgb(pixels, pitch, width, height, palette, static_cast<uint32_t*>(texels), texelPitch);
         SDL_UnlockTexture(m_texture.get());
 
-        SDL_Renderer* r = m_renderer.get();
-        int outputWidth = 0, outputHeight = 0;
-        SDL_GetRendererOutputSize(r, &outputWidth, &outputHeight);
-        const Box box = LetterboxBox(outputWidth, outputHeight, width, height);
-        const SDL_Rect target{box.x, box.y, box.w, box.h};
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderCopy(r, m_texture.get(), nullptr, &target);
-        SDL_RenderPresent(r);
+        Draw(width, height);
+        if (!m_shown) {
+            // The first picture is ready: the window appears with it, drawn again once the window is mapped
+            // (what was drawn into a hidden window need not be kept).
+            m_shown = true;
+            SDL_ShowWindow(m_window.get());
+            Draw(width, height);
+        }
     }
 
     // --- Message boxes ---
     void MessageBox(const std::string& caption, const std::string& text) override {
         // The plainest box: no icon, one OK button.
-        if (SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), m_window.get()) != 0) {
+        SDL_Window* parent = m_shown ? m_window.get() : nullptr; // a box over a hidden window would be lost
+        if (SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), parent) != 0) {
             std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         }
     }
@@ -449,6 +463,19 @@ private:
         SDL_RaiseWindow(m_window.get());
     }
 
+    // The texture, letterboxed on black, into the whole output.
+    void Draw(int width, int height) {
+        SDL_Renderer* r = m_renderer.get();
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(r, &outputWidth, &outputHeight);
+        const Box box = LetterboxBox(outputWidth, outputHeight, width, height);
+        const SDL_Rect target{box.x, box.y, box.w, box.h};
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, m_texture.get(), nullptr, &target);
+        SDL_RenderPresent(r);
+    }
+
     bool MakeTexture(int width, int height) {
         m_texture.reset();
         m_textureWidth = m_textureHeight = 0;
@@ -495,12 +522,20 @@ private:
             return std::nullopt;
         }
         switch (e.type) {
-        case SDL_KEYDOWN:
-            if (m_keyboardOpen && !e.key.repeat) {
-                if (const uint8_t code = DikFromScancode(e.key.keysym.scancode)) {
-                    m_taps.Press(code);
-                }
+        case SDL_KEYDOWN: {
+            const uint8_t code = DikFromScancode(e.key.keysym.scancode);
+            if (IsEnter(e.key.keysym.scancode) && (e.key.keysym.mod & KMOD_ALT)) {
+                // Alt+Enter belongs to the window: Enter (B in the game) is withheld until it is up.
+                m_taps.Withhold(code);
+                return e.key.repeat ? std::nullopt : std::optional(WindowEventKind::SwitchDisplay);
             }
+            if (m_keyboardOpen && !e.key.repeat && code) {
+                m_taps.Press(code);
+            }
+            return std::nullopt;
+        }
+        case SDL_KEYUP:
+            m_taps.Release(DikFromScancode(e.key.keysym.scancode));
             return std::nullopt;
         case SDL_QUIT: // also what SIGINT and SIGTERM become
             return WindowEventKind::Close;
@@ -538,6 +573,10 @@ private:
         }
     }
 
+    static bool IsEnter(SDL_Scancode scancode) {
+        return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    }
+
     // Declared first, so destroyed last.
     SdlLibrary m_library;
     SdlSubsystem m_events;
@@ -550,6 +589,7 @@ private:
     bool m_textureLost = false;
     int m_windowWidth = kDefaultWidth, m_windowHeight = kDefaultHeight;
     bool m_fullScreen = true;
+    bool m_shown = false; // the window has been shown (with its first picture) since it was made
     bool m_cursorVisible = true;
     bool m_keyboardOpen = false;
     KeyLatch m_taps;

@@ -185,6 +185,8 @@ const char* EventName(WindowEventKind e) {
         return "<deactivate>";
     case WindowEventKind::Maximize:
         return "<maximize>";
+    case WindowEventKind::SwitchDisplay:
+        return "<switch>";
     }
     return "?";
 }
@@ -428,6 +430,39 @@ TEST_F(GameFrameDirTest, TheWaveStreamIsHeldWhileTheWindowIsInactive) {
     vlt::mSystemData.mSettings = savedSettings;
 }
 
+// The effects that sound when the window goes inactive are held and go on where they were at activation.
+TEST(GameFrameTest, EffectsAreHeldWhileTheWindowIsInactive) {
+    Harness h({});
+    ASSERT_EQ(h.frame->Initialize(), CGameFrame::StartResult::Running);
+    ASSERT_TRUE(h.backend.audioOpen());
+    std::vector<int16_t> ramp; // at the device rate: sample k is k + 1
+    for (int k = 0; k < 20000; ++k) {
+        ramp.push_back(static_cast<int16_t>(k + 1));
+    }
+    const auto wave = testsupport::PcmWave(1, platform::kMixRate, 16, testsupport::Pcm16(ramp));
+    auto Image = [&wave] {
+        auto image = std::make_unique<uint8_t[]>(wave.size());
+        std::copy(wave.begin(), wave.end(), image.get());
+        return image;
+    };
+    CSound held;
+    ASSERT_TRUE(held.LoadWaveFile(Image(), wave.size()));
+    held.Play();
+    const auto before = h.backend.RenderAudio(100);
+    ASSERT_EQ(before[198], 100);
+
+    h.frame->OnWindowEvent({WindowEventKind::Deactivate});
+    const auto inactive = h.backend.RenderAudio(5000);
+    EXPECT_EQ(std::count(inactive.begin(), inactive.end(), 0), static_cast<ptrdiff_t>(inactive.size()))
+        << "nothing sounds while inactive";
+    EXPECT_TRUE(held.IsPlaying()) << "held, not stopped";
+
+    h.frame->OnWindowEvent({WindowEventKind::Activate});
+    const auto after = h.backend.RenderAudio(2);
+    EXPECT_EQ(after[0], 101) << "the effect goes on where it was held";
+    EXPECT_TRUE(held.IsPlaying());
+}
+
 TEST(GameFrameTest, MaximizingReturnsToFullScreen) {
     Harness h({});
     ASSERT_EQ(h.frame->Initialize(), CGameFrame::StartResult::Running);
@@ -436,6 +471,30 @@ TEST(GameFrameTest, MaximizingReturnsToFullScreen) {
     h.frame->RunFrames(1);
     EXPECT_TRUE(h.backend.fullScreen());
     EXPECT_TRUE(m_lpDraw->IsFullScreen());
+}
+
+TEST(GameFrameTest, AltEnterSwitchesBetweenFullScreenAndAWindow) {
+    Harness h({});
+    ASSERT_EQ(h.frame->Initialize(), CGameFrame::StartResult::Running);
+    ASSERT_TRUE(h.backend.fullScreen());
+    struct Step {
+        WindowEventKind event;
+        bool fullScreen;
+    };
+    const Step steps[] = {
+        {WindowEventKind::SwitchDisplay, false}, {WindowEventKind::SwitchDisplay, true},
+        {WindowEventKind::SwitchDisplay, false}, {WindowEventKind::Maximize, true},
+        {WindowEventKind::SwitchDisplay, false},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        h.backend.PushEvent(s.event);
+        h.frame->RunFrames(1);
+        EXPECT_EQ(h.backend.fullScreen(), s.fullScreen) << "after step " << n;
+        EXPECT_EQ(m_lpDraw->IsFullScreen(), s.fullScreen) << "after step " << n;
+        ++n;
+    }
+    EXPECT_EQ(h.backend.presentCount, 5u) << "the game goes on through every switch";
 }
 
 // Whole runs through CGameFrame::Run: start-up failures, a second copy and the ways a run ends.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/direct_draw.h"
 #include "platform/error_log.h"
+#include "platform/sdl/event_feed.h"
 #include "tests/platform/sdl/scoped_env.h"
 
 namespace {
@@ -17,7 +19,9 @@ using platform::Backend;
 using platform::WindowEvent;
 using platform::WindowEventKind;
 using platform::sdl::Box;
+using platform::sdl::KeyChange;
 using platform::sdl::LetterboxBox;
+using platform::sdl::WindowChange;
 
 TEST(Letterbox, KeepsTheAspectAndCentres) {
     struct Case {
@@ -131,6 +135,145 @@ TEST_F(DummyDisplay, PresentsAndClosesOnTerminate) {
     backend->CloseDisplay();
     backend->DestroyWindow();
     EXPECT_FALSE(backend->HasWindow());
+}
+
+TEST_F(DummyDisplay, TheWindowIsFirstShownWithItsFirstPicture) {
+    EXPECT_FALSE(platform::sdl::OpenWindowShown()) << "made hidden";
+    ASSERT_TRUE(backend->OpenDisplay(640, 480));
+    EXPECT_FALSE(platform::sdl::OpenWindowShown()) << "the renderer may make the window anew, unseen";
+    std::vector<uint8_t> picture(640 * 480, 7);
+    platform::Rgb palette[256]{};
+    backend->Present(picture.data(), 640, 640, 480, palette);
+    EXPECT_TRUE(platform::sdl::OpenWindowShown());
+    // Hidden on the way out (the close hides it before the devices end), it stays hidden.
+    backend->ShowWindow(false);
+    backend->Present(picture.data(), 640, 640, 480, palette);
+    EXPECT_FALSE(platform::sdl::OpenWindowShown());
+}
+
+// What the window system sends, in order: a window change, the quit, or a key.
+struct Sent {
+    enum Kind { Window, OtherWindow, Quit, Key } kind;
+    WindowChange change = WindowChange::Close;
+    KeyChange key{};
+};
+Sent Win(WindowChange c) {
+    return {Sent::Window, c};
+}
+Sent Other(WindowChange c) {
+    return {Sent::OtherWindow, c};
+}
+Sent QuitEvent() {
+    return {Sent::Quit};
+}
+Sent Down(int scancode, bool alt = false) {
+    return {Sent::Key, {}, {scancode, true, alt, false}};
+}
+Sent Repeat(int scancode, bool alt = false) {
+    return {Sent::Key, {}, {scancode, true, alt, true}};
+}
+Sent Up(int scancode) {
+    return {Sent::Key, {}, {scancode, false, false, false}};
+}
+
+// SDL scancodes (USB usage numbers) and the DirectInput codes the game reads.
+constexpr int kScZ = 29, kScX = 27, kScReturn = 40, kScKeypadEnter = 88, kScLeftAlt = 226;
+constexpr int kDikZ = 44, kDikX = 45, kDikReturn = 28, kDikLeftAlt = 56;
+
+TEST_F(DummyDisplay, WindowSystemEventsBecomeTheFramesMessagesAndKeys) {
+    using enum WindowEventKind;
+    struct Case {
+        const char* name;
+        std::vector<Sent> sent;
+        std::vector<WindowEventKind> messages;
+        std::vector<int> keys; // down at the next read of the keyboard (and up at the one after)
+        bool keyboardOpen = true;
+    };
+    const Case cases[] = {
+        {"the quit (SIGINT, SIGTERM) and the close box close",
+         {QuitEvent(), Win(WindowChange::Close)},
+         {Close, Close},
+         {}},
+        {"focus lost and minimised deactivate",
+         {Win(WindowChange::FocusLost), Win(WindowChange::Minimized)},
+         {Deactivate, Deactivate},
+         {}},
+        {"focus gained and restored activate",
+         {Win(WindowChange::FocusGained), Win(WindowChange::Restored)},
+         {Activate, Activate},
+         {}},
+        {"maximised", {Win(WindowChange::Maximized)}, {Maximize}, {}},
+        {"a move tells the frame nothing", {Win(WindowChange::Moved)}, {}, {}},
+        {"another window's events are not this window's",
+         {Other(WindowChange::Close), Other(WindowChange::FocusLost), Other(WindowChange::Maximized)},
+         {},
+         {}},
+        {"a key pressed and released between two reads is seen once", {Down(kScZ), Up(kScZ)}, {}, {kDikZ}},
+        {"Return alone is a key of the game (B)", {Down(kScReturn), Up(kScReturn)}, {}, {kDikReturn}},
+        {"Alt+Enter switches the display, and only Alt reaches the game",
+         {Down(kScLeftAlt), Down(kScReturn, true), Up(kScReturn)},
+         {SwitchDisplay},
+         {kDikLeftAlt}},
+        {"Alt with the keypad's Enter switches too", {Down(kScKeypadEnter, true)}, {SwitchDisplay}, {}},
+        {"Alt+Enter held switches once",
+         {Down(kScReturn, true), Repeat(kScReturn, true), Repeat(kScReturn, true)},
+         {SwitchDisplay},
+         {}},
+        {"Enter pressed again after Alt+Enter is B again",
+         {Down(kScReturn, true), Up(kScReturn), Down(kScReturn)},
+         {SwitchDisplay},
+         {kDikReturn}},
+        {"Alt with another key is that key", {Down(kScX, true)}, {}, {kDikX}},
+        {"a repeat is not a press", {Repeat(kScZ)}, {}, {}},
+        {"with the keyboard closed no key is latched, and Alt+Enter still switches",
+         {Down(kScZ), Down(kScReturn, true)},
+         {SwitchDisplay},
+         {},
+         false},
+        {"messages keep their order around the keys",
+         {Win(WindowChange::FocusLost), Down(kScZ), Win(WindowChange::FocusGained)},
+         {Deactivate, Activate},
+         {kDikZ}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.keyboardOpen) {
+            ASSERT_TRUE(backend->OpenKeyboard());
+        } else {
+            backend->CloseKeyboard();
+        }
+        for (const Sent& s : c.sent) {
+            switch (s.kind) {
+            case Sent::Window:
+            case Sent::OtherWindow:
+                ASSERT_TRUE(platform::sdl::PushWindowChange(s.change, s.kind == Sent::OtherWindow));
+                break;
+            case Sent::Quit:
+                ASSERT_TRUE(platform::sdl::PushQuit());
+                break;
+            case Sent::Key:
+                ASSERT_TRUE(platform::sdl::PushKey(s.key));
+                break;
+            }
+        }
+        // Reading the keys first takes the window's events too: they must still reach PollEvent.
+        uint8_t keys[256];
+        backend->ReadKeyboard(keys);
+        std::vector<int> down;
+        for (int i = 0; i < 256; ++i) {
+            if (keys[i] & 0x80) {
+                down.push_back(i);
+            }
+        }
+        EXPECT_EQ(down, c.keys);
+        std::vector<WindowEventKind> messages;
+        for (WindowEvent e; backend->PollEvent(e);) {
+            messages.push_back(e.kind);
+        }
+        EXPECT_EQ(messages, c.messages);
+        backend->ReadKeyboard(keys);
+        EXPECT_EQ(std::count(keys, keys + 256, 0), 256) << "a latched key is down for one read only";
+    }
 }
 
 TEST_F(DummyDisplay, PauseMessageIsDrawnInTheIndexThePauseScreenShowsWhite) {
