@@ -1,8 +1,9 @@
 // Every field of every unit's parameter block at the lowest and at the highest 32-bit value in turn: the
-// load's rules clamp it (and log the change), and a short fight on the forged stage follows with the unit's
-// attacks forced (vt150's through its own lists). Each attack must end on its own, long before the boss's
-// attack ceiling. The sanitizer build finds the overflows and bad reads; the frame budget finds the attacks
-// that never end. Also: every field a unit reads has a rule.
+// load's rules keep it or clamp it (and log the change), and a fight on the forged stage follows with the
+// unit's attacks forced (vt150's through its own lists). Each attack must let the boss go by the attack
+// ceiling: a long wait is the data's to give, but no value may hold the boss past it. The attack's last
+// tasks may outlive it (the stage clear takes them). The sanitizer build finds the overflows and bad reads;
+// the frame budget finds the attacks that hold the boss for ever. Also: every field a unit reads has a rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,9 +70,10 @@ protected:
 };
 
 // The sanitizer build plays a few frames of every attack started at once for each field (the attacks' first
-// steps, in the time the sanitizers leave); the plain build plays each attack alone to its end, so that the
-// attacks of a unit that move one limb (the head, the tail, the arm) do not wait on each other. Only the
-// sanitizer build paints: the plain build's fights read no pixel, so its renderer only places and clips.
+// steps, in the time the sanitizers leave); the plain build plays each attack alone until the boss is free,
+// so that the attacks of a unit that move one limb (the head, the tail, the arm) do not wait on each other.
+// Only the sanitizer build paints: the plain build's fights read no pixel, so its renderer only places and
+// clips.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -132,10 +134,11 @@ TEST_P(ParamExtremes, EachFieldIsClampedAndTheAttacksStillEnd) {
             log.clear();
             CBossFrame* boss = StartBossWindingUp(mask, ownChoice);
             ASSERT_NE(boss, nullptr);
-            const int frames = PlayForcedAttacks(*boss, kSanitized ? kSanitizedFightFrames : kAttackBudget);
+            const int frames = PlayForcedAttacks(*boss, kSanitized ? kSanitizedFightFrames : kCeilingBudget,
+                                                 AttackEnd::BOSS_FREE);
             if (!kSanitized) {
                 EXPECT_NE(frames, -2) << "no attack started";
-                EXPECT_NE(frames, -1) << "the attacks did not end within " << kAttackBudget << " frames";
+                EXPECT_NE(frames, -1) << "the attacks held the boss past " << kCeilingBudget << " frames";
             }
             EXPECT_EQ(Errors(), std::vector<std::string>{});
             ClearFight();

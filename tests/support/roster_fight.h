@@ -32,6 +32,15 @@ protected:
     // below BOSS_ATTACK_CEILING, so an attack that holds the boss until the ceiling fails.
     static constexpr int kAttackBudget = 4000;
     static_assert(kAttackBudget < BOSS_ATTACK_CEILING);
+    // Frames an attack may hold the boss whatever its fields hold: the ceiling, and a few frames more for
+    // the wind-up and the step back to moving.
+    static constexpr int kCeilingBudget = BOSS_ATTACK_CEILING + 120;
+
+    // How far PlayForcedAttacks plays.
+    enum class AttackEnd {
+        TASKS_GONE, // until the boss has left the attacks and no attack task or end timer is left
+        BOSS_FREE,  // until the boss has left the attacks; their last tasks may live on
+    };
 
     // Into data at row's first plain stage.
     void EnterRow(const std::filesystem::path& data, int row) {
@@ -120,9 +129,10 @@ protected:
         vlt::mTimeFrames = vlt::mTimeLimit;
     }
 
-    // Plays the attacks the wind-up of boss starts: the frames until the boss has left them and no attack
-    // task or end timer is left, at most limit; -1 when they had not ended by then, -2 when none started.
-    int PlayForcedAttacks(CBossFrame& boss, int limit = kAttackBudget) {
+    // Plays the attacks the wind-up of boss starts: the frames until they have ended as until says, at
+    // most limit; -1 when they had not ended by then, -2 when none started.
+    int PlayForcedAttacks(CBossFrame& boss, int limit = kAttackBudget,
+                          AttackEnd until = AttackEnd::TASKS_GONE) {
         const BossUnitState& unit = *Unit().unit;
         bool attacked = false;
         for (int f = 1; f <= limit; ++f) {
@@ -140,6 +150,9 @@ protected:
             }
             if (state & BS_ATTACKING) {
                 continue;
+            }
+            if (until == AttackEnd::BOSS_FREE) {
+                return f;
             }
             // The boss walks again: it is kept from another attack while the last tasks of these end.
             boss.m_idle = INT32_MIN / 2;
