@@ -26,7 +26,9 @@ CAttackEndTimer::CAttackEndTimer(BossUnitState& unit, int32_t frames, uint32_t b
 
 bool CAttackEndTimer::Update() {
     ApplyMissRule(m_unit);
-    if (--m_frames > 0) {
+    // A timer made with 1 frame or fewer ends in its first update (and never counts below its start).
+    if (m_frames > 1) {
+        --m_frames;
         return true;
     }
     EndAttack(m_unit, m_bit);

@@ -54,7 +54,7 @@ protected:
 
     // The timing tests of every attack: frame = p; p < frame < p + q; frame mod p = 0 (never for p < 1).
     bool At(int32_t p) const { return m_frame == p; }
-    bool Between(int32_t p, int32_t q) const { return p < m_frame && m_frame < p + q; }
+    bool Between(int32_t p, int32_t q) const { return p < m_frame && m_frame < int64_t{p} + q; }
     bool Every(int32_t p) const { return p > 0 && m_frame % p == 0; }
 
     // Hands the end to a CAttackEndTimer of the row's end frames (layer 0, front, forced); false.

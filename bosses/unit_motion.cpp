@@ -51,3 +51,7 @@ bool CountInterval(int32_t& timer, int32_t period) {
     timer = period;
     return true;
 }
+
+int32_t AddHeld(int32_t value, int32_t step) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + step, INT32_MIN, INT32_MAX));
+}

@@ -23,3 +23,5 @@ int32_t AlongY(int angle, int32_t speed);
 // period. An interval of 0 or below never sheds: its countdown never meets 0 again (and it stops there, so
 // that it never runs out of range).
 bool CountInterval(int32_t& timer, int32_t period);
+// value + step held to the 32-bit range: the position of a mover that no cull stops, however far it goes.
+int32_t AddHeld(int32_t value, int32_t step);
