@@ -104,17 +104,19 @@ const UnitResources kResources =
 
 // What the reading code needs of the block: layers the list has, the divisors and random bounds it uses,
 // animation steps that keep a phase inside its cells, counts it loops over, phases that end, and a bolt
-// target distance that leaves points in the field. Every field is held in a range:
-// frame counts well below the boss's ceiling (a ring's period and turn less their jitter stay above 0),
-// speeds (16.16) with which every shot, dart and seeker leaves, a bolt step no longer than its arrival
-// distance allows (or a bolt steps past its point for ever), a cross that grows to its reach within
-// about a thousand frames, ageing and fading steps that end, rates of at most four a frame, sparkle
-// intervals above 0, and angles, offsets and radii whose sums and products stay in 32 bits.
+// target distance that leaves points in the field. Waits and phase lengths that are only compared with
+// the attack's frame, the periods of its repeats (none below 1), end timers and sparkle intervals (none at
+// 0 or below) take any value. The rest is held in ranges: speeds (16.16) with which every shot, dart and
+// seeker leaves, a bolt step no longer than its arrival distance allows (or a bolt steps past its point
+// for ever), a cross that grows to its reach within about a thousand frames, ageing and fading steps that
+// end, rates of at most four a frame, and angles, offsets and radii whose sums and products stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t STEP_MIN = 1 << 9;
 inline constexpr int32_t OFFSET_MAX = 256;
 inline constexpr int32_t RATE_MAX = 4 << 16;
+// The most a ring's period or turning time is drawn away from its field.
+inline constexpr int32_t JITTER_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
@@ -129,34 +131,37 @@ const ParamRule kRules[] = {
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (14 << 16) - 1},
     {P_MINION_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A1_LAYER, PARAM_LAYER},
-    {P_A1_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_GROW, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PHASE2, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PHASE3, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_LAST_CYCLE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PHASE5, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PHASE6, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_SHRINK, PARAM_RANGE, 1, FRAMES_MAX},
-    // A ring's firing time is this times its members: the largest ring's stays within FRAMES_MAX.
-    {P_A1_FIRE_PER_MEMBER, PARAM_RANGE, 1, FRAMES_MAX / RingMembers(RING_COUNT - 1)},
-    {P_A1_FIRE_REST, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_CHARGE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PERIOD, PARAM_RANGE, 121, FRAMES_MAX},
-    {P_A1_PERIOD + 1, PARAM_RANGE, 121, FRAMES_MAX},
-    {P_A1_PERIOD + 2, PARAM_RANGE, 121, FRAMES_MAX},
-    {P_A1_PERIOD_JITTER, PARAM_RANGE, 1, 120},
-    {P_A1_TURN_FRAMES, PARAM_RANGE, 41, FRAMES_MAX},
-    {P_A1_TURN_FRAMES + 1, PARAM_RANGE, 41, FRAMES_MAX},
-    {P_A1_TURN_FRAMES + 2, PARAM_RANGE, 41, FRAMES_MAX},
-    {P_A1_TURN_JITTER, PARAM_RANGE, 1, 40},
-    {P_A1_HEADING, PARAM_RANGE, -4096, 4096},
-    {P_A1_HEADING + 1, PARAM_RANGE, -4096, 4096},
-    {P_A1_HEADING + 2, PARAM_RANGE, -4096, 4096},
+    AnyRule(P_A1_WAIT),
+    AtLeastRule(P_A1_GROW, 1),
+    AnyRule(P_A1_PHASE2),
+    AnyRule(P_A1_PHASE3),
+    AnyRule(P_A1_LAST_CYCLE),
+    AnyRule(P_A1_PHASE5),
+    AnyRule(P_A1_PHASE6),
+    AtLeastRule(P_A1_SHRINK, 1),
+    AnyRule(P_A1_FIRE_PER_MEMBER),
+    AnyRule(P_A1_FIRE_REST),
+    AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
+    AnyRule(P_A1_END_TIMER),
+    // A ring's period and turning time are drawn within their jitter either way (a jitter of at least 1:
+    // twice it bounds a draw), and period less jitter plus draw stays in 32 bits. A period of 0 turns the
+    // ring not at all, a negative one turns it the other way, and a turning time that is never counted to
+    // turns it until the attack ends.
+    RangeRule(P_A1_PERIOD, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
+    RangeRule(P_A1_PERIOD + 1, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
+    RangeRule(P_A1_PERIOD + 2, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
+    RangeRule(P_A1_PERIOD_JITTER, 1, JITTER_MAX),
+    RangeRule(P_A1_TURN_FRAMES, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
+    RangeRule(P_A1_TURN_FRAMES + 1, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
+    RangeRule(P_A1_TURN_FRAMES + 2, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
+    RangeRule(P_A1_TURN_JITTER, 1, JITTER_MAX),
+    AnyRule(P_A1_HEADING),
+    AnyRule(P_A1_HEADING + 1),
+    AnyRule(P_A1_HEADING + 2),
     {P_A1_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
     {P_A1_RADIUS + 1, PARAM_RANGE, 0, OFFSET_MAX},
     {P_A1_RADIUS + 2, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_A1_RAY_AGE, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_RAY_AGE),
     {P_A1_CHARGE_CELLS, PARAM_COUNT, 14},
     {P_A1_CHARGE_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_A1_CHARGE_ANIM_AFTER, PARAM_RANGE, STEP_MIN, 16 << 16},
@@ -168,13 +173,13 @@ const ParamRule kRules[] = {
     {P_A2_LAYER, PARAM_LAYER},
     {P_A2_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
     {P_A2_SPIN, PARAM_RANGE, -4096, 4096},
-    {P_A2_GROW, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_FIRE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A2_GROW, 1),
+    AnyRule(P_A2_FIRE),
+    AnyRule(P_A2_END_TIMER),
+    AnyRule(P_A2_VOLLEY_PERIOD),
     {P_A2_VOLLEY_TURN, PARAM_RANGE, -4096, 4096},
     {P_A2_AFTERIMAGE_LAYER, PARAM_LAYER},
-    {P_A2_AFTERIMAGE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A2_AFTERIMAGE_PERIOD),
     {P_A2_FADE, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_A2_LASER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A2_LASER_STEP, PARAM_RANGE, 0, 4 << 16},
@@ -182,14 +187,13 @@ const ParamRule kRules[] = {
     {P_A4_LAYER, PARAM_LAYER},
     {P_A4_RADIUS, PARAM_COUNT, 200},
     {P_A4_SPIN, PARAM_RANGE, -4096, 4096},
-    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_UNFOLD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_STAND, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_SPIN_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    // Phase 4 ends on its tenth capture: those ten stay within FRAMES_MAX.
-    {P_A4_CAPTURE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX / TRAIL_SLOTS},
-    {P_A4_SHOT_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A4_WAIT),
+    AtLeastRule(P_A4_UNFOLD, 1),
+    AnyRule(P_A4_STAND),
+    AnyRule(P_A4_SPIN_FRAMES),
+    AnyRule(P_A4_END_TIMER),
+    AnyRule(P_A4_CAPTURE_PERIOD), // below 1 nothing is captured: the star spins until the ceiling
+    AnyRule(P_A4_SHOT_PERIOD),
     {P_A4_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A4_SHOT_SPEED + 1, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A4_SHOT_SPEED + 2, PARAM_RANGE, 1 << 15, SPEED_MAX},
@@ -209,11 +213,11 @@ const ParamRule kRules[] = {
     {P_A4_MOTE15_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_MOTE15_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_MOTE15_WIDTH, PARAM_RANGE, 1, OFFSET_MAX},
-    {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_LAUNCH_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A8_WAIT),
+    AnyRule(P_A8_LAUNCH_FRAMES),
+    AnyRule(P_A8_END_TIMER),
     {P_A8_LAUNCH_RATE, PARAM_RANGE, 0, RATE_MAX},
-    {P_A8_SEEKER_CONE, PARAM_RANGE, 1, 4096},
+    RangeRule(P_A8_SEEKER_CONE, 4096 - INT32_MAX, INT32_MAX), // 4096 - cone stays in 32 bits
     {P_A8_LAYER, PARAM_LAYER},
     {P_DART_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_DART_BRAKE, PARAM_RANGE, STEP_MIN, SPEED_MAX},
@@ -242,20 +246,20 @@ const ParamRule kRules[] = {
     {P_PUFF_B_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_PUFF_B_TRAVEL, PARAM_RANGE, 0, 1024},
     {P_PUFF_B_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
-    {P_A16_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_UNFOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_WAIT),
+    AtLeastRule(P_A16_UNFOLD, 1),
     {P_A16_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_BOLTS, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_PHASE4, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_BLINK, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_BOLTS),
+    AnyRule(P_A16_PHASE4),
+    AnyRule(P_A16_BLINK),
     {P_A16_LAYER, PARAM_LAYER},
-    {P_A16_BOLT_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_BOLT_PERIOD),
     {P_A16_B2_ANGLE, PARAM_RANGE, -4096, 4096},
     {P_A16_B2_TURN, PARAM_RANGE, -4096, 4096},
     {P_A16_C2_ANGLE, PARAM_RANGE, -4096, 4096},
     {P_A16_C2_TURN, PARAM_RANGE, -4096, 4096},
     {P_A16_FADE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_PULSE, PARAM_RANGE, 1, FRAMES_MAX},
+    RangeRule(P_A16_PULSE, 1, INT32_MAX / 2), // a divisor, and twice it too
     {P_BOLT_MIN_DISTANCE, PARAM_COUNT, 200},
     {P_BOLT_TRAIL_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_BOLT_TRAIL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
@@ -280,8 +284,8 @@ const ParamRule kRules[] = {
     {P_CROSS_LAST_FRAME, PARAM_COUNT, 16 << 16},
     {P_CROSS_START_GROWTH, PARAM_RANGE, 1 << 14, 16 << 16},
     {P_A32_LAYER, PARAM_LAYER},
-    {P_A32_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_UNFOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A32_WAIT),
+    AtLeastRule(P_A32_UNFOLD, 1),
     {P_POD_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
     {P_POD_START, PARAM_RANGE, 0, OFFSET_MAX},
     {P_CORE_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
@@ -290,10 +294,10 @@ const ParamRule kRules[] = {
     {P_SPREAD_START, PARAM_RANGE, 0, 1024 << 16},
     {P_SPREAD_MAX, PARAM_RANGE, 0, 1024 << 16},
     {P_SPREAD_MIN, PARAM_RANGE, 0, 1024 << 16},
-    {P_A32_BLINK, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A32_BLINK),
+    AnyRule(P_A32_END_TIMER),
     {P_POD_TURN, PARAM_RANGE, 0, 2048},
-    {P_A32_FIRE, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A32_FIRE),
     {P_A32_FIRE_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A32_SHOT_LAYER, PARAM_LAYER},
     {P_A32_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
