@@ -226,7 +226,7 @@ void CAttack128::Volley() {
                                                        straight),
                     Param(P_K8_BULLET_LAYER), 0);
     }
-    if (bullets <= 0 || m_frame == (bullets - 1) * period) {
+    if (bullets <= 0 || m_frame == (int64_t{bullets} - 1) * period) {
         if (m_missile) {
             m_missile->Kill();
             m_missile = nullptr;

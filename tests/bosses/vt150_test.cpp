@@ -281,6 +281,29 @@ TEST(Vt150Spread, IsTheArcSineOfTheDistanceOverTheCirclesDiameter) {
     }
 }
 
+// The lock-on gun's volley takes the block's bullet count up to the 64 the game's blocks hold, and none
+// for 0 or below.
+TEST_F(Vt150Forged, ALockOnVolleyHoldsTheBlocksBulletsUpToSixtyFour) {
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int32_t bullets, loaded;
+        size_t flags;
+    };
+    for (const Case c :
+         {Case{17, 17, 17}, Case{64, 64, 64}, Case{65, 64, 64}, Case{0, 0, 0}, Case{-5, -5, 0}}) {
+        SCOPED_TRACE(c.bullets);
+        std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
+        values[vt150::P_K8_BULLETS] = c.bullets;
+        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt150");
+        EXPECT_EQ(vt150::Param(vt150::P_K8_BULLETS), c.loaded);
+        const vt150::CAttack128 gun(vt150::SLOT_PART, 320 << 16, 100 << 16);
+        EXPECT_EQ(gun.m_pending->size(), c.flags);
+    }
+    log.clear();
+    vt150::Release();
+}
+
 // A part killed while its lock-on gun's volley flies takes the gun away; the bullets still in flight keep
 // the flags they clear alive. A volley of no bullets fires nothing and ends at once.
 TEST_F(Vt150Forged, LockOnVolleysOutliveTheirGunAndAnEmptyVolleyEnds) {
