@@ -235,6 +235,10 @@ bool CBossFrame::CountIdle() {
         m_idle = 0;
         return false;
     }
+    // The count stops at its greatest value, which it reaches once: a limit of 0 or below is never met.
+    if (m_idle == INT32_MAX) {
+        return false;
+    }
     ++m_idle;
     if (m_params.mIdleLimitParam >= 0 && m_idle == Param(m_params.mIdleLimitParam)) {
         m_state = BS_MOVE;

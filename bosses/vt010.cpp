@@ -53,11 +53,11 @@ const UnitResources kResources =
 // six V pairs and four stream pairs per round, so their periods stay short enough for it to end in time.
 constexpr int32_t kVolleyPeriodMax = 120;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x7F),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16},
     RangeRule(P_TAIL_ANIM, 0, (4 << 16) - 1),
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     PeriodRule(P_AIM_PERIOD),
     TurnRule(P_AIM_TURN),
     UnreadRule(7),

@@ -72,7 +72,7 @@ constexpr int32_t kMissileB = MISSILE_B_OFFSET;
 // trail's layer leaves room for the one above it; the helix twists and the ring grows, so both move on.
 constexpr int32_t kArmCatchLeast = 8 << 16;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x1FF),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     PixelsRule(P_ARM_DISTANCE),
     TurnRule(P_ARM_SPIN),
@@ -92,7 +92,7 @@ const ParamRule kRules[] = {
     {P_ORB_START_RADIUS, PARAM_COUNT, 320},
     {P_ORB_GROWTH, PARAM_COUNT, 320},
     {P_BODY_ANIM, PARAM_COUNT, 6 << 16},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     TurnRule(P_ARM_REST_TURN, 1),
     {P_MINION_ANIM, PARAM_COUNT, 4 << 16},
     UnreadRule(23),

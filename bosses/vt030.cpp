@@ -45,11 +45,9 @@ const UnitResources kResources =
 // taller than its cell and grows; the counts it keeps arrays of or loops over stay within them; the stride
 // steps on by less than half a turn, so the shot's stride angle stays where its update keeps it.
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0,
-              ATTACK_SPRAY | ATTACK_VOLLEY | ATTACK_BRAKING | ATTACK_STRIDE | ATTACK_GROWING | ATTACK_DASH |
-                  ATTACK_CHARGE),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     SpeedRule(P_BOSS_SPEED),
     PixelsRule(P_TAIL_RAISE),
     RangeRule(P_SPACING_START, 0, 8 << 16),

@@ -86,11 +86,11 @@ constexpr int32_t kSegmentReturnTurnLeast = 256;
 constexpr int32_t kSegmentLowSpeedMost = 1 << 16;
 constexpr int32_t kOptionFramesMost = 7200;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, ATTACK_BLOBS_EX * 2 - 1),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1},
     {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     TurnRule(P_SATELLITE_SPIN),
     PixelsRule(P_SATELLITE_RADIUS),
     SpeedRule(P_MINION_SHOT_SPEED),

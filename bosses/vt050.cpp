@@ -52,9 +52,9 @@ const UnitResources kResources =
 constexpr int32_t kCageRadiusMost = 160 << 16;
 constexpr int32_t kSpinMost = 4096 << 16;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x1F),
+    AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
     SpeedRule(P_MINION_SHOT_SPEED),
     FramesRule(P_A0_WAIT),

@@ -71,12 +71,12 @@ const UnitResources kResources =
 constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x7F),
+    AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1},
     FramesRule(P_WINDUP_DELAY, 0),
     RangeRule(P_WINDUP_ANIM, 1 << 11, (7 << 16) - 1),
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
     SpeedRule(P_MINION_SHOT_SPEED),
     FramesRule(P_A0_LENGTH),

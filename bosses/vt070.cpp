@@ -54,9 +54,9 @@ const UnitResources kResources =
 // the punch speed's product with the scale fits; speeds stay within PARAM_SPEED_MAX, so a shot's step cannot
 // overflow; the puffs' layer is a layer.
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x3F),
+    AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_ANIM_STEPS << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1},
     SpeedRule(P_MINION_SPEED, 0),
     SpeedRule(P_SHOT_SPEED, 0),

@@ -38,9 +38,9 @@ const UnitResources kResources =
 // makes at most two bullets a frame.
 constexpr int32_t kEggStepMost = 4 << 16;
 const ParamRule kRules[] = {
-    RangeRule(P_ATTACK_MASK, 0, 0x0F),
+    AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
-    FramesRule(P_IDLE_LIMIT),
+    AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
     SpeedRule(P_MINION_SPEED, 0),
     FramesRule(P_A1_DELAY, 0),

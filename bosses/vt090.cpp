@@ -81,10 +81,10 @@ inline constexpr int32_t FLY_STEP_MAX = 32767 - 640 - 800;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_ATTACK_MASK, PARAM_ANY},
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
     {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1},
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_IDLE_LIMIT, PARAM_ANY},
     {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1},
     AnyRule(P_A1_LAST),
     AnyRule(P_A1_END_TIMER),

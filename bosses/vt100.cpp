@@ -111,7 +111,7 @@ inline constexpr int32_t RATE_MAX = 4 << 16;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_ATTACK_MASK, PARAM_ANY},
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_SHOT_CELLS << 16) - 1},
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
@@ -191,7 +191,7 @@ const ParamRule kRules[] = {
     {P_A128_SPREAD, PARAM_RANGE, 1, 4096},
     {P_POOL_EDGE_SIZE, PARAM_COUNT, CAttack2Pool::DROP_SIZES - 1}, // a fan of size + 1 spreads by size
     // The fields without a rule of their kind above.
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_IDLE_LIMIT, PARAM_ANY},
     AnyRule(P_BOSS_SPARK0),
     AnyRule(P_BOSS_SPARK1),
     AnyRule(P_MINION_SPARK0),

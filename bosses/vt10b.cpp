@@ -120,8 +120,8 @@ inline constexpr int32_t JITTER_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_ATTACK_MASK, PARAM_ANY},
+    {P_IDLE_LIMIT, PARAM_ANY},
     AnyRule(P_BOSS_SPARKLE_A),
     AnyRule(P_BOSS_SPARKLE_B),
     {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1},

@@ -55,9 +55,9 @@ inline constexpr int32_t RAIN_SPREAD_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_ATTACK_MASK, PARAM_ANY},
     {P_BOSS_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_IDLE_LIMIT, PARAM_ANY},
     {P_ORBIT_SPIN, PARAM_RANGE, SPIN_MIN, ORBIT_TURN},
     {P_ORBIT_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
     {P_AFTERIMAGE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},

@@ -68,8 +68,8 @@ inline constexpr int32_t OFFSET_MAX = 256;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_ATTACK_MASK, PARAM_ANY},
+    {P_IDLE_LIMIT, PARAM_ANY},
     {P_PIVOT_STEP, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
     {P_TREAD_STEP, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
     {P_OUTER_TREAD, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},

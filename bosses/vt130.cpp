@@ -84,9 +84,9 @@ inline constexpr int32_t OFFSET_MAX = 256;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_ATTACK_MASK, PARAM_ANY},
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_IDLE_LIMIT, PARAM_ANY},
     {P_LINK_BEND, PARAM_RANGE, 0, 2048},
     {P_PART_ANIM, PARAM_RANGE, AGE_STEP_MIN, 4 << 16},
     {P_PART_WAIT, PARAM_RANGE, 0, FRAMES_MAX},

@@ -72,10 +72,10 @@ inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
-    {P_ATTACK_MASK, PARAM_RANGE, 0, (1 << ATTACK_ROW_COUNT) - 1},
+    {P_ATTACK_MASK, PARAM_ANY},
     {P_HEAD_ANIM, PARAM_COUNT, HEAD_LOOP - 1},
     {P_TAIL_ANIM, PARAM_COUNT, 0x3FFFF},
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_IDLE_LIMIT, PARAM_ANY},
     // A minion's step brings its aim to the last cell and steps its walk no further than the wrap.
     {P_MINION_ANIM, PARAM_RANGE, AGE_STEP_MIN, 1 << 16},
     {P_MINION_WALK, PARAM_RANGE, 1 << 16, 8 << 16},

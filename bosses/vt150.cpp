@@ -115,16 +115,16 @@ inline constexpr int32_t MOVER_TURN_MAX = 256;    // a homing shot or flier neve
 inline constexpr int32_t OFFSET_MAX = 256;
 
 const ParamRule kRules[] = {
-    // Masks of the guns and of the boss's own attacks only (-1: none of its own), so that a mask starts
-    // what it names.
-    {P_ARM_MASK_0, PARAM_RANGE, 0, (1 << GUN_KINDS) - 1},
-    {P_ARM_MASK_1, PARAM_RANGE, 0, (1 << GUN_KINDS) - 1},
-    {P_OWN_MASK, PARAM_RANGE, -1, 7},
+    // Masks of the guns and of the boss's own attacks, tested bit by bit: a bit that names nothing starts
+    // nothing (an arm's -1 starts all eight guns; the own mask's -1 none of the boss's attacks).
+    {P_ARM_MASK_0, PARAM_ANY},
+    {P_ARM_MASK_1, PARAM_ANY},
+    {P_OWN_MASK, PARAM_ANY},
     {P_PARTS, PARAM_COUNT, PART_LIMIT},
     {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1},
     {P_BOSS_CELLS, PARAM_PERIOD},
     {P_BOSS_CELLS, PARAM_COUNT, 8 << 16},
-    {P_IDLE_LIMIT, PARAM_RANGE, 1, 7200},
+    {P_IDLE_LIMIT, PARAM_ANY},
     {P_LEAST_SCALE, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
     {P_TOP_HEIGHT, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_ARM_X, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bosses/boss_frame.h"
+#include "bosses/vt150.h"
+#include "bosses/vt150_unit.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "tests/support/unit_forced_run.h"
@@ -34,9 +36,18 @@ protected:
         list.Flush();
     }
     // Where the marker is held while the attack runs: 40 pixels beside the boss's flank (on the side
-    // that lies inside the field), or the field corner farthest from it.
+    // that lies inside the field), or the field corner farthest from it. vt150's guns fire from its arms,
+    // so beside it means on the first arm's firing point, nearer than a gun's muzzle: what a gun sends
+    // there starts beyond its target.
     void PlaceMarker(MarkerPlace place) {
         const int bx = m_boss->m_x >> 16, by = m_boss->m_y >> 16;
+        if (place == MARKER_BESIDE && m_row == kRowVt150) {
+            const int32_t s = std::max(vt150::Param(vt150::P_LEAST_SCALE), m_boss->m_scale);
+            const int32_t dx = (vt150::Param(vt150::P_ARM_X) * s) >> 16;
+            m_markerX = std::clamp(vt150::FacingLeft() ? bx - dx : bx + dx, 8, 631);
+            m_markerY = std::clamp(by + ((vt150::Param(vt150::P_ARM_Y_0) * s) >> 16), 8, 471);
+            return;
+        }
         if (place == MARKER_BESIDE) {
             m_markerX = bx + 40 < 632 ? bx + 40 : bx - 40;
             m_markerY = std::clamp(by, 8, 471);

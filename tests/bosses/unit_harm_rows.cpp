@@ -237,7 +237,19 @@ std::vector<HarmRow> Vt090() {
     return With(BossAndMinions(HARM_CUTTING, HARM_CUTTING),
                 {OBJECT(vt090::CAttack1Mine), OBJECT(vt090::CAttack2Mine), OBJECT(vt090::CAttack128Mine),
                  OBJECT(vt090::CAttack4Block), OBJECT(vt090::CAttack8Tail), OBJECT(vt090::CAttack16Flame),
-                 OBJECT(vt090::CAttack32Shot), OBJECT(vt090::CAttack64Shot), OBJECT(vt090::CAttack128Blob)});
+                 OBJECT(vt090::CAttack32Shot), OBJECT(vt090::CAttack64Shot), OBJECT(vt090::CAttack128Blob),
+                 OBJECT_AT(vt090::CAttack64,
+                           [](const vt090::CAttack64& o, int row, std::vector<HarmPoint>& out) {
+                               for (int i = 0; i < vt090::RING_ARMS; ++i) {
+                                   if (o.m_grow[i] == 0x10000) { // only a grown arm hurts
+                                       out.push_back(At(o.m_centerX + o.m_armsA[i].x,
+                                                        o.m_centerY + o.m_armsA[i].y, row));
+                                       out.push_back(At(o.m_centerX + o.m_armsB[i].x,
+                                                        o.m_centerY + o.m_armsB[i].y, row));
+                                   }
+                               }
+                           }),
+                 OBJECT(vt090::CAttack128Blade), OBJECT(vt090::CAttack128SideBlade)});
 }
 
 std::vector<HarmRow> Vt100() {
@@ -297,6 +309,18 @@ std::vector<HarmRow> Vt130() {
                   }};
     return With(BossAndMinions(HARM_CUTTING, HARM_CUTTING, true),
                 {parts, OBJECT(vt130::CMinionShot), OBJECT(vt130::CAttack1Burst), OBJECT(vt130::CAttack2Wave),
+                 OBJECT_AT(vt130::CAttack4,
+                           [](const vt130::CAttack4& o, int row, std::vector<HarmPoint>& out) {
+                               if (o.m_step % 5 != 2) {
+                                   return; // the salvo's beams hurt only while they are held
+                               }
+                               for (int i = 0; i < vt130::PART_COUNT; ++i) {
+                                   for (int d : {40, 80, 120}) {
+                                       out.push_back(At(o.m_partX[i] + CosFx(o.m_partAngle[i]) * d,
+                                                        o.m_partY[i] + SinFx(o.m_partAngle[i]) * d, row));
+                                   }
+                               }
+                           }),
                  OBJECT_AT(vt130::CAttack8Beam,
                            [](const vt130::CAttack8Beam& o, int row, std::vector<HarmPoint>& out) {
                                for (int d : {40, 80, 120}) {

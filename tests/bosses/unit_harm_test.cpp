@@ -146,6 +146,10 @@ protected:
         ++m_frame;
     }
 
+    bool AllSeen() const {
+        return std::all_of(m_results.begin(), m_results.end(), [](const RowResult& r) { return r.seen; });
+    }
+
     // The failures of the rows, each row under its name.
     void ExpectEveryRowHurts() {
         for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -181,9 +185,7 @@ TEST_P(UnitHarmTest, EveryHarmfulObjectHitsTheMarker) {
     const int halves[2] = {m_stage, gaStageTable[m_stage].mNext};
     const RECT starts[2] = {{296, 400, 344, 440}, {40, 330, 600, 440}};
     for (int half = 0; half < 2; ++half) {
-        const bool allSeen =
-            std::all_of(m_results.begin(), m_results.end(), [](const RowResult& r) { return r.seen; });
-        if (halves[half] < 0 || (half == 1 && allSeen)) {
+        if (halves[half] < 0 || (half == 1 && AllSeen())) {
             continue;
         }
         SCOPED_TRACE(halves[half]);
@@ -191,11 +193,15 @@ TEST_P(UnitHarmTest, EveryHarmfulObjectHitsTheMarker) {
         for (int f = 0; f < 600; ++f) {
             ProbedFrame();
         }
-        for (uint32_t bit : AttacksToForce()) {
-            SCOPED_TRACE(bit);
-            ASSERT_TRUE(ForceAttack(bit, [&] { ProbedFrame(); }));
-            RunAttack(1500, [&] { ProbedFrame(); });
-            SetForcedAttack(0);
+        // An attack may choose among kinds of its own at random: while an object is still unmade, the
+        // attacks are forced again.
+        for (int round = 0; round < 4 && (round == 0 || !AllSeen()); ++round) {
+            for (uint32_t bit : AttacksToForce()) {
+                SCOPED_TRACE(bit);
+                ASSERT_TRUE(ForceAttack(bit, [&] { ProbedFrame(); }));
+                RunAttack(1500, [&] { ProbedFrame(); });
+                SetForcedAttack(0);
+            }
         }
         for (int f = 0; f < 300; ++f) {
             ProbedFrame();
@@ -222,9 +228,13 @@ TEST_P(UnitHarmTest, HittableMarkerGoesDownOnAnObject) {
                 }
                 std::vector<HarmPoint> points;
                 m_rows[static_cast<size_t>(row)].points(task, row, points);
-                if (!points.empty()) {
-                    vlt::mMarkerX = points[0].x;
-                    vlt::mMarkerY = points[0].y;
+                // The marker only ever stands on the field: an object beyond its edge is passed over.
+                const auto on = std::find_if(points.begin(), points.end(), [](const HarmPoint& p) {
+                    return p.x >= 0 && p.x < FIELD_WIDTH && p.y >= 0 && p.y < FIELD_HEIGHT;
+                });
+                if (on != points.end()) {
+                    vlt::mMarkerX = on->x;
+                    vlt::mMarkerY = on->y;
                     break;
                 }
             }

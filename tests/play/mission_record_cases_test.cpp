@@ -78,6 +78,12 @@ TEST_P(MissionRecordCaseTest, TheMissionPlaysWithTheValueBoundedAndLogged) {
         if (!started && vlt::mFrame->GetCurrentScene() == StageStartScene) {
             started = true;
             ResetForNewGame();
+            // Checked before the play draws them: a stock of bombs left unbounded would hold the frame
+            // that draws its icons for as many steps. The play then goes on with none, and the test fails.
+            mostBombs = vlt::mBombs;
+            if (vlt::mBombs > 10) {
+                vlt::mBombs = vlt::mStartBombs = 0;
+            }
         }
         mostBombs = std::max(mostBombs, vlt::mBombs);
         mostTime = std::max(mostTime, vlt::mTimeFrames);
