@@ -730,6 +730,52 @@ TEST_F(Vt090Test, RingsEarnThroughTheirEndTimerWhileRingAStillFliesOrWhenItHasFl
     }
 }
 
+// The rings' fly-out takes any step that keeps the farthest arm in 32 bits (a lower one is raised to it):
+// ring A grows by the step's whole pixels a frame until 800; an end frame that never comes adds no end
+// timer, and the flown ring still earns its bit.
+TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNeverComes) {
+    struct Case {
+        int32_t step, loaded; // param[79]
+        int32_t endFrame;
+    };
+    for (const Case c : {Case{-(40 << 16), -(40 << 16), 50}, Case{-(31327 << 16), -(31327 << 16), 50},
+                         Case{INT32_MIN, -(31327 << 16), 50}, Case{-(3 << 16), -(3 << 16), -1}}) {
+        SCOPED_TRACE(testing::Message() << c.step << " end frame " << c.endFrame);
+        UseParams({{P_A64_FLY_RADIUS, c.step}, {P_A64_END_FRAME, c.endFrame}, {P_A64_FLY_SPIN, 3000}});
+        ASSERT_EQ(Param(P_A64_FLY_RADIUS), c.loaded);
+        ASSERT_EQ(Param(P_A64_END_FRAME), c.endFrame);
+        ASSERT_EQ(Param(P_A64_FLY_SPIN), 3000);
+        mAttackBits = 0;
+        MakeBoss();
+        Start(ATTACK_RINGS);
+        ASSERT_EQ(CountOf<CAttack64>(), 1);
+        CAttack64* rings = All<CAttack64>()[0];
+        int flying = -1, gone = -1;
+        bool timer = false;
+        int32_t angle = 0;
+        for (int f = 0; f < 3000 && gone < 0; ++f) {
+            Frame();
+            timer = timer || CountOf<CAttackEndTimer>() > 0;
+            if (CountOf<CAttack64>() == 0) {
+                gone = f;
+            } else if (rings->m_state == 6) {
+                if (flying < 0) {
+                    flying = f;
+                } else {
+                    EXPECT_EQ(rings->m_armsA[0].angle, WrapAngle(angle + 3000));
+                }
+                angle = rings->m_armsA[0].angle;
+            }
+        }
+        ASSERT_GT(flying, 0);
+        const int32_t fly = -(c.loaded >> 16);
+        EXPECT_EQ(gone - flying, (800 - Param(P_A64_RADIUS_B) + fly - 1) / fly);
+        EXPECT_EQ(timer, c.endFrame >= 0 && c.endFrame < gone - flying);
+        EXPECT_EQ(mAttackBits & EARN_RINGS, uint32_t{EARN_RINGS});
+        m_list.Clear();
+    }
+}
+
 // ---- Bit 128: the blades and the clusters --------------------------------------------------------------
 
 TEST_F(Vt090Test, BladesFlySidewaysSpinningThenStandAndLeaveAlongTheAimTheirSideBladesAFrameLater) {
