@@ -129,7 +129,7 @@ int32_t CBossFrame::Param(int index) const {
 
 void CBossFrame::CreateMinions() {
     int count = m_params.mMinionCountParam >= 0 ? Param(m_params.mMinionCountParam) : m_params.mMinionCount;
-    count = std::clamp(count, 0, MINION_LIMIT);
+    count = std::clamp(count, 0, MINION_CAPACITY);
     m_minions.clear();
     m_minions.resize(static_cast<size_t>(count));
     m_order.assign(static_cast<size_t>(count), MinionOrder{});

@@ -33,6 +33,9 @@ inline constexpr int CHIP_LAYER = 3;
 inline constexpr int BLAST_LAYER = 4;
 inline constexpr int EMITTER_LAYER = 8;
 inline constexpr int MINION_LIMIT = 20; // the kill list's room: no unit has more minions
+// The most minions a boss whose count is a field of its block keeps: more than the kill list's room play
+// (the list records the first deaths of a frame), and the boss's arrays and its minions' frame stay small.
+inline constexpr int MINION_CAPACITY = 1024;
 
 // How step 7 bends the heading on the way back to BS_MOVE.
 enum RetargetSpread : int {

@@ -43,3 +43,15 @@ int32_t AlongX(int angle, int32_t speed) {
 int32_t AlongY(int angle, int32_t speed) {
     return static_cast<int32_t>((static_cast<int64_t>(SinFx(angle)) * speed) >> 16);
 }
+
+bool CountInterval(int32_t& timer, int32_t period) {
+    if (timer <= 0 || --timer != 0) {
+        return false;
+    }
+    timer = period;
+    return true;
+}
+
+int32_t AddHeld(int32_t value, int32_t step) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + step, INT32_MIN, INT32_MAX));
+}

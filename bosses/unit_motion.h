@@ -19,3 +19,9 @@ int TurnHeading(int heading, int target, int32_t step);
 // The x and y of a 16.16 speed along an angle (64-bit products).
 int32_t AlongX(int angle, int32_t speed);
 int32_t AlongY(int angle, int32_t speed);
+// Counts a shedding interval down a frame: true when timer has just reached 0, and it then starts again from
+// period. An interval of 0 or below never sheds: its countdown never meets 0 again (and it stops there, so
+// that it never runs out of range).
+bool CountInterval(int32_t& timer, int32_t period);
+// value + step held to the 32-bit range: the position of a mover that no cull stops, however far it goes.
+int32_t AddHeld(int32_t value, int32_t step);

@@ -65,76 +65,82 @@ const UnitResources kResources =
 inline constexpr int32_t TAIL_STEP_LIMIT = 4096;
 
 // What the reading code needs of the block: the periods it divides by and takes remainders of, the counts
-// it keeps arrays of, animation steps that stay inside their cells, ages that grow so that every bullet
-// dies within about a thousand frames, and the layers it adds tasks at. Every other field is held in a range:
-// frame counts the attacks wait for (an attack of several phases ends well before the boss's ceiling), speeds
-// (16.16) with which every culled mover leaves the field, turn limits that std::clamp may take, radii and
-// rates whose sums and products stay in 32 bits.
+// it keeps arrays of, animation steps that stay inside their cells, age steps whose sums stay in 32 bits,
+// and the layers it adds tasks at. Frame counts that are only compared with an attack's frame, and end
+// timers, take any value: one that never comes holds the attack until the boss's ceiling frees the boss
+// (0 acts on the attack's first frame). Frames during which a mover flies without a cull, the speeds of
+// such movers, and the radii and rates of the rings are held in ranges whose sums and products stay in
+// 32 bits; a culled mover's step only keeps one step from the field's surroundings in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
 inline constexpr int32_t TURN_MAX = 2048;
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 row a frame: every mine, flame and puff fades
+// The fly-out's largest step: ring B's arms, that start within 200 pixels, stop within 800 + step pixels
+// of a centre on the field, inside the 32,767 pixels a 16.16 position holds.
+inline constexpr int32_t FLY_STEP_MAX = 32767 - 640 - 800;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
     {P_ATTACK_MASK, PARAM_ANY},
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
     {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1},
     {P_IDLE_LIMIT, PARAM_ANY},
     {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1},
-    {P_A1_LAST, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_LAST),
+    AnyRule(P_A1_END_TIMER),
     {P_A1_LOOP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A1_FREE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A1_FREE_TURN, PARAM_RANGE, 0, 16},
-    {P_A1_MINE_AGE, PARAM_RANGE, AGE_STEP_MIN, 16 << 16},
-    {P_A1_MINE_HARM, PARAM_RANGE, 0, 16 << 16},
-    {P_A2_LAST, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    StepRule(P_A1_FREE_SPEED),
+    AtLeastRule(P_A1_FREE_TURN, 0), // the bounds of std::clamp
+    AgeStepRule(P_A1_MINE_AGE, 16),
+    AnyRule(P_A1_MINE_HARM),
+    AnyRule(P_A2_LAST),
+    AnyRule(P_A2_PERIOD),
+    AnyRule(P_A2_END_TIMER),
     // The emitter brakes to the low speed, speeds up past the fast one and flies on at the top speed
-    // until it leaves: braking and speeding up above 0, a top speed that leaves.
+    // until it leaves. A brake below 1 would hold it in its first phase for ever (0: it never slows; below
+    // 0 its speed grows each frame until it runs out of 32 bits), and so would a speed-up below 1 in its
+    // second; the speed-up is added twice in a frame past the fast speed, so twice it stays in 32 bits.
     {P_A2_START_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A2_BRAKE, PARAM_RANGE, 1, 4 << 16},
-    {P_A2_ACCEL, PARAM_RANGE, 1, 4 << 16},
+    AtLeastRule(P_A2_BRAKE, 1),
+    RangeRule(P_A2_ACCEL, 1, (INT32_MAX - SPEED_MAX) / 2),
     {P_A2_LOW_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_A2_FAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A2_TOP_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    RangeRule(P_A2_TOP_SPEED, INT32_MIN, SPEED_MAX), // below 0 it flies back out
     {P_A2_TURN_SLOW, PARAM_RANGE, 0, TURN_MAX},
     {P_A2_TURN, PARAM_RANGE, 1, TURN_MAX},
-    {P_A2_AIM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_MINE_AGE, PARAM_RANGE, AGE_STEP_MIN, 16 << 16},
-    {P_A2_MINE_HARM, PARAM_RANGE, 0, 16 << 16},
-    {P_A4_CHARGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_LAST, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_TAILS, PARAM_RANGE, 1, 64},
+    AtLeastRule(P_A2_AIM_PERIOD, 1),
+    AgeStepRule(P_A2_MINE_AGE, 16),
+    AnyRule(P_A2_MINE_HARM),
+    AnyRule(P_A4_CHARGE),
+    AnyRule(P_A4_WAIT),
+    AnyRule(P_A4_LAST),
+    AnyRule(P_A4_PERIOD),
+    StepRule(P_A4_SPEED),
+    AnyRule(P_A8_END_TIMER),
+    AnyRule(P_A8_PERIOD),
+    // The attack ends on its last tail, number tails - 1 (0 or below: tails come until the ceiling).
+    RangeRule(P_A8_TAILS, INT32_MIN + 1, INT32_MAX),
     {P_A8_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_A8_PULL, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
     {P_A8_POP, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
     {P_A8_MARK, PARAM_RANGE, 0, 1 << 16},
     {P_A8_TURN, PARAM_RANGE, 0, TURN_MAX},
-    {P_A8_AIM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A8_AIM_PERIOD, 1),
     // A tail goes out for param[50] + 1 frames before it pulls back: a frame count like the others, so that
     // the last tail is home long before the boss's ceiling (its path then holds at most 1,202 points).
     {P_A8_OUT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_LAST, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_SECOND, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_FIRST, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_A16_LAST),
+    AnyRule(P_A16_END_TIMER),
+    AnyRule(P_A16_SECOND),
+    AnyRule(P_A16_FIRST),
     {P_A16_HALF_SIDE, PARAM_RANGE, 0, 256},
     {P_A16_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A16_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_FLAME_HARM, PARAM_RANGE, 0, FLAME_AGES << 16},
-    {P_FLAME_AGE, PARAM_RANGE, AGE_STEP_MIN, FLAME_AGES << 16},
-    {P_SMOKE_AGE, PARAM_RANGE, AGE_STEP_MIN, SMOKE_AGES << 16},
-    {P_A32_LAST, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_SPREAD),
+    AnyRule(P_FLAME_HARM),
+    AgeStepRule(P_FLAME_AGE, FLAME_AGES),
+    AgeStepRule(P_SMOKE_AGE, SMOKE_AGES),
+    AnyRule(P_A32_LAST),
+    AnyRule(P_A32_PERIOD),
     {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A32_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     // The rings open as their phase passes both spans and a full turn; ring A then flies out to 800
@@ -146,17 +152,21 @@ const ParamRule kRules[] = {
     {P_A64_RADIUS_B, PARAM_RANGE, 0, 200},
     {P_A64_GROW_SPAN, PARAM_RANGE, 1, 4096},
     {P_A64_ARM_GAP, PARAM_RANGE, 0, 4096},
-    {P_A64_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A64_WAIT),
     {P_A64_RADIUS_SPAN, PARAM_RANGE, 1, 4096},
-    {P_A64_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A64_END_TIMER),
     {P_A64_STATE2, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A64_SWAP, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A64_STATE4, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A64_STATE5, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A64_FLY_SPIN, PARAM_RANGE, -TURN_MAX, TURN_MAX},
-    {P_A64_FLY_RADIUS, PARAM_RANGE, -(5 << 16), -(1 << 16)},
-    {P_A64_END_FRAME, PARAM_RANGE, 1, 110},
-    {P_A64_CARRIER_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A64_STATE5),
+    // The fly-out: a spin added to a wrapped angle; ring A grows by minus the radius step's whole pixels a
+    // frame until 800 and ring B shrinks as much, so that the farthest arm stays within 32 bits of the
+    // field (a step of 0 or more never ends the fly-out: the rings stand or close until the stage ends,
+    // and a closing ring would run out of 32 bits); the end timer's frame is only compared.
+    RangeRule(P_A64_FLY_SPIN, INT32_MIN, INT32_MAX - 4095),
+    RangeRule(P_A64_FLY_RADIUS, -(FLY_STEP_MAX << 16), (1 << 16) - 1),
+    AnyRule(P_A64_END_FRAME),
+    AnyRule(P_A64_CARRIER_PERIOD),
     {P_CARRIER_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_CARRIER_STAY, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CARRIER_TRAVEL, PARAM_RANGE, 1, FRAMES_MAX},
@@ -166,23 +176,23 @@ const ParamRule kRules[] = {
     {P_CHILD_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_CHILD_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_CHILD_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_CHILD_AIM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_CHILD_AIM_PERIOD, 1),
     {P_CHILD_TURN, PARAM_RANGE, 8, TURN_MAX},
     {P_CHILD_AIM_FRAMES, PARAM_RANGE, 60, FRAMES_MAX},
-    {P_A128_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A128_FIRING, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A128_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A128_WAIT),
+    AnyRule(P_A128_FIRING),
+    AnyRule(P_A128_END_TIMER),
     {P_CLUSTER_MOVE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CLUSTER_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A128_SOURCE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A128_SOURCE_PERIOD, 1),
     {P_CLUSTER_LAYER, PARAM_LAYER},
     {P_CLUSTER_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_CLUSTER_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A128_MINE_AGE, PARAM_RANGE, AGE_STEP_MIN, 12 << 16},
-    {P_A128_MINE_HARM, PARAM_RANGE, 0, 12 << 16},
+    AgeStepRule(P_A128_MINE_AGE, 12),
+    AnyRule(P_A128_MINE_HARM),
     {P_BLOB_LAYER, PARAM_LAYER},
     {P_BLOB_ANIM, PARAM_COUNT, (BLOB_FRAMES << 16) - 1},
-    {P_A128_BLADE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A128_BLADE_PERIOD, 1),
     {P_BLADE_LAYER, PARAM_LAYER},
     {P_BLADE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_BLADE_SIDEWAYS, PARAM_RANGE, 1, FRAMES_MAX},

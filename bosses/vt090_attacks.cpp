@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bosses/unit_motion.h"
 #include "play/bomb_shock.h"
 #include "play/effects.h"
 #include "play/game_state.h"
@@ -288,8 +289,9 @@ bool CAttack2Emitter::Update() {
     if (++m_counter >= period) {
         m_counter -= period;
     }
-    m_x += StepX(m_angle, m_speed);
-    m_y += StepY(m_angle, m_speed);
+    // Only the last phase culls: until then the emitter may fly far off the field, held to 32 bits.
+    m_x = AddHeld(m_x, StepX(m_angle, m_speed));
+    m_y = AddHeld(m_y, StepY(m_angle, m_speed));
     if (m_phase == 2 && Outside(m_x, m_y, -20, -20, 659, 499)) {
         return false;
     }

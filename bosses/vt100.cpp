@@ -95,13 +95,14 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt100", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: divisors and random bounds above 0, phases that end (a wait
-// counted from frame 1 of its phase at least 1, one counted from frame 0 at least 0), steps that walk a line
+// What the reading code needs of the block: divisors and random bounds above 0, steps that walk a line
 // to the screen's edge, animation steps inside their cells, widths inside their sets, serpents inside
-// their room and layers the list has. Every field is also held below: frame counts well below the boss's
-// ceiling, speeds (16.16) with which every shot, pod and serpent leaves (a pod's travel takes its
-// distance over its speed in frames), steps and rates that end a phase within about a thousand frames,
-// turns, radii and offsets whose sums and products stay in 32 bits.
+// their room and layers the list has. Waits and phase lengths that are only compared with the attack's
+// frame, spark intervals (none at 0 or below) and end timers take any value: one never met holds the attack
+// until the boss's ceiling frees the boss. The rest is held in ranges: frame counts of the movers and
+// beams, speeds (16.16) with which every shot, pod and serpent leaves (a pod's travel takes its distance
+// over its speed in frames), steps and rates that end a phase within about a thousand frames, turns, radii
+// and offsets whose sums and products stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
@@ -122,34 +123,34 @@ const ParamRule kRules[] = {
     {P_A16_LAYER, PARAM_LAYER},
     {P_A32_LAYER, PARAM_LAYER},
     {P_A64_LAYER, PARAM_LAYER},
-    {P_A1_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A2_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A4_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A8_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A8_STREAM_END, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A16_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A16_SINGLE, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A16_SECOND, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_A1_WAIT),
+    AnyRule(P_A2_WAIT),
+    AnyRule(P_A4_WAIT),
+    AnyRule(P_A8_WAIT),
+    AnyRule(P_A8_STREAM_END),
+    AnyRule(P_A16_WAIT),
+    AnyRule(P_A16_SINGLE),
+    AnyRule(P_A16_SECOND),
     {P_LASER_LINE, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A32_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A64_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A64_RELEASE_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_A32_WAIT),
+    AnyRule(P_A64_WAIT),
+    AnyRule(P_A64_RELEASE_WAIT),
     {P_TRIGGER_LATE, PARAM_RANGE, 0, FRAMES_MAX},
     {P_A1_OPEN, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_FANS_END, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PAUSE_AFTER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_BLINK, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_PAUSE),
+    AnyRule(P_A1_FANS_END),
+    AnyRule(P_A1_PAUSE_AFTER),
+    AnyRule(P_A1_BLINK),
     {P_A2_OPEN, PARAM_RANGE, 1, 327},
-    {P_A2_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_WAIT_POOL, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A2_PAUSE),
+    AnyRule(P_A2_WAIT_POOL),
     {P_POOL_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_WAIT_MORE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_BLINK, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A2_WAIT_MORE),
+    AnyRule(P_A2_BLINK),
     {P_POOL_EDGE_SIZE, PARAM_COUNT, CAttack2Pool::DROP_SIZES - 1},
     {P_A4_GROW, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_ARM_TURN, PARAM_RANGE, 1, 2048},
-    {P_A4_TURN_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A4_TURN_FRAMES),
     {P_A4_REMAKE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_SHOT_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_BALL_GROW, PARAM_RANGE, 1, FRAMES_MAX},
@@ -191,10 +192,10 @@ const ParamRule kRules[] = {
     {P_POOL_EDGE_SIZE, PARAM_COUNT, CAttack2Pool::DROP_SIZES - 1}, // a fan of size + 1 spreads by size
     // The fields without a rule of their kind above.
     {P_IDLE_LIMIT, PARAM_ANY},
-    {P_BOSS_SPARK0, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOSS_SPARK1, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_MINION_SPARK0, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_MINION_SPARK1, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_BOSS_SPARK0),
+    AnyRule(P_BOSS_SPARK1),
+    AnyRule(P_MINION_SPARK0),
+    AnyRule(P_MINION_SPARK1),
     {P_MINION_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A1_SPEED0, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A1_SPEED1, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
@@ -214,8 +215,8 @@ const ParamRule kRules[] = {
     {P_A8_RADIUS0, PARAM_RANGE, 0, 256},
     {P_A8_RADIUS1, PARAM_RANGE, 0, 256},
     {P_A8_RADIUS2, PARAM_RANGE, 0, 256},
-    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_FAN_FROM, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_A8_END_TIMER),
+    AnyRule(P_A8_FAN_FROM),
     {P_A8_FAN_TURN0, PARAM_RANGE, -4096, 4096},
     {P_A8_FAN_TURN1, PARAM_RANGE, -4096, 4096},
     {P_A8_SPEED_02, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
@@ -225,15 +226,15 @@ const ParamRule kRules[] = {
     {P_A8_RATE_K2, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K1, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K3, PARAM_RANGE, 0, RATE_MAX},
-    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_END_TIMER),
     {P_A16_RATE, PARAM_RANGE, -RATE_MAX, RATE_MAX},
     {P_LASER_CHIPS, PARAM_RANGE, 0, 100},
     {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, 256},
     {P_POD_RADIUS, PARAM_RANGE, 0, 256},
     {P_BEAM_START, PARAM_RANGE, 0, 256},
     {P_POD_ORBIT_TURN, PARAM_RANGE, -4096, 4096},
-    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A64_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A32_END_TIMER),
+    AnyRule(P_A64_END_TIMER),
     {P_SERPENT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_SERPENT_CURVE, PARAM_RANGE, -4096, 4096},
     {P_SERPENT_SHOT_TURN, PARAM_RANGE, -4096, 4096},

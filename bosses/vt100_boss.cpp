@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bosses/unit_motion.h"
 #include "bosses/vt100_attacks.h"
 #include "bosses/vt100_unit.h"
 #include "play/bomb_shock.h"
@@ -122,13 +123,11 @@ uint32_t CBoss::ChooseRandomMask() {
 
 void CBoss::DrawBody() {
     // The small sparks pause while the boss is tiny.
-    if (m_scale > SPARK_SCALE_MIN && --m_sparkTimer[0] == 0) {
+    if (m_scale > SPARK_SCALE_MIN && CountInterval(m_sparkTimer[0], Param(P_BOSS_SPARK0))) {
         AddSpark(m_x, m_y, (m_scale * 32) >> 16, m_scale, 0);
-        m_sparkTimer[0] = Param(P_BOSS_SPARK0);
     }
-    if (--m_sparkTimer[1] == 0) {
+    if (CountInterval(m_sparkTimer[1], Param(P_BOSS_SPARK1))) {
         AddSpark(m_x, m_y, (m_scale * 32) >> 16, m_scale, 1);
-        m_sparkTimer[1] = Param(P_BOSS_SPARK1);
     }
     m_anim = StepLoop(m_anim, Param(P_BOSS_ANIM), BOSS_CELLS << 16);
     CBossFrame::DrawBody();
@@ -175,13 +174,11 @@ void CMinion::Animate() {
         }
     }
     m_anim = StepLoop(m_anim, Param(P_MINION_ANIM), MINION_CELLS << 16);
-    if (--m_sparkTimer[0] == 0) {
+    if (CountInterval(m_sparkTimer[0], Param(P_MINION_SPARK0))) {
         AddSpark(m_x, m_y, 16, 0x10000, 0);
-        m_sparkTimer[0] = Param(P_MINION_SPARK0);
     }
-    if (--m_sparkTimer[1] == 0) {
+    if (CountInterval(m_sparkTimer[1], Param(P_MINION_SPARK1))) {
         AddSpark(m_x, m_y, 16, 0x10000, 1);
-        m_sparkTimer[1] = Param(P_MINION_SPARK1);
     }
 }
 

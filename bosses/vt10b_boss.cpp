@@ -1,5 +1,6 @@
 #include "bosses/vt10b_attacks.h"
 
+#include "bosses/unit_motion.h"
 #include "bosses/vt10b_unit.h"
 #include "play/game_state.h"
 #include "runtime/random.h"
@@ -50,16 +51,6 @@ constexpr int32_t MINION_SPARKLE_RADIUS = 16;
 constexpr int SPARKLE_LAYER = 8;
 
 const ShotStyle kMinionShotStyle{&SHOT_CULL, false, false, true};
-
-// Counts a sparkle interval down: true when it has just reached 0 (it then starts again from period). An
-// interval of 0 or below runs past 0 and never sheds.
-bool CountSparkle(int32_t& timer, int32_t period) {
-    if (--timer != 0) {
-        return false;
-    }
-    timer = period;
-    return true;
-}
 
 } // namespace
 
@@ -145,10 +136,10 @@ std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
 
 void CBoss::DrawBody() {
     // While it is very small the plain sparkles' counter stands still.
-    if (m_scale > SPARKLE_SCALE_FLOOR && CountSparkle(m_sparkleTimerA, Param(P_BOSS_SPARKLE_A))) {
+    if (m_scale > SPARKLE_SCALE_FLOOR && CountInterval(m_sparkleTimerA, Param(P_BOSS_SPARKLE_A))) {
         ShedSparkle(m_x, m_y, (m_scale * 32) >> 16, 0, 0x10000);
     }
-    if (CountSparkle(m_sparkleTimerB, Param(P_BOSS_SPARKLE_B))) {
+    if (CountInterval(m_sparkleTimerB, Param(P_BOSS_SPARKLE_B))) {
         ShedSparkle(m_x, m_y, (m_scale * 32) >> 16, 1, m_scale);
     }
     m_anim = StepLoop(m_anim, Param(P_BOSS_ANIM), BOSS_CELLS);
@@ -169,10 +160,10 @@ void CMinion::Fire() {
 
 void CMinion::Animate() {
     m_anim = StepLoop(m_anim, Param(P_MINION_ANIM), MINION_CELLS);
-    if (CountSparkle(m_sparkleTimerA, Param(P_MINION_SPARKLE_A))) {
+    if (CountInterval(m_sparkleTimerA, Param(P_MINION_SPARKLE_A))) {
         ShedSparkle(m_x, m_y, MINION_SPARKLE_RADIUS, 0, 0x10000);
     }
-    if (CountSparkle(m_sparkleTimerB, Param(P_MINION_SPARKLE_B))) {
+    if (CountInterval(m_sparkleTimerB, Param(P_MINION_SPARKLE_B))) {
         ShedSparkle(m_x, m_y, MINION_SPARKLE_RADIUS, 1, 0x10000);
     }
 }

@@ -88,10 +88,10 @@ bool CAttack16::Phase() {
         break;
     case 1: {
         const int32_t n = Param(P_A16_UNFOLD);
-        m_angleA = WrapAngle(1024 - f * 1365 / n);
-        m_angleB = WrapAngle(1024 - (f << 10) / n);
-        m_angleC = WrapAngle(1024 - f * 455 / n);
-        m_angleD = WrapAngle(1024 - (f << 10) / n);
+        m_angleA = WrapAngle(static_cast<int>(1024 - int64_t{f} * 1365 / n));
+        m_angleB = WrapAngle(static_cast<int>(1024 - (int64_t{f} << 10) / n));
+        m_angleC = WrapAngle(static_cast<int>(1024 - int64_t{f} * 455 / n));
+        m_angleD = WrapAngle(static_cast<int>(1024 - (int64_t{f} << 10) / n));
         m_angleB2 = WrapAngle(Param(P_A16_B2_ANGLE));
         m_angleC2 = WrapAngle(Param(P_A16_C2_ANGLE));
         m_scale = static_cast<int32_t>((static_cast<int64_t>(f) << 16) / n);

@@ -44,7 +44,8 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row, int32_t scale)
         const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(2 * jitter)));
         m_ringTurnFrames[r] = Param(P_A1_TURN_FRAMES + r) - jitter + draw;
         // The growth turns each ring onto its heading.
-        m_ringAngle[r] = WrapAngle(Param(P_A1_HEADING + r) - Param(P_A1_GROW) * m_ringSpeed[r]);
+        const int64_t angle = int64_t{Param(P_A1_HEADING + r)} - int64_t{Param(P_A1_GROW)} * m_ringSpeed[r];
+        m_ringAngle[r] = static_cast<int32_t>(angle & 0xFFF);
     }
 }
 
@@ -76,7 +77,8 @@ void CAttack1::RunRing(int r) {
             AddUnitTask(std::make_unique<CAttack1Charge>(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER),
                         0);
         }
-        if (c == Param(P_A1_FIRE_PER_MEMBER) * n + Param(P_A1_CHARGE_PERIOD) + Param(P_A1_FIRE_REST)) {
+        if (c ==
+            int64_t{Param(P_A1_FIRE_PER_MEMBER)} * n + Param(P_A1_CHARGE_PERIOD) + Param(P_A1_FIRE_REST)) {
             state = state == 3 ? 4 : 0;
             count = 0;
         }
@@ -288,7 +290,7 @@ bool CAttack2::Phase() {
         NextPhaseAt(P_A1_WAIT);
         break;
     case 1:
-        m_radius = Param(P_A2_RADIUS) * m_frame / Param(P_A2_GROW);
+        m_radius = static_cast<int32_t>(int64_t{Param(P_A2_RADIUS)} * m_frame / Param(P_A2_GROW));
         NextPhaseAt(P_A2_GROW);
         break;
     case 2: {

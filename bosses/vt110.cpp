@@ -34,14 +34,15 @@ const UnitResources kResources{
     "vt110",       nullptr, 0,           PALETTE_ENTRY, MASK_ENTRY,
     kPlaneOffsets, mPlanes, PLANE_COUNT, kSets,         static_cast<int>(std::size(kSets))};
 
-// What the reading code needs of the block: the periods it divides by or counts with, the random bounds,
+// What the reading code needs of the block: the periods the game names as divisors, the random bounds,
 // animation steps that keep every phase inside its cells (the afterimage's must move on, or afterimages
 // would pile up), counts of shots per volley it loops over, and a stream speed above the 7 pixels that
-// each ring of attack 16 carries outward, without which its firing loop would not end. Every other field
-// is held in a range: frame counts the attacks wait for (a phase that starts its count again at 0 needs a
-// length of at least 1, and all six phases of attack 32 end well before the boss's ceiling), speeds
-// (16.16) with which every shot leaves the field, a spin below the orbit's half turn (SpinOrbit takes it
-// back once), and radii and spreads whose sums and products stay in 32 bits.
+// each ring of attack 16 carries outward, without which its firing loop would not end. Frame counts and
+// windows that are only compared with the attack's frame (their ends in 64 bits), the other periods, the
+// fan count and the end timers take any value: one never met holds the attack until the boss's ceiling
+// frees the boss. Every other field is held in a range: speeds (16.16) with which every shot leaves the
+// field, the rain's speeds in 32 bits, a spin below the orbit's half turn (SpinOrbit takes it back once),
+// and radii and spreads whose sums and products stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
@@ -49,9 +50,8 @@ inline constexpr int32_t RADIUS_MAX = 512 << 16;
 // Attack 1 swings the satellites out by up to 5,119 steps and back by 2,049 at the spin per frame: at this
 // spin or more both swings last at most 900 frames.
 inline constexpr int32_t SPIN_MIN = 8;
-// Attack 32 fires its fans one period apart: at most FANS_MAX of them within FRAMES_MAX.
-inline constexpr int32_t FANS_MAX = 64;
-inline constexpr int32_t FAN_PERIOD_MAX = FRAMES_MAX / FANS_MAX;
+// The most a drop's speed is drawn away from the mean.
+inline constexpr int32_t RAIN_SPREAD_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
@@ -67,68 +67,71 @@ const ParamRule kRules[] = {
     {P_MINION_SHOT_GAP, PARAM_RANGE, 1, FRAMES_MAX},
     {P_MINION_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_END_TIMER),
     {P_A1_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
     {P_A1_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_RING_AFTER, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A1_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_RING_AFTER),
+    AnyRule(P_A1_RING_PERIOD),
+    AnyRule(P_A1_FAN_PERIOD),
     {P_A1_RING_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A1_RING_ANIM, PARAM_COUNT, (RING_CELLS << 16) - 1},
     {P_A1_FAN_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_START, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A2_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A2_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A2_END_TIMER),
+    AnyRule(P_A2_START),
+    AnyRule(P_A2_LENGTH),
+    AnyRule(P_A2_PERIOD),
     {P_A2_DROPS, PARAM_COUNT, 64},
-    // A drop falls at the mean speed give or take the spread: at least half a pixel a frame.
-    {P_A2_SPEED, PARAM_RANGE, 3 << 15, SPEED_MAX},
-    {P_A2_SPEED_SPREAD, PARAM_RANGE, 1, 1 << 16},
-    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_START, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A4_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A4_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    // A drop falls at the mean speed give or take the spread (a spread of at least 1: twice it bounds a
+    // draw); one that comes out negative rises and leaves at once. Its speed, and its first step from
+    // above the field or its last from the bottom, stay in 32 bits.
+    RangeRule(P_A2_SPEED, INT32_MIN + (16 << 16) + RAIN_SPREAD_MAX,
+              INT32_MAX - (496 << 16) - RAIN_SPREAD_MAX),
+    RangeRule(P_A2_SPEED_SPREAD, 1, RAIN_SPREAD_MAX),
+    AnyRule(P_A4_END_TIMER),
+    AnyRule(P_A4_START),
+    AnyRule(P_A4_LENGTH),
+    AnyRule(P_A4_PERIOD),
     {P_A4_SHOTS, PARAM_COUNT, 64},
     {P_A4_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_START, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A8_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_A8_END_TIMER),
+    AnyRule(P_A8_START),
+    AnyRule(P_A8_PERIOD),
+    AnyRule(P_A8_LENGTH),
     {P_A8_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A8_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_START, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A16_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A16_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_SPREAD_AFTER, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_A16_END_TIMER),
+    AnyRule(P_A16_START),
+    AnyRule(P_A16_LENGTH),
+    AtLeastRule(P_A16_PERIOD, 1),
+    AnyRule(P_A16_SPREAD_AFTER),
     {P_A16_SPREAD, PARAM_RANGE, 0, 2048},
     {P_A16_SPREAD_MAX, PARAM_RANGE, 0, 2048},
     {P_A16_SPREAD_STEP, PARAM_RANGE, 0, 2048},
     {P_A16_SPEED, PARAM_RANGE, 0x70001, 32 << 16},
     {P_A16_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_A16_CHIP_RANGE, PARAM_RANGE, 1, 4096},
-    {P_A16_BURST, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A32_FAN_PERIOD, PARAM_RANGE, 1, FAN_PERIOD_MAX},
-    {P_A32_FANS, PARAM_RANGE, 1, FANS_MAX},
-    {P_A32_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_VOLLEY_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_SINGLE_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_SINGLE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_ORB_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_ORB_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_BURST),
+    AnyRule(P_A32_END_TIMER),
+    AnyRule(P_A32_WAIT),
+    AtLeastRule(P_A32_FAN_PERIOD, 1),
+    AnyRule(P_A32_FANS), // a count never met fires fans until the ceiling
+    AnyRule(P_A32_PAUSE),
+    AnyRule(P_A32_VOLLEY_LENGTH),
+    AtLeastRule(P_A32_VOLLEY_PERIOD, 1),
+    AnyRule(P_A32_SINGLE_LENGTH),
+    AtLeastRule(P_A32_SINGLE_PERIOD, 1),
+    AtLeastRule(P_A32_ORB_PERIOD, 1),
+    AnyRule(P_A32_ORB_LENGTH),
     {P_A32_FAN_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A32_FAN_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
     {P_A32_ORB_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A32_ORB_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    {P_A64_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A64_START, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A64_VOLLEY_START, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A64_LENGTH, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A64_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A64_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A64_END_TIMER),
+    AnyRule(P_A64_START),
+    AnyRule(P_A64_VOLLEY_START),
+    AnyRule(P_A64_LENGTH),
+    AtLeastRule(P_A64_RING_PERIOD, 1),
+    AtLeastRule(P_A64_VOLLEY_PERIOD, 1),
     {P_A64_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     // Fields no code of the unit reads: held at 0.
     UnreadRule(2),

@@ -165,7 +165,7 @@ bool CAttack2::Phase() {
             AddShot(std::make_unique<CAttack2Shot>(m_cycle == 0 ? 1 : 0));
         }
     }
-    if (At(start + length)) {
+    if (m_frame == int64_t{start} + length) { // the window's end, in 64 bits
         return EndWithTimer();
     }
     return true;
@@ -185,7 +185,7 @@ bool CAttack4::Phase() {
                 std::make_unique<CAttack4Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(spread + mAim - 1536)));
         }
     }
-    if (At(start + length)) {
+    if (m_frame == int64_t{start} + length) { // the window's end, in 64 bits
         return EndWithTimer();
     }
     return true;
@@ -203,7 +203,7 @@ bool CAttack8::Phase() {
         }
         m_offset = WrapAngle(m_offset + 16);
     }
-    if (At(start + length)) {
+    if (m_frame == int64_t{start} + length) { // the window's end, in 64 bits
         return EndWithTimer();
     }
     return true;
@@ -229,7 +229,7 @@ bool CAttack16::Phase() {
     if (m_frame > Param(P_A16_SPREAD_AFTER) && m_spread < widest) {
         m_spread = std::min(m_spread + Param(P_A16_SPREAD_STEP), widest);
     }
-    if (At(start + length)) {
+    if (m_frame == int64_t{start} + length) { // the window's end, in 64 bits
         return EndWithTimer();
     }
     return true;
@@ -362,7 +362,7 @@ bool CAttack64::Phase() {
                 std::make_unique<CAttack64Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(m_ringAngle + 128 * k)));
         }
     }
-    if (m_frame > Param(P_A64_VOLLEY_START) && m_frame < start + length &&
+    if (m_frame > Param(P_A64_VOLLEY_START) && m_frame < int64_t{start} + length &&
         Every(Param(P_A64_VOLLEY_PERIOD))) {
         // One volley from each satellite; the orbit angle ends where it began.
         for (int k = 0; k < 2; ++k) {
@@ -373,7 +373,7 @@ bool CAttack64::Phase() {
             mOrbitAngle = WrapAngle(mOrbitAngle + 2048);
         }
     }
-    if (At(start + length)) {
+    if (m_frame == int64_t{start} + length) { // the window's end, in 64 bits
         return EndWithTimer();
     }
     return true;

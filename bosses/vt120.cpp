@@ -49,13 +49,17 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt120", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: the divisors and the counter periods, the waits, lengths and
-// turn steps without which an attack would never end, the steps without which a beam, a ring, a mark, a
-// puff, a missile or a blast would never end, and a blast that wraps inside its eight cells. Every field
-// is held in a range: frame counts well below the boss's ceiling, speeds (16.16) with which every shot
-// leaves the field, ageing and fading steps that end a mark, a puff, a ring or a blast within about a
-// thousand frames, turn and tread steps that negate and wrap without overflow, and offsets (pixels) whose
-// products with a sine stay in 32 bits.
+// What the reading code needs of the block: the divisors and the periods of counters that would run away
+// below 1, the steps without which a beam, a ring, a mark, a puff, a missile or a blast would never end,
+// and a blast that wraps inside its eight cells. While the tank drives on during an attack, each frame it
+// waits at a wall to turn holds off the boss's ceiling by a frame, so that only the attack can free the
+// boss: the lengths of those attacks (and the end timer of the beams, through which it drives on) stay
+// well below the ceiling, and the turret must turn back onto the hull (a step of at least 1). The other
+// waits, lengths and firing windows, the periods of counters that start again at 0 and the end timers take
+// any value: one that never comes holds the attack until the ceiling frees the boss. The rest is held in
+// ranges: speeds (16.16) with which every shot leaves the field, ageing and fading steps that end a mark, a
+// puff, a ring or a blast within about a thousand frames, turn and tread steps that negate and wrap without
+// overflow, and offsets (pixels) whose products with a sine stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
@@ -72,11 +76,11 @@ const ParamRule kRules[] = {
     {P_MUZZLE_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_MUZZLE_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_MUZZLE_FORWARD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
-    {P_A1_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_LEAST_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A1_AFTER_TURN, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_WAIT),
+    AnyRule(P_A1_VOLLEY_PERIOD),
+    AnyRule(P_A1_LEAST_FIRING),
+    AnyRule(P_A1_AFTER_TURN),
+    AnyRule(P_A1_END_TIMER),
     {P_A1_SPREAD, PARAM_RANGE, -4096, 4096},
     {P_A1_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_RING_ORBIT, PARAM_RANGE, 1, 2048},
@@ -84,26 +88,26 @@ const ParamRule kRules[] = {
     // A fading ring steps by half the fade step: at least 1.
     // Below the end, so that a ring taking its first fade step still draws a cell of its set.
     {P_RING_FADE, PARAM_RANGE, 2 * AGE_STEP_MIN, RING_FADE_END - 1},
-    {P_A2_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_BEAM_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_A2_WAIT),
+    {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
+    AnyRule(P_A2_BEAM_PERIOD),
+    AnyRule(P_A2_FIRING),
     // At least the hull's own turn step: the beams end only once the turret is back on the hull, and a
     // slower turret falls behind a wandering hull for good.
-    {P_A2_TURRET_TURN, PARAM_RANGE, TURN_STEP, 2048},
-    {P_A2_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A2_TURRET_TURN, 1), // below 1 the turret would never come back while the tank drives
+    AnyRule(P_A2_FAN_PERIOD),
+    RangeRule(P_A2_END_TIMER, INT32_MIN, FRAMES_MAX), // the tank still drives on meanwhile
     {P_A2_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_BEAM_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 9 << 16},
     {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BEAM_STEP, PARAM_RANGE, 1, 640},
     {P_BEAM_WARNING, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_SHELL_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_PELLET_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A4_WAIT),
+    {P_A4_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
+    AnyRule(P_A4_FIRING),
+    AnyRule(P_A4_END_TIMER),
+    AtLeastRule(P_A4_SHELL_PERIOD, 1),  // a counter that runs away below 1
+    AtLeastRule(P_A4_PELLET_PERIOD, 1), // a counter that runs away below 1
     {P_A4_POD_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A4_POD_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A4_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
@@ -112,12 +116,12 @@ const ParamRule kRules[] = {
     {P_PELLET_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_PELLET_MARK_AGE, PARAM_RANGE, AGE_STEP_MIN, 13 << 16},
     {P_PELLET_MARK_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_SHELL_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_MISSILE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A8_WAIT),
+    {P_A8_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
+    AnyRule(P_A8_FIRING),
+    AnyRule(P_A8_END_TIMER),
+    AtLeastRule(P_A8_SHELL_PERIOD, 1),   // a counter that runs away below 1
+    AtLeastRule(P_A8_MISSILE_PERIOD, 1), // a counter that runs away below 1
     {P_A8_POD_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A8_POD_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A8_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
@@ -130,11 +134,11 @@ const ParamRule kRules[] = {
     {P_BLAST_WRAP, PARAM_RANGE, 1, 8 << 16},
     {P_BLAST_STEP, PARAM_RANGE, 0, 8 << 16},
     {P_BLAST_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_FIRING, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A16_VOLLEY_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_WAIT),
+    AnyRule(P_A16_PAUSE),
+    AnyRule(P_A16_FIRING),
+    AnyRule(P_A16_VOLLEY_PERIOD),
+    AnyRule(P_A16_END_TIMER),
     {P_A16_SHOT_A_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_A16_SHOT_B_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     // Fields no code of the unit reads: held at 0.

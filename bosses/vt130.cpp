@@ -85,7 +85,7 @@ inline constexpr int32_t OFFSET_MAX = 256;
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
     {P_ATTACK_MASK, PARAM_ANY},
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
     {P_IDLE_LIMIT, PARAM_ANY},
     {P_LINK_BEND, PARAM_RANGE, 0, 2048},
     {P_PART_ANIM, PARAM_RANGE, AGE_STEP_MIN, 4 << 16},
@@ -141,8 +141,8 @@ const ParamRule kRules[] = {
     {P_A8_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A8_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
     {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_LAUNCH, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A16_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_LAUNCH),
+    AnyRule(P_A16_END_TIMER),
     {P_A16_TURN, PARAM_RANGE, 1, 2048},
     {P_A16_ARRIVE, PARAM_RANGE, 4, 64},
     {P_A16_SPEED, PARAM_RANGE, LEAVING_SPEED, 4 << 16},

@@ -57,18 +57,18 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt140", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: the periods it divides by or counts to, the waits, turn steps
-// and lengths without which an attack, a beam, a crawler, a spark or a trail shot would never end, the
-// attack 2 margin that keeps its quadrant draw positive, and a walk that wraps inside its cells. Every
-// field is held in a range: frame counts that end every attack well before the boss's ceiling (attacks 1
-// and 4 last one period per crawler pair or missile), speeds (16.16) with which every shot, missile and
-// bar leaves the field, animation and ageing steps that stay inside their cells and end within about a
+// What the reading code needs of the block: the periods it divides by or counts to, the turn steps and
+// lengths without which a beam, a crawler, a spark or a trail shot would never end, the attack 2 margin
+// that keeps its quadrant draw positive, and a walk that wraps inside its cells. Waits, holds and lengths
+// that are only compared with a frame count (the last pair's and missile's frames in 64 bits), the bar
+// wait and the end timers take any value: one never met holds its attack or its shot (the boss's ceiling
+// frees the boss). The rest is held in ranges: speeds (16.16) with which every shot, missile and bar
+// leaves the field, animation and ageing steps that stay inside their cells and end within about a
 // thousand frames, and offsets whose sums stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
 inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
-inline constexpr int32_t VOLLEYS_MAX = 8;         // crawler pairs or missiles of one attack
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
@@ -81,50 +81,50 @@ const ParamRule kRules[] = {
     {P_MINION_WALK, PARAM_RANGE, 1 << 16, 8 << 16},
     {P_MINION_SPEED, PARAM_RANGE, 0, 8 << 16},
     {P_BOUNCE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_BOUNCE_FRAMES, PARAM_RANGE, 0, FRAMES_MAX},
+    AnyRule(P_BOUNCE_FRAMES),
     {P_BEAM_DROP, PARAM_RANGE, -(256 << 16), 256 << 16},
-    {P_BEAM_CHARGE, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_BEAM_CHARGE),
     {P_BEAM_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
-    {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_BEAM_HOLD),
+    AnyRule(P_A1_WAIT),
+    AnyRule(P_A1_END_TIMER),
     {P_TAIL_TURN, PARAM_RANGE, 1, 2048},
-    {P_A1_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A1_PAIRS, PARAM_RANGE, 1, VOLLEYS_MAX},
+    AtLeastRule(P_A1_PERIOD, 1),
+    AnyRule(P_A1_PAIRS),
     {P_A1_SPREAD, PARAM_RANGE, 0, 4096},
     {P_CRAWL_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_CRAWL_FLIGHT, PARAM_RANGE, 1 << 16, 32 << 16},
-    {P_CRAWL_LANDED, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_CRAWL_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_CRAWL_LANDED),
+    AnyRule(P_CRAWL_FRAMES),
     {P_CRAWL_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SPARK_ANIM, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
     {P_SPARK_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CRAWL_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_CRAWL_SHOT_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    {P_A2_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_LAST, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A2_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A2_WAIT),
+    AnyRule(P_A2_LAST),
+    AnyRule(P_A2_END_TIMER),
+    AnyRule(P_A2_PERIOD),
     {P_A2_MARGIN, PARAM_COUNT, 341},
     {P_A2_SPREAD, PARAM_RANGE, -4096, 4096},
-    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MISSILES, PARAM_RANGE, 1, VOLLEYS_MAX},
-    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A4_WAIT),
+    AnyRule(P_A4_MISSILES),
+    AnyRule(P_A4_END_TIMER),
+    AtLeastRule(P_A4_PERIOD, 1),
+    AnyRule(P_A4_HOLD),
     // A cruising missile speeds up to its highest speed and leaves.
     {P_MISSILE_START, PARAM_RANGE, 0, SPEED_MAX},
     {P_MISSILE_ACCEL, PARAM_RANGE, 1 << 10, 1 << 16},
     {P_MISSILE_LOW, PARAM_RANGE, 0, SPEED_MAX},
     {P_MISSILE_HIGH, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_TRAIL_SIZE_STEP, PARAM_RANGE, AGE_STEP_MIN, TRAIL_SHOT_SIZES << 16},
-    {P_TRAIL_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_TRAIL_HOLD),
     {P_MISSILE_STEPS, PARAM_RANGE, 1, 16},
-    {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A8_WAIT),
     {P_A8_SCALE_FROM, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
     {P_A8_SCALE_TO, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
     {P_A8_GLIDE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A8_END_TIMER),
     {P_BAR_START_EVEN, PARAM_RANGE, -(1024 << 16), 1024 << 16},
     {P_BAR_START_ODD, PARAM_RANGE, -(1024 << 16), 1024 << 16},
     {P_BAR_SPEED_0, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
@@ -137,9 +137,9 @@ const ParamRule kRules[] = {
     {P_BAR_ROW_0 + 5, PARAM_RANGE, 0, 479},
     {P_BAR_ROW_0 + 6, PARAM_RANGE, 0, 479},
     {P_BAR_ROW_0 + 7, PARAM_RANGE, 0, 479},
-    // A kind-1 bar may wait longer than its approach limit: the limit counts from its first move.
-    {P_BAR_WAIT_1, PARAM_RANGE, 1, 2 * BAR_APPROACH_LIMIT},
-    {P_BAR_REST_0, PARAM_RANGE, 1, FRAMES_MAX},
+    // A kind-1 bar may wait any time: its approach limit counts from its first move.
+    AnyRule(P_BAR_WAIT_1),
+    AnyRule(P_BAR_REST_0),
     // Fields no code of the unit reads: held at 0.
     UnreadRule(13),
     UnreadRule(25),

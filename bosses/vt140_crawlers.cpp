@@ -109,7 +109,7 @@ bool CAttack1::Phase() {
         AddUnitTask(std::make_unique<CEdgeCrawler>(m_x, m_y, WrapAngle(half + snake->m_tailAngle), 1),
                     SHOT_LAYER, 1);
     }
-    if (At((Param(P_A1_PAIRS) - 1) * period)) {
+    if (m_frame == (int64_t{Param(P_A1_PAIRS)} - 1) * period) { // the last pair's frame, in 64 bits
         return EndWithTimer();
     }
     return true;

@@ -56,7 +56,7 @@ bool CAttack4::Phase() {
             vlt::mSoundManager->PlaySound(SE_MISSILE);
         }
     }
-    if (At((Param(P_A4_MISSILES) - 1) * period)) {
+    if (m_frame == (int64_t{Param(P_A4_MISSILES)} - 1) * period) { // the last missile's frame, in 64 bits
         return EndWithTimer();
     }
     return true;

@@ -105,6 +105,7 @@ const UnitResources kResources =
 // mover and flier leaves, opening, ageing and growing steps that end within about a thousand frames,
 // turns, angles and ranges that std::clamp and the squared distances take, scales the drawing takes, and
 // offsets (pixels, scaled by at most 1.0) whose products stay in 32 bits.
+inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 inline constexpr int32_t FRAMES_MAX = 600;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t STEP_MIN = 1 << 9;
@@ -226,7 +227,8 @@ const ParamRule kRules[] = {
     {P_K8_RELOCK, PARAM_RANGE, 1, FRAMES_MAX},
     {P_K8_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_K8_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
-    {P_K8_BULLETS, PARAM_RANGE, 0, 16},
+    // A volley holds a flag per bullet: as many as the game's blocks allow (0 or below: no volley).
+    RangeRule(P_K8_BULLETS, INT32_MIN, VOLLEY_BULLETS_MAX),
     {P_K8_SIGHT_ANIM, PARAM_COUNT, (15 << 16) - 1},
     {P_K8_LAUNCH, PARAM_RANGE, 1, FRAMES_MAX},
     {P_K8_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},

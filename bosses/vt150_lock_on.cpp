@@ -83,7 +83,6 @@ std::unique_ptr<CTask> NewLockOnGun(int slot, int32_t x, int32_t y) {
 }
 
 int32_t ConvergeSpread(double dx, double dy, int32_t speed, int32_t turn) {
-    const double pi = 3.14159265358979323846;
     const double dist = std::sqrt(dx * dx + dy * dy);
     const double s = HalfAngleSin(turn);
     // A bullet that cannot turn has no circle to run: no spread.
@@ -92,7 +91,19 @@ int32_t ConvergeSpread(double dx, double dy, int32_t speed, int32_t turn) {
     }
     const double diameter = (speed / 65536.0) / s;
     const double ratio = diameter > 0.0 ? std::min(dist / diameter, 1.0) : 1.0;
-    return static_cast<int32_t>(std::asin(ratio) * 4096.0 / (2.0 * pi));
+    // The angle whose sine is ratio, in whole steps of 4096 a turn and rounded down: the most steps k
+    // (0 .. a quarter turn) whose sine, gaHalfAngleSin[2k], is at most ratio. Read from the constant table,
+    // so that no C library's arc sine can change a replay.
+    int32_t low = 0, high = 1024;
+    while (low < high) {
+        const int32_t mid = (low + high + 1) / 2;
+        if (gaHalfAngleSin[2 * mid] <= ratio) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return low;
 }
 
 // ---- The gun
@@ -215,7 +226,7 @@ void CAttack128::Volley() {
                                                        straight),
                     Param(P_K8_BULLET_LAYER), 0);
     }
-    if (bullets <= 0 || m_frame == (bullets - 1) * period) {
+    if (bullets <= 0 || m_frame == (int64_t{bullets} - 1) * period) {
         if (m_missile) {
             m_missile->Kill();
             m_missile = nullptr;

@@ -311,6 +311,23 @@ TEST_F(BossFrameTest, AttackEndsThroughTheDrawPass) {
     EXPECT_GE(boss->m_timer, 74);
 }
 
+// An end timer of n frames ends in its n-th update; one of 1 frame or fewer, down to the lowest value, in
+// its first.
+TEST_F(BossFrameTest, EndTimerOfOneFrameOrFewerEndsInItsFirstUpdate) {
+    struct Case {
+        int32_t frames;
+        int updates;
+    };
+    for (const Case c : {Case{3, 3}, Case{1, 1}, Case{0, 1}, Case{-1, 1}, Case{INT32_MIN, 1}}) {
+        SCOPED_TRACE(c.frames);
+        CAttackEndTimer timer(test_unit::mUnit, c.frames, 4);
+        int updates = 1;
+        for (; updates < 10 && timer.Update(); ++updates) {
+        }
+        EXPECT_EQ(updates, c.updates);
+    }
+}
+
 TEST_F(BossFrameTest, EndTimerThatOutlivesTheBossWritesNothing) {
     CStillBoss* boss = AddReadyBoss();
     boss->m_state = BS_ATTACK;

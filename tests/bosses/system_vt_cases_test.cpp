@@ -1,7 +1,7 @@
 // The damaged parameter blocks of the shared system.vt cases: each record packed into its place in a copy of
 // the forged system.vt, the unit loaded from it and its attacks played for a few hundred frames. The load's
-// rules must clamp what the record holds (and log it), and the fight must bring no error, no sanitizer report
-// and no freeze.
+// rules must clamp what the record holds (and log it), unless the game gives its values a meaning, and the
+// fight must bring no error, no sanitizer report and no freeze.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -113,7 +113,11 @@ TEST_P(SystemVtCase, TheBlockIsClampedOnLoadAndTheFightPlaysOn) {
     SeedRandom2(0);
     testing_support::HookRecorder hooks;
     ASSERT_NO_FATAL_FAILURE(StartStage(m_difficulty));
-    EXPECT_TRUE(Logged("パラメータ[")) << "the clamp is not logged";
+    // A record whose damaged words are values the game gives a meaning loads unchanged: a sparkle interval
+    // below 0 is a source that sheds nothing.
+    const bool kept = std::string(GetParam()) == "data-deep-unit15-word3--2147483647.bin";
+    EXPECT_EQ(Logged("パラメータ["), !kept)
+        << (kept ? "a value with a meaning is clamped" : "the clamp is not logged");
     log.clear();
     uint32_t allBits = 0;
     for (uint32_t bit : AttackBits()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -729,6 +730,52 @@ TEST_F(Vt090Test, RingsEarnThroughTheirEndTimerWhileRingAStillFliesOrWhenItHasFl
     }
 }
 
+// The rings' fly-out takes any step that keeps the farthest arm in 32 bits (a lower one is raised to it):
+// ring A grows by the step's whole pixels a frame until 800; an end frame that never comes adds no end
+// timer, and the flown ring still earns its bit.
+TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNeverComes) {
+    struct Case {
+        int32_t step, loaded; // param[79]
+        int32_t endFrame;
+    };
+    for (const Case c : {Case{-(40 << 16), -(40 << 16), 50}, Case{-(31327 << 16), -(31327 << 16), 50},
+                         Case{INT32_MIN, -(31327 << 16), 50}, Case{-(3 << 16), -(3 << 16), -1}}) {
+        SCOPED_TRACE(testing::Message() << c.step << " end frame " << c.endFrame);
+        UseParams({{P_A64_FLY_RADIUS, c.step}, {P_A64_END_FRAME, c.endFrame}, {P_A64_FLY_SPIN, 3000}});
+        ASSERT_EQ(Param(P_A64_FLY_RADIUS), c.loaded);
+        ASSERT_EQ(Param(P_A64_END_FRAME), c.endFrame);
+        ASSERT_EQ(Param(P_A64_FLY_SPIN), 3000);
+        mAttackBits = 0;
+        MakeBoss();
+        Start(ATTACK_RINGS);
+        ASSERT_EQ(CountOf<CAttack64>(), 1);
+        CAttack64* rings = All<CAttack64>()[0];
+        int flying = -1, gone = -1;
+        bool timer = false;
+        int32_t angle = 0;
+        for (int f = 0; f < 3000 && gone < 0; ++f) {
+            Frame();
+            timer = timer || CountOf<CAttackEndTimer>() > 0;
+            if (CountOf<CAttack64>() == 0) {
+                gone = f;
+            } else if (rings->m_state == 6) {
+                if (flying < 0) {
+                    flying = f;
+                } else {
+                    EXPECT_EQ(rings->m_armsA[0].angle, WrapAngle(angle + 3000));
+                }
+                angle = rings->m_armsA[0].angle;
+            }
+        }
+        ASSERT_GT(flying, 0);
+        const int32_t fly = -(c.loaded >> 16);
+        EXPECT_EQ(gone - flying, (800 - Param(P_A64_RADIUS_B) + fly - 1) / fly);
+        EXPECT_EQ(timer, c.endFrame >= 0 && c.endFrame < gone - flying);
+        EXPECT_EQ(mAttackBits & EARN_RINGS, uint32_t{EARN_RINGS});
+        m_list.Clear();
+    }
+}
+
 // ---- Bit 128: the blades and the clusters --------------------------------------------------------------
 
 TEST_F(Vt090Test, BladesFlySidewaysSpinningThenStandAndLeaveAlongTheAimTheirSideBladesAFrameLater) {
@@ -856,22 +903,117 @@ TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
     AdoptParams(mUnit, Params(), zeros.data(), static_cast<uint32_t>(zeros.size() * 4), "vt090");
     // The idle limit is made at least 1, which would send the wind-up back to moving on its first frame.
     mUnit.mParamStore[P_IDLE_LIMIT] = 7200;
-    for (int index : {P_A2_PERIOD, P_A8_TAILS, P_A64_SWAP, P_CLUSTER_MOVE, P_A128_SOURCE_PERIOD}) {
+    for (int index : {P_A2_AIM_PERIOD, P_A64_SWAP, P_CLUSTER_MOVE, P_A128_SOURCE_PERIOD}) {
         EXPECT_GE(Param(index), 1) << index;
     }
+    // Zeros that mean "never" are kept: no tail of bit 8 is ever the last, and a fly-out step of 0 holds
+    // the rings of bit 64 where they stand; those two attacks run on (the boss's ceiling frees the boss).
+    EXPECT_EQ(Param(P_A8_TAILS), 0);
+    EXPECT_EQ(Param(P_A64_FLY_RADIUS), 0);
+    const std::set<int> runOn = {3, 6};
     auto attacks = [this] {
         return testing_support::AttacksIn<CAttack1, CAttack2, CAttack4, CAttack8, CAttack16, CAttack32,
                                           CAttack64, CAttack128>(m_list);
     };
-    // Each attack starts on the zero block and ends within two minutes of frames (the rings turn one step a
-    // frame through a whole turn before they stand).
+    // Each other attack starts on the zero block and ends within two minutes of frames.
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         MakeBoss();
         Start(1u << k);
         EXPECT_EQ(attacks(), std::set<int>{k});
-        EXPECT_GE(Until([&] { return attacks().empty(); }, 7200), 0);
+        EXPECT_EQ(Until([&] { return attacks().empty(); }, 7200) >= 0, runOn.count(k) == 0);
         m_list.Clear();
+    }
+}
+
+// Frame counts that are only compared with an attack's frame load as they are: 0 acts on the attack's first
+// frame, a negative one never comes (the attack runs on until the boss's ceiling frees the boss), and a
+// long one is kept. Each attack alone from the boss's own start.
+TEST_F(Vt090Test, AnAttacksLastFrameOfZeroEndsItOnItsFirstFrameAndANegativeOneNever) {
+    struct Case {
+        int field;
+        int32_t value;
+        int attack; // its bit number
+        int frames; // frames until the attack task is gone, or -1: still there after 3,000
+    };
+    const Case cases[] = {
+        {P_A1_LAST, 0, 0, 1},  {P_A1_LAST, -1, 0, -1},        {P_A1_LAST, 1500, 0, 1501},
+        {P_A2_LAST, 0, 1, 1},  {P_A2_LAST, INT32_MIN, 1, -1}, {P_A16_LAST, 0, 4, 1},
+        {P_A32_LAST, 0, 5, 1}, {P_A32_LAST, -7, 5, -1},
+    };
+    auto attacks = [this] {
+        return testing_support::AttacksIn<CAttack1, CAttack2, CAttack4, CAttack8, CAttack16, CAttack32,
+                                          CAttack64, CAttack128>(m_list);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << c.value);
+        UseParams({{c.field, c.value}});
+        ASSERT_EQ(Param(c.field), c.value);
+        MakeBoss();
+        Start(1u << c.attack);
+        ASSERT_EQ(attacks(), std::set<int>{c.attack});
+        EXPECT_EQ(Until([&] { return attacks().empty(); }, 3000), c.frames);
+        m_list.Clear();
+    }
+}
+
+// The minion count is the block's: more than the kill list's room, and 0 or below for none, up to the
+// boss's capacity.
+TEST_F(Vt090Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
+    struct Case {
+        int32_t value, loaded, minions;
+    };
+    for (const Case c : {Case{21, 21, 21}, Case{64, 64, 64}, Case{0, 0, 0}, Case{-3, -3, 0},
+                         Case{MINION_CAPACITY + 1, MINION_CAPACITY, MINION_CAPACITY}}) {
+        SCOPED_TRACE(c.value);
+        UseParams({{P_MINIONS, c.value}});
+        EXPECT_EQ(Param(P_MINIONS), c.loaded);
+        EXPECT_EQ(MakeBoss().MinionCount(), c.minions);
+        m_boss.reset();
+    }
+}
+
+// The homing emitter brakes from its start speed to the low one, then speeds up past the fast one: only a
+// brake and a speed-up of at least 1 end those phases, and the load raises lower values to 1. With the
+// values below 1 an emitter would stay in its first phase (or its second) for ever, never culled: at a brake
+// of 0 it flies on at its speed, below 0 its speed grows every frame.
+TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpAreRaisedToOneWithoutWhichItsPhasesNeverEnd) {
+    struct Load {
+        int field;
+        int32_t value, loaded;
+    };
+    const Load loads[] = {{P_A2_BRAKE, 0, 1}, {P_A2_BRAKE, -(1 << 16), 1},
+                          {P_A2_BRAKE, 1, 1}, {P_A2_BRAKE, 20 << 16, 20 << 16},
+                          {P_A2_ACCEL, 0, 1}, {P_A2_ACCEL, INT32_MIN, 1},
+                          {P_A2_ACCEL, 1, 1}, {P_A2_ACCEL, 20 << 16, 20 << 16}};
+    for (const Load& l : loads) {
+        SCOPED_TRACE(testing::Message() << "field " << l.field << " = " << l.value);
+        UseParams({{l.field, l.value}});
+        EXPECT_EQ(Param(l.field), l.loaded);
+    }
+    struct Case {
+        int phase;     // the phase the emitter starts in, 3 speed steps short of its end
+        int32_t value; // the brake (phase 0) or the speed-up (phase 1), written past the load
+        bool ends;     // its phase has ended after 100 frames
+    };
+    for (const Case c : {Case{0, 1, true}, Case{0, 0, false}, Case{0, -1, false}, Case{1, 1, true},
+                         Case{1, 0, false}, Case{1, -1, false}}) {
+        SCOPED_TRACE(testing::Message() << "phase " << c.phase << " step " << c.value);
+        UseParams({});
+        mUnit.mParamStore[c.phase == 0 ? P_A2_BRAKE : P_A2_ACCEL] = c.value;
+        CAttack2Emitter emitter(320 << 16, 240 << 16, 0);
+        emitter.m_phase = c.phase;
+        emitter.m_speed = c.phase == 0 ? Param(P_A2_LOW_SPEED) + 2 : Param(P_A2_FAST_SPEED) - 2;
+        const int32_t start = emitter.m_speed;
+        for (int f = 0; f < 100 && emitter.m_phase == c.phase; ++f) {
+            ASSERT_TRUE(emitter.Update()) << f;
+            m_list.Clear(); // its mines
+        }
+        EXPECT_EQ(emitter.m_phase != c.phase, c.ends);
+        if (!c.ends) {
+            // The speed stands (0) or runs away from the phase's end (below 0) by the step each frame.
+            EXPECT_EQ(emitter.m_speed, start + (c.phase == 0 ? 100 : -100) * -c.value);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // their hits, the pods' target and turns, and the serpents' bounded trails.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -86,6 +87,85 @@ protected:
 
     TestField field;
 };
+
+// A spark interval of 0 or below never comes round again: that source sheds nothing and draws nothing from
+// the random streams (the main one included), while an interval of 1 sheds every frame. All four sources at
+// once, the boss standing at full size and the minions quiet.
+TEST_F(Vt100Test, SparkIntervalsOfZeroOrBelowShedNothing) {
+    struct Case {
+        int32_t interval;
+        bool sheds;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{-1, false}, Case{INT32_MIN, false}}) {
+        SCOPED_TRACE(c.interval);
+        m_list.Clear();
+        const int fields[] = {P_BOSS_SPARK0, P_BOSS_SPARK1, P_MINION_SPARK0, P_MINION_SPARK1};
+        UseParams({{fields[0], c.interval},
+                   {fields[1], c.interval},
+                   {fields[2], c.interval},
+                   {fields[3], c.interval}});
+        for (int field : fields) {
+            ASSERT_EQ(Param(field), c.interval) << field;
+        }
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_TURN;
+        boss->m_timer = 100000;
+        boss->m_scale = 0x10000;
+        for (int i = 0; i < boss->MinionCount(); ++i) {
+            if (auto* m = static_cast<vt100::CMinion*>(boss->Minion(i))) {
+                m->m_state = MS_TURN;
+                m->m_timer = 100000;
+            }
+        }
+        const uint32_t seed1 = vlt::mRandomSeed1, seed2 = vlt::mRandomSeed2;
+        for (int f = 0; f < 30; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CBossSpark>() > 0, c.sheds);
+        EXPECT_EQ(vlt::mRandomSeed2 != seed2, c.sheds);
+        EXPECT_EQ(vlt::mRandomSeed1 != seed1, c.sheds);
+    }
+}
+
+// An attack's first wait of 0 ends in its first frame; a negative one never comes and holds the attack
+// in its first phase (until the boss's ceiling frees the boss). Each attack from the boss's own start.
+TEST_F(Vt100Test, AFirstWaitOfZeroEndsInTheAttacksFirstFrameAndANegativeOneNever) {
+    struct Row {
+        int32_t bit;
+        int wait;
+    };
+    const Row rows[] = {{1, P_A1_WAIT}, {2, P_A2_WAIT},   {4, P_A4_WAIT},
+                        {8, P_A8_WAIT}, {16, P_A16_WAIT}, {64, P_A64_WAIT}};
+    struct Case {
+        int32_t wait;
+        int frames;
+        bool waiting;
+    };
+    for (const Row& r : rows) {
+        for (const Case c : {Case{0, 1, false}, Case{-1, 300, true}, Case{INT32_MIN, 300, true}}) {
+            SCOPED_TRACE(testing::Message() << "bit " << r.bit << " wait " << c.wait);
+            m_list.Clear();
+            mPool = nullptr;
+            UseParams({{r.wait, c.wait}});
+            ASSERT_EQ(Param(r.wait), c.wait);
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            StartMask(*boss, r.bit); // the attack is made in this frame and first runs in the next
+            CAttackBase* attack = nullptr;
+            for (uint32_t layer = 0; layer < m_list.GetLayerCount() && !attack; ++layer) {
+                for (m_list.Begin(layer); !m_list.IsEnd() && !attack; m_list.Next()) {
+                    attack = dynamic_cast<CAttackBase*>(m_list.GetCurrent());
+                }
+            }
+            ASSERT_NE(attack, nullptr);
+            for (int f = 0; f < c.frames; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(attack->m_phase == 0, c.waiting);
+        }
+    }
+}
 
 // ---- The drop pool -------------------------------------------------------------------------------------
 

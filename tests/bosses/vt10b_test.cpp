@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -486,6 +487,40 @@ TEST_F(Vt10bTest, ASmallBossHoldsItsPlainSparkleCounter) {
     EXPECT_EQ(boss->m_sparkleTimerA, a - 1);
 }
 
+// A sparkle interval of 0 or below never comes round again: that source sheds nothing and draws nothing
+// from the random streams, while an interval of 1 sheds every frame. All four sources at once, the boss
+// standing at full size and the minions quiet.
+TEST_F(Vt10bTest, SparkleIntervalsOfZeroOrBelowShedNothing) {
+    struct Case {
+        int32_t interval;
+        bool sheds;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{-1, false}, Case{INT32_MIN, false}}) {
+        SCOPED_TRACE(c.interval);
+        m_list.Clear();
+        const int fields[] = {P_BOSS_SPARKLE_A, P_BOSS_SPARKLE_B, P_MINION_SPARKLE_A, P_MINION_SPARKLE_B};
+        UseParams({{fields[0], c.interval},
+                   {fields[1], c.interval},
+                   {fields[2], c.interval},
+                   {fields[3], c.interval}});
+        for (int field : fields) {
+            ASSERT_EQ(Param(field), c.interval) << field;
+        }
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        boss->m_state = BS_TURN;
+        boss->m_scale = 0x10000;
+        const uint32_t seed1 = vlt::mRandomSeed1, seed2 = vlt::mRandomSeed2;
+        for (int f = 0; f < 30; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<vt10b::CSparkle>() > 0, c.sheds);
+        EXPECT_EQ(vlt::mRandomSeed2 != seed2, c.sheds);
+        EXPECT_EQ(vlt::mRandomSeed1 != seed1, c.sheds);
+    }
+}
+
 // NORMAL: steps of 3 pixels and three steps a frame, arrival within 4 pixels on each axis, a fuse of 30
 // frames, flashes for 24, a cross every 8 frames, and later crosses starting 0.375 of a frame later each.
 TEST_F(Vt10bTest, ABoltArrivesOnItsPointAndExplodesAfterItsFuse) {
@@ -648,6 +683,120 @@ TEST_F(Vt10bTest, AChasingSeekerTurnsByItsLimitAndStraightensOnTheMarker) {
         EXPECT_EQ(seeker.m_vy, StepY(c.angleAfter, c.speedAfter));
         EXPECT_EQ(seeker.m_x, (320 << 16) + seeker.m_vx); // moved on the new heading
         EXPECT_EQ(seeker.m_y, (240 << 16) + seeker.m_vy);
+    }
+}
+
+// A first wait of 0 ends the attack's waiting phase in its first frame; one that is never counted to holds
+// the attack there (until the boss's ceiling frees the boss). Each attack from its own constructor.
+TEST_F(Vt10bTest, AFirstWaitOfZeroEndsInTheAttacksFirstFrameAndANegativeOneNever) {
+    struct Row {
+        int row;  // of AttackRows
+        int wait; // the field of its first wait
+    };
+    const Row rows[] = {{0, P_A1_WAIT}, {1, P_A1_WAIT},  {2, P_A4_WAIT},
+                        {3, P_A8_WAIT}, {4, P_A16_WAIT}, {5, P_A32_WAIT}};
+    struct Case {
+        int32_t wait;
+        int frames; // run before the check
+        bool waiting;
+    };
+    for (const Row& r : rows) {
+        for (const Case c : {Case{0, 1, false}, Case{-1, 300, true}, Case{INT32_MIN, 300, true}}) {
+            SCOPED_TRACE(testing::Message() << "attack " << r.row << " wait " << c.wait);
+            m_list.Clear();
+            UseParams({{r.wait, c.wait}});
+            ASSERT_EQ(Param(r.wait), c.wait);
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            QuietMinions(*boss);
+            const AttackRow& row = AttackRows()[r.row];
+            CAttackBase* attack = nullptr;
+            switch (r.row) {
+            case 0:
+                attack = new CAttack1(*boss, row, boss->m_scale);
+                break;
+            case 1:
+                attack = new CAttack2(*boss, row);
+                break;
+            case 2:
+                attack = new CAttack4(*boss, row);
+                break;
+            case 3:
+                attack = new CAttack8(*boss, row);
+                break;
+            case 4:
+                attack = new CAttack16(*boss, row);
+                break;
+            default:
+                attack = new CAttack32(*boss, row);
+                break;
+            }
+            Add(attack);
+            for (int f = 0; f < c.frames; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(attack->m_phase == 0, c.waiting);
+        }
+    }
+}
+
+// A ring's period and turning time load as they are: a period of many thousand frames leaves the ring
+// standing (no whole step a frame), a negative one turns it the other way, and a turning time of 0 or
+// below is kept, give or take the jitter.
+TEST_F(Vt10bTest, RingPeriodsAndTurningTimesOfEveryLengthAndSignPlayAsDrawn) {
+    UseParams({{P_A1_PERIOD, 2000},
+               {P_A1_PERIOD + 1, -100},
+               {P_A1_PERIOD + 2, 5000},
+               {P_A1_PERIOD_JITTER, 1},
+               {P_A1_TURN_FRAMES, 0},
+               {P_A1_TURN_FRAMES + 1, 10},
+               {P_A1_TURN_FRAMES + 2, -20},
+               {P_A1_TURN_JITTER, 1}});
+    const int32_t turns[] = {0, 10, -20};
+    for (int r = 0; r < RING_COUNT; ++r) {
+        EXPECT_EQ(Param(P_A1_TURN_FRAMES + r), turns[r]) << r;
+    }
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    const CAttack1 rings(*boss, AttackRows()[0], boss->m_scale);
+    EXPECT_EQ(rings.m_ringSpeed[0], -(4096 / 2000)); // rings 0 and 2 turn back, ring 1 forward
+    EXPECT_EQ(rings.m_ringSpeed[1], 4096 / -100);
+    EXPECT_EQ(rings.m_ringSpeed[2], 0);
+    for (int r = 0; r < RING_COUNT; ++r) {
+        EXPECT_GE(rings.m_ringTurnFrames[r], turns[r] - 1) << r;
+        EXPECT_LE(rings.m_ringTurnFrames[r], turns[r]) << r;
+    }
+}
+
+// A seeker cone of 0 or below leaves no direction out: a seeker goes with every dart. The lowest value
+// whose 4096 - cone stays in 32 bits is kept; a lower one is raised to it.
+TEST_F(Vt10bTest, ASeekerConeBelowZeroSendsASeekerWithEveryDart) {
+    struct Case {
+        int32_t cone, loaded;
+    };
+    for (const Case c :
+         {Case{-1, -1}, Case{4096 - INT32_MAX, 4096 - INT32_MAX}, Case{INT32_MIN, 4096 - INT32_MAX}}) {
+        SCOPED_TRACE(c.cone);
+        m_list.Clear();
+        UseParams({{P_A8_SEEKER_CONE, c.cone},
+                   {P_A8_LAUNCH_RATE, 0x10000},
+                   {P_A8_LAUNCH_FRAMES, 40},
+                   {P_A8_WAIT, 1},
+                   {P_PUFF_RATE_A, 0},
+                   {P_PUFF_RATE_B, 0}});
+        EXPECT_EQ(Param(P_A8_SEEKER_CONE), c.loaded);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        Add(new CAttack8(*boss, AttackRows()[3]));
+        int darts = 0, seekers = 0;
+        for (int f = 0; f < 50; ++f) {
+            Frame();
+            ForEach<CSeeker>([&](CSeeker& m) { seekers += m.m_age == 0; });
+            ForEach<CDart>([&](CDart& m) { darts += m.m_age == 0; });
+        }
+        EXPECT_EQ(darts, 40);
+        EXPECT_EQ(seekers, darts);
     }
 }
 

@@ -402,6 +402,57 @@ TEST_F(Vt110Test, EverySixthDropIsOfTheSecondKindAndItsSpeedIsDrawnAfterItsColum
     EXPECT_FALSE(first->Update());
 }
 
+// The rain's mean speed and spread load as they are, a mean below the spread or below 0 too: each drop
+// whose speed comes out negative rises from above the field and leaves in its first update, each other one
+// falls by its speed.
+TEST_F(Vt110Test, ADropOfANegativeSpeedRisesAndLeavesInItsFirstUpdate) {
+    struct Case {
+        int32_t speed, spread;
+        bool someRise, someFall;
+    };
+    for (const Case c : {Case{0x4000, 0x10000, true, true}, Case{-(3 << 16), 0x8000, true, false},
+                         Case{-(50 << 16), 100 << 16, true, true}, Case{0x20000, 0x8000, false, true}}) {
+        SCOPED_TRACE(c.speed);
+        UseParams({{P_A2_SPEED, c.speed}, {P_A2_SPEED_SPREAD, c.spread}});
+        ASSERT_EQ(Param(P_A2_SPEED), c.speed);
+        ASSERT_EQ(Param(P_A2_SPEED_SPREAD), c.spread);
+        int rose = 0, fell = 0;
+        for (int i = 0; i < 200; ++i) {
+            CAttack2Shot drop(0);
+            const int32_t speed = drop.m_speed;
+            ASSERT_GE(speed, c.speed - c.spread);
+            ASSERT_LT(speed, c.speed + c.spread);
+            if (speed < 0) {
+                ++rose;
+                EXPECT_FALSE(drop.Update());
+            } else {
+                ++fell;
+                ASSERT_TRUE(drop.Update());
+                EXPECT_EQ(drop.m_y, -(16 << 16) + speed);
+            }
+        }
+        EXPECT_EQ(rose > 0, c.someRise);
+        EXPECT_EQ(fell > 0, c.someFall);
+    }
+}
+
+// Only the fan period times the fans sets how long phase 1 of attack 32 lasts: a long period with a few
+// fans is kept and fires them all, one period apart.
+TEST_F(Vt110Test, TheFansOfAttack32ComeOnePeriodApartHoweverLongThePeriod) {
+    UseParams({{P_A32_WAIT, 0}, {P_A32_FAN_PERIOD, 40}, {P_A32_FANS, 6}});
+    ASSERT_EQ(Param(P_A32_FAN_PERIOD), 40);
+    auto attack = Start<CAttack32>(ATTACK_PHASES);
+    ASSERT_TRUE(Step(*attack)); // the wait of 0 ends in the first update
+    ASSERT_EQ(attack->m_phase, 1);
+    int frames = 0;
+    while (frames < 1000 && attack->m_phase == 1) {
+        ASSERT_TRUE(Step(*attack));
+        ++frames;
+    }
+    EXPECT_EQ(frames, 40 * 6); // the phase counts from 0, its first fan a period in
+    EXPECT_EQ(On<CAttack32FanShot>(SHOT_LAYER).size(), 3u * 8 + 3u * 9);
+}
+
 TEST_F(Vt110Test, TheSprayKeepsToThreeQuartersOfATurnAboutTheAimAndTheRingsTurnOn) {
     UseParams({{P_A4_START, 0}, {P_A4_PERIOD, 1}, {P_A4_SHOTS, 64}});
     vlt::mMarkerX = 320;

@@ -283,6 +283,32 @@ TEST_F(Vt120Test, TheBeamAttackEndsOnlyOnceItsTurretIsBackOnTheHull) {
     EXPECT_GE(Until([] { return (mAttackBits & ATTACK_BEAMS) != 0; }, 200), 1);
 }
 
+// The turret's turn step loads as it is down to 1 (below 1 the turret could never come back onto the
+// hull) and the turret swings onto the marker by exactly that step a frame.
+TEST_F(Vt120Test, TheTurretSwingsOntoTheMarkerByItsTurnStepDownToOne) {
+    struct Case {
+        int32_t turn, loaded;
+    };
+    for (const Case c : {Case{1, 1}, Case{5, 5}, Case{15, 15}, Case{0, 1}, Case{-8, 1}}) {
+        SCOPED_TRACE(c.turn);
+        m_list.Clear();
+        UseParams({{P_A2_WAIT, 0}, {P_A2_TURRET_TURN, c.turn}});
+        ASSERT_EQ(Param(P_A2_TURRET_TURN), c.loaded);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 600; // straight below: a quarter turn
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        Frame(); // the wait of 0 ends in the first frame, which turns the turret once
+        for (int f = 1; f <= 20; ++f) {
+            Frame();
+            ASSERT_EQ(boss->m_aimAngle, std::min(c.loaded * (f + 1), 1024)) << f;
+        }
+    }
+}
+
 TEST_F(Vt120Test, AMissileBurstsAtItsRangeInsideTheBoxAndVanishesOutsideIt) {
     UseParams({{P_MISSILE_SPEED, 4 << 16}, {P_MISSILE_RANGE, 40 << 16}, {P_SMOKE_PERIOD, 2}});
     m_list.Add(new CAttack8Missile(300 << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);

@@ -539,4 +539,22 @@ TEST_F(Vt130Test, TheThreeRingZonesFollowTheirOwnTrianglesAndAllClearAtTheStages
     }
 }
 
+// The minion count is the block's: more than the kill list's room, and 0 or below for none, up to the
+// boss's capacity.
+TEST_F(Vt130Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
+    struct Case {
+        int32_t value, loaded, minions;
+    };
+    for (const Case c : {Case{21, 21, 21}, Case{40, 40, 40}, Case{0, 0, 0}, Case{-2, -2, 0},
+                         Case{MINION_CAPACITY + 1, MINION_CAPACITY, MINION_CAPACITY}}) {
+        SCOPED_TRACE(c.value);
+        m_list.Clear();
+        UseParams({{P_MINIONS, c.value}});
+        EXPECT_EQ(Param(P_MINIONS), c.loaded);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), c.minions);
+    }
+}
+
 } // namespace

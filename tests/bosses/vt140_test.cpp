@@ -285,6 +285,44 @@ TEST_F(Vt140Test, ABarOfKindZeroOnTheScreenStepsOnceThenRestsAndErasedBarsLeaveC
     EXPECT_EQ(left, 2);
 }
 
+// A kind-1 bar waits while its age is at most its wait: a wait of 0 holds it for its first update only,
+// and one below 0 not at all. A kind-0 bar on the screen rests until its age, counted from 1, equals its
+// rest: a rest of 0 or below is never met, and the bar rests on (until the stage ends).
+TEST_F(Vt140Test, ABarsWaitAndRestOfZeroOrBelowPlayAsCounted) {
+    struct Wait {
+        int32_t wait;
+        int firstMove; // the update in which the bar first moves
+    };
+    for (const Wait c : {Wait{3, 5}, Wait{0, 2}, Wait{-1, 1}, Wait{INT32_MIN, 1}}) {
+        SCOPED_TRACE(c.wait);
+        UseParams({{P_BAR_WAIT_1, c.wait}, {P_BAR_START_ODD, 700 << 16}});
+        ASSERT_EQ(Param(P_BAR_WAIT_1), c.wait);
+        CSweepBar bar(1);
+        const int32_t start = bar.m_x;
+        int update = 1;
+        for (; update < 20 && bar.Update() && bar.m_x == start; ++update) {
+        }
+        EXPECT_EQ(update, c.firstMove);
+    }
+    struct Rest {
+        int32_t rest;
+        int rested; // updates in its resting state, or -1: still resting after 500
+    };
+    for (const Rest c : {Rest{1, 1}, Rest{4, 4}, Rest{0, -1}, Rest{-3, -1}}) {
+        SCOPED_TRACE(c.rest);
+        UseParams({{P_BAR_REST_0, c.rest}, {P_BAR_START_EVEN, 100 << 16}});
+        ASSERT_EQ(Param(P_BAR_REST_0), c.rest);
+        CSweepBar bar(0);
+        ASSERT_TRUE(bar.Update());
+        ASSERT_EQ(bar.m_state, 1); // on the screen at once
+        int rested = 0;
+        while (rested < 500 && bar.m_state == 1 && bar.Update()) {
+            ++rested;
+        }
+        EXPECT_EQ(bar.m_state == 1 ? -1 : rested, c.rested);
+    }
+}
+
 // A bar that never reaches the screen ends after BAR_APPROACH_LIMIT frames of moving; a bar of kind 1
 // counts them from the end of its wait, so a long wait neither ends it before it moves nor shortens its way.
 TEST_F(Vt140Test, TheBarsApproachLimitCountsFramesOfMoving) {

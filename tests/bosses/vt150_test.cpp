@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -252,6 +253,55 @@ TEST(Vt150Spread, StaysWithinAQuarterTurnAndGrowsWithTheDistance) {
     EXPECT_GT(far, near);
     EXPECT_EQ(vt150::ConvergeSpread(5000, 5000, 3 << 16, 64), 1024);
     EXPECT_EQ(vt150::ConvergeSpread(100, 0, 0, 64), 1024);
+}
+
+// The spread is the arc sine of the distance over the circle's diameter in steps of 4096 a turn, rounded
+// down: read from the constant sine table, it gives what this machine's library gives over a sweep of
+// distances for several bullets, and a distance on either side of a step's sine falls on either side of it.
+TEST(Vt150Spread, IsTheArcSineOfTheDistanceOverTheCirclesDiameter) {
+    const double pi = 3.14159265358979323846;
+    struct Bullet {
+        int32_t speed, turn;
+    };
+    for (const Bullet b :
+         {Bullet{3 << 16, 64}, Bullet{5 << 16, 16}, Bullet{1 << 16, 200}, Bullet{7 << 15, 9}}) {
+        const double diameter = (b.speed / 65536.0) / HalfAngleSin(b.turn);
+        for (int i = 0; i <= 6000; ++i) {
+            const double dist = diameter * i / 5000.0;
+            volatile double ratio = std::min(dist / diameter, 1.0); // the library's arc sine, at run time
+            const auto expected = static_cast<int32_t>(std::asin(ratio) * 4096.0 / (2.0 * pi));
+            ASSERT_EQ(vt150::ConvergeSpread(dist, 0, b.speed, b.turn), expected)
+                << "speed " << b.speed << " turn " << b.turn << " distance " << dist;
+        }
+        for (int k : {1, 2, 300, 777, 1023}) {
+            const double onStep = gaHalfAngleSin[2 * k] * diameter;
+            EXPECT_EQ(vt150::ConvergeSpread(onStep * (1 + 1e-9), 0, b.speed, b.turn), k) << k;
+            EXPECT_EQ(vt150::ConvergeSpread(onStep * (1 - 1e-9), 0, b.speed, b.turn), k - 1) << k;
+        }
+    }
+}
+
+// The lock-on gun's volley takes the block's bullet count up to the 64 the game's blocks hold, and none
+// for 0 or below.
+TEST_F(Vt150Forged, ALockOnVolleyHoldsTheBlocksBulletsUpToSixtyFour) {
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int32_t bullets, loaded;
+        size_t flags;
+    };
+    for (const Case c :
+         {Case{17, 17, 17}, Case{64, 64, 64}, Case{65, 64, 64}, Case{0, 0, 0}, Case{-5, -5, 0}}) {
+        SCOPED_TRACE(c.bullets);
+        std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
+        values[vt150::P_K8_BULLETS] = c.bullets;
+        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt150");
+        EXPECT_EQ(vt150::Param(vt150::P_K8_BULLETS), c.loaded);
+        const vt150::CAttack128 gun(vt150::SLOT_PART, 320 << 16, 100 << 16);
+        EXPECT_EQ(gun.m_pending->size(), c.flags);
+    }
+    log.clear();
+    vt150::Release();
 }
 
 // A part killed while its lock-on gun's volley flies takes the gun away; the bullets still in flight keep
