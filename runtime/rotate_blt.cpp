@@ -11,6 +11,8 @@ uint32_t gaRotateRowOffset[480];
 
 namespace {
 
+constexpr int64_t kOne = 0x10000;
+
 // The source rectangle in 16.16 sample units (inclusive bounds) and the buffer it is read from.
 struct SourceWindow {
     int64_t left, top, right, bottom;
@@ -69,8 +71,19 @@ void RotateRow(uint8_t* out, int n, int64_t sx, int64_t sy, int64_t c, int64_t s
     }
     std::memset(out, COLOR_KEY, static_cast<size_t>(lo));
     int64_t x = sx + lo * c, y = sy + lo * s;
-    for (int64_t k = lo; k < hi; ++k, x += c, y += s) {
-        out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
+    if (s == 0 && (c == kOne || c == -kOne)) {
+        // Upright or upside down: the run is a stretch of one source row, forwards or backwards.
+        const uint8_t* row = w.bits + gaRotateRowOffset[y >> 16];
+        const int64_t first = x >> 16, count = hi - lo;
+        if (c > 0) {
+            std::memcpy(out + lo, row + first, static_cast<size_t>(count));
+        } else {
+            std::reverse_copy(row + first - (count - 1), row + first + 1, out + lo);
+        }
+    } else {
+        for (int64_t k = lo; k < hi; ++k, x += c, y += s) {
+            out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
+        }
     }
     std::memset(out + hi, COLOR_KEY, static_cast<size_t>(n - hi));
 }

@@ -383,7 +383,8 @@ TEST(RotateBltTest, MatchesTheNearestPixelOverRandomRectanglesCentresAndAngles) 
         const int ml = in(-w, dst.width), mt = in(-h, dst.height);
         const RECT mirrorRect{ml, mt, ml + w, mt + h};
         const POINT dc{in(dl - 4, dl + w + 4), in(dt - 4, dt + h + 4)};
-        const int angle = in(0, 4095);
+        // The quarter turns often, since upright and upside down take their own path.
+        const int angle = in(0, 3) == 0 ? 1024 * in(0, 3) : in(0, 4095);
         const bool mirrored = in(0, 1) == 1;
         SCOPED_TRACE(testing::Message()
                      << "round " << round << ", angle " << angle << (mirrored ? ", mirrored" : ""));
