@@ -137,8 +137,16 @@ HRESULT CSurface::BltFast(int x, int y, const CSurface& src, const RECT& srcRect
     }
     const size_t n = static_cast<size_t>(w);
     if (&src != this) {
-        for (int64_t j = 0; j < h; ++j) {
-            CopyRow(Row(static_cast<int>(dy + j)) + dx, src.Row(static_cast<int>(st + j)) + sl, n, keyed);
+        uint8_t* to = Row(static_cast<int>(dy)) + dx;
+        const uint8_t* from = src.Row(static_cast<int>(st)) + sl;
+        if (keyed) {
+            for (int64_t j = 0; j < h; ++j, to += m_pitch, from += src.m_pitch) {
+                CopyRowKeyed(to, from, n);
+            }
+        } else {
+            for (int64_t j = 0; j < h; ++j, to += m_pitch, from += src.m_pitch) {
+                std::memcpy(to, from, n);
+            }
         }
         return DD_OK;
     }
