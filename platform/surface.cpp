@@ -81,8 +81,8 @@ void CopyRow(uint8_t* to, const uint8_t* from, size_t n, bool keyed) {
     }
 }
 
-// Walks k = first, first + 1, ... giving floor(k * num / den) for num >= 0, den > 0, without a division
-// per step.
+// Walks k = first, first + 1, ... giving floor(k * num / den) without a division per step; first and num
+// lie in [0, 2^32) and den is positive, so the first product fits 64 bits unsigned.
 class Stepper {
 public:
     Stepper(int64_t first, int64_t num, int64_t den)
