@@ -46,46 +46,120 @@ HRESULT CSurface::Unlock() {
     return DD_OK;
 }
 
-HRESULT CSurface::BltFast(int x, int y, const CSurface& src, const RECT& srcRect, bool keyed) {
-    RECT s = srcRect;
-    // Clip the source to its surface, moving the destination along.
-    int dx = x + (std::max(s.left, 0) - s.left);
-    int dy = y + (std::max(s.top, 0) - s.top);
-    if (!ClipRectTo(s, src.m_width, src.m_height)) {
-        return DD_OK;
+namespace {
+
+// Copies n pixels from one row to another, leaving the destination where the source holds the colour key.
+// Eight pixels go at a time: a mask word that is 0xFF in exactly the bytes where the source is the key
+// selects between the two words, and the result is stored whole.
+void CopyRowKeyed(uint8_t* to, const uint8_t* from, size_t n) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t s, d;
+        std::memcpy(&s, from + i, 8);
+        std::memcpy(&d, to + i, 8);
+        // The low seven bits of a byte plus one reach bit 7 only when they are all set; no carry leaves
+        // the byte.
+        const uint64_t key = ((((s & kLow7) + kOnes) & s & kHigh) >> 7) * 0xFF;
+        const uint64_t out = (d & key) | (s & ~key);
+        std::memcpy(to + i, &out, 8);
     }
-    // Clip the destination to this surface, moving the source along.
+    for (; i < n; ++i) {
+        if (from[i] != COLOR_KEY) {
+            to[i] = from[i];
+        }
+    }
+}
+
+void CopyRow(uint8_t* to, const uint8_t* from, size_t n, bool keyed) {
+    if (keyed) {
+        CopyRowKeyed(to, from, n);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+// Walks k = first, first + 1, ... giving floor(k * num / den) without a division per step; first and num
+// lie in [0, 2^32) and den is positive, so the first product fits 64 bits unsigned.
+class Stepper {
+public:
+    Stepper(int64_t first, int64_t num, int64_t den)
+        : m_den(den), m_whole(num / den), m_part(num % den),
+          m_value(static_cast<int64_t>(static_cast<uint64_t>(first) * static_cast<uint64_t>(num) /
+                                       static_cast<uint64_t>(den))),
+          m_rest(static_cast<int64_t>(static_cast<uint64_t>(first) * static_cast<uint64_t>(num) %
+                                      static_cast<uint64_t>(den))) {}
+    int64_t Value() const { return m_value; }
+    void Next() {
+        m_value += m_whole;
+        m_rest += m_part;
+        if (m_rest >= m_den) {
+            m_rest -= m_den;
+            ++m_value;
+        }
+    }
+
+private:
+    int64_t m_den, m_whole, m_part, m_value, m_rest;
+};
+
+} // namespace
+
+HRESULT CSurface::BltFast(int x, int y, const CSurface& src, const RECT& srcRect, bool keyed) {
+    // Clip the source to its surface, moving the destination along, then the destination to this surface,
+    // moving the source along.
+    int64_t sl = srcRect.left, st = srcRect.top;
+    const int64_t sr = std::min<int64_t>(srcRect.right, src.m_width);
+    const int64_t sb = std::min<int64_t>(srcRect.bottom, src.m_height);
+    int64_t dx = x, dy = y;
+    if (sl < 0) {
+        dx -= sl;
+        sl = 0;
+    }
+    if (st < 0) {
+        dy -= st;
+        st = 0;
+    }
     if (dx < 0) {
-        s.left -= dx;
+        sl -= dx;
         dx = 0;
     }
     if (dy < 0) {
-        s.top -= dy;
+        st -= dy;
         dy = 0;
     }
-    int w = std::min(s.right - s.left, m_width - dx);
-    int h = std::min(s.bottom - s.top, m_height - dy);
+    const int64_t w = std::min(sr - sl, m_width - dx);
+    const int64_t h = std::min(sb - st, m_height - dy);
     if (w <= 0 || h <= 0) {
         return DD_OK;
     }
-    const bool overlap = &src == this;
-    std::vector<uint8_t> row;
-    for (int j = 0; j < h; ++j) {
-        const uint8_t* from = src.Row(s.top + j) + s.left;
-        uint8_t* to = Row(dy + j) + dx;
-        if (overlap) {
-            row.assign(from, from + w);
-            from = row.data();
-        }
+    const size_t n = static_cast<size_t>(w);
+    if (&src != this) {
+        uint8_t* to = Row(static_cast<int>(dy)) + dx;
+        const uint8_t* from = src.Row(static_cast<int>(st)) + sl;
         if (keyed) {
-            for (int i = 0; i < w; ++i) {
-                if (from[i] != COLOR_KEY) {
-                    to[i] = from[i];
-                }
+            for (int64_t j = 0; j < h; ++j, to += m_pitch, from += src.m_pitch) {
+                CopyRowKeyed(to, from, n);
             }
         } else {
-            std::memmove(to, from, static_cast<size_t>(w));
+            for (int64_t j = 0; j < h; ++j, to += m_pitch, from += src.m_pitch) {
+                std::memcpy(to, from, n);
+            }
         }
+        return DD_OK;
+    }
+    // A copy within this surface: each row goes through a buffer, and the rows are taken in the order that
+    // reads every source row before it is written, so the result is the rectangle as it was.
+    thread_local std::vector<uint8_t> line;
+    line.resize(n);
+    const bool upward = dy > st;
+    for (int64_t k = 0; k < h; ++k) {
+        const int64_t j = upward ? h - 1 - k : k;
+        const uint8_t* from = Row(static_cast<int>(st + j)) + sl;
+        std::memcpy(line.data(), from, n);
+        CopyRow(Row(static_cast<int>(dy + j)) + dx, line.data(), n, keyed);
     }
     return DD_OK;
 }
@@ -98,36 +172,59 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
         return DD_OK;
     }
+    if (dw == sw && dh == sh) {
+        return BltFast(dst.left, dst.top, src, srcRect, keyed);
+    }
+    if (&src == this) {
+        // Stretched within this surface: from a copy of it, so that every pixel is read as it was.
+        const CSurface before(src);
+        return Blt(dst, before, srcRect, keyed);
+    }
     RECT d = dst;
     if (!ClipRectTo(d, m_width, m_height)) {
         return DD_OK;
     }
-    // The source column of every destination column is the same on every row: found once per call.
+    // Destination column x samples source column srcRect.left + floor((x - dst.left) * sw / dw), which
+    // grows with x: the columns that land inside the source are one run, found once per call, and so are
+    // the rows.
     thread_local std::vector<int32_t> columns;
-    columns.resize(static_cast<size_t>(d.right - d.left));
-    for (int x = d.left; x < d.right; ++x) {
-        const int64_t sx = srcRect.left + ((x - dst.left) * sw) / dw;
-        columns[static_cast<size_t>(x - d.left)] =
-            sx < 0 || sx >= src.m_width ? -1 : static_cast<int32_t>(sx);
+    columns.clear();
+    int left = d.right;
+    Stepper column(d.left - static_cast<int64_t>(dst.left), sw, dw);
+    for (int x = d.left; x < d.right; ++x, column.Next()) {
+        const int64_t sx = srcRect.left + column.Value();
+        if (sx >= src.m_width) {
+            break;
+        }
+        if (sx >= 0) {
+            left = std::min(left, x);
+            columns.push_back(static_cast<int32_t>(sx));
+        }
     }
-    for (int y = d.top; y < d.bottom; ++y) {
-        const int64_t sy = srcRect.top + ((y - dst.top) * sh) / dh;
-        if (sy < 0 || sy >= src.m_height) {
+    if (columns.empty()) {
+        return DD_OK;
+    }
+    const size_t n = columns.size();
+    thread_local std::vector<uint8_t> line;
+    line.resize(n);
+    int64_t gathered = -1; // the source row in line
+    Stepper row(d.top - static_cast<int64_t>(dst.top), sh, dh);
+    for (int y = d.top; y < d.bottom; ++y, row.Next()) {
+        const int64_t sy = srcRect.top + row.Value();
+        if (sy >= src.m_height) {
+            break;
+        }
+        if (sy < 0) {
             continue;
         }
-        const uint8_t* from = src.Row(static_cast<int>(sy));
-        uint8_t* to = Row(y) + d.left;
-        const int32_t* sx = columns.data();
-        const int n = d.right - d.left;
-        for (int i = 0; i < n; ++i) {
-            if (sx[i] < 0) {
-                continue;
+        if (sy != gathered) {
+            const uint8_t* from = src.Row(static_cast<int>(sy));
+            for (size_t i = 0; i < n; ++i) {
+                line[i] = from[columns[i]];
             }
-            const uint8_t p = from[sx[i]];
-            if (!keyed || p != COLOR_KEY) {
-                to[i] = p;
-            }
+            gathered = sy;
         }
+        CopyRow(Row(y) + left, line.data(), n, keyed);
     }
     return DD_OK;
 }

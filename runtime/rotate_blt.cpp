@@ -1,9 +1,4 @@
-// The rotating copiers: nearest-pixel rotation of a rectangle of one 8-bit buffer into another.
-//
-// Along a destination row the sample point moves monotonically in both coordinates, so a row falls into
-// groups of four pixels that lie wholly before the source rectangle (filled with the colour key), groups
-// that lie wholly inside it (sampled without a test, one look-ahead per group) and groups after it (the
-// colour key again). The group that enters and the group that leaves are tested pixel by pixel, so every
+// The rotating copiers: nearest-pixel rotation of a rectangle of one 8-bit buffer into another. Every
 // pixel is its nearest source pixel when that lies inside the source rectangle and 255 when it does not.
 #include <algorithm>
 #include <cstring>
@@ -15,6 +10,8 @@
 uint32_t gaRotateRowOffset[480];
 
 namespace {
+
+constexpr int64_t kOne = 0x10000;
 
 // The source rectangle in 16.16 sample units (inclusive bounds) and the buffer it is read from.
 struct SourceWindow {
@@ -31,65 +28,64 @@ void RebuildRowTable(int pitch) {
     }
 }
 
-// Writes n pixels of one destination row; pixel k samples (sx + k·c, sy + k·s). XInc and YInc say in
-// which direction the sample moves along the row (the quadrant of the angle).
-template <bool XInc, bool YInc>
-void RotateRow(uint8_t* out, int n, int64_t sx, int64_t sy, int64_t c, int64_t s, const SourceWindow& w) {
-    auto outsideEntry = [&](int k) {
-        const int64_t x = sx + k * c, y = sy + k * s;
-        return (XInc ? x < w.left : x > w.right) || (YInc ? y < w.top : y > w.bottom);
-    };
-    auto withinExit = [&](int k) {
-        const int64_t x = sx + k * c, y = sy + k * s;
-        return (XInc ? x <= w.right : x >= w.left) && (YInc ? y <= w.bottom : y >= w.top);
-    };
-    auto sample = [&](int k) {
-        const int64_t x = sx + k * c, y = sy + k * s;
-        return w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
-    };
-    auto exact = [&](int from, int to) {
-        for (int k = from; k < to; ++k) {
-            const int64_t x = sx + k * c, y = sy + k * s;
-            const bool inside = x >= w.left && x <= w.right && y >= w.top && y <= w.bottom;
-            out[k] = inside ? sample(k) : COLOR_KEY;
-        }
-    };
-    int k = 0;
-    // Groups whose next group still lies before the source.
-    while (k < n && outsideEntry(k + 4)) {
-        std::memset(out + k, COLOR_KEY, static_cast<size_t>(std::min(4, n - k)));
-        k += 4;
-    }
-    // The group that enters.
-    if (k < n) {
-        exact(k, std::min(k + 4, n));
-        k += 4;
-    }
-    // Groups whose next group's first sample is still inside: every sample of the group is inside.
-    while (k < n && withinExit(k + 4)) {
-        const int end = std::min(k + 4, n);
-        for (int j = k; j < end; ++j) {
-            out[j] = sample(j);
-        }
-        k += 4;
-    }
-    // The group that leaves, then the rest of the row.
-    if (k < n) {
-        exact(k, std::min(k + 4, n));
-        k += 4;
-    }
-    if (k < n) {
-        std::memset(out + k, COLOR_KEY, static_cast<size_t>(n - k));
-    }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-using RowFunc = void (*)(uint8_t*, int, int64_t, int64_t, int64_t, int64_t, const SourceWindow&);
+int64_t CeilDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && (a < 0) == (b < 0)) ? q + 1 : q;
+}
 
-RowFunc SelectRow(int64_t c, int64_t s) {
-    if (c >= 0) {
-        return s >= 0 ? RotateRow<true, true> : RotateRow<true, false>;
+// Narrows [lo, hi) to the k with low <= p + k·d <= high.
+void Narrow(int64_t p, int64_t d, int64_t low, int64_t high, int64_t& lo, int64_t& hi) {
+    if (d == 0) {
+        if (p < low || p > high) {
+            hi = lo;
+        }
+        return;
     }
-    return s >= 0 ? RotateRow<false, true> : RotateRow<false, false>;
+    if (d < 0) {
+        // low <= p + k·d <= high  is  -high <= -p + k·(-d) <= -low
+        const int64_t flipped = -low;
+        low = -high;
+        high = flipped;
+        p = -p;
+        d = -d;
+    }
+    lo = std::max(lo, CeilDiv(low - p, d));
+    hi = std::min(hi, FloorDiv(high - p, d) + 1);
+}
+
+// Writes n pixels of one destination row; pixel k samples (sx + k·c, sy + k·s). The sample moves
+// monotonically in both coordinates, so the pixels whose sample lies inside the source are one run: it is
+// found first, sampled without a test, and the pixels before and after it get the colour key.
+void RotateRow(uint8_t* out, int n, int64_t sx, int64_t sy, int64_t c, int64_t s, const SourceWindow& w) {
+    int64_t lo = 0, hi = n;
+    Narrow(sx, c, w.left, w.right, lo, hi);
+    Narrow(sy, s, w.top, w.bottom, lo, hi);
+    if (lo >= hi) {
+        std::memset(out, COLOR_KEY, static_cast<size_t>(n));
+        return;
+    }
+    std::memset(out, COLOR_KEY, static_cast<size_t>(lo));
+    int64_t x = sx + lo * c, y = sy + lo * s;
+    if (s == 0 && (c == kOne || c == -kOne)) {
+        // Upright or upside down: the run is a stretch of one source row, forwards or backwards.
+        const uint8_t* row = w.bits + gaRotateRowOffset[y >> 16];
+        const int64_t first = x >> 16, count = hi - lo;
+        if (c > 0) {
+            std::memcpy(out + lo, row + first, static_cast<size_t>(count));
+        } else {
+            std::reverse_copy(row + first - (count - 1), row + first + 1, out + lo);
+        }
+    } else {
+        for (int64_t k = lo; k < hi; ++k, x += c, y += s) {
+            out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
+        }
+    }
+    std::memset(out + hi, COLOR_KEY, static_cast<size_t>(n - hi));
 }
 
 // A run of pixel positions [lo, hi) of a destination row.
@@ -122,7 +118,6 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
     const int a = (-angle) & 4095;
     const int64_t c = CosFx(a);
     const int64_t s = SinFx(a);
-    const RowFunc row = SelectRow(c, s);
 
     // The pixel positions of a row that land inside the destination buffer, for the picture and the mirror.
     const Span whole{0, width};
@@ -130,7 +125,8 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
     const Span mirror =
         mirrorRect ? Cut(whole, Span{mirrorRect->right - static_cast<int64_t>(dst.width), mirrorRect->right})
                    : Span{};
-    std::vector<uint8_t> line(static_cast<size_t>(width));
+    thread_local std::vector<uint8_t> line;
+    line.resize(static_cast<size_t>(width));
 
     for (int64_t j = 0; j < height; ++j) {
         const int64_t yPicture = dstRect.top + j;
@@ -145,17 +141,17 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
         const int64_t dy = yPicture - dstCentre.y;
         const int64_t sx = (static_cast<int64_t>(srcCentre.x) << 16) + dx * c - dy * s + 0x8000;
         const int64_t sy = (static_cast<int64_t>(srcCentre.y) << 16) + dx * s + dy * c + 0x8000;
-        row(line.data(), static_cast<int>(need.hi - need.lo), sx, sy, c, s, window);
+        RotateRow(line.data(), static_cast<int>(need.hi - need.lo), sx, sy, c, s, window);
 
         if (!p.Empty()) {
             std::memcpy(dst.bits + yPicture * dst.pitch + (dstRect.left + p.lo),
                         line.data() + (p.lo - need.lo), static_cast<size_t>(p.hi - p.lo));
         }
         if (!m.Empty()) {
-            uint8_t* out = dst.bits + yMirror * dst.pitch;
-            for (int64_t i = m.lo; i < m.hi; ++i) {
-                out[mirrorRect->right - 1 - i] = line[static_cast<size_t>(i - need.lo)];
-            }
+            // Position i of the row lands at mirrorRect->right - 1 - i.
+            const uint8_t* first = line.data() + (m.lo - need.lo);
+            std::reverse_copy(first, first + (m.hi - m.lo),
+                              dst.bits + yMirror * dst.pitch + (mirrorRect->right - m.hi));
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "runtime/renderer.h"
@@ -259,12 +261,15 @@ uint8_t Pattern(int x, int y) {
     return static_cast<uint8_t>((x * 11 + y * 17) % 250 + 1);
 }
 
+// A buffer of rows `pad` bytes wider than the picture.
 struct Buffer {
-    int width, height;
+    int width, height, pitch;
     std::vector<uint8_t> bytes;
-    Buffer(int w, int h, uint8_t fill) : width(w), height(h), bytes(static_cast<size_t>(w) * h, fill) {}
-    PixelBuffer View() { return PixelBuffer{bytes.data(), width, width, height}; }
-    uint8_t At(int x, int y) const { return bytes[static_cast<size_t>(y) * width + x]; }
+    Buffer(int w, int h, uint8_t fill, int pad = 0)
+        : width(w), height(h), pitch(w + pad), bytes(static_cast<size_t>(w + pad) * h, fill) {}
+    PixelBuffer View() { return PixelBuffer{bytes.data(), pitch, width, height}; }
+    uint8_t& At(int x, int y) { return bytes[static_cast<size_t>(y) * pitch + x]; }
+    uint8_t At(int x, int y) const { return bytes[static_cast<size_t>(y) * pitch + x]; }
 };
 
 // The nearest source pixel of destination pixel (x, y), or 255 when it lies outside the source rectangle
@@ -307,7 +312,7 @@ TEST(RotateBltTest, MatchesTheNearestPixelAndStaysInsideTheBuffers) {
                 Buffer src(30, 24, 0);
                 for (int y = 0; y < src.height; ++y) {
                     for (int x = 0; x < src.width; ++x) {
-                        src.bytes[static_cast<size_t>(y) * src.width + x] = Pattern(x, y);
+                        src.At(x, y) = Pattern(x, y);
                     }
                 }
                 Buffer dst(80, 60, kUntouched);
@@ -326,7 +331,7 @@ TEST(RotateBltTest, MatchesTheNearestPixelAndStaysInsideTheBuffers) {
                 const int w = c.dstRect.right - c.dstRect.left, h = c.dstRect.bottom - c.dstRect.top;
                 auto put = [&](int x, int y, uint8_t v) {
                     if (x >= 0 && y >= 0 && x < want.width && y < want.height) {
-                        want.bytes[static_cast<size_t>(y) * want.width + x] = v;
+                        want.At(x, y) = v;
                     }
                 };
                 for (int j = 0; j < h; ++j) {
@@ -351,6 +356,63 @@ TEST(RotateBltTest, MatchesTheNearestPixelAndStaysInsideTheBuffers) {
                 }
             }
         }
+    }
+}
+
+// Random source rectangles (hanging off their buffer or not), centres anywhere around them, destinations
+// and mirrors hanging off theirs, keyed source pixels and every angle, in buffers whose pitch is wider
+// than their rows: every byte, the padding included, is what the nearest-pixel rule gives.
+TEST(RotateBltTest, MatchesTheNearestPixelOverRandomRectanglesCentresAndAngles) {
+    constexpr uint8_t kUntouched = 77;
+    std::mt19937 rng(4096);
+    auto in = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 1500 && !HasFailure(); ++round) {
+        Buffer src(in(1, 48), in(1, 40), 0, in(0, 9));
+        for (int y = 0; y < src.height; ++y) {
+            for (int x = 0; x < src.width; ++x) {
+                src.At(x, y) = in(0, 9) == 0 ? COLOR_KEY : Pattern(x, y);
+            }
+        }
+        const int sl = in(-8, src.width), st = in(-8, src.height);
+        const RECT srcRect{sl, st, sl + in(1, src.width + 8), st + in(1, src.height + 8)};
+        const POINT sc{in(srcRect.left - 4, srcRect.right + 4), in(srcRect.top - 4, srcRect.bottom + 4)};
+        Buffer dst(in(8, 80), in(8, 60), kUntouched, in(0, 9));
+        const int w = in(1, dst.width), h = in(1, dst.height);
+        const int dl = in(-w, dst.width), dt = in(-h, dst.height);
+        const RECT dstRect{dl, dt, dl + w, dt + h};
+        const int ml = in(-w, dst.width), mt = in(-h, dst.height);
+        const RECT mirrorRect{ml, mt, ml + w, mt + h};
+        const POINT dc{in(dl - 4, dl + w + 4), in(dt - 4, dt + h + 4)};
+        // The quarter turns often, since upright and upside down take their own path.
+        const int angle = in(0, 3) == 0 ? 1024 * in(0, 3) : in(0, 4095);
+        const bool mirrored = in(0, 1) == 1;
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ", angle " << angle << (mirrored ? ", mirrored" : ""));
+        Buffer want = dst;
+        if (mirrored) {
+            Renderer::RotateBltMirrored(srcRect, sc, dstRect, mirrorRect, dc, src.View(), dst.View(), angle);
+        } else {
+            Renderer::RotateBlt(srcRect, sc, dstRect, dc, src.View(), dst.View(), angle);
+        }
+        auto put = [&want](int x, int y, uint8_t v) {
+            if (x >= 0 && y >= 0 && x < want.width && y < want.height) {
+                want.At(x, y) = v;
+            }
+        };
+        // Row by row, the picture's row first and then the mirror's.
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                put(dl + i, dt + j, Reference(src, srcRect, sc, dc, dl + i, dt + j, angle));
+            }
+            for (int i = 0; i < w && mirrored; ++i) {
+                put(mirrorRect.right - 1 - i, mirrorRect.top + j,
+                    Reference(src, srcRect, sc, dc, dl + i, dt + j, angle));
+            }
+        }
+        const auto diff = std::mismatch(dst.bytes.begin(), dst.bytes.end(), want.bytes.begin());
+        const std::ptrdiff_t at = diff.first - dst.bytes.begin();
+        ASSERT_EQ(diff.first, dst.bytes.end()) << "(" << at % dst.pitch << ", " << at / dst.pitch << ") is "
+                                               << int(*diff.first) << ", expected " << int(*diff.second);
     }
 }
 
