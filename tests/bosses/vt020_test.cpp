@@ -556,8 +556,8 @@ TEST_F(Vt020Test, RecallWhileTheArmFliesLastsUntilItIsCaughtAndCreditsBitZero) {
 TEST_F(Vt020Test, ARecallWaitsItsFramesAndOneOfNoneLeavesTheArmWandering) {
     struct Case {
         int32_t wait;
-        int moves;    // the frame after the call in which the arm first moves (0: the call's own)
-        bool home;    // caught back within the frames played
+        int moves; // the frame after the call in which the arm first moves (0: the call's own)
+        bool home; // caught back within the frames played
     };
     const Case cases[] = {{5, 4, true}, {2, 1, true}, {1, 0, true}, {0, 0, false}, {-3, 0, false}};
     for (const Case& c : cases) {
