@@ -61,6 +61,12 @@ constexpr ParamRule AnyRule(int index) {
 constexpr ParamRule AtLeastRule(int index, int32_t least) {
     return {index, PARAM_AT_LEAST, least};
 }
+// A 16.16 step of a mover that is culled once it leaves the field's surroundings (within 2,048 pixels of
+// the field): one step from any point there stays in 32 bits. 0 and negative steps are kept.
+inline constexpr int32_t PARAM_STEP_MAX = INT32_MAX - (2048 << 16);
+constexpr ParamRule StepRule(int index) {
+    return {index, PARAM_RANGE, -PARAM_STEP_MAX, PARAM_STEP_MAX};
+}
 // A field the unit does not read: held at 0.
 constexpr ParamRule UnreadRule(int index) {
     return {index, PARAM_RANGE, 0, 0};
