@@ -239,11 +239,13 @@ bool CBounceShot::Update() {
         return false;
     }
     if (m_age <= Param(P_A0_BOUNCE_TIME)) {
-        if (m_x + m_vx < 4 * ONE || m_x + m_vx > 636 * ONE) {
+        const int64_t nx = int64_t{m_x} + m_vx;
+        if (nx < 4 * ONE || nx > 636 * ONE) {
             m_angle = WrapAngle(2048 - m_angle);
             m_vx = MulFx(CosFx(m_angle), speed);
         }
-        if (m_y + m_vy < 4 * ONE || m_y + m_vy > 476 * ONE) {
+        const int64_t ny = int64_t{m_y} + m_vy;
+        if (ny < 4 * ONE || ny > 476 * ONE) {
             m_angle = WrapAngle(-m_angle);
             m_vy = MulFx(SinFx(m_angle), speed);
         }

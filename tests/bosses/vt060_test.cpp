@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt060.h"
 #include "bosses/vt060_attacks.h"
@@ -213,6 +216,85 @@ TEST_F(Vt060Test, ABounceShotStartsInsideAndABombBurstsAfterTwoHundredPixels) {
         if (auto* cross = dynamic_cast<CCrossBlast*>(m_list.GetCurrent())) {
             EXPECT_EQ(cross->m_x, (100 + 208) * ONE);
         }
+    }
+}
+
+// A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
+// all in one step, and a bloom shot opens once it has counted 60 pixels of its speed (0 never counts).
+TEST_F(Vt060Test, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { SPRAY, BOMB, BLOOM, RING, MINION };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t x[3]; // whole pixels after each of three frames; -1 once it is gone
+    };
+    const Case cases[] = {
+        {"spray shot backwards", SPRAY, P_A1_SHOT_SPEED, -3 * ONE, {317, 314, 311}},
+        {"spray shot of 40 pixels", SPRAY, P_A1_SHOT_SPEED, 40 * ONE, {360, 400, 440}},
+        {"bomb backwards", BOMB, P_A2_BOMB_SPEED, -2 * ONE, {318, 316, 314}},
+        {"bomb of 90 pixels", BOMB, P_A2_BOMB_SPEED, 90 * ONE, {410, 500, 590}},
+        {"bloom shot of 25 pixels", BLOOM, P_A3_SPEED, 25 * ONE, {345, 370, -1}},
+        {"bloom shot standing", BLOOM, P_A3_SPEED, 0, {320, 320, 320}},
+        {"ring shot backwards", RING, P_RING0_SPEED, -5 * ONE, {315, 310, 305}},
+        {"minion shot of 30 pixels", MINION, P_MINION_SHOT_SPEED, 30 * ONE, {350, 380, 410}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}});
+        const int32_t x = 320 * ONE;
+        const int32_t y = 200 * ONE;
+        std::unique_ptr<CTask> made;
+        std::function<int32_t()> at;
+        auto keep = [&](auto shot) {
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+        };
+        switch (c.shot) {
+        case SPRAY:
+            keep(std::make_unique<CSprayShot>(x, y, 0));
+            break;
+        case BOMB:
+            keep(std::make_unique<CBomb>(x, y, 0));
+            break;
+        case BLOOM:
+            keep(std::make_unique<CBloomShot>(x, y, 0));
+            break;
+        case RING:
+            keep(std::make_unique<CRingShot>(x, y, 0, 0));
+            break;
+        case MINION:
+            keep(std::make_unique<vt060::CMinionShot>(x, y, 0));
+            break;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            const bool alive = made->Update();
+            EXPECT_EQ(alive ? at() >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
+            if (!alive) {
+                break;
+            }
+        }
+        m_list.Clear();
+    }
+}
+
+// While it bounces, a bullet faster than the screen is wide turns back at each look ahead, so it never
+// goes more than a step beyond the screen's edges, whichever way it flies.
+TEST_F(Vt060Test, ABouncingBulletOfAnySpeedStaysWithinAStepOfTheScreen) {
+    for (int32_t speed : {PARAM_STEP_MAX, -PARAM_STEP_MAX, 900 * ONE, -3 * ONE}) {
+        SCOPED_TRACE(speed);
+        UseParams({{P_A0_SPEED, speed}, {P_A0_BOUNCE_TIME, 100}});
+        EXPECT_EQ(Param(P_A0_SPEED), speed);
+        SeedRandom1(5);
+        CBounceShot shot(320 * ONE, 240 * ONE);
+        const int64_t reach = std::abs(int64_t{speed});
+        for (int frame = 0; frame < 20; ++frame) {
+            ASSERT_TRUE(shot.Update()) << "frame " << frame + 1;
+            EXPECT_LE(std::abs(shot.m_x - int64_t{320 * ONE}), reach + 316 * ONE) << "frame " << frame + 1;
+            EXPECT_LE(std::abs(shot.m_y - int64_t{240 * ONE}), reach + 236 * ONE) << "frame " << frame + 1;
+        }
+        m_list.Clear();
     }
 }
 
