@@ -68,7 +68,8 @@ const UnitResources kResources =
 // attack to the boss's attack ceiling. A delay is negated into the attack's first frame, so it is above the
 // lowest value. The wind-up is no attack, so its delay and its animation keep their bounds: it must reach
 // its last cell. Elsewhere every field is bounded from both sides: random bounds are at least 1; animation
-// steps stay inside their loops and move on (a bloom must open); the spread's change stays within 32 bits.
+// steps stay inside their loops and move on (a bloom must open). The beams' half-spread and its change are
+// angles that wrap (the spray's draw bound in 64 bits), so they take every value.
 // Shots and bombs culled near the field take steps of either sign (0 stands, a negative one flies backwards)
 // up to what one step from there carries; a bouncing bullet's look ahead is taken in 64 bits. A bloom shot
 // is not culled before it blooms: it counts its speed down from 60 pixels, so 0 keeps it standing until the
@@ -94,10 +95,10 @@ const ParamRule kRules[] = {
     StepRule(P_A0_SPEED),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_BEAM_TIME),
-    TurnRule(P_A1_SPREAD, 1), // attack 1 sprays within rand(2s) of its aim
+    AnyRule(P_A1_SPREAD), // attack 1 sprays within rand(2s) of its aim (along it for 0 or below)
     UnreadRule(16),
     AnyRule(P_A1_SPREAD_TIME),
-    RangeRule(P_A1_SPREAD_STEP, -PARAM_SPEED_MAX, PARAM_SPEED_MAX),
+    AnyRule(P_A1_SPREAD_STEP),
     AnyRule(P_A1_SPREAD_START),
     {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
     StepRule(P_A1_SHOT_SPEED),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bosses/param_bounds.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt060.h"
 #include "bosses/vt060_attacks.h"
@@ -276,6 +277,48 @@ TEST_F(Vt060Test, ShotsStepTheirSpeedsAsLoaded) {
             }
         }
         m_list.Clear();
+    }
+}
+
+// The spray goes out within twice the beams' half-spread of the marker's direction, from its near edge: a
+// half-spread of 0 or below draws from a bound of 1, so every shot flies at the aim less the half-spread (a
+// negative one on the far side). The half-spread is an angle: one of any size wraps.
+TEST_F(Vt060Test, TheSprayTakesAnyHalfSpread) {
+    struct Case {
+        int32_t spread;
+        std::set<int> offsets; // of the shots' angles from the marker's direction; empty: any
+    };
+    const Case cases[] = {
+        {0, {0}},        {-100, {100}},    {2, {-2, -1, 0, 1}},
+        {INT32_MAX, {}}, {INT32_MIN, {0}}, // 0 modulo a turn, and below 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spread);
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0}, {P_A1_SPREAD, c.spread}, {P_A1_SPREAD_TIME, 0}});
+        ASSERT_EQ(Param(P_A1_SPREAD), c.spread);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = BOSS_ATTACK_CEILING;
+        const AttackRow& row = AttackRows()[1];
+        auto* attack = static_cast<CAttack1*>(row.mCreate(*boss, row).release());
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        const int base = MarkerAngleFrom(attack->m_x, attack->m_y);
+        int shots = 0;
+        for (int f = 0; f < 40 && CountOf<CAttack1>() > 0; ++f) {
+            Frame();
+            for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* shot = dynamic_cast<CSprayShot*>(m_list.GetCurrent())) {
+                    ++shots;
+                    if (!c.offsets.empty()) {
+                        EXPECT_EQ(c.offsets.count(AngleDiff(shot->m_angle, base)), 1u) << shot->m_angle;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(shots, 0);
     }
 }
 
