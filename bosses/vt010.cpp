@@ -53,7 +53,13 @@ const UnitResources kResources =
 // forward. What nothing culls must not run past a 16.16 coordinate: the beam's head before its tail has
 // left the screen, and a drum, whose step is its whole way over the sum of its phases: each phase ends (the
 // rise below the 100 its scale divides by), the three after the rise last a frame or more, and its life
-// keeps its falling scale positive.
+// keeps its falling scale positive. Minions walk their speed through a wrapping budget, so any speed walks
+// (0 or below stands). Shots are culled near the field, so their speeds are steps (negative ones fly
+// backwards); the accelerating shot's top is one too, and its speed and acceleration are added in 64 bits
+// before the top holds them. A drum's spread draws from a range of at least 1. The tail's pairs start their
+// spread to either side of the head (a negative one swaps the sides), no farther out than a shot's step is
+// bounded for.
+constexpr int32_t kSpreadMost = 1024;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
@@ -67,9 +73,9 @@ const ParamRule kRules[] = {
     UnreadRule(9),
     UnreadRule(10),
     {P_MINION_ANIM, PARAM_COUNT, 8 << 16},
-    SpeedRule(P_MINION_SPEED, 0),
+    AnyRule(P_MINION_SPEED),
     AnyRule(P_HOLD_INTERVAL),
-    SpeedRule(P_MINION_SHOT_SPEED),
+    StepRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
     AnyRule(P_FAN_LENGTH),
     AnyRule(P_A2_END),
@@ -81,15 +87,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A0_BEAM),
     AnyRule(P_A0_VOLLEY),
     AnyRule(P_A0_END_TIMER),
-    SpeedRule(P_FAN_SPEED),
+    StepRule(P_FAN_SPEED),
     AnyRule(P_FAN_START),
     AnyRule(P_FAN_WINDOW),
     AnyRule(P_FAN_PERIOD),
-    SpeedRule(P_ACCEL_SPEED),
+    StepRule(P_ACCEL_SPEED),
     AnyRule(P_ACCEL_AGE),
-    AccelRule(P_ACCEL_EARLY),
-    AccelRule(P_ACCEL_LATE),
-    SpeedRule(P_ACCEL_TOP),
+    AnyRule(P_ACCEL_EARLY),
+    AnyRule(P_ACCEL_LATE),
+    StepRule(P_ACCEL_TOP),
     AnyRule(P_SIDE_START),
     AnyRule(P_SIDE_WINDOW),
     AnyRule(P_SIDE_PERIOD),
@@ -101,7 +107,7 @@ const ParamRule kRules[] = {
     RangeRule(P_BEAM_HEAD_STEPS, 1, 4), // the head must run ahead of the tail for the beam to end
     UnreadRule(44),
     RangeRule(P_BEAM_HOLD, 0, 240),
-    SpeedRule(P_HOMING_SPEED),
+    StepRule(P_HOMING_SPEED),
     AnyRule(P_HOMING_TURNS),
     AtLeastRule(P_HOMING_STEP, 0),
     UnreadRule(49),
@@ -115,7 +121,7 @@ const ParamRule kRules[] = {
     {P_DRUM_COUNT, PARAM_COUNT, 64},
     AnyRule(P_DRUM_LAUNCH),
     AnyRule(P_DRUM_PERIOD),
-    PixelsRule(P_DRUM_SPREAD, 1),
+    AtLeastRule(P_DRUM_SPREAD, 1),
     {P_DRUM_RISE, PARAM_COUNT, 99},
     FramesRule(P_DRUM_FLIGHT),
     FramesRule(P_DRUM_HOVER),
@@ -139,12 +145,12 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A6_AIM_TURN, 0),
     AnyRule(P_A6_V_PERIOD),
     AnyRule(P_A6_STREAM_PERIOD),
-    PixelsRule(P_A6_V_SPREAD),
-    PixelsRule(P_A6_STREAM_SPREAD),
+    RangeRule(P_A6_V_SPREAD, -kSpreadMost, kSpreadMost),
+    RangeRule(P_A6_STREAM_SPREAD, -kSpreadMost, kSpreadMost),
     AnyRule(P_A6_LENGTH),
     AnyRule(P_A6_END_TIMER),
-    SpeedRule(P_A6_V_SPEED),
-    SpeedRule(P_STREAM_SPEED),
+    StepRule(P_A6_V_SPEED),
+    StepRule(P_STREAM_SPEED),
     {P_STREAM_ANIM, PARAM_COUNT, 8 << 16},
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

@@ -1,10 +1,12 @@
 #include "bosses/vt010_attacks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "bosses/boss_state.h"
+#include "bosses/param_bounds.h"
 #include "platform/error_log.h"
 #include "play/bomb_shock.h"
 #include "play/effects.h"
@@ -277,10 +279,14 @@ CDrum::CDrum(int32_t x, int32_t y) : ::CMinion(0), m_startX(x), m_startY(y) {
     const int32_t spread = Param(P_DRUM_SPREAD);
     const int32_t ax = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
     const int32_t bx = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
-    m_targetX = static_cast<int32_t>(static_cast<uint32_t>(ax + bx + vlt::mMarkerX - spread) << 16);
+    m_targetX = static_cast<int32_t>((static_cast<uint32_t>(ax) + static_cast<uint32_t>(bx) +
+                                      static_cast<uint32_t>(vlt::mMarkerX) - static_cast<uint32_t>(spread))
+                                     << 16);
     const int32_t ay = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
     const int32_t by = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
-    m_targetY = static_cast<int32_t>(static_cast<uint32_t>(ay + by + vlt::mMarkerY - spread) << 16);
+    m_targetY = static_cast<int32_t>((static_cast<uint32_t>(ay) + static_cast<uint32_t>(by) +
+                                      static_cast<uint32_t>(vlt::mMarkerY) - static_cast<uint32_t>(spread))
+                                     << 16);
     const int64_t frames = static_cast<int64_t>(Param(P_DRUM_RISE)) + Param(P_DRUM_FLIGHT) +
                            Param(P_DRUM_HOVER) + Param(P_DRUM_FALL);
     m_vx = frames > 0 ? static_cast<int32_t>((static_cast<int64_t>(m_targetX) - m_startX) / frames) : 0;
@@ -591,15 +597,15 @@ bool CAccelShot::Update() {
     m_y += StepY(m_speed, m_angle);
     const int32_t top = Param(P_ACCEL_TOP);
     const int32_t turnAge = Param(P_ACCEL_AGE);
-    if (m_speed < top && m_age < turnAge) {
-        m_speed += Param(P_ACCEL_EARLY);
+    int64_t speed = m_speed;
+    if (speed < top && m_age < turnAge) {
+        speed += Param(P_ACCEL_EARLY);
     }
-    if (m_speed < top && m_age > turnAge) {
-        m_speed += Param(P_ACCEL_LATE);
+    if (speed < top && m_age > turnAge) {
+        speed += Param(P_ACCEL_LATE);
     }
-    if (m_speed > top) {
-        m_speed = top;
-    }
+    // Only one of the two adds a frame; a speed falling below a step's range is held at its floor.
+    m_speed = static_cast<int32_t>(std::clamp<int64_t>(speed, -PARAM_STEP_MAX, top));
     if (Culled()) {
         return false;
     }

@@ -69,11 +69,19 @@ constexpr int32_t kMissileB = MISSILE_B_OFFSET;
 // comes leaves the attack to the boss's attack ceiling. Aim limits and the arm's turn back to rest are the
 // half widths of a clamp, so they are never negative (0 waits for an exact aim). Elsewhere every field is
 // bounded from both sides: divisors and random bounds are at least 1; counts stay within the arrays and cell
-// ranges they index; speeds of things that have to arrive or leave are at least PARAM_SPEED_LEAST; the
-// returning arm is never faster than the distance it is caught within, so it cannot step over the boss for
-// ever; the orb trail's layer leaves room for the one above it; the helix twists and the ring grows, so both
-// move on.
+// ranges they index; the speeds of the arm and the missiles, which are not culled at once, keep a floor and a
+// top; the returning arm is never faster than the distance it is caught within, so it cannot step over the
+// boss for ever; the orb trail's layer leaves room for the one above it; the helix twists and the ring grows,
+// so both move on.
 constexpr int32_t kArmCatchLeast = 8 << 16;
+// Minions walk their speed through a wrapping budget, so any speed walks (0 or below stands). Shots culled
+// near the screen take steps of either sign (0 stands, a negative one flies backwards) up to what one step
+// from there carries; the orb shot is culled only after 240 frames, the big shot's debris flies uncut for up
+// to 134 frames at a tenth of its speed, and a laser moves up to four steps between two looks at the
+// screen, so theirs are bounded by those flights.
+constexpr int32_t kOrbShotStepMost = PARAM_STEP_MAX / 241;
+constexpr int32_t kBigShotStepMost = PARAM_STEP_MAX / 14;
+constexpr int32_t kLaserStepMost = PARAM_STEP_MAX / 4;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
@@ -100,8 +108,8 @@ const ParamRule kRules[] = {
     {P_MINION_ANIM, PARAM_COUNT, 4 << 16},
     UnreadRule(23),
     {P_MINION_FACING, PARAM_COUNT, 12},
-    SpeedRule(P_MINION_SPEED, 0),
-    SpeedRule(P_MINION_SHOT_SPEED),
+    AnyRule(P_MINION_SPEED),
+    StepRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
     AnyRule(P_A0_WAIT),
     AnyRule(P_A0_READY),
@@ -114,7 +122,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_VOLLEY_PHASE),
     AtLeastRule(P_A1_AIM, 0),
     AnyRule(P_A1_END_TIMER),
-    SpeedRule(P_A1_SPEED),
+    StepRule(P_A1_SPEED),
     FramesRule(P_A1_BOUNCE, 0),
     RangeRule(P_A1_TRAIL_STEP, 1 << 11, 16 << 16), // the trail fades within PARAM_FRAMES_MAX
     RangeRule(P_A1_TRAIL_HARM, 0, 16 << 16),
@@ -131,7 +139,7 @@ const ParamRule kRules[] = {
     UnreadRule(53),
     FramesRule(P_STRAND_LIFE),
     FramesRule(P_STRAND_HARM, 0),
-    SpeedRule(P_ORB_SHOT_SPEED),
+    RangeRule(P_ORB_SHOT_SPEED, -kOrbShotStepMost, kOrbShotStepMost),
     RangeRule(P_ORB_TRAIL_ANIM, 1 << 11, 16 << 16),
     PeriodRule(P_ORB_TRAIL_PERIOD),
     AnyRule(P_A2_SPRAY),
@@ -147,7 +155,7 @@ const ParamRule kRules[] = {
     TurnRule(P_RING_SPIN),
     {P_RING_BULLETS, PARAM_COUNT, 64},
     TurnRule(P_RING_GAP),
-    SpeedRule(P_RING_SPEED),
+    StepRule(P_RING_SPEED),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PAIR_PERIOD),
@@ -166,7 +174,7 @@ const ParamRule kRules[] = {
     FramesRule(P_FLASH_LASER),
     {P_FLASH_ANIM, PARAM_COUNT, 10 << 16},
     RangeRule(P_FLASH_LOOP, 0, 10 << 16),
-    SpeedRule(P_LASER_SPEED),
+    RangeRule(P_LASER_SPEED, -kLaserStepMost, kLaserStepMost),
     FramesRule(P_LASER_TURN_AGE, 0),
     RangeRule(P_LASER_TURN_CHANCE, 1, 1 << 16),
     FramesRule(P_LASER_PAUSE),
@@ -177,10 +185,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_FIRE),
     AnyRule(P_A5_END_TIMER),
     AnyRule(P_A5_END),
-    SpeedRule(P_BIG_SHOT_SPEED),
+    RangeRule(P_BIG_SHOT_SPEED, -kBigShotStepMost, kBigShotStepMost),
     AnyRule(P_A8_PERIOD),
-    SpeedRule(P_A8_SPEED, 0),
-    SpeedRule(P_A8_TOP_SPEED),
+    StepRule(P_A8_SPEED),
+    StepRule(P_A8_TOP_SPEED),
     {P_A8_SIZE_LIMIT, PARAM_COUNT, GROW_SIZES << 16},
     RangeRule(P_A8_SIZE_STEP, 0, 16 << 16),
     UnreadRule(107),

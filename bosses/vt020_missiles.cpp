@@ -148,7 +148,7 @@ int CAttack8Shot::Size() const {
 bool CAttack8Shot::Update() {
     const CurveRow& row = gaAttack8Curve[m_k];
     m_angle = WrapAngle(m_angle + (m_age >= row.mSwitchAge ? row.mLateTurn : row.mEarlyTurn));
-    m_speed = std::min(m_speed + row.mAccel, Param(P_A8_TOP_SPEED));
+    m_speed = static_cast<int32_t>(std::min<int64_t>(int64_t{m_speed} + row.mAccel, Param(P_A8_TOP_SPEED)));
     VectorFromAngle(m_angle, m_speed, &m_vx, &m_vy);
     m_anim += Param(P_A8_SIZE_STEP);
     const int32_t limit = Param(P_A8_SIZE_LIMIT);

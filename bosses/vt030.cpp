@@ -49,20 +49,31 @@ const UnitResources kResources =
 // counts it keeps arrays of or loops over stay within them; the stride steps on by less than half a turn, so
 // the shot's stride angle stays where its update keeps it; a triggered minion's aim and window, whose sum is
 // its timer, stay short.
+// The body's spacing and the tail's raise are taken in 64 bits and wrap as 32-bit positions do, so they take
+// every value; minions walk their speed through a wrapping budget, so any speed walks (0 or below stands).
+// Shots culled near the field take steps of either sign (0 stands, a negative one flies backwards) up to what
+// one step from there carries; the side volley starts its muzzle's distance to either side of the boss (a
+// negative one swaps them), no farther out than that. The braking shot is not culled until it dashes, and
+// it coasts up to 128 steps before, so its step is bounded by 130 of them; the stride shot's centre flies
+// uncut through its flight of up to PARAM_FRAMES_MAX frames. The boss's own speed keeps its bounds: its walk
+// adds it to a signed budget that a negative speed would run down for ever.
+constexpr int32_t kMuzzleMost = 1024;
+constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;
+constexpr int32_t kStrideStepMost = PARAM_STEP_MAX / (PARAM_FRAMES_MAX + 2);
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
     AnyRule(P_IDLE_LIMIT),
     SpeedRule(P_BOSS_SPEED),
-    PixelsRule(P_TAIL_RAISE),
-    RangeRule(P_SPACING_START, 0, 8 << 16),
-    RangeRule(P_SPACING_END, 0, 8 << 16),
+    AnyRule(P_TAIL_RAISE),
+    AnyRule(P_SPACING_START),
+    AnyRule(P_SPACING_END),
     RangeRule(P_MINION_ANIM, 0, 1 << 16), // a charging minion must come back to its first cell
-    SpeedRule(P_MINION_SPEED, 0),
+    AnyRule(P_MINION_SPEED),
     UnreadRule(9),
     {P_BEAM_HEIGHT, PARAM_COUNT, BEAM_ROOM << 16},
     RangeRule(P_BEAM_STEP, 1 << 11, BEAM_ROOM << 16),
-    SpeedRule(P_MINION_SHOT_SPEED, 0),
+    StepRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
     AnyRule(P_A0_WAIT),
     AnyRule(P_A0_AIMED_WAIT),
@@ -70,21 +81,21 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A0_TURN, 0),
     AnyRule(P_A0_END_TIMER),
     AnyRule(P_A0_PERIOD),
-    SpeedRule(P_A0_SHOT_SPEED),
+    StepRule(P_A0_SHOT_SPEED),
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_AIMED_WAIT),
     FramesRule(P_A1_LENGTH), // the boss walks through it, and each wall it waits at restarts its timer
     AtLeastRule(P_A1_TURN, 0),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_PERIOD),
-    PixelsRule(P_A1_MUZZLE),
-    SpeedRule(P_A1_SHOT_SPEED),
+    RangeRule(P_A1_MUZZLE, -kMuzzleMost, kMuzzleMost),
+    StepRule(P_A1_SHOT_SPEED),
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
-    SpeedRule(P_A2_SHOT_SPEED),
-    SpeedRule(P_A2_STOP_SPEED, 0),
+    RangeRule(P_A2_SHOT_SPEED, -kBrakingStepMost, kBrakingStepMost),
+    AnyRule(P_A2_STOP_SPEED),
     {P_A2_GROW, PARAM_COUNT, 0x9FFFF},
     RangeRule(P_A2_PUFF_ANIM, 1 << 11, 5 << 16),
     AnyRule(P_A2_PUFF_PERIOD),
@@ -97,7 +108,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_REAIM),
     RangeRule(P_A3_STRIDE, 0, 320),
     RangeRule(P_A3_STRIDE_STEP, 1, 2047),
-    SpeedRule(P_A3_SHOT_SPEED),
+    RangeRule(P_A3_SHOT_SPEED, -kStrideStepMost, kStrideStepMost),
     FramesRule(P_A3_FLIGHT, 0),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_AIMED_WAIT),
@@ -106,7 +117,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_REAIM),
-    SpeedRule(P_A4_SHOT_SPEED),
+    StepRule(P_A4_SHOT_SPEED),
     RangeRule(P_A4_SCALE_START, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_STEP, 0, PARAM_UNIT_SCALE),

@@ -33,8 +33,8 @@ const BossFrameParams kFrameParams = FrameParams();
 
 int32_t BodySpacing(int32_t timeFrames, int32_t start, int32_t end) {
     const int64_t seconds = timeFrames / 60;
-    return start + static_cast<int32_t>((SPACING_SECONDS - seconds) * (static_cast<int64_t>(end) - start) /
-                                        SPACING_SECONDS);
+    return static_cast<int32_t>(start + (SPACING_SECONDS - seconds) * (static_cast<int64_t>(end) - start) /
+                                            SPACING_SECONDS);
 }
 
 void PlaceBody(int32_t head, int32_t spacing, int32_t scale, int32_t (&segment)[BODY_SEGMENTS + 1]) {
@@ -117,7 +117,9 @@ void CBoss::DrawBody() {
         // The tail piece stands raised above its point and does not hurt.
         const TrailPoint& tail = BodyPoint(TAIL_POINT);
         const auto raise = static_cast<int32_t>(static_cast<int64_t>(Param(P_TAIL_RAISE)) * m_scale);
-        mBodySet->DrawScaled(3, tail.x, tail.y - raise, m_scale);
+        mBodySet->DrawScaled(
+            3, tail.x, static_cast<int32_t>(static_cast<uint32_t>(tail.y) - static_cast<uint32_t>(raise)),
+            m_scale);
         for (int k = BODY_SEGMENTS - 1; k >= 0; --k) {
             const TrailPoint& p = BodyPoint(k);
             const int cell = k == BODY_SEGMENTS - 1 ? 2 : (k == 1 ? 1 : 0);

@@ -81,7 +81,11 @@ const UnitResources kResources =
 // a frame (their sums and products in 64 bits), periods are tested as "never" below 1 and turn steps through
 // TurnHeading, which holds a negative one at 0: all of these take every value, and a moment that never comes
 // leaves the attack to the boss's attack ceiling. The segments' stagger divides; the options' turn limit is
-// the half width of a clamp. Speeds and their changes stay within PARAM_SPEED_MAX and PARAM_ACCEL_MAX.
+// the half width of a clamp. The satellites stand their radius (any value, a negative one across) from
+// their minion, placed as 32-bit positions wrap. The shots culled near the field take steps of either sign
+// (0 stands, a negative one flies backwards) up to what one step from there carries; a burst shot's speed
+// only falls. The speeds and speed changes of what nothing culls stay within PARAM_SPEED_MAX and
+// PARAM_ACCEL_MAX.
 // What nothing culls must not run past a 16.16 coordinate while the stage lasts: a serpent homes for at
 // most PARAM_FRAMES_MAX frames before it flies off and leaves, a segment hunts as long and then comes home
 // on a circle smaller than the box it docks in (it brakes to no more than a pixel per frame and turns at
@@ -96,27 +100,27 @@ const ParamRule kRules[] = {
     {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1},
     AnyRule(P_IDLE_LIMIT),
     AnyRule(P_SATELLITE_SPIN),
-    PixelsRule(P_SATELLITE_RADIUS),
-    SpeedRule(P_MINION_SHOT_SPEED),
+    AnyRule(P_SATELLITE_RADIUS),
+    StepRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1},
     AnyRule(P_PAIR_LAST),
     AnyRule(P_PAIR_PERIOD),
     AnyRule(P_PAIR_FIRST),
-    SpeedRule(P_PAIR_SHOT_SPEED),
+    StepRule(P_PAIR_SHOT_SPEED),
     AnyRule(P_A0_LAST),
     AnyRule(P_A0_FIRST),
     AnyRule(P_A0_PERIOD),
     AnyRule(P_A0_END),
-    SpeedRule(P_FAN_SHOT_SPEED),
+    StepRule(P_FAN_SHOT_SPEED),
     AnyRule(P_A1_LAST),
     AnyRule(P_A1_FIRST),
     AnyRule(P_A1_PERIOD),
     AnyRule(P_A1_END),
-    SpeedRule(P_WHEEL_SPEED),
+    StepRule(P_WHEEL_SPEED),
     AnyRule(P_A2_LAST),
     AnyRule(P_A2_FIRE),
     AnyRule(P_A2_END),
-    SpeedRule(P_EMITTER_SPEED),
+    StepRule(P_EMITTER_SPEED),
     AtLeastRule(P_BLOB_ANIM, 0),
     AnyRule(P_BLOB_HARMLESS),
     AnyRule(P_A3_BEAM),
@@ -152,11 +156,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A6_RING_PERIOD),
     AnyRule(P_A6_WARP_PERIOD),
     AnyRule(P_HOLD_PERIOD),
-    SpeedRule(P_WARP_SPEED),
+    StepRule(P_WARP_SPEED),
     AtLeastRule(P_WARP_ANIM, 0),
-    SpeedRule(P_RING_SHOT_SPEED),
+    StepRule(P_RING_SHOT_SPEED),
     {P_RING_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
-    SpeedRule(P_BURST_SPEED),
+    StepRule(P_BURST_SPEED),
     RangeRule(P_BURST_KEEP, 0, 256),
     AnyRule(P_BURST_RANGE),
     AnyRule(P_BURST_SLOWEST),

@@ -303,8 +303,10 @@ void CMinion::DrawAndHitTest() {
     const int64_t radius = Param(P_SATELLITE_RADIUS);
     for (int j = 0; j < 3; ++j) {
         const int a = WrapAngle(m_orbit + 1365 * j);
-        m_satellite[j][0] = m_x + static_cast<int32_t>(CosFx(a) * radius);
-        m_satellite[j][1] = m_y + static_cast<int32_t>(SinFx(a) * radius);
+        m_satellite[j][0] =
+            static_cast<int32_t>(static_cast<uint32_t>(m_x) + static_cast<uint32_t>(CosFx(a) * radius));
+        m_satellite[j][1] =
+            static_cast<int32_t>(static_cast<uint32_t>(m_y) + static_cast<uint32_t>(SinFx(a) * radius));
     }
     if (mMinionSet) {
         mMinionSet->Draw(m_cell, m_x, m_y);

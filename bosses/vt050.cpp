@@ -49,30 +49,35 @@ const UnitResources kResources =
 // emitters' sweep only turns back beyond its bound, so they take every value: a moment that never comes
 // leaves the attack to the boss's attack ceiling. Elsewhere every field is bounded from both sides: the
 // formation's move, which its steps divide, is at least 1; animation steps stay inside their cells and move
-// on, so that puffs, blasts and the eye's charge end; the laser fades; the seeker arrives within its step,
-// which is at least a pixel; the cage's perspective distance stays above its full radius, so the divisor of
-// its projection is positive; the spins stay below the 28 bits they are kept in.
+// on, so that puffs, blasts and the eye's charge end; the laser fades; the cage's perspective distance
+// stays above its full radius, so the divisor of its projection is positive. The spins are added as 32-bit
+// angles wrap, so they take every value (a negative one spins the other way). The shots culled near the field
+// take steps of either sign (0 stands, a negative one flies backwards) up to what one step from there
+// carries: the spray's least speed and its spread share that range. The seeker moves by its arrival
+// distance: one below a pixel never arrives, and it flies on until it leaves or the stage ends. The ring
+// stands its radius (a negative one across) from the boss, no farther out than a shot's step is bounded for.
 constexpr int32_t kCageRadiusMost = 160 << 16;
-constexpr int32_t kSpinMost = 4096 << 16;
+constexpr int32_t kRingRadiusMost = 1024;
+constexpr int32_t kSprayStepHalf = PARAM_STEP_MAX / 2;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
     AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
-    SpeedRule(P_MINION_SHOT_SPEED),
+    StepRule(P_MINION_SHOT_SPEED),
     AnyRule(P_A0_WAIT),
     FramesRule(P_A0_MOVE),
     AnyRule(P_A0_GATHERED_WAIT),
     AnyRule(P_A0_SPIN_LENGTH),
-    RangeRule(P_A0_RADIUS, 0, 320),
+    RangeRule(P_A0_RADIUS, -kRingRadiusMost, kRingRadiusMost),
     AnyRule(P_A0_END),
-    RangeRule(P_A0_SPIN, 0, kSpinMost),
-    RangeRule(P_A0_FIRE_SPIN, 0, kSpinMost),
+    AnyRule(P_A0_SPIN),
+    AnyRule(P_A0_FIRE_SPIN),
     AnyRule(P_A0_FIRE_PERIOD),
     AnyRule(P_A0_MOVE_FRAME),
-    SpeedRule(P_A0_SHOT_SPEED),
-    SpeedRule(P_A1_SPEED_MIN),
-    SpeedRule(P_A1_SPEED_RANGE, 1),
+    StepRule(P_A0_SHOT_SPEED),
+    RangeRule(P_A1_SPEED_MIN, -kSprayStepHalf, kSprayStepHalf),
+    RangeRule(P_A1_SPEED_RANGE, 1, kSprayStepHalf),
     AnyRule(P_A1_START),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_AFTER),
@@ -80,12 +85,12 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_SKIP),
     RangeRule(P_A2_RADIUS, 0, kCageRadiusMost),
     RangeRule(P_A2_GROW, 1, 64 << 16),
-    TurnRule(P_A2_SPIN),
+    AnyRule(P_A2_SPIN),
     AnyRule(P_A2_TEST_PERIOD),
     AnyRule(P_A2_MOVE_START),
     AnyRule(P_A2_MOVE_STOP),
     RangeRule(P_A2_DEPTH, 2 * kCageRadiusMost, 8 * kCageRadiusMost),
-    RangeRule(P_SEEKER_SPEED, 1 << 16, PARAM_SPEED_MAX), // also its arrival distance
+    StepRule(P_SEEKER_SPEED), // also its arrival distance
     FramesRule(P_SEEKER_STEER_AGE, 0),
     TurnRule(P_SEEKER_TURN),
     RangeRule(P_TRAIL_ANIM, 1 << 11, 8 << 16),
@@ -114,7 +119,7 @@ const ParamRule kRules[] = {
     AnyRule(P_EMITTER_SWEEP),
     AnyRule(P_EMITTER_END_TIMER),
     TurnRule(P_EMITTER_BASE),
-    SpeedRule(P_CANNON_SHOT_SPEED),
+    StepRule(P_CANNON_SHOT_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -188,8 +188,10 @@ bool CAttack0::Phase() {
         }
     }
     if (m_phase == 2) {
-        m_spin = (m_spin + Param(P_A0_SPIN)) & 0xFFFFFFF;
-        m_fireSpin = (m_fireSpin + Param(P_A0_FIRE_SPIN)) & 0xFFFFFFF;
+        m_spin = static_cast<int32_t>(
+            (static_cast<uint32_t>(m_spin) + static_cast<uint32_t>(Param(P_A0_SPIN))) & 0xFFFFFFF);
+        m_fireSpin = static_cast<int32_t>(
+            (static_cast<uint32_t>(m_fireSpin) + static_cast<uint32_t>(Param(P_A0_FIRE_SPIN))) & 0xFFFFFFF);
         const bool fire = Every(Param(P_A0_FIRE_PERIOD));
         const int fireAngle = m_fireSpin >> 16;
         int a = m_spin >> 16;
@@ -277,7 +279,8 @@ bool CAttack2::Phase() {
     }
     const int32_t full = Param(P_A2_RADIUS);
     m_radius = std::min(m_radius + Param(P_A2_GROW), full);
-    m_spin = WrapAngle(m_spin + Param(P_A2_SPIN));
+    m_spin = WrapAngle(
+        static_cast<int32_t>(static_cast<uint32_t>(m_spin) + static_cast<uint32_t>(Param(P_A2_SPIN))));
     if (frame & 4) {
         m_inside = 0;
     }

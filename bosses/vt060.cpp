@@ -68,10 +68,15 @@ const UnitResources kResources =
 // attack to the boss's attack ceiling. A delay is negated into the attack's first frame, so it is above the
 // lowest value. The wind-up is no attack, so its delay and its animation keep their bounds: it must reach
 // its last cell. Elsewhere every field is bounded from both sides: random bounds are at least 1; animation
-// steps stay inside their loops and move on (a bloom must open); shots, bombs and lasers move on at
-// PARAM_SPEED_LEAST or more, so they leave or burst; the spread's change stays within 32 bits. The laser's
-// marks: the absent point lies far outside every coordinate a laser reaches, and the five record kinds are
-// distinct.
+// steps stay inside their loops and move on (a bloom must open). The beams' half-spread and its change are
+// angles that wrap (the spray's draw bound in 64 bits), so they take every value.
+// Shots and bombs culled near the field take steps of either sign (0 stands, a negative one flies backwards)
+// up to what one step from there carries; a bouncing bullet's look ahead is taken in 64 bits. A bloom shot
+// is not culled before it blooms: it counts its speed down from 60 pixels, so 0 keeps it standing until the
+// stage ends and a negative speed, which would fly it off uncut for ever, is not taken; it blooms within a
+// step of its 60 pixels, and the bloom's dart steps the same speed from there, so two steps are bounded. The
+// laser's speed keeps its bounds, and so do its marks: the absent point lies far outside every coordinate a
+// laser reaches, and the five record kinds are distinct.
 constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
@@ -82,25 +87,25 @@ const ParamRule kRules[] = {
     RangeRule(P_WINDUP_ANIM, 1 << 11, (7 << 16) - 1),
     AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    SpeedRule(P_MINION_SHOT_SPEED),
+    StepRule(P_MINION_SHOT_SPEED),
     AnyRule(P_A0_LENGTH),
     AnyRule(P_A0_PERIOD),
     {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1},
     AnyRule(P_A0_BOUNCE_TIME),
-    SpeedRule(P_A0_SPEED),
+    StepRule(P_A0_SPEED),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_BEAM_TIME),
-    TurnRule(P_A1_SPREAD, 1), // attack 1 sprays within rand(2s) of its aim
+    AnyRule(P_A1_SPREAD), // attack 1 sprays within rand(2s) of its aim (along it for 0 or below)
     UnreadRule(16),
     AnyRule(P_A1_SPREAD_TIME),
-    RangeRule(P_A1_SPREAD_STEP, -PARAM_SPEED_MAX, PARAM_SPEED_MAX),
+    AnyRule(P_A1_SPREAD_STEP),
     AnyRule(P_A1_SPREAD_START),
     {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
-    SpeedRule(P_A1_SHOT_SPEED),
+    StepRule(P_A1_SHOT_SPEED),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_FIRE_TIME),
     {P_A2_BOMB_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    SpeedRule(P_A2_BOMB_SPEED),
+    StepRule(P_A2_BOMB_SPEED),
     {P_CROSS_ANIM, PARAM_COUNT, (4 << 16) - 1},
     UnreadRule(27),
     UnreadRule(28),
@@ -108,15 +113,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_FIRE_TIME),
     AnyRule(P_A3_PERIOD),
     UnreadRule(32),
-    SpeedRule(P_A3_SPEED), // a bloom shot must reach its bloom
+    RangeRule(P_A3_SPEED, 0, PARAM_STEP_MAX / 2), // a bloom shot flies its countdown down
     RangeRule(P_A3_BLOOM_ANIM, 1 << 11, (10 << 16) - 1),
     UnreadRule(35),
     UnreadRule(36),
     AtLeastRule(P_A4_DELAY, -INT32_MAX),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_FIRE_TIME),
-    SpeedRule(P_RING0_SPEED),
-    SpeedRule(P_RING1_SPEED),
+    StepRule(P_RING0_SPEED),
+    StepRule(P_RING1_SPEED),
     AtLeastRule(P_A5_DELAY, -INT32_MAX),
     AnyRule(P_A5_LENGTH),
     UnreadRule(44),

@@ -102,20 +102,27 @@ void CAttack1::Work() {
     if (start < m_frame && m_frame <= static_cast<int64_t>(start) + Param(P_A1_SPREAD_TIME)) {
         const auto change = static_cast<int32_t>(static_cast<uint32_t>(m_frame - start) *
                                                  static_cast<uint32_t>(Param(P_A1_SPREAD_STEP)));
-        m_spread = Param(P_A1_SPREAD) + (change >> 16);
+        m_spread = static_cast<int32_t>(static_cast<uint32_t>(Param(P_A1_SPREAD)) +
+                                        static_cast<uint32_t>(change >> 16));
     }
     if (m_frame % 4 == 0 && m_frame < beamTime) {
-        const uint32_t bound = static_cast<uint32_t>(std::max(2 * m_spread, 1));
-        const int32_t spread = static_cast<int32_t>(Random1(bound));
-        AddShot(
-            std::make_unique<CSprayShot>(m_x, m_y, WrapAngle(MarkerAngleFrom(m_x, m_y) - m_spread + spread)));
+        // The draw's bound in 64 bits (a half-spread of 0 or below sprays along the aim); the angles wrap.
+        const auto bound = static_cast<uint32_t>(std::max<int64_t>(2 * int64_t{m_spread}, 1));
+        const uint32_t spread = Random1(bound);
+        const auto aim = static_cast<uint32_t>(MarkerAngleFrom(m_x, m_y));
+        AddShot(std::make_unique<CSprayShot>(
+            m_x, m_y, WrapAngle(static_cast<int32_t>(aim - static_cast<uint32_t>(m_spread) + spread))));
     }
+    const int plus =
+        WrapAngle(static_cast<int32_t>(static_cast<uint32_t>(m_aim) + static_cast<uint32_t>(m_spread)));
+    const int minus =
+        WrapAngle(static_cast<int32_t>(static_cast<uint32_t>(m_aim) - static_cast<uint32_t>(m_spread)));
     if (mBeamSet) {
-        mBeamSet->RotateCell(0, *mBeamSet, 1, WrapAngle(m_aim + m_spread));
-        mBeamSet->RotateCell(0, *mBeamSet, 2, WrapAngle(m_aim - m_spread));
+        mBeamSet->RotateCell(0, *mBeamSet, 1, plus);
+        mBeamSet->RotateCell(0, *mBeamSet, 2, minus);
     }
-    Beam(1, WrapAngle(m_aim + m_spread));
-    Beam(2, WrapAngle(m_aim - m_spread));
+    Beam(1, plus);
+    Beam(2, minus);
 }
 
 void CAttack1::Beam(int beam, int angle) {
@@ -152,7 +159,10 @@ void CAttack1::Draw() {
     if (Erasing() || m_frame > Param(P_A1_BEAM_TIME) || !mBeamSet) {
         return;
     }
-    for (int angle : {WrapAngle(m_aim + m_spread), WrapAngle(m_aim - m_spread)}) {
+    const auto aim = static_cast<uint32_t>(m_aim);
+    const auto half = static_cast<uint32_t>(m_spread);
+    for (int angle :
+         {WrapAngle(static_cast<int32_t>(aim + half)), WrapAngle(static_cast<int32_t>(aim - half))}) {
         const int32_t sx = CosFx(angle) * 48, sy = SinFx(angle) * 48;
         for (int32_t x = m_x + CosFx(angle) * 24, y = m_y + SinFx(angle) * 24;
              x > (-32 << 16) && x < (672 << 16) && y > (-32 << 16) && y < (512 << 16); x += sx, y += sy) {
@@ -239,11 +249,13 @@ bool CBounceShot::Update() {
         return false;
     }
     if (m_age <= Param(P_A0_BOUNCE_TIME)) {
-        if (m_x + m_vx < 4 * ONE || m_x + m_vx > 636 * ONE) {
+        const int64_t nx = int64_t{m_x} + m_vx;
+        if (nx < 4 * ONE || nx > 636 * ONE) {
             m_angle = WrapAngle(2048 - m_angle);
             m_vx = MulFx(CosFx(m_angle), speed);
         }
-        if (m_y + m_vy < 4 * ONE || m_y + m_vy > 476 * ONE) {
+        const int64_t ny = int64_t{m_y} + m_vy;
+        if (ny < 4 * ONE || ny > 476 * ONE) {
             m_angle = WrapAngle(-m_angle);
             m_vy = MulFx(SinFx(m_angle), speed);
         }

@@ -54,15 +54,18 @@ const UnitResources kResources =
 // within PARAM_FRAMES_MAX. Elsewhere animation steps stay inside their cells and move on where something
 // waits for them (a puff must fade, a blast must end, a locked seeker must call its bomb); the seekers'
 // re-aim, counted down by itself, is at least 1; turn limits stay within half a turn; the punch speed's
-// product with the scale fits; speeds stay within PARAM_SPEED_MAX, so a shot's step cannot overflow; the
-// puffs' layer is a layer.
+// product with the scale fits; the puffs' layer is a layer. Minions walk their speed through a wrapping
+// budget, so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0
+// stands, a negative one flies backwards) up to what one step from there carries. A flying seeker has no
+// cull box: its position wraps as 32-bit positions do, so it takes every speed (a negative one flies away
+// from where it looks).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_ANIM_STEPS << 16) - 1},
     AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1},
-    SpeedRule(P_MINION_SPEED, 0),
-    SpeedRule(P_SHOT_SPEED, 0),
+    AnyRule(P_MINION_SPEED),
+    StepRule(P_SHOT_SPEED),
     {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
     AnyRule(P_TRAIL_PERIOD), // 0 or below: no puffs
     {P_TRAIL_LAYER, PARAM_LAYER},
@@ -84,11 +87,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_WALK),
-    SpeedRule(P_A2_SHOT_SPEED, 0),
+    StepRule(P_A2_SHOT_SPEED),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_END_TIMER),
-    SpeedRule(P_A4_SHOT_SPEED, 0),
+    StepRule(P_A4_SHOT_SPEED),
     AnyRule(P_A8_DELAY),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A32_DELAY),
@@ -105,7 +108,7 @@ const ParamRule kRules[] = {
     RangeRule(P_A16_LOCK_ANIM, 1 << 11, 8 << 16), // a locked seeker must call its bomb
     PeriodRule(P_A16_REAIM),
     {P_A16_SEEKER_TURN, PARAM_COUNT, 2048},
-    SpeedRule(P_A16_SEEKER_SPEED),
+    AnyRule(P_A16_SEEKER_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

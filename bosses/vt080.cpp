@@ -36,40 +36,45 @@ const UnitResources kResources =
 // every value: a moment that never comes leaves the attack to the boss's attack ceiling, and the walker and
 // its eggs to the stage's end. Animation steps keep every phase inside its cells after one wrap; an egg's
 // step forward is never negative and its step back, repeated until the animation is below its end, is
-// positive and no longer than the animation. Shots and shells move on at PARAM_SPEED_LEAST or more, so they
-// leave or burst.
+// positive and no longer than the animation. Minions walk their speed through a wrapping budget, so any
+// speed walks (0 or below stands). Shots and shells are culled near the field, so their speeds are steps of
+// either sign (0 stands, a negative one flies backwards) up to what one step from there carries; a shell
+// leaves its box within a few steps, so the distance it counts stays small. The walker adds its speed to a
+// budget it spends in whole pixels: a negative speed would run the budget down for ever while it stands,
+// so its least speed is 0 (it stands until the stage ends), and its greatest keeps the budget in 32 bits.
+constexpr int32_t kWalkerSpeedMost = INT32_MAX - 0xFFFF;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
     AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
-    SpeedRule(P_MINION_SPEED, 0),
+    AnyRule(P_MINION_SPEED),
     AnyRule(P_A1_DELAY),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_END_TIMER),
     UnreadRule(8),
     AnyRule(P_A1_RATE),
-    SpeedRule(P_A1_SPEED),
+    StepRule(P_A1_SPEED),
     AnyRule(P_A2_DELAY),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
-    SpeedRule(P_SHELL_SPEED),
+    StepRule(P_SHELL_SPEED),
     {P_SHELL_ANIM, PARAM_COUNT, (SHELL_CELLS << 16) - 1},
     AnyRule(P_SHELL_RANGE),
-    SpeedRule(P_BURST_SPEED),
+    StepRule(P_BURST_SPEED),
     {P_BURST_ANIM, PARAM_COUNT, (BURST_CELLS << 16) - 1},
     AnyRule(P_A4_DELAY),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_WALK),
-    SpeedRule(P_A4_SPEED),
+    StepRule(P_A4_SPEED),
     UnreadRule(26),
     AnyRule(P_A8_LENGTH),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_LAUNCH),
-    SpeedRule(P_WALKER_SPEED),
+    RangeRule(P_WALKER_SPEED, 0, kWalkerSpeedMost),
     AnyRule(P_EGG_SPACING),
     AnyRule(P_WALKER_TURN),
     AnyRule(P_WALKER_LIFE),
@@ -77,7 +82,7 @@ const ParamRule kRules[] = {
     AtLeastRule(P_EGG_ANIM, 0),
     RangeRule(P_EGG_ANIM_BACK, 1, EGG_CELLS << 16),
     AnyRule(P_EGG_HATCH),
-    SpeedRule(P_EGG_SHOT_SPEED),
+    StepRule(P_EGG_SHOT_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

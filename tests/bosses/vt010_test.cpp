@@ -482,6 +482,76 @@ TEST_F(Vt010AttackTest, TurnStepsBelowZeroLoadAsZeroAndHoldTheCourse) {
     }
 }
 
+// A shot steps its speed along its angle each frame: a negative speed flies backwards, 0 stands where it was
+// made, and a speed of many pixels takes them all in one step. The accelerating shot's gain is held at its
+// top however large it is, and a negative gain slows it through 0 into a backward flight.
+TEST_F(Vt010AttackTest, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { FAN, ACCEL, HOMING, STREAM };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t early; // the accelerating shot's gain while young (its top is 100 pixels)
+        int32_t x[3];  // whole pixels after each of three frames; -1 once it is culled
+    };
+    const Case cases[] = {
+        {"fan shot backwards", FAN, vt010::P_FAN_SPEED, -3 * kOne, 0, {317, 314, 311}},
+        {"fan shot standing", FAN, vt010::P_FAN_SPEED, 0, 0, {320, 320, 320}},
+        {"fan shot of 40 pixels", FAN, vt010::P_FAN_SPEED, 40 * kOne, 0, {360, 400, 440}},
+        {"fan shot of 200 pixels", FAN, vt010::P_FAN_SPEED, 200 * kOne, 0, {520, -1, -1}},
+        {"homing shot backwards", HOMING, vt010::P_HOMING_SPEED, -5 * kOne, 0, {315, 310, 305}},
+        {"stream shot of 30 pixels", STREAM, vt010::P_STREAM_SPEED, 30 * kOne, 0, {350, 380, 410}},
+        {"stream shot backwards", STREAM, vt010::P_STREAM_SPEED, -kOne, 0, {319, 318, 317}},
+        {"accel shot gaining 30 pixels", ACCEL, vt010::P_ACCEL_SPEED, 0, 30 * kOne, {320, 350, 410}},
+        {"accel shot of the greatest gain", ACCEL, vt010::P_ACCEL_SPEED, kOne, INT32_MAX, {321, 421, 521}},
+        {"accel shot slowing backwards", ACCEL, vt010::P_ACCEL_SPEED, kOne, -2 * kOne, {321, 320, 317}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(c.field)] = c.speed;
+        p[vt010::P_ACCEL_TOP] = 100 * kOne;
+        p[vt010::P_ACCEL_AGE] = 100;
+        p[vt010::P_ACCEL_EARLY] = c.early;
+        p[vt010::P_HOMING_TURNS] = 0;
+        UseParams(p);
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 400;
+        const int32_t x = 320 * kOne;
+        const int32_t y = 100 * kOne;
+        std::unique_ptr<CShotBase> made;
+        switch (c.shot) {
+        case FAN:
+            made = std::make_unique<vt010::CFanShot>(x, y, 0, -1);
+            break;
+        case ACCEL:
+            made = std::make_unique<vt010::CAccelShot>(x, y, 0, 0);
+            break;
+        case HOMING:
+            made = std::make_unique<vt010::CHomingShot>(x, y, 0);
+            break;
+        case STREAM:
+            made = std::make_unique<vt010::CStreamShot>(x, y, 0);
+            break;
+        }
+        CShotBase* shot = made.get();
+        m_list.Add(std::move(made), SHOT_LAYER, 0, 0);
+        m_list.Flush();
+        for (int frame = 0; frame < 3; ++frame) {
+            m_list.UpdateAll();
+            m_list.Flush();
+            const bool alive = Count<CShotBase>(SHOT_LAYER) == 1;
+            EXPECT_EQ(alive ? shot->m_x >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
+            if (!alive) {
+                break;
+            }
+            EXPECT_EQ(shot->m_y, y);
+        }
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt010AttackTest, DrumsOutliveTheCreditAndEachLandsWithAnImpact) {
     vt010::CBoss* boss = Start(vt010::ATTACK_DRUMS);
     int impactFrames = 0;

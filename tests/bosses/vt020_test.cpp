@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt020_attacks.h"
 #include "bosses/vt020_unit.h"
@@ -649,6 +650,110 @@ TEST_F(Vt020Test, CurvingShotSizeStaysAmongItsSetsWhateverTheLimit) {
             shot.Draw();
             EXPECT_LT(shot.m_anim, std::max(limit, 1));
         }
+    }
+}
+
+// A shot steps its speed along its angle: a negative speed flies backwards, 0 stands where it was made (the
+// orb shot outlives its 240 sheltered frames there), and a speed of many pixels takes them all in one step,
+// up to the bound of the flight it makes uncut. The laser starts two steps out.
+TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { WAVE, ORB, LASER, BIG };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t x[3]; // whole pixels after each of three frames; -1 once it is gone
+    };
+    const Case cases[] = {
+        {"wave head backwards", WAVE, vt020::P_A1_SPEED, -3 * kOne, {317, 314, 311}},
+        {"wave head of 40 pixels", WAVE, vt020::P_A1_SPEED, 40 * kOne, {360, 400, 440}},
+        {"orb shot backwards", ORB, vt020::P_ORB_SHOT_SPEED, -2 * kOne, {318, 316, 314}},
+        {"orb shot standing", ORB, vt020::P_ORB_SHOT_SPEED, 0, {320, 320, 320}},
+        {"orb shot at its greatest", ORB, vt020::P_ORB_SHOT_SPEED, INT32_MAX, {447, 574, 702}},
+        {"laser backwards", LASER, vt020::P_LASER_SPEED, -4 * kOne, {308, 304, 300}},
+        {"laser of 50 pixels", LASER, vt020::P_LASER_SPEED, 50 * kOne, {470, 520, 570}},
+        {"big shot backwards", BIG, vt020::P_BIG_SHOT_SPEED, -6 * kOne, {314, 308, 302}},
+        {"big shot of 60 pixels", BIG, vt020::P_BIG_SHOT_SPEED, 60 * kOne, {380, 440, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(c.field)] = c.speed;
+        p[vt020::P_A1_BOUNCE] = 0;
+        p[vt020::P_LASER_PAUSE] = 1;
+        p[vt020::P_LASER_TURN_AGE] = 1000;
+        UseParams(p);
+        const int32_t x = 320 * kOne;
+        const int32_t y = 200 * kOne;
+        std::unique_ptr<CTask> made;
+        std::function<int32_t()> at;
+        switch (c.shot) {
+        case WAVE: {
+            auto shot = std::make_unique<vt020::CAttack1Shot>(x, y, 0);
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+            break;
+        }
+        case ORB: {
+            auto shot = std::make_unique<vt020::COrbShot>(x, y, 0, 0);
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+            break;
+        }
+        case LASER: {
+            auto shot = std::make_unique<vt020::CAttack4Laser>(x, y, 0, 0);
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+            break;
+        }
+        case BIG: {
+            auto shot = std::make_unique<vt020::CAttack5Shot>(x, y, 0);
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+            break;
+        }
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            const bool alive = made->Update();
+            EXPECT_EQ(alive ? at() >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
+            if (!alive) {
+                break;
+            }
+        }
+        if (c.shot == ORB) {
+            // Standing, it outlives its shelter; at its greatest it flies the shelter's whole length.
+            const int frames = c.speed == 0 ? 300 : 240;
+            for (int frame = 3; frame < frames; ++frame) {
+                ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
+            }
+        }
+        m_list.Clear();
+    }
+}
+
+// The curving shot gains its curve's speed each frame up to its top, in 64 bits: a start at the greatest
+// step is held at a top as great, a negative start gains toward 0.
+TEST_F(Vt020Test, CurvingShotGainsUpToItsTopFromAnyStart) {
+    struct Case {
+        int32_t start, top, after; // the speed after one frame of curve 0, which gains 10,000 a frame
+    };
+    const Case cases[] = {
+        {-5 * kOne, 100 * kOne, -5 * kOne + 10000},
+        {INT32_MAX, INT32_MAX, INT32_MAX},
+        {0, -kOne, -kOne},
+        {40 * kOne, 100 * kOne, 40 * kOne + 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.top));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_A8_SPEED] = c.start;
+        p[vt020::P_A8_TOP_SPEED] = c.top;
+        UseParams(p);
+        vt020::CAttack8Shot shot(320 * kOne, 240 * kOne, 0, 0);
+        shot.Update();
+        EXPECT_EQ(shot.m_speed, std::clamp(c.after, -PARAM_STEP_MAX, PARAM_STEP_MAX));
+        m_list.Clear();
     }
 }
 

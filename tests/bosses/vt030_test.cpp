@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -365,6 +366,63 @@ TEST_F(Vt030Test, AVolleyFacingRightFiresFromBothSidesOfTheBoss) {
     const std::multiset<std::pair<int32_t, int>> expected = {{d, 3840},  {d, 0},  {d, 256},  {d, 1792},
                                                              {-d, 3840}, {-d, 0}, {-d, 256}, {-d, 2304}};
     EXPECT_EQ(seen, expected);
+}
+
+// A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
+// all in one step. The braking shot brakes a negative speed too, and one at or below its stop speed stops
+// after its first step to wait there.
+TEST_F(Vt030Test, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { AIMED, VOLLEY, BRAKING, GROWING, MINION };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t x[3]; // whole pixels after each of three frames
+    };
+    constexpr int32_t kPixel = 0x10000;
+    const Case cases[] = {
+        {"aimed shot backwards", AIMED, P_A0_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"aimed shot of 40 pixels", AIMED, P_A0_SHOT_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"volley shot backwards", VOLLEY, P_A1_SHOT_SPEED, -2 * kPixel, {318, 316, 314}},
+        {"growing shot backwards", GROWING, P_A4_SHOT_SPEED, -5 * kPixel, {315, 310, 305}},
+        {"growing shot of 30 pixels", GROWING, P_A4_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"minion shot backwards", MINION, P_MINION_SHOT_SPEED, -kPixel, {319, 318, 317}},
+        {"braking shot backwards", BRAKING, P_A2_SHOT_SPEED, -8 * kPixel, {312, 312, 312}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}, {P_A2_STOP_SPEED, 0}});
+        const int32_t x = 320 * kPixel;
+        const int32_t y = 200 * kPixel;
+        std::unique_ptr<CTask> made;
+        std::function<int32_t()> at;
+        auto keep = [&](auto shot) {
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+        };
+        switch (c.shot) {
+        case AIMED:
+            keep(std::make_unique<CAttack0Shot>(x, y, 0));
+            break;
+        case VOLLEY:
+            keep(std::make_unique<CAttack1Shot>(x, y, 0));
+            break;
+        case BRAKING:
+            keep(std::make_unique<CAttack2Shot>(x, y, 0));
+            break;
+        case GROWING:
+            keep(std::make_unique<CAttack4Shot>(x, y, 0));
+            break;
+        case MINION:
+            keep(std::make_unique<CMinionShot>(x, y, 0));
+            break;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
+            EXPECT_EQ(at() >> 16, c.x[frame]) << "frame " << frame + 1;
+        }
+    }
 }
 
 TEST_F(Vt030Test, TheDashCallsTheMoverSeveralTimesAFrame) {

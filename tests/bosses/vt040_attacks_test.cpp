@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -521,6 +522,73 @@ TEST_F(Vt040Attack, ABurstShotBurstsAtItsRangeAtItsSlowestAndPastTheEdge) {
             if (auto* burst = dynamic_cast<CBurst*>(m_list.GetCurrent())) {
                 EXPECT_EQ(burst->m_x >> 16, c.burstX);
             }
+        }
+        m_list.Clear();
+    }
+}
+
+// A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
+// all in one step. A burst shot slowed by nothing and allowed to go below 0 flies backwards too.
+TEST_F(Vt040Attack, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { PAIR, FAN, WHEEL, EMITTER, MINION, RING, BURST };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t x[3]; // whole pixels after each of three frames
+    };
+    constexpr int32_t kPixel = 0x10000;
+    const Case cases[] = {
+        {"pair shot backwards", PAIR, P_PAIR_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"pair shot of 40 pixels", PAIR, P_PAIR_SHOT_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"fan shot backwards", FAN, P_FAN_SHOT_SPEED, -2 * kPixel, {318, 316, 314}},
+        {"wheel backwards", WHEEL, P_WHEEL_SPEED, -5 * kPixel, {315, 310, 305}},
+        {"emitter of 30 pixels", EMITTER, P_EMITTER_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"minion shot backwards", MINION, P_MINION_SHOT_SPEED, -kPixel, {319, 318, 317}},
+        {"ring shot of 20 pixels", RING, P_RING_SHOT_SPEED, 20 * kPixel, {340, 360, 380}},
+        {"burst shot backwards", BURST, P_BURST_SPEED, -4 * kPixel, {316, 312, 308}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed},
+                   {P_BURST_KEEP, 256},
+                   {P_BURST_RANGE, 100 << 16},
+                   {P_BURST_SLOWEST, -kPixel << 8}});
+        const int32_t x = 320 * kPixel;
+        const int32_t y = 200 * kPixel;
+        std::unique_ptr<CTask> made;
+        std::function<int32_t()> at;
+        auto keep = [&](auto shot) {
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+        };
+        switch (c.shot) {
+        case PAIR:
+            keep(std::make_unique<CPairShot>(x, y, 0));
+            break;
+        case FAN:
+            keep(std::make_unique<CFanShot>(x, y, 0, false));
+            break;
+        case WHEEL:
+            keep(std::make_unique<CWheelShot>(x, y, 0, 0));
+            break;
+        case EMITTER:
+            keep(std::make_unique<CTrailEmitter>(x, y, 0));
+            break;
+        case MINION:
+            keep(std::make_unique<CMinionShot>(x, y, 0));
+            break;
+        case RING:
+            keep(std::make_unique<CRingShot>(x, y, 0));
+            break;
+        case BURST:
+            keep(std::make_unique<CBurstShot>(x, y, 0));
+            break;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
+            EXPECT_EQ(at() >> 16, c.x[frame]) << "frame " << frame + 1;
         }
         m_list.Clear();
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -487,6 +488,90 @@ TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {
         EXPECT_EQ(got[i].speed, e.speed) << i;
         EXPECT_EQ(got[i].angle, e.angle) << i;
     }
+}
+
+// A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
+// all in one step. The seeker steps its arrival distance, so a negative one flies away from where it looks.
+TEST_F(Vt050Test, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { FORMATION, MINION, CANNON, SEEKER };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t x[3]; // whole pixels after each of three frames
+    };
+    constexpr int32_t kPixel = 0x10000;
+    const Case cases[] = {
+        {"formation shot backwards", FORMATION, P_A0_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"formation shot of 40 pixels", FORMATION, P_A0_SHOT_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"minion shot backwards", MINION, P_MINION_SHOT_SPEED, -2 * kPixel, {318, 316, 314}},
+        {"cannon shot of 30 pixels", CANNON, P_CANNON_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"seeker backwards", SEEKER, P_SEEKER_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"seeker of 50 pixels", SEEKER, P_SEEKER_SPEED, 50 * kPixel, {370, 420, 470}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}, {P_SEEKER_STEER_AGE, 1000000}});
+        vlt::mMarkerX = 100;
+        vlt::mMarkerY = 400;
+        const int32_t x = 320 * kPixel;
+        const int32_t y = 200 * kPixel;
+        std::unique_ptr<CTask> made;
+        std::function<int32_t()> at;
+        auto keep = [&](auto shot) {
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+        };
+        switch (c.shot) {
+        case FORMATION:
+            keep(std::make_unique<CFormationShot>(x, y, 0));
+            break;
+        case MINION:
+            keep(std::make_unique<vt050::CMinionShot>(x, y, 0));
+            break;
+        case CANNON:
+            keep(std::make_unique<CCannonShot>(x, y, 0));
+            break;
+        case SEEKER:
+            keep(std::make_unique<CSeeker>(x, y, 0));
+            break;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
+            EXPECT_EQ(at() >> 16, c.x[frame]) << "frame " << frame + 1;
+        }
+        m_list.Clear();
+    }
+}
+
+// The spray's speeds are its least speed and a draw below its spread: a negative least speed with a spread
+// of 1 sprays every shot backwards at that speed.
+TEST_F(Vt050Test, TheSprayTakesANegativeLeastSpeedAsItIs) {
+    UseParams({{P_A1_START, 4},
+               {P_A1_LENGTH, 6},
+               {P_A1_AFTER, 5},
+               {P_A1_SPEED_MIN, -3 << 16},
+               {P_A1_SPEED_RANGE, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    m_list.Add(new CAttack1(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    for (int i = 0; i < MINION_COUNT; ++i) {
+        static_cast<vt050::CMinion*>(boss->Minion(i))->m_timer = 1000;
+    }
+    int shots = 0;
+    for (int f = 0; f < 20 && CountOf<CAttack1>() > 0; ++f) {
+        Frame();
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* shot = dynamic_cast<CSprayShot*>(m_list.GetCurrent())) {
+                EXPECT_EQ(shot->m_speed, -3 << 16);
+                ++shots;
+            }
+        }
+    }
+    EXPECT_GT(shots, 0);
 }
 
 // ---- The cannons -----------------------------------------------------------------------------------------

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "bosses/param_bounds.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt060.h"
 #include "bosses/vt060_attacks.h"
@@ -213,6 +217,127 @@ TEST_F(Vt060Test, ABounceShotStartsInsideAndABombBurstsAfterTwoHundredPixels) {
         if (auto* cross = dynamic_cast<CCrossBlast*>(m_list.GetCurrent())) {
             EXPECT_EQ(cross->m_x, (100 + 208) * ONE);
         }
+    }
+}
+
+// A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
+// all in one step, and a bloom shot opens once it has counted 60 pixels of its speed (0 never counts).
+TEST_F(Vt060Test, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { SPRAY, BOMB, BLOOM, RING, MINION };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t x[3]; // whole pixels after each of three frames; -1 once it is gone
+    };
+    const Case cases[] = {
+        {"spray shot backwards", SPRAY, P_A1_SHOT_SPEED, -3 * ONE, {317, 314, 311}},
+        {"spray shot of 40 pixels", SPRAY, P_A1_SHOT_SPEED, 40 * ONE, {360, 400, 440}},
+        {"bomb backwards", BOMB, P_A2_BOMB_SPEED, -2 * ONE, {318, 316, 314}},
+        {"bomb of 90 pixels", BOMB, P_A2_BOMB_SPEED, 90 * ONE, {410, 500, 590}},
+        {"bloom shot of 25 pixels", BLOOM, P_A3_SPEED, 25 * ONE, {345, 370, -1}},
+        {"bloom shot standing", BLOOM, P_A3_SPEED, 0, {320, 320, 320}},
+        {"ring shot backwards", RING, P_RING0_SPEED, -5 * ONE, {315, 310, 305}},
+        {"minion shot of 30 pixels", MINION, P_MINION_SHOT_SPEED, 30 * ONE, {350, 380, 410}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}});
+        const int32_t x = 320 * ONE;
+        const int32_t y = 200 * ONE;
+        std::unique_ptr<CTask> made;
+        std::function<int32_t()> at;
+        auto keep = [&](auto shot) {
+            at = [s = shot.get()] { return s->m_x; };
+            made = std::move(shot);
+        };
+        switch (c.shot) {
+        case SPRAY:
+            keep(std::make_unique<CSprayShot>(x, y, 0));
+            break;
+        case BOMB:
+            keep(std::make_unique<CBomb>(x, y, 0));
+            break;
+        case BLOOM:
+            keep(std::make_unique<CBloomShot>(x, y, 0));
+            break;
+        case RING:
+            keep(std::make_unique<CRingShot>(x, y, 0, 0));
+            break;
+        case MINION:
+            keep(std::make_unique<vt060::CMinionShot>(x, y, 0));
+            break;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            const bool alive = made->Update();
+            EXPECT_EQ(alive ? at() >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
+            if (!alive) {
+                break;
+            }
+        }
+        m_list.Clear();
+    }
+}
+
+// The spray goes out within twice the beams' half-spread of the marker's direction, from its near edge: a
+// half-spread of 0 or below draws from a bound of 1, so every shot flies at the aim less the half-spread (a
+// negative one on the far side). The half-spread is an angle: one of any size wraps.
+TEST_F(Vt060Test, TheSprayTakesAnyHalfSpread) {
+    struct Case {
+        int32_t spread;
+        std::set<int> offsets; // of the shots' angles from the marker's direction; empty: any
+    };
+    const Case cases[] = {
+        {0, {0}},        {-100, {100}},    {2, {-2, -1, 0, 1}},
+        {INT32_MAX, {}}, {INT32_MIN, {0}}, // 0 modulo a turn, and below 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spread);
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0}, {P_A1_SPREAD, c.spread}, {P_A1_SPREAD_TIME, 0}});
+        ASSERT_EQ(Param(P_A1_SPREAD), c.spread);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = BOSS_ATTACK_CEILING;
+        const AttackRow& row = AttackRows()[1];
+        auto* attack = static_cast<CAttack1*>(row.mCreate(*boss, row).release());
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        const int base = MarkerAngleFrom(attack->m_x, attack->m_y);
+        int shots = 0;
+        for (int f = 0; f < 40 && CountOf<CAttack1>() > 0; ++f) {
+            Frame();
+            for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* shot = dynamic_cast<CSprayShot*>(m_list.GetCurrent())) {
+                    ++shots;
+                    if (!c.offsets.empty()) {
+                        EXPECT_EQ(c.offsets.count(AngleDiff(shot->m_angle, base)), 1u) << shot->m_angle;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(shots, 0);
+    }
+}
+
+// While it bounces, a bullet faster than the screen is wide turns back at each look ahead, so it never
+// goes more than a step beyond the screen's edges, whichever way it flies.
+TEST_F(Vt060Test, ABouncingBulletOfAnySpeedStaysWithinAStepOfTheScreen) {
+    for (int32_t speed : {PARAM_STEP_MAX, -PARAM_STEP_MAX, 900 * ONE, -3 * ONE}) {
+        SCOPED_TRACE(speed);
+        UseParams({{P_A0_SPEED, speed}, {P_A0_BOUNCE_TIME, 100}});
+        EXPECT_EQ(Param(P_A0_SPEED), speed);
+        SeedRandom1(5);
+        CBounceShot shot(320 * ONE, 240 * ONE);
+        const int64_t reach = std::abs(int64_t{speed});
+        for (int frame = 0; frame < 20; ++frame) {
+            ASSERT_TRUE(shot.Update()) << "frame " << frame + 1;
+            EXPECT_LE(std::abs(shot.m_x - int64_t{320 * ONE}), reach + 316 * ONE) << "frame " << frame + 1;
+            EXPECT_LE(std::abs(shot.m_y - int64_t{240 * ONE}), reach + 236 * ONE) << "frame " << frame + 1;
+        }
+        m_list.Clear();
     }
 }
 

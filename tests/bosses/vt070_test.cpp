@@ -449,6 +449,87 @@ TEST_F(Vt070Test, AHomingShotStepsOnShiftedFactorsAndReaimsWithEachPuff) {
     EXPECT_EQ(CountOf<CShotTrail>(), 1);
 }
 
+// A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
+// all in one step (the homing shot's on factors shifted by 8 bits).
+TEST_F(Vt070Test, ShotsStepTheirSpeedsAsLoaded) {
+    struct Case {
+        const char* name;
+        int field;
+        int32_t speed;
+        std::function<CShotBase*()> make; // at (320, 100), heading right
+        int32_t x[3];                     // whole pixels after each of three frames
+    };
+    const int32_t y = 100 * kOne;
+    const Case cases[] = {
+        {"minion shot backwards",
+         P_SHOT_SPEED,
+         -3 * kOne,
+         [y] { return new CMinionShot(320 * kOne, y, 0); },
+         {317, 314, 311}},
+        {"homing shot backwards",
+         P_SHOT_SPEED,
+         -2 * kOne,
+         [y] { return new CHomingShot(320 * kOne, y, 0); },
+         {318, 316, 314}},
+        {"homing shot of 40 pixels",
+         P_SHOT_SPEED,
+         40 * kOne,
+         [y] { return new CHomingShot(320 * kOne, y, 0); },
+         {360, 400, 440}},
+        {"fan shot of 30 pixels",
+         P_A2_SHOT_SPEED,
+         30 * kOne,
+         [y] { return new CAttack2Shot(320 * kOne, y, 0); },
+         {350, 380, 410}},
+        {"spread shot backwards",
+         P_A4_SHOT_SPEED,
+         -5 * kOne,
+         [y] { return new CAttack4Shot(320 * kOne, y, 0); },
+         {315, 310, 305}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}, {P_TRAIL_PERIOD, 0}});
+        vlt::mMarkerX = 600;
+        vlt::mMarkerY = 100;
+        std::unique_ptr<CShotBase> shot(c.make());
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(shot->Update()) << "frame " << frame + 1;
+            EXPECT_EQ(shot->m_x >> 16, c.x[frame]) << "frame " << frame + 1;
+        }
+    }
+}
+
+// A flying seeker is never culled: it steps its speed along its heading whichever way that takes it, and
+// its position wraps as a 32-bit position does. Here it never turns, with the marker ahead of it.
+TEST_F(Vt070Test, ASeekerStepsAnySpeedAndWrapsWhereItFliesOff) {
+    struct Case {
+        int32_t speed;
+        int32_t x[3]; // 16.16 after each of three frames
+    };
+    const Case cases[] = {
+        {-5 * kOne, {95 * kOne, 90 * kOne, 85 * kOne}},
+        {40 * kOne, {140 * kOne, 180 * kOne, 220 * kOne}},
+        // 100.0 + 0x7FFFFFFF wraps below 0; the next step brings it back to a unit short of 100.0.
+        {INT32_MAX, {100 * kOne + INT32_MIN - 1, 100 * kOne - 2, 100 * kOne + INT32_MIN - 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        UseParams({{P_A16_SEEKER_SPEED, c.speed}, {P_A16_SEEKER_TURN, 0}});
+        vlt::mBossX = 100 * kOne;
+        vlt::mBossY = 240 * kOne;
+        vlt::mMarkerX = 300;
+        vlt::mMarkerY = 240;
+        CAttack16Seeker seeker;
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(seeker.Update()) << "frame " << frame + 1;
+            EXPECT_EQ(seeker.m_phase, 0) << "frame " << frame + 1;
+            EXPECT_EQ(seeker.m_x, c.x[frame]) << "frame " << frame + 1;
+            EXPECT_EQ(seeker.m_y, 240 * kOne) << "frame " << frame + 1;
+        }
+    }
+}
+
 // ---- The bombardment -----------------------------------------------------------------------------------
 
 TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -447,6 +448,83 @@ TEST_F(Vt080Test, AShellBurstsAtItsRangeOrAtTheEdgeIntoFiveBulletsCentredOnTheMa
         EXPECT_EQ(angles, expected);
         EXPECT_EQ(CountOf<CBlast16>(), 1);
         m_list.Clear();
+    }
+}
+
+// A shot or shell steps its speed along its angle: a negative speed flies backwards and one of many pixels
+// takes them all in one step.
+TEST_F(Vt080Test, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { SPRAY, FAN, EGG, BURST, SHELL };
+    struct Case {
+        const char* name;
+        Shot shot;
+        int field;
+        int32_t speed;
+        int32_t x[3]; // whole pixels after each of three frames
+    };
+    constexpr int32_t kPixel = 0x10000;
+    const Case cases[] = {
+        {"spray shot backwards", SPRAY, P_A1_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"spray shot of 40 pixels", SPRAY, P_A1_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"fan shot backwards", FAN, P_A4_SPEED, -2 * kPixel, {318, 316, 314}},
+        {"egg shot of 30 pixels", EGG, P_EGG_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"burst bullet backwards", BURST, P_BURST_SPEED, -5 * kPixel, {315, 310, 305}},
+        {"shell of 20 pixels", SHELL, P_SHELL_SPEED, 20 * kPixel, {340, 360, 380}},
+        {"shell backwards", SHELL, P_SHELL_SPEED, -4 * kPixel, {316, 312, 308}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}, {P_SHELL_RANGE, 1000 * kPixel}});
+        std::unique_ptr<CShotBase> shot;
+        const int32_t x = 320 * kPixel;
+        const int32_t y = 200 * kPixel;
+        switch (c.shot) {
+        case SPRAY:
+            shot = std::make_unique<CAttack1Shot>(x, y, 0);
+            break;
+        case FAN:
+            shot = std::make_unique<CAttack4Shot>(x, y, 0);
+            break;
+        case EGG:
+            shot = std::make_unique<CAttack8Shot>(x, y, 0);
+            break;
+        case BURST:
+            shot = std::make_unique<CAttack2Shot>(x, y, 0);
+            break;
+        case SHELL:
+            shot = std::make_unique<CAttack2Shell>(x, y, 0);
+            break;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(shot->Update()) << "frame " << frame + 1;
+            EXPECT_EQ(shot->m_x >> 16, c.x[frame]) << "frame " << frame + 1;
+        }
+    }
+}
+
+// The walker spends its speed in whole pixels: a speed of 0 stands it where it was sent out; one of many
+// pixels walks them all in a frame, bouncing inside the margin while it is young.
+TEST_F(Vt080Test, TheWalkerStandsAtSpeedZeroAndWalksManyPixelsAFrame) {
+    struct Case {
+        int32_t speed;
+        int32_t moved; // whole pixels from its start after a frame, heading right
+    };
+    for (const Case& c : {Case{0, 0}, Case{40 << 16, 40}, Case{300 << 16, 300}}) {
+        SCOPED_TRACE(c.speed);
+        UseParams({{P_WALKER_SPEED, c.speed}, {P_EGG_SPACING, 1000000}, {P_WALKER_TURN, 0}});
+        CAttack8Walker walker(200 << 16, 240 << 16, 1000);
+        walker.m_angle = 0;
+        for (int frame = 0; frame < 5; ++frame) {
+            ASSERT_TRUE(walker.Update());
+            if (frame == 0) {
+                EXPECT_EQ((walker.m_x >> 16) - 200, c.moved);
+            }
+            EXPECT_GE(walker.m_x, 7 << 16);
+            EXPECT_LE(walker.m_x, 632 << 16);
+        }
+        if (c.speed == 0) {
+            EXPECT_EQ(walker.m_x, 200 << 16);
+        }
     }
 }
 

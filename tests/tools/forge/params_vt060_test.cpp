@@ -41,7 +41,7 @@ TEST(Vt060ParamTable, TheGameCheckMakesZeroDivisorsAndRandomBoundsSafe) {
     // The periods are tested as "never" below 1 and load as they are.
     EXPECT_EQ(values[P_A0_PERIOD], 0);
     EXPECT_EQ(values[P_A3_PERIOD], 0);
-    EXPECT_EQ(values[P_A1_SPREAD], 1); // attack 1 draws rand(2s)
+    EXPECT_EQ(values[P_A1_SPREAD], 0); // attack 1 draws rand(2s), and below 1 from a bound of 1
     EXPECT_EQ(values[P_MINIONS], 20);
     EXPECT_FALSE(log.Messages().empty());
 }
