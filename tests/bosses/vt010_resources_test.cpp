@@ -13,6 +13,7 @@
 #include "bosses/vt010_unit.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
+#include "play/mission.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
 #include "runtime/renderer.h"
@@ -44,7 +45,8 @@ protected:
         vlt::mRenderer = &renderer;
         list.Create(2048, 16, 64);
         vlt::mTaskList = &list;
-        vlt::mStageId = 1;
+        // Stage 1 as a plain stage, whatever mission a test before this one played.
+        vlt::mMission.Load(1);
         vlt::mGameKind = GK_NORMAL;
         vlt::mStageClear = 0;
         vlt::mPlayFlags = PF_PLAYING;
