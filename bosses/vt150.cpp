@@ -103,12 +103,13 @@ const UnitResources kResources =
 // a gun would never open, close or come home. The guns' waits, firing lengths, beam and launch frames and
 // end timers are only compared with a frame count (the second arm's wait, twice the field, in 64 bits) and
 // take any value: one never met holds its gun, and the boss's ceiling frees the boss. The shots and movers
-// that are culled once they leave take any step whose last one before the cull stays in 32 bits (the
-// kind-2 shot, which bounces first, half that). The rest is held in ranges: frame counts well below the
-// boss's ceiling, the speeds of the boss, the fireball (which lives by its growth, not its place), the
-// lock-on gun's pieces and the fliers, opening, ageing and growing steps that end within about a thousand
-// frames, turns, angles and ranges that std::clamp and the squared distances take, scales the drawing takes,
-// and offsets (pixels, scaled by at most 1.0) whose products stay in 32 bits.
+// that are culled once they leave (and the fliers flying off) take any step whose last one before the cull
+// stays in 32 bits (the kind-2 shot, which bounces first, half that). The rest is held in ranges: frame
+// counts well below the boss's ceiling, the speeds of the boss, the fireball (which lives by its growth, not
+// its place), the lock-on gun's pieces and the fliers while they chase (they leave only when they fly off),
+// opening, ageing and growing steps that end within about a thousand frames, turns, angles and ranges that
+// std::clamp and the squared distances take, scales the drawing takes, and offsets (pixels, scaled by at
+// most 1.0) whose products stay in 32 bits.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 inline constexpr int32_t FRAMES_MAX = 600;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
@@ -268,7 +269,7 @@ const ParamRule kRules[] = {
     {P_R_SCALE_STEP, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_R_FAN_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_R_OFF_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},
-    {P_R_OFF_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_R_OFF_SPEED),
     {P_R_OFF_REAIM, PARAM_RANGE, 1, FRAMES_MAX},
     {P_F5_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_F5_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},
@@ -278,13 +279,13 @@ const ParamRule kRules[] = {
     {P_F5_COUNTDOWN, PARAM_RANGE, 1, FRAMES_MAX},
     {P_F5_BURST_AT, PARAM_RANGE, 1, FRAMES_MAX},
     {P_F5_OFF_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},
-    {P_F5_OFF_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_F5_OFF_SPEED),
     {P_F5_WING_STEP, PARAM_RANGE, 0, 64},
     {P_F5_WING_SPREAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_F5_SCALE, PARAM_RANGE, 0, 1 << 16},
     {P_F5_SCALE_STEP, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_F_COOL, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_F5_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_F5_SHOT_SPEED),
     {P_F5_SHOT_REAIM, PARAM_RANGE, 1, FRAMES_MAX},
     {P_F5_SHOT_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},
     {P_F5_SHOT_REAIM_AGE, PARAM_RANGE, 1, FRAMES_MAX},
@@ -300,7 +301,7 @@ const ParamRule kRules[] = {
     {P_F10_FIRE_HIGH, PARAM_RANGE, 1, FRAMES_MAX},
     {P_F10_FIRE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_F10_OFF_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},
-    {P_F10_OFF_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_F10_OFF_SPEED),
     {P_F10_WING_STEP, PARAM_RANGE, 0, 64},
     {P_F10_WING_SPREAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_F10_SCALE, PARAM_RANGE, 0, 1 << 16},

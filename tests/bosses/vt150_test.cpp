@@ -912,8 +912,9 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
     vt150::Release();
 }
 
-// The guns' waits, firing lengths, beam and launch frames and end timers, and the culled shots' speeds,
-// load as the block gives them, however long or fast: only their comparisons and steps read them.
+// The guns' waits, firing lengths, beam and launch frames and end timers, and the speeds of the culled
+// shots and of the fliers flying off, load as the block gives them, however long or fast: only their
+// comparisons and steps read them.
 TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
     StartStage(21, DIFFICULTY_NORMAL);
     struct Case {
@@ -943,6 +944,10 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_PART_SHOT_SPEED, 1000 << 16},
         {vt150::P_K2_SPEED, 900 << 16},
         {vt150::P_K7_SPEED, -(2 << 16)},
+        {vt150::P_R_OFF_SPEED, 0},
+        {vt150::P_F5_OFF_SPEED, 100 << 16},
+        {vt150::P_F10_OFF_SPEED, -(5 << 16)},
+        {vt150::P_F5_SHOT_SPEED, 0},
     };
     const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
