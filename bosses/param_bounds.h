@@ -67,6 +67,12 @@ inline constexpr int32_t PARAM_STEP_MAX = INT32_MAX - (2048 << 16);
 constexpr ParamRule StepRule(int index) {
     return {index, PARAM_RANGE, -PARAM_STEP_MAX, PARAM_STEP_MAX};
 }
+// A 16.16 step of a mover that bounces inside the field's walls before it is culled: reversed at a wall, it
+// stays within one step of its point (within 2,048 pixels of the field), and one more step from there still
+// stays in 32 bits. 0 and negative steps are kept.
+constexpr ParamRule BouncingStepRule(int index) {
+    return {index, PARAM_RANGE, -(PARAM_STEP_MAX / 2), PARAM_STEP_MAX / 2};
+}
 // A 16.16 age step of a thing that dies once its age leaves 0 .. cells (whole cells): the step added to
 // any age below cells stays in 32 bits. 0 keeps it for ever, a negative step ends it at once.
 constexpr ParamRule AgeStepRule(int index, int32_t cells) {

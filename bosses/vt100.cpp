@@ -99,8 +99,10 @@ const UnitResources kResources =
 // to the screen's edge, animation steps inside their cells, widths inside their sets, serpents inside
 // their room and layers the list has. Waits and phase lengths that are only compared with the attack's
 // frame, spark intervals (none at 0 or below) and end timers take any value: one never met holds the attack
-// until the boss's ceiling frees the boss. The rest is held in ranges: frame counts of the movers and
-// beams, speeds (16.16) with which every shot, pod and serpent leaves (a pod's travel takes its distance
+// until the boss's ceiling frees the boss. The shots are culled once they leave their box, so they take any
+// step the cull leaves in 32 bits (0 keeps a shot where it is, a negative step sends it backwards). The
+// rest is held in ranges: frame counts of the movers and beams, speeds (16.16) with which every pod, pool
+// drop and serpent leaves (a pod's travel takes its distance
 // over its speed in frames), steps and rates that end a phase within about a thousand frames, turns, radii
 // and offsets whose sums and products stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
@@ -196,10 +198,10 @@ const ParamRule kRules[] = {
     AnyRule(P_BOSS_SPARK1),
     AnyRule(P_MINION_SPARK0),
     AnyRule(P_MINION_SPARK1),
-    {P_MINION_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A1_SPEED0, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A1_SPEED1, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A1_SPEED2, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_MINION_SHOT_SPEED),
+    StepRule(P_A1_SPEED0),
+    StepRule(P_A1_SPEED1),
+    StepRule(P_A1_SPEED2),
     {P_POOL_EMIT_AGE, PARAM_RANGE, 0, FRAMES_MAX},
     {P_POOL_FAN_AGE, PARAM_RANGE, 0, FRAMES_MAX},
     {P_POOL_MERGE_AGE, PARAM_RANGE, 0, FRAMES_MAX},
@@ -207,7 +209,7 @@ const ParamRule kRules[] = {
     {P_POOL_RING_AGE, PARAM_RANGE, 0, FRAMES_MAX},
     {P_POOL_EDGE_FRAMES, PARAM_RANGE, 0, FRAMES_MAX},
     {P_A4_STAMP, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_A4_SHOT_SPEED),
     {P_A4_SPIN, PARAM_RANGE, -4096, 4096},
     {P_A8_RING_TURN0, PARAM_RANGE, -4096, 4096},
     {P_A8_RING_TURN1, PARAM_RANGE, -4096, 4096},
@@ -219,8 +221,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_FAN_FROM),
     {P_A8_FAN_TURN0, PARAM_RANGE, -4096, 4096},
     {P_A8_FAN_TURN1, PARAM_RANGE, -4096, 4096},
-    {P_A8_SPEED_02, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A8_SPEED_13, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A8_SPEED_02),
+    StepRule(P_A8_SPEED_13),
     // Shots and lasers per frame (16.16): at most four a frame.
     {P_A8_RATE_K0, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K2, PARAM_RANGE, 0, RATE_MAX},
@@ -238,7 +240,7 @@ const ParamRule kRules[] = {
     {P_SERPENT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_SERPENT_CURVE, PARAM_RANGE, -4096, 4096},
     {P_SERPENT_SHOT_TURN, PARAM_RANGE, -4096, 4096},
-    {P_A64_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A64_SHOT_SPEED),
     {P_TRIGGER_EARLY, PARAM_RANGE, 1, FRAMES_MAX},
     {P_TRIGGER_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A128_RATE, PARAM_RANGE, 0, RATE_MAX},

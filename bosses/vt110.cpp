@@ -40,12 +40,13 @@ const UnitResources kResources{
 // each ring of attack 16 carries outward, without which its firing loop would not end. Frame counts and
 // windows that are only compared with the attack's frame (their ends in 64 bits), the other periods, the
 // fan count and the end timers take any value: one never met holds the attack until the boss's ceiling
-// frees the boss. Every other field is held in a range: speeds (16.16) with which every shot leaves the
-// field, the rain's speeds in 32 bits, a spin below the orbit's half turn (SpinOrbit takes it back once),
-// and radii and spreads whose sums and products stay in 32 bits.
+// frees the boss. The shots are culled once they leave their box, so they take any step the cull leaves in
+// 32 bits (0 keeps a shot where it is, a negative step sends it backwards). Every other field is held in a
+// range: the stream speed of attack 16 and the chips' speed, the rain's speeds in 32 bits, a spin below the
+// orbit's half turn (SpinOrbit takes it back once), and radii and spreads whose sums and products stay in 32
+// bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
 inline constexpr int32_t RADIUS_MAX = 512 << 16;
 // Attack 1 swings the satellites out by up to 5,119 steps and back by 2,049 at the spin per frame: at this
 // spin or more both swings last at most 900 frames.
@@ -65,7 +66,7 @@ const ParamRule kRules[] = {
     {P_MINION_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
     {P_MINION_SHOTS, PARAM_RANGE, 0, 64},
     {P_MINION_SHOT_GAP, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_MINION_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
     AnyRule(P_A1_END_TIMER),
     {P_A1_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
@@ -73,9 +74,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_RING_AFTER),
     AnyRule(P_A1_RING_PERIOD),
     AnyRule(P_A1_FAN_PERIOD),
-    {P_A1_RING_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A1_RING_SPEED),
     {P_A1_RING_ANIM, PARAM_COUNT, (RING_CELLS << 16) - 1},
-    {P_A1_FAN_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A1_FAN_SPEED),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_START),
     AnyRule(P_A2_LENGTH),
@@ -92,12 +93,12 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_PERIOD),
     {P_A4_SHOTS, PARAM_COUNT, 64},
-    {P_A4_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A4_SPEED),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_START),
     AnyRule(P_A8_PERIOD),
     AnyRule(P_A8_LENGTH),
-    {P_A8_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A8_SPEED),
     {P_A8_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
     AnyRule(P_A16_END_TIMER),
     AnyRule(P_A16_START),
@@ -122,9 +123,9 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A32_SINGLE_PERIOD, 1),
     AtLeastRule(P_A32_ORB_PERIOD, 1),
     AnyRule(P_A32_ORB_LENGTH),
-    {P_A32_FAN_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A32_FAN_SPEED),
     {P_A32_FAN_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    {P_A32_ORB_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A32_ORB_SPEED),
     {P_A32_ORB_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
     AnyRule(P_A64_END_TIMER),
     AnyRule(P_A64_START),
@@ -132,7 +133,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A64_LENGTH),
     AtLeastRule(P_A64_RING_PERIOD, 1),
     AtLeastRule(P_A64_VOLLEY_PERIOD, 1),
-    {P_A64_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A64_SPEED),
     // Fields no code of the unit reads: held at 0.
     UnreadRule(2),
     UnreadRule(66),

@@ -56,14 +56,13 @@ const UnitResources kResources =
 // boss: the lengths of those attacks (and the end timer of the beams, through which it drives on) stay
 // well below the ceiling, and the turret must turn back onto the hull (a step of at least 1). The other
 // waits, lengths and firing windows, the periods of counters that start again at 0 and the end timers take
-// any value: one that never comes holds the attack until the ceiling frees the boss. The rest is held in
-// ranges: speeds (16.16) with which every shot leaves the field, ageing and fading steps that end a mark, a
+// any value: one that never comes holds the attack until the ceiling frees the boss. Every shot is culled
+// once it leaves its box, so it takes any step that the cull leaves in 32 bits (0 keeps it where it is, a
+// negative step sends it backwards). The rest is held in ranges: ageing and fading steps that end a mark, a
 // puff, a ring or a blast within about a thousand frames, turn and tread steps that negate and wrap without
 // overflow, and offsets (pixels) whose products with a sine stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
+inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 cell a frame
 inline constexpr int32_t OFFSET_MAX = 256;
 
 const ParamRule kRules[] = {
@@ -82,7 +81,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_AFTER_TURN),
     AnyRule(P_A1_END_TIMER),
     {P_A1_SPREAD, PARAM_RANGE, -4096, 4096},
-    {P_A1_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A1_SHOT_SPEED),
     {P_RING_ORBIT, PARAM_RANGE, 1, 2048},
     {P_RING_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
     // A fading ring steps by half the fade step: at least 1.
@@ -97,7 +96,7 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A2_TURRET_TURN, 1), // below 1 the turret would never come back while the tank drives
     AnyRule(P_A2_FAN_PERIOD),
     RangeRule(P_A2_END_TIMER, INT32_MIN, FRAMES_MAX), // the tank still drives on meanwhile
-    {P_A2_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A2_SHOT_SPEED),
     {P_BEAM_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 9 << 16},
     {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BEAM_STEP, PARAM_RANGE, 1, 640},
@@ -112,8 +111,8 @@ const ParamRule kRules[] = {
     {P_A4_POD_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A4_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A4_POD_FORWARD_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
-    {P_SHELL_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_PELLET_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_SHELL_SPEED),
+    StepRule(P_PELLET_SPEED),
     {P_PELLET_MARK_AGE, PARAM_RANGE, AGE_STEP_MIN, 13 << 16},
     {P_PELLET_MARK_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     AnyRule(P_A8_WAIT),
@@ -126,7 +125,7 @@ const ParamRule kRules[] = {
     {P_A8_POD_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A8_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A8_POD_FORWARD_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
-    {P_MISSILE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_MISSILE_SPEED),
     {P_SMOKE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_MISSILE_RANGE, PARAM_RANGE, 0, 1024 << 16},
     {P_SMOKE_AGE, PARAM_RANGE, AGE_STEP_MIN, 14 << 16},
@@ -139,8 +138,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_FIRING),
     AnyRule(P_A16_VOLLEY_PERIOD),
     AnyRule(P_A16_END_TIMER),
-    {P_A16_SHOT_A_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_A16_SHOT_B_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A16_SHOT_A_SPEED),
+    StepRule(P_A16_SHOT_B_SPEED),
     // Fields no code of the unit reads: held at 0.
     UnreadRule(1),
     UnreadRule(11),

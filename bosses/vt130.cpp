@@ -70,7 +70,13 @@ const UnitResources kResources =
     UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: a minion count the kill list holds, the divisors and counter
-// periods, and the random bounds. Every field is held in a range: frame counts well below the boss's
+// periods, and the random bounds. The orbits' and walkers' setup frames, the salvos' start, stop, waits,
+// holds and pauses, the volley beams' waits and holds, the crossing and wave periods (a counter that only
+// restarts) and the end timers are only compared with a frame count and take any value: one never met
+// holds its step or its beam (the boss's ceiling frees the boss; the stage's end takes the beam). The
+// frames at which the orbits and walkers send their parts home stay in range: the boss drives on through
+// those attacks, and each frame it waits at a wall gives its ceiling a frame back, so only the parts'
+// return ends them. The rest is held in ranges: frame counts well below the boss's
 // ceiling, speeds (16.16) with which every shot leaves the field, animation and ageing steps that end
 // within about a thousand frames, turn steps above 0 wherever a turn must arrive, return and flying
 // speeds no longer than the distance at which a part counts as arrived (or it would step past its target
@@ -102,20 +108,20 @@ const ParamRule kRules[] = {
     {P_MINION_SHOT, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_SHOT_TRAIL, PARAM_RANGE, 1, FRAMES_MAX},
     {P_TRAIL_ANIM, PARAM_RANGE, AGE_STEP_MIN, 13 << 16},
-    {P_A1_SETUP, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A1_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_SETUP),
+    AnyRule(P_A1_END_TIMER),
     {P_A1_HOME, PARAM_RANGE, 0, FRAMES_MAX},
     {P_A1_ORBIT, PARAM_RANGE, -4096, 4096},
     {P_A1_SPIN, PARAM_RANGE, -4096, 4096},
     {P_A1_SPIN_RANGE, PARAM_RANGE, 1, 4096},
-    {P_A1_CROSS, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A1_CROSS),
     {P_BURST_ANIM, PARAM_RANGE, AGE_STEP_MIN, 20 << 16},
     {P_BURST_FROM, PARAM_RANGE, -1, 21},
     {P_BURST_TO, PARAM_RANGE, -1, 21},
-    {P_A2_WALK, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A2_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A2_WALK),
+    AnyRule(P_A2_END_TIMER),
     {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A2_WAVE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A2_WAVE_PERIOD),
     {P_A2_TURN, PARAM_RANGE, 1, 2048},
     {P_A2_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_WAVE_AHEAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
@@ -131,16 +137,16 @@ const ParamRule kRules[] = {
     {P_WAVE_HARM, PARAM_RANGE, 0, WAVE_FRAMES << 16},
     {P_WAVE_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_WAVE_SPEED_GROW, PARAM_RANGE, 0, 2048},
-    {P_A4_START, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A4_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_STOP, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A4_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A4_START),
+    AnyRule(P_A4_END_TIMER),
+    AnyRule(P_A4_STOP),
+    AnyRule(P_A4_WAIT),
     {P_A4_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
-    {P_A4_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A4_HOLD),
+    AnyRule(P_A4_PAUSE),
+    AnyRule(P_A8_HOLD),
     {P_A8_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
-    {P_A8_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A8_WAIT),
     AnyRule(P_A16_LAUNCH),
     AnyRule(P_A16_END_TIMER),
     {P_A16_TURN, PARAM_RANGE, 1, 2048},

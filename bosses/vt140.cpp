@@ -62,9 +62,11 @@ const UnitResources kResources =
 // that keeps its quadrant draw positive, and a walk that wraps inside its cells. Waits, holds and lengths
 // that are only compared with a frame count (the last pair's and missile's frames in 64 bits), the bar
 // wait and the end timers take any value: one never met holds its attack or its shot (the boss's ceiling
-// frees the boss). The rest is held in ranges: speeds (16.16) with which every shot, missile and bar
-// leaves the field, animation and ageing steps that stay inside their cells and end within about a
-// thousand frames, and offsets whose sums stay in 32 bits.
+// frees the boss). The crawlers' shot takes any step that its cull leaves in 32 bits, the minions'
+// bouncing shot half that (reversed at a wall, it stays within one step of its point). The rest is held
+// in ranges: speeds (16.16) with which every missile and bar leaves the field (a bar is not culled on its
+// way in, only its approach limit ends it), animation and ageing steps that stay inside their cells and end
+// within about a thousand frames, and offsets whose sums stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
@@ -80,7 +82,7 @@ const ParamRule kRules[] = {
     {P_MINION_ANIM, PARAM_RANGE, AGE_STEP_MIN, 1 << 16},
     {P_MINION_WALK, PARAM_RANGE, 1 << 16, 8 << 16},
     {P_MINION_SPEED, PARAM_RANGE, 0, 8 << 16},
-    {P_BOUNCE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    BouncingStepRule(P_BOUNCE_SPEED),
     AnyRule(P_BOUNCE_FRAMES),
     {P_BEAM_DROP, PARAM_RANGE, -(256 << 16), 256 << 16},
     AnyRule(P_BEAM_CHARGE),
@@ -99,7 +101,7 @@ const ParamRule kRules[] = {
     {P_CRAWL_RING_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SPARK_ANIM, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
     {P_SPARK_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_CRAWL_SHOT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_CRAWL_SHOT_SPEED),
     {P_CRAWL_SHOT_ANIM, PARAM_COUNT, (8 << 16) - 1},
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_LAST),

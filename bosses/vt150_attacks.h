@@ -44,7 +44,7 @@ public:
     int32_t m_frame = 0;
     int32_t m_state = 0;
     int32_t m_fireCount = 0;
-    int32_t m_wait;
+    int64_t m_wait; // two arms' waits of any length: the second arm waits twice the field
     int32_t m_slot;
 
 protected:

@@ -6,10 +6,13 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt100.h"
 #include "bosses/vt100_attacks.h"
@@ -610,6 +613,58 @@ TEST_F(Vt100Test, TheTwoFansCloseInOnTheAimFromEitherSideAndCrossIt) {
     EXPECT_EQ(volleys[0], volley(720, 4096 - 720)); // frame 1
     EXPECT_EQ(volleys[11], volley(16, 4096 - 16));  // frame 23
     EXPECT_EQ(volleys[12], volley(4096 - 48, 48));  // frame 25: crossed
+}
+
+// Every shot of the unit is culled once it leaves its box, so it flies at the step it is given: 0 holds it
+// where it is, a negative step sends it backwards, and a step past the box takes it out at once.
+TEST_F(Vt100Test, ShotsFlyAtTheStepTheyAreGiven) {
+    struct Case {
+        int field;
+        int32_t speed;
+        int updates; // while it stays, or -1: still there after 400
+    };
+    const Case cases[] = {
+        {P_A8_SPEED_02, 0, -1},
+        {P_A8_SPEED_13, -(2 << 16), 168},
+        {P_A64_SHOT_SPEED, 20 << 16, 16},
+        {P_MINION_SHOT_SPEED, INT32_MAX, 0},
+        {P_A1_SPEED0, 0, -1},
+        {P_A1_SPEED2, -(40 << 16), 8},
+        {P_A4_SHOT_SPEED, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.speed));
+        UseParams({{c.field, c.speed}});
+        EXPECT_EQ(Param(c.field), c.speed == INT32_MAX ? PARAM_STEP_MAX : c.speed);
+        const int32_t x = 320 << 16, y = 240 << 16;
+        std::unique_ptr<CTask> shot;
+        switch (c.field) {
+        case P_A8_SPEED_02:
+            shot = std::make_unique<CAttack8Shot>(x, y, 0, 2);
+            break;
+        case P_A8_SPEED_13:
+            shot = std::make_unique<CAttack8Shot>(x, y, 0, 1);
+            break;
+        case P_A64_SHOT_SPEED:
+            shot = std::make_unique<CAttack64Shot>(x, y, 0);
+            break;
+        case P_MINION_SHOT_SPEED:
+            shot = std::make_unique<CMinionShot>(x, y, 0);
+            break;
+        case P_A4_SHOT_SPEED:
+            shot = std::make_unique<CAttack4Shot>(x, y);
+            break;
+        default:
+            shot = std::make_unique<CAttack1Shot>(x, y, 0, Param(c.field));
+            break;
+        }
+        int updates = 0;
+        while (updates < 400 && shot->Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == 400 ? -1 : updates, c.updates);
+    }
+    m_list.Clear();
 }
 
 } // namespace

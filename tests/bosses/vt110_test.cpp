@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt110.h"
 #include "bosses/vt110_attacks.h"
@@ -615,6 +616,69 @@ TEST_F(Vt110Test, TheSatelliteVolleysComeFromBothSatellitesAtRisingSpeeds) {
         EXPECT_NEAR(static_cast<double>(vx * vx + vy * vy), 4.0 * 65536.0 * 65536.0,
                     0.01 * 65536.0 * 65536.0);
     }
+}
+
+// Every shot of the unit is culled once it leaves its box, so it flies at the step it is given: 0 holds it
+// where it is, a negative step sends it backwards, and a step past the box takes it out at once.
+TEST_F(Vt110Test, ShotsFlyAtTheStepTheyAreGiven) {
+    struct Case {
+        int field;
+        int32_t speed;
+        bool stays;   // still there after 400 updates
+        bool gone;    // out at its first update
+        bool forward; // moved on along its heading (right) after one update
+    };
+    const Case cases[] = {
+        {P_A1_RING_SPEED, 0, true, false, false},         {P_A1_FAN_SPEED, -(3 << 16), false, false, false},
+        {P_A4_SPEED, 2000 << 16, false, true, true},      {P_A8_SPEED, 0, true, false, false},
+        {P_A32_FAN_SPEED, INT32_MIN, false, true, false}, {P_A32_ORB_SPEED, 24 << 16, false, false, true},
+        {P_A64_SPEED, -(30 << 16), false, false, false},  {P_MINION_SHOT_SPEED, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.speed));
+        UseParams({{c.field, c.speed}});
+        EXPECT_EQ(Param(c.field), c.speed == INT32_MIN ? -PARAM_STEP_MAX : c.speed);
+        const int32_t x = 320 << 16, y = 240 << 16;
+        std::unique_ptr<CShotBase> shot;
+        switch (c.field) {
+        case P_A1_RING_SPEED:
+            shot = std::make_unique<CAttack1RingShot>(x, y, 0);
+            break;
+        case P_A1_FAN_SPEED:
+            shot = std::make_unique<CAttack1FanShot>(x, y, 0);
+            break;
+        case P_A4_SPEED:
+            shot = std::make_unique<CAttack4Shot>(x, y, 0);
+            break;
+        case P_A8_SPEED:
+            shot = std::make_unique<CAttack8Shot>(x, y, 0);
+            break;
+        case P_A32_FAN_SPEED:
+            shot = std::make_unique<CAttack32FanShot>(x, y, 0);
+            break;
+        case P_A32_ORB_SPEED:
+            shot = std::make_unique<CAttack32Shot>(x, y, 0);
+            break;
+        case P_A64_SPEED:
+            shot = std::make_unique<CAttack64Shot>(x, y, 0);
+            break;
+        default:
+            shot = std::make_unique<CMinionShot>(x, y, 0);
+            break;
+        }
+        const bool first = shot->Update();
+        EXPECT_EQ(first, !c.gone);
+        if (first) {
+            EXPECT_EQ(shot->m_x > x, c.forward);
+            EXPECT_EQ(shot->m_x == x, c.speed == 0);
+        }
+        int updates = 1;
+        while (first && updates < 400 && shot->Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == 400, c.stays);
+    }
+    m_list.Clear();
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt120.h"
 #include "bosses/vt120_attacks.h"
@@ -440,6 +442,55 @@ TEST_F(Vt120Test, PodAttacksDriveAndFireShellsAndFansThenStop) {
     EXPECT_EQ(boss->m_state & BS_MOVE, 0u);
     EXPECT_EQ(CountOf<CShell>(), 8);          // two rounds of four
     EXPECT_EQ(CountOf<CAttack4Pellet>(), 10); // one fan of five from each muzzle
+}
+
+// Every shot of the unit is culled once it leaves its box, so it flies at the step it is given: 0 holds it
+// where it is, a negative step sends it backwards, and a step past the box takes it out at once.
+TEST_F(Vt120Test, ShotsFlyAtTheStepTheyAreGiven) {
+    struct Case {
+        int field;
+        int32_t speed;
+        int updates; // while it stays, or -1: still there after 400
+    };
+    const Case cases[] = {
+        {P_A1_SHOT_SPEED, 0, -1},           {P_A1_SHOT_SPEED, -(4 << 16), 105},
+        {P_A2_SHOT_SPEED, 3000 << 16, 0},   {P_SHELL_SPEED, -(1 << 16), 360},
+        {P_PELLET_SPEED, INT32_MAX, 0},     {P_A16_SHOT_A_SPEED, 0, -1},
+        {P_A16_SHOT_B_SPEED, 20 << 16, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.speed));
+        UseParams({{c.field, c.speed}});
+        EXPECT_EQ(Param(c.field), c.speed == INT32_MAX ? PARAM_STEP_MAX : c.speed);
+        std::unique_ptr<CTask> shot;
+        const int32_t x = 320 << 16, y = 240 << 16;
+        switch (c.field) {
+        case P_A1_SHOT_SPEED:
+            shot = std::make_unique<CAttack1Shot>(x, y, 0);
+            break;
+        case P_A2_SHOT_SPEED:
+            shot = std::make_unique<CAttack2Shot>(x, y, 0);
+            break;
+        case P_SHELL_SPEED:
+            shot = std::make_unique<CShell>(x, y, 0);
+            break;
+        case P_PELLET_SPEED:
+            shot = std::make_unique<CAttack4Pellet>(x, y, 0);
+            break;
+        case P_A16_SHOT_A_SPEED:
+            shot = std::make_unique<CAttack16ShotA>(x, y, 0);
+            break;
+        default:
+            shot = std::make_unique<CAttack16ShotB>(x, y, 0);
+            break;
+        }
+        int updates = 0;
+        while (updates < 400 && shot->Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == 400 ? -1 : updates, c.updates);
+    }
+    m_list.Clear();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bosses/unit_params.h"
@@ -554,6 +555,42 @@ TEST_F(Vt130Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->MinionCount(), c.minions);
+    }
+}
+
+// A volley's beam waits until its count, from 0, equals its wait and holds at full width until its count
+// equals its hold, counted from 1 there: a wait of 0 goes on at its first update, a long wait or hold lasts
+// as long, and a hold of 0 or one of either below 0 is never met (the beam stays until the stage ends; its
+// attack has ended long before).
+TEST_F(Vt130Test, AVolleyBeamsWaitAndHoldLastAsLongAsTheirFields) {
+    struct Case {
+        int32_t wait, hold;
+        int widens, narrows; // the update that starts the widening and the narrowing, or -1: not in 4,000
+    };
+    // Eight updates widen the beam at a step of 1.0.
+    const Case cases[] = {
+        {5, 10, 6, 6 + 8 + 10}, {0, 1, 1, 1 + 8 + 1}, {1500, 2000, 1501, 1501 + 8 + 2000},
+        {-1, 10, -1, -1},       {3, 0, 4, -1},        {3, -1, 4, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wait) + " " + std::to_string(c.hold));
+        UseParams({{P_A8_WAIT, c.wait}, {P_A8_HOLD, c.hold}, {P_A8_WIDTH_STEP, 1 << 16}});
+        ASSERT_EQ(Param(P_A8_WAIT), c.wait);
+        ASSERT_EQ(Param(P_A8_HOLD), c.hold);
+        CAttack8Beam beam(320 << 16, 240 << 16, 0, 0);
+        int widens = -1, narrows = -1;
+        for (int update = 1; update <= 4000 && narrows < 0; ++update) {
+            const int32_t phase = beam.m_phase;
+            ASSERT_TRUE(beam.Update()) << update;
+            if (phase == 0 && beam.m_phase == 1) {
+                widens = update;
+            }
+            if (phase == 2 && beam.m_phase == 3) {
+                narrows = update;
+            }
+        }
+        EXPECT_EQ(widens, c.widens);
+        EXPECT_EQ(narrows, c.narrows);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt140.h"
 #include "bosses/vt140_attacks.h"
@@ -399,6 +400,46 @@ TEST_F(Vt140Test, ACrawlerWhoseWallGoesAwayEndsWithoutABlast) {
         EXPECT_EQ(CountOf<CEdgeCrawler>(), c.removed ? 0 : 1);
         EXPECT_EQ(CountOf<CBlast16>(), 0);
         m_list.Clear();
+    }
+}
+
+// The minions' bouncing shot and the crawlers' shot take any step that keeps their way in 32 bits until
+// they are culled. A bouncing shot faster than the field is wide turns back at every wall test, going to
+// and fro between two points, and its first straight step takes it out; a crawler shot of step 0 stays
+// where it is, one below 0 flies backwards, and one longer than the field leaves at once.
+TEST_F(Vt140Test, ShotsOfAnyStepFlyAsTheyAreGiven) {
+    UseParams({{P_BOUNCE_SPEED, INT32_MAX}, {P_BOUNCE_FRAMES, 8}});
+    const int32_t speed = Param(P_BOUNCE_SPEED);
+    ASSERT_GT(speed, 15000 << 16);
+    for (const int angle : {0, 1024, 2048, 3072}) {
+        SCOPED_TRACE(angle);
+        CBounceShot shot(320 << 16, 240 << 16, angle);
+        const int32_t x0 = shot.m_x, y0 = shot.m_y;
+        for (int f = 0; f <= 8; ++f) {
+            ASSERT_TRUE(shot.Update()) << f;
+            EXPECT_EQ(shot.m_x, f % 2 == 0 ? x0 + shot.m_vx : x0) << f;
+            EXPECT_EQ(shot.m_y, f % 2 == 0 ? y0 + shot.m_vy : y0) << f;
+        }
+        EXPECT_FALSE(shot.Update());
+    }
+    struct Case {
+        int32_t speed;
+        int updates; // while it stays on the field, or -1: still there after 500
+    };
+    for (const Case c :
+         {Case{0, -1}, Case{-(2 << 16), 168}, Case{2 << 16, 167}, Case{700 << 16, 0}, Case{INT32_MIN, 0}}) {
+        SCOPED_TRACE(c.speed);
+        UseParams({{P_CRAWL_SHOT_SPEED, c.speed}});
+        ASSERT_EQ(Param(P_CRAWL_SHOT_SPEED), c.speed == INT32_MIN ? -PARAM_STEP_MAX : c.speed);
+        CCrawlerShot shot(320 << 16, 240 << 16, 0);
+        int updates = 0;
+        while (updates < 500 && shot.Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == 500 ? -1 : updates, c.updates);
+        if (c.speed == 0) {
+            EXPECT_EQ(shot.m_x, 320 << 16);
+        }
     }
 }
 

@@ -912,4 +912,132 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
     vt150::Release();
 }
 
+// The guns' waits, firing lengths, beam and launch frames and end timers, and the speeds of the culled
+// shots and of the fliers flying off, load as the block gives them, however long or fast: only their
+// comparisons and steps read them.
+TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int field;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {vt150::P_FIRE_WAIT, 0},
+        {vt150::P_FIRE_WAIT, 450},
+        {vt150::P_FIRE_WAIT, -1},
+        {vt150::P_FIRE_WAIT, INT32_MAX},
+        {vt150::P_K1_END_TIMER, 0},
+        {vt150::P_K4_END_TIMER, 9000},
+        {vt150::P_K8_END_TIMER, INT32_MIN},
+        {vt150::P_K1_FIRING, 2000},
+        {vt150::P_K5_FIRING, -5},
+        {vt150::P_K4_STOP, 0},
+        {vt150::P_K4_BEAM_HOLD, 1500},
+        {vt150::P_K6_LAUNCH_B, 0},
+        {vt150::P_K8_PAUSE, -1},
+        {vt150::P_K2_BOUNCE_AGE, 100000},
+        {vt150::P_K1_SPEED_A, 0},
+        {vt150::P_K1_SPEED_B, -(3 << 16)},
+        {vt150::P_K5_SPEED, 200 << 16},
+        {vt150::P_K3_MOVER_SPEED, -(40 << 16)},
+        {vt150::P_K6_MOVER_SPEED, 0},
+        {vt150::P_PART_SHOT_SPEED, 1000 << 16},
+        {vt150::P_K2_SPEED, 900 << 16},
+        {vt150::P_K7_SPEED, -(2 << 16)},
+        {vt150::P_R_OFF_SPEED, 0},
+        {vt150::P_F5_OFF_SPEED, 100 << 16},
+        {vt150::P_F10_OFF_SPEED, -(5 << 16)},
+        {vt150::P_F5_SHOT_SPEED, 0},
+    };
+    const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<int32_t> values = forged;
+        values[static_cast<size_t>(c.field)] = c.value;
+        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt150");
+        EXPECT_EQ(vt150::Param(c.field), c.value);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// An arm's gun leaves its WAIT when its frames there equal its wait: the field for arm 0, twice the field
+// for arm 1 (counted past 32 bits), so a wait of 0 fires at once and one below 0 never (the boss's ceiling
+// ends the attack).
+TEST_F(Vt150Forged, AnArmsGunFiresWhenItsWaitIsMet) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    struct Case {
+        int32_t wait;
+        int slot;
+        int64_t armWait;
+        int fires; // the update that leaves WAIT, or -1: still waiting after 2,000
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1},
+        {450, 0, 450, 451},
+        {450, 1, 900, 901},
+        {-1, 0, -1, -1},
+        {1 << 30, 1, int64_t{1} << 31, -1},
+    };
+    const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wait) + " arm " + std::to_string(c.slot));
+        std::vector<int32_t> values = forged;
+        values[vt150::P_FIRE_WAIT] = c.wait;
+        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt150");
+        vt150::CAttack1 gun(c.slot, 0, 0);
+        EXPECT_EQ(gun.m_wait, c.armWait);
+        gun.m_state = 2; // WAIT, the arm out and the gun open
+        gun.m_frame = 0;
+        int update = 1;
+        for (; update <= 2000; ++update) {
+            ASSERT_TRUE(gun.Update());
+            if (gun.m_state != 2) {
+                break;
+            }
+        }
+        EXPECT_EQ(update > 2000 ? -1 : update, c.fires);
+        if (update <= 2000) {
+            EXPECT_EQ(gun.m_state, 3); // FIRE
+        }
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A kind-2 shot faster than the field is wide turns back at every wall test while it bounces: it goes to and
+// fro between two points, one outside the field. At the fastest step the load keeps, both points and the
+// first straight step after its bouncing age stay in 32 bits, and that step takes it out.
+TEST_F(Vt150Forged, TheFastestSweepersShotGoesToAndFroThenLeaves) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
+    values[vt150::P_K2_SPEED] = INT32_MAX;
+    values[vt150::P_K2_BOUNCE_AGE] = 9;
+    AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                "vt150");
+    log.clear();
+    const int32_t speed = vt150::Param(vt150::P_K2_SPEED);
+    ASSERT_GT(speed, 15000 << 16);
+    for (const int32_t angle : {0, 1024, 2048, 3072, 512}) {
+        SCOPED_TRACE(angle);
+        vt150::CAttack2Shot shot(320 << 16, 240 << 16, angle);
+        const int32_t x0 = shot.m_x, y0 = shot.m_y;
+        for (int f = 0; f < 9; ++f) {
+            ASSERT_TRUE(shot.Update()) << f;
+            EXPECT_EQ(shot.m_x, f % 2 == 0 ? x0 + shot.m_vx : x0) << f;
+            EXPECT_EQ(shot.m_y, f % 2 == 0 ? y0 + shot.m_vy : y0) << f;
+        }
+        EXPECT_FALSE(shot.Update());
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
 } // namespace
