@@ -100,16 +100,17 @@ const UnitResources kResources =
 // their room and layers the list has. Waits and phase lengths that are only compared with the attack's
 // frame, spark intervals (none at 0 or below) and end timers take any value: one never met holds the attack
 // until the boss's ceiling frees the boss. The shots are culled once they leave their box, so they take any
-// step the cull leaves in 32 bits (0 keeps a shot where it is, a negative step sends it backwards). The
-// rest is held in ranges: frame counts of the movers and beams, speeds (16.16) with which every pod, pool
-// drop and serpent leaves (a pod's travel takes its distance
-// over its speed in frames), steps and rates that end a phase within about a thousand frames, turns, radii
-// and offsets whose sums and products stay in 32 bits.
+// step the cull leaves in 32 bits (0 keeps a shot where it is, a negative step sends it backwards), and so
+// do the pool's drops. The pods' travel speed takes any value (0 or below: they stand at their end points
+// at once); their launch and leaving steps and the serpents' speed are held where the code says why. The
+// rest is held in ranges: frame counts of the movers and beams, steps and rates that end a phase within
+// about a thousand frames, turns, radii and offsets whose sums and products stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
 inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 inline constexpr int32_t RATE_MAX = 4 << 16;
+inline constexpr int32_t POD_RADIUS_MAX = 256;
+inline constexpr int32_t SERPENT_SPEED_MAX = PARAM_STEP_MAX / (CAttack64::TRAIL_POINTS - 1);
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
@@ -166,9 +167,11 @@ const ParamRule kRules[] = {
     {P_LASER_DRAW_STEP, PARAM_RANGE, 1, 640},
     {P_LASER_HIT_STEP, PARAM_RANGE, 1, 640},
     {P_LASER_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_POD_LAUNCH_STEP, PARAM_RANGE, 1 << 14, SPEED_MAX},
+    // The launch radius grows by its step until it reaches the launch radius: 0 holds the pods at the boss
+    // (the stage's clear ends the attack), a shrinking radius would run out of 32 bits.
+    {P_POD_LAUNCH_STEP, PARAM_RANGE, 0, INT32_MAX - (POD_RADIUS_MAX << 16)},
     {P_POD_TURN, PARAM_RANGE, 1, FRAMES_MAX / 3}, // the pods turn three times in an attack
-    {P_POD_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    AnyRule(P_POD_SPEED),                         // 0 or below: the pods stand at their end points at once
     {P_POD_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
     {P_POD_WAIT_BEAM, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BEAM_WIDTH, PARAM_COUNT, 15 << 16},
@@ -179,7 +182,9 @@ const ParamRule kRules[] = {
     {P_BEAM_CHIP_STEP, PARAM_RANGE, 1, 640},
     {P_POD_ORBIT, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BEAM_NARROW, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_POD_LEAVE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // The pods fly on until none is left on the screen: below a whole pixel one pod's step can round to
+    // nothing while the others fly on without end and out of 32 bits.
+    {P_POD_LEAVE_SPEED, PARAM_RANGE, LEAVING_SPEED, PARAM_STEP_MAX},
     {P_SEGMENT_FIRST, PARAM_COUNT, CAttack64::TRAIL_POINTS - 1},
     {P_SEGMENT_GAP, PARAM_RANGE, 1, CAttack64::TRAIL_POINTS},
     {P_SERPENT_SWIM, PARAM_RANGE, 1, FRAMES_MAX},
@@ -205,7 +210,9 @@ const ParamRule kRules[] = {
     {P_POOL_EMIT_AGE, PARAM_RANGE, 0, FRAMES_MAX},
     {P_POOL_FAN_AGE, PARAM_RANGE, 0, FRAMES_MAX},
     {P_POOL_MERGE_AGE, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_POOL_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    // The drops are culled at their box, and only drops still on the field after their step meet (so the
+    // weighted sum of two steps stays small); 0 holds a drop, a negative step reverses it.
+    StepRule(P_POOL_SPEED),
     {P_POOL_RING_AGE, PARAM_RANGE, 0, FRAMES_MAX},
     {P_POOL_EDGE_FRAMES, PARAM_RANGE, 0, FRAMES_MAX},
     {P_A4_STAMP, PARAM_RANGE, 1, FRAMES_MAX},
@@ -231,13 +238,14 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_END_TIMER),
     {P_A16_RATE, PARAM_RANGE, -RATE_MAX, RATE_MAX},
     {P_LASER_CHIPS, PARAM_RANGE, 0, 100},
-    {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, 256},
-    {P_POD_RADIUS, PARAM_RANGE, 0, 256},
+    {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
+    {P_POD_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
     {P_BEAM_START, PARAM_RANGE, 0, 256},
     {P_POD_ORBIT_TURN, PARAM_RANGE, -4096, 4096},
     AnyRule(P_A32_END_TIMER),
     AnyRule(P_A64_END_TIMER),
-    {P_SERPENT_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // A serpent is never culled: its head swims at most a trail's length of steps from the boss.
+    {P_SERPENT_SPEED, PARAM_RANGE, -SERPENT_SPEED_MAX, SERPENT_SPEED_MAX},
     {P_SERPENT_CURVE, PARAM_RANGE, -4096, 4096},
     {P_SERPENT_SHOT_TURN, PARAM_RANGE, -4096, 4096},
     StepRule(P_A64_SHOT_SPEED),

@@ -316,7 +316,10 @@ void CAttack32::StartTravel() {
         longest = std::max(longest, dx * dx + dy * dy);
     }
     const auto root = static_cast<int64_t>(std::sqrt(static_cast<double>(longest)));
-    m_travelFrames = static_cast<int32_t>((root << 16) / Param(P_POD_SPEED));
+    // A speed of 0 goes nowhere, and a negative one never arrives: the pods stand at their end points at
+    // once.
+    const int32_t speed = Param(P_POD_SPEED);
+    m_travelFrames = speed > 0 ? static_cast<int32_t>((root << 16) / speed) : 0;
 }
 
 bool CAttack32::Phase() {

@@ -147,7 +147,8 @@ CAttack2Pool::Outcome CAttack2Pool::Process(int i, int32_t (&heads)[GRID_CELLS])
     }
     if (vlt::mEraseState != 0) {
         SpawnShotChip(d.x, d.y, d.angle, Param(P_POOL_SPEED), false);
-        d.x = -(10000 << 16); // far beyond the cull box
+        Remove(i, i, heads); // gone as if culled
+        return REMOVED;
     }
     d.x += d.vx;
     d.y += d.vy;

@@ -286,6 +286,26 @@ TEST_F(Vt100Test, PoolHoldsAtMostFiveHundredDropsAndErasedDropsTurnIntoChips) {
     EXPECT_EQ(erased.m_count, 0);
 }
 
+// An erased drop turns into a chip and goes at once, whatever its step: none is left behind by a step
+// that holds it or flies it back.
+TEST_F(Vt100Test, ErasedDropsOfAnyStepTurnIntoChipsAndGo) {
+    for (const int32_t speed : {-PARAM_STEP_MAX, -(3 << 16), 0, PARAM_STEP_MAX}) {
+        SCOPED_TRACE(speed);
+        UseParams({{P_POOL_SPEED, speed}});
+        ASSERT_EQ(Param(P_POOL_SPEED), speed);
+        CAttack2Pool erased(0, 0);
+        erased.m_active = 0;
+        erased.m_drops[0] = MakeDrop(300, 300, 0, 3, 10);
+        erased.m_count = 1;
+        vlt::mEraseState = 1;
+        erased.Update();
+        EXPECT_EQ(erased.m_count, 0);
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CScoreChip>(), 1);
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt100Test, CellsNumberTheFieldWithABorderOfUnusedCells) {
     EXPECT_EQ(CAttack2Pool::CellOf(0, 0), 13);
     EXPECT_EQ(CAttack2Pool::CellOf(63 << 16, 0), 13);
@@ -541,6 +561,44 @@ TEST_F(Vt100Test, PodsCircleTheMarkersPointOfTheLaunchsEndAndTurnTheShortWayTher
     const double before = distance(0);
     Frame();
     EXPECT_NEAR(distance(0) - before, 3.0, 0.01);
+}
+
+// The pods' travel takes the longest way over the travel speed in frames; a speed of 0 or below never gets
+// there, so the pods stand at their end points at once, as does a speed past the longest way.
+TEST_F(Vt100Test, PodsOfATravelSpeedOfZeroOrBelowStandAtTheirPlacesAtOnce) {
+    struct Case {
+        int32_t speed;
+        int32_t travelFrames;
+    };
+    const Case cases[] = {{6 << 16, 72}, {0, 0}, {-(3 << 16), 0}, {INT32_MIN, 0}, {INT32_MAX, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        UseParams({{P_POD_SPEED, c.speed}});
+        ASSERT_EQ(Param(P_POD_SPEED), c.speed);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        StartMask(*boss, ATTACK_PODS);
+        m_list.Flush();
+        CAttack32* pods = nullptr;
+        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            pods = pods ? pods : dynamic_cast<CAttack32*>(m_list.GetCurrent());
+        }
+        ASSERT_NE(pods, nullptr);
+        ASSERT_NE(Until([&] { return pods->m_phase == 3 || pods->m_phase == 4; }), -1);
+        EXPECT_EQ(pods->m_travelFrames, c.travelFrames);
+        int travelling = 0;
+        while (pods->m_phase == 3) {
+            Frame();
+            ++travelling;
+        }
+        EXPECT_EQ(travelling, c.travelFrames);
+        ASSERT_EQ(pods->m_phase, 4);
+        for (int k = 0; k < pods->m_count; ++k) {
+            EXPECT_EQ(pods->m_pods[k].x, pods->m_to[k].x);
+            EXPECT_EQ(pods->m_pods[k].y, pods->m_to[k].y);
+        }
+        m_list.Clear();
+    }
 }
 
 TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails) {
