@@ -63,14 +63,16 @@ const UnitResources kResources =
 // that are only compared with a frame count (the last pair's and missile's frames in 64 bits), the bar
 // wait and the end timers take any value: one never met holds its attack or its shot (the boss's ceiling
 // frees the boss). The crawlers' shot takes any step that its cull leaves in 32 bits, the minions'
-// bouncing shot half that (reversed at a wall, it stays within one step of its point). The rest is held
-// in ranges: speeds (16.16) with which every missile and bar leaves the field (a bar is not culled on its
-// way in, only its approach limit ends it), animation and ageing steps that stay inside their cells and end
-// within about a thousand frames, and offsets whose sums stay in 32 bits.
+// bouncing shot half that (reversed at a wall, it stays within one step of its point). The missile's and
+// the bars' speeds take either sign, up to what their uncut flights carry (a bar is not culled on its way
+// in, only its approach limit ends it). The rest is held in ranges: animation and ageing steps that stay
+// inside their cells and end within about a thousand frames, and offsets whose sums stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
+inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 cell a frame
+// A missile homes, uncut, for at most 1,003 sub-steps (past 1,000 it cruises), each at no more than its
+// greatest speed, from the field's surroundings; cruising, it is culled at its box.
+inline constexpr int32_t MISSILE_SPEED_MAX = (INT32_MAX - (2048 << 16)) / 1004;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
@@ -115,10 +117,12 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A4_PERIOD, 1),
     AnyRule(P_A4_HOLD),
     // A cruising missile speeds up to its highest speed and leaves.
-    {P_MISSILE_START, PARAM_RANGE, 0, SPEED_MAX},
-    {P_MISSILE_ACCEL, PARAM_RANGE, 1 << 10, 1 << 16},
-    {P_MISSILE_LOW, PARAM_RANGE, 0, SPEED_MAX},
-    {P_MISSILE_HIGH, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // The missile's speeds of either sign (a negative one flies backwards); its gain while cruising any
+    // value down to a loss that one step from its box still carries (the sum in 64 bits, held at the top).
+    {P_MISSILE_START, PARAM_RANGE, -MISSILE_SPEED_MAX, MISSILE_SPEED_MAX},
+    {P_MISSILE_ACCEL, PARAM_RANGE, -MISSILE_SPEED_MAX, INT32_MAX},
+    {P_MISSILE_LOW, PARAM_RANGE, -MISSILE_SPEED_MAX, MISSILE_SPEED_MAX},
+    {P_MISSILE_HIGH, PARAM_RANGE, -MISSILE_SPEED_MAX, MISSILE_SPEED_MAX},
     {P_TRAIL_SIZE_STEP, PARAM_RANGE, AGE_STEP_MIN, TRAIL_SHOT_SIZES << 16},
     AnyRule(P_TRAIL_HOLD),
     {P_MISSILE_STEPS, PARAM_RANGE, 1, 16},
@@ -129,8 +133,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_END_TIMER),
     {P_BAR_START_EVEN, PARAM_RANGE, -(1024 << 16), 1024 << 16},
     {P_BAR_START_ODD, PARAM_RANGE, -(1024 << 16), 1024 << 16},
-    {P_BAR_SPEED_0, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_BAR_SPEED_1, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // The bars' speeds of either sign: 0 or one away from the screen waits for the approach limit.
+    {P_BAR_SPEED_0, PARAM_RANGE, -BAR_SPEED_MAX, BAR_SPEED_MAX},
+    {P_BAR_SPEED_1, PARAM_RANGE, -BAR_SPEED_MAX, BAR_SPEED_MAX},
     {P_BAR_ROW_0 + 0, PARAM_RANGE, 0, 479},
     {P_BAR_ROW_0 + 1, PARAM_RANGE, 0, 479},
     {P_BAR_ROW_0 + 2, PARAM_RANGE, 0, 479},

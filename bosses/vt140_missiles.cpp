@@ -127,7 +127,8 @@ bool CHomingMissile::SubStep() {
         }
     } else {
         // Cruising: faster, turning toward the target point by a little less each sub-step.
-        m_speed = std::min(m_speed + Param(P_MISSILE_ACCEL), Param(P_MISSILE_HIGH));
+        m_speed = static_cast<int32_t>(
+            std::min(int64_t{m_speed} + Param(P_MISSILE_ACCEL), int64_t{Param(P_MISSILE_HIGH)}));
         const int limit = m_count < 20 ? 12 : 3;
         m_angle = WrapAngle(m_angle + std::clamp(d, -limit, limit));
         SetVelocity(m_speed);

@@ -361,6 +361,90 @@ TEST_F(Vt140Test, TheBarsApproachLimitCountsFramesOfMoving) {
     }
 }
 
+// A bar's speed takes either sign: one that stands or moves away from the screen waits for its approach
+// limit, however far out it starts and however fast it goes; an odd bar of a negative speed comes in from
+// the left.
+TEST_F(Vt140Test, BarsOfAnySpeedComeInOrEndAtTheirApproachLimit) {
+    struct Case {
+        const char* what;
+        int index;
+        int32_t startX; // 16.16
+        int32_t speed;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"kind 0 standing", 0, -(64 << 16), 0, false},
+        {"kind 0 backwards", 0, -(64 << 16), -(3 << 16), false},
+        {"kind 1 the fastest away", 1, -(1024 << 16), BAR_SPEED_MAX, false},
+        {"kind 0 the fastest away", 0, 1024 << 16, BAR_SPEED_MAX, false},
+        {"kind 1 backwards, in from the left", 1, -(64 << 16), -(2 << 16), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_BAR_WAIT_1, 0},
+                   {P_BAR_START_EVEN, c.startX},
+                   {P_BAR_START_ODD, c.startX},
+                   {P_BAR_SPEED_0, c.speed},
+                   {P_BAR_SPEED_1, c.speed}});
+        ASSERT_EQ(Param(P_BAR_SPEED_0), c.speed);
+        CSweepBar bar(c.index);
+        int updates = 0;
+        while (updates < 20000 && bar.m_state == 0 && bar.Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(bar.m_state == 1, c.arrives);
+        if (!c.arrives) {
+            EXPECT_EQ(updates, BAR_APPROACH_LIMIT + 1 + c.index);
+        }
+    }
+}
+
+// Cruising, a missile gains its acceleration up to its greatest speed whatever the gain (the sum does not
+// wrap), and a loss makes it slow down, turn its way backwards and leave its box.
+TEST_F(Vt140Test, ACruisingMissileGainsUpToItsTopOrLosesItsWayOut) {
+    struct Case {
+        int32_t accel;
+        int32_t high;
+    };
+    const Case cases[] = {
+        {INT32_MAX, 3 << 16}, {1 << 12, 3 << 16}, {-(1 << 14), 3 << 16}, {INT32_MAX, -(2 << 16)}};
+    vlt::mMarkerX = 420;
+    vlt::mMarkerY = 240;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.accel << " " << c.high);
+        UseParams({{P_MISSILE_START, 2 << 16},
+                   {P_MISSILE_LOW, 1 << 16},
+                   {P_MISSILE_HIGH, c.high},
+                   {P_MISSILE_ACCEL, c.accel},
+                   {P_MISSILE_STEPS, 1}});
+        ASSERT_EQ(Param(P_MISSILE_ACCEL), c.accel);
+        ASSERT_EQ(Param(P_MISSILE_HIGH), c.high);
+        CHomingMissile missile(320 << 16, 240 << 16, 0);
+        int frames = 0;
+        bool alive = true;
+        while (alive && missile.m_mode < 2 && frames < 2000) {
+            alive = missile.Update();
+            ++frames;
+        }
+        ASSERT_TRUE(alive);
+        ASSERT_GE(missile.m_mode, 2);
+        int32_t previous = missile.m_speed;
+        while (alive && frames < 20000) {
+            alive = missile.Update();
+            ++frames;
+            if (alive) {
+                EXPECT_LE(missile.m_speed, c.high);
+                EXPECT_EQ(missile.m_speed, c.accel > 0
+                                               ? std::min(int64_t{previous} + c.accel, int64_t{c.high})
+                                               : previous + c.accel);
+                previous = missile.m_speed;
+            }
+        }
+        EXPECT_FALSE(alive); // left its box
+        m_list.Clear();
+    }
+}
+
 // A crawler standing on a wall that stops being one ends on its next update without a blast: a territory
 // edge claimed away, or a cut line that closes. While its pixel stays a wall it stays.
 TEST_F(Vt140Test, ACrawlerWhoseWallGoesAwayEndsWithoutABlast) {
