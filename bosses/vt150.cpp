@@ -102,7 +102,9 @@ const UnitResources kResources =
 // layers of the lock-on gun's pieces, the volley's flags, and the opening steps and turns without which
 // a gun would never open, close or come home. The guns' waits, firing lengths, beam and launch frames and
 // end timers are only compared with a frame count (the second arm's wait, twice the field, in 64 bits) and
-// take any value: one never met holds its gun, and the boss's ceiling frees the boss. The shots and movers
+// take any value: one never met holds its gun, and the boss's ceiling frees the boss. The periods the guns,
+// movers and the volley count with or divide by are at least 1 (a count looped by 0 or less would grow out
+// of 32 bits) and otherwise any length. The shots and movers
 // that are culled once they leave (and the fliers flying off) take any step whose last one before the cull
 // stays in 32 bits (the kind-2 shot, which bounces first, half that). The rest is held in ranges: frame
 // counts well below the boss's ceiling, the speeds of the boss, the fireball (which lives by its growth, not
@@ -147,7 +149,7 @@ const ParamRule kRules[] = {
     {P_PART_FIRE, PARAM_RANGE, 1, FRAMES_MAX},
     StepRule(P_PART_SHOT_SPEED),
     {P_PART_SHOT_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    {P_K1_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_K1_PERIOD, PARAM_PERIOD},
     AnyRule(P_K1_END_TIMER),
     {P_K1_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},
     {P_K1_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16},
@@ -158,7 +160,7 @@ const ParamRule kRules[] = {
     StepRule(P_K1_SPEED_B),
     {P_K1_TURN_B, PARAM_RANGE, 0, MOVER_TURN_MAX},
     AnyRule(P_K1_SWITCH_AGE),
-    {P_K2_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_K2_PERIOD, PARAM_PERIOD},
     AnyRule(P_K2_END_TIMER),
     {P_K2_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},
     {P_K2_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16},
@@ -166,7 +168,7 @@ const ParamRule kRules[] = {
     {P_K2_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     BouncingStepRule(P_K2_SPEED),
     AnyRule(P_K2_BOUNCE_AGE),
-    {P_K3_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_K3_PERIOD, PARAM_PERIOD},
     AnyRule(P_K3_END_TIMER),
     {P_K3_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16},
     // The spinner's step stays below the loop it wraps by, so its cell stays one of the sixteen. It opens
@@ -177,7 +179,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K3_FIRING),
     {P_K3_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     StepRule(P_K3_MOVER_SPEED),
-    {P_K3_MINE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_K3_MINE_PERIOD, PARAM_PERIOD},
     {P_K3_MINE_AGE, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_K3_MINE_SAFE, PARAM_RANGE, 0, 16 << 16},
     AnyRule(P_K4_LEAST_AIM),
@@ -192,7 +194,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K4_BEAM_HOLD),
     {P_K4_WIDTH_STEP, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_K4_BEAM_STEP, PARAM_RANGE, 1, 640},
-    {P_K5_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_K5_PERIOD, PARAM_PERIOD},
     AnyRule(P_K5_END_TIMER),
     {P_K5_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},
     {P_K5_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16},
@@ -206,14 +208,14 @@ const ParamRule kRules[] = {
     AnyRule(P_K6_LAUNCH_B),
     AnyRule(P_K6_FIRING),
     StepRule(P_K6_MOVER_SPEED),
-    {P_K6_REAIM, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_K6_REAIM, PARAM_PERIOD},
     {P_K6_MOVER_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},
-    {P_K6_REAIM_AGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_K6_MINE_SPACING, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_K6_REAIM_AGE), // only compared: 0 or below never re-aims
+    {P_K6_MINE_SPACING, PARAM_PERIOD},
     {P_K6_MINE_AGE, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_K6_MINE_SAFE, PARAM_RANGE, 0, 16 << 16},
-    {P_K7_LEAST_GAP, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_K7_GAP_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_K7_LEAST_GAP), // added to the draw in 64 bits; a gap below 0 fires no more
+    {P_K7_GAP_RANGE, PARAM_RANDOM},
     AnyRule(P_K7_END_TIMER),
     {P_K7_TRACK_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},
     {P_K7_SWEEP_STEP, PARAM_RANGE, 0, MOVER_TURN_MAX},
@@ -229,7 +231,7 @@ const ParamRule kRules[] = {
     {P_K7_SAFE_SIZE, PARAM_RANGE, 0, 16 << 16},
     {P_K8_CLOSE_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16},
     {P_K8_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},
-    {P_K8_RELOCK, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_K8_RELOCK, PARAM_PERIOD},
     AnyRule(P_K8_END_TIMER),
     {P_K8_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     // A volley holds a flag per bullet: as many as the game's blocks allow (0 or below: no volley).
@@ -237,7 +239,7 @@ const ParamRule kRules[] = {
     {P_K8_SIGHT_ANIM, PARAM_COUNT, (15 << 16) - 1},
     AnyRule(P_K8_LAUNCH),
     AnyRule(P_K8_PAUSE),
-    {P_K8_BULLET_PERIOD, PARAM_RANGE, 1, 60},
+    {P_K8_BULLET_PERIOD, PARAM_PERIOD},
     {P_K8_MISSILE_LAYER, PARAM_LAYER},
     {P_K8_SIGHT_LAYER, PARAM_LAYER},
     {P_K8_LABEL_X, PARAM_RANGE, -(OFFSET_MAX << 16), OFFSET_MAX << 16},

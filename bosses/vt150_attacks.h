@@ -142,6 +142,9 @@ public:
 protected:
     void OnFireStart() override;
     void Fire() override;
+
+private:
+    static int32_t NextGap();
 };
 
 // Kind 3: a spinner that fires radial bursts along the boss's heading; eight states, no aim.

@@ -366,9 +366,16 @@ void CAttack16::Fire() {
 
 CAttack64::CAttack64(int slot, int32_t x, int32_t y) : CAimedGun(kKind7, slot, x, y, P_K7_SWEEP_STEP) {}
 
+// The frames to the next fireball: the least gap and a draw below the range, their sum in 64 bits and held
+// at the greatest count (a gap that long never ends within the firing).
+int32_t CAttack64::NextGap() {
+    const int64_t gap = int64_t{static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_K7_GAP_RANGE))))} +
+                        Param(P_K7_LEAST_GAP);
+    return static_cast<int32_t>(std::min<int64_t>(gap, INT32_MAX));
+}
+
 void CAttack64::OnFireStart() {
-    m_fireCount =
-        static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_K7_GAP_RANGE)))) + Param(P_K7_LEAST_GAP);
+    m_fireCount = NextGap();
     PlayUnitSound(SE_FLAME);
 }
 
@@ -384,8 +391,7 @@ void CAttack64::Fire() {
         const int32_t a = SweptAim();
         const int32_t d = Param(P_K2_MUZZLE);
         AddUnitTask(std::make_unique<CAttack64Fireball>(MuzzleX(a, d), MuzzleY(a, d), a), SHOT_LAYER, 0);
-        m_fireCount = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_K7_GAP_RANGE)))) +
-                      Param(P_K7_LEAST_GAP);
+        m_fireCount = NextGap();
     }
 }
 

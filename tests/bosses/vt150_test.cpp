@@ -948,6 +948,15 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_F5_OFF_SPEED, 100 << 16},
         {vt150::P_F10_OFF_SPEED, -(5 << 16)},
         {vt150::P_F5_SHOT_SPEED, 0},
+        {vt150::P_K1_PERIOD, 5000},
+        {vt150::P_K3_MINE_PERIOD, INT32_MAX},
+        {vt150::P_K6_REAIM, 700},
+        {vt150::P_K6_REAIM_AGE, 0},
+        {vt150::P_K6_REAIM_AGE, -9},
+        {vt150::P_K7_LEAST_GAP, -1},
+        {vt150::P_K7_GAP_RANGE, INT32_MAX},
+        {vt150::P_K8_RELOCK, 1000},
+        {vt150::P_K8_BULLET_PERIOD, 300},
     };
     const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
@@ -957,6 +966,39 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
                     "vt150");
         EXPECT_EQ(vt150::Param(c.field), c.value);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The flame gun's first gap is its least gap and a draw below its range: the sum does not wrap (a gap past
+// 32 bits is the greatest count), and a gap below 0 is kept, so that the gun fires no fireball.
+TEST_F(Vt150Forged, TheFlameGunsGapIsTheLeastGapAndADrawWithoutWrapping) {
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int32_t least, range;
+        int32_t gap; // the first gap
+    };
+    const Case cases[] = {
+        {20, 1, 20}, {INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MAX - 5, 100, INT32_MAX},
+        {-1, 1, -1}, {INT32_MIN, 1, INT32_MIN},
+    };
+    const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.least) + " " + std::to_string(c.range));
+        std::vector<int32_t> values = forged;
+        values[vt150::P_FIRE_WAIT] = 0;
+        values[vt150::P_K7_LEAST_GAP] = c.least;
+        values[vt150::P_K7_GAP_RANGE] = c.range;
+        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt150");
+        vt150::CAttack64 gun(0, 0, 0);
+        gun.m_state = 2; // WAIT, the arm out and the gun open
+        gun.m_frame = 0;
+        ASSERT_TRUE(gun.Update());
+        ASSERT_EQ(gun.m_state, 3); // FIRE
+        EXPECT_EQ(gun.m_fireCount, c.gap);
+        list.Clear();
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     vt150::Release();
