@@ -1,5 +1,6 @@
 #include "bosses/vt020.h"
 
+#include <array>
 #include <iterator>
 
 #include "bosses/param_bounds.h"
@@ -67,12 +68,9 @@ constexpr int32_t kMissileB = MISSILE_B_OFFSET;
 // What the reading code needs of the block. The attacks' waits, moments, end-timer frames and periods are
 // only compared with a frame (periods are "never" below 1), so they take every value: a moment that never
 // comes leaves the attack to the boss's attack ceiling. Aim limits and the arm's turn back to rest are the
-// half widths of a clamp, so they are never negative (0 waits for an exact aim). Elsewhere every field is
-// bounded from both sides: divisors and random bounds are at least 1; counts stay within the arrays and cell
-// ranges they index; the speeds of the arm and the missiles, which are not culled at once, keep a floor and a
-// top; the returning arm is never faster than the distance it is caught within, so it cannot step over the
-// boss for ever; the orb trail's layer leaves room for the one above it; the helix twists and the ring grows,
-// so both move on.
+// half widths of a clamp, so they are never negative (0 waits for an exact aim). Periods the code divides a
+// count by are at least 1 and otherwise any length. Turns added to an angle of 0 .. 4095 take either sign
+// up to what the sum carries. The remaining bounds are written beside their rules.
 constexpr int32_t kArmCatchLeast = 8 << 16;
 // Minions walk their speed through a wrapping budget, so any speed walks (0 or below stands). Shots culled
 // near the screen take steps of either sign (0 stands, a negative one flies backwards) up to what one step
@@ -82,35 +80,76 @@ constexpr int32_t kArmCatchLeast = 8 << 16;
 constexpr int32_t kOrbShotStepMost = PARAM_STEP_MAX / 241;
 constexpr int32_t kBigShotStepMost = PARAM_STEP_MAX / 14;
 constexpr int32_t kLaserStepMost = PARAM_STEP_MAX / 4;
-const ParamRule kRules[] = {
+// A turn added to or taken from an angle of 0 .. 4095.
+constexpr int32_t kTurnMost = INT32_MAX - 4095;
+constexpr ParamRule TurnStepRule(int index) {
+    return RangeRule(index, -kTurnMost, kTurnMost);
+}
+// The ring's bullets stand i gaps apart, for i below the count.
+constexpr int32_t kRingBulletsMost = 64;
+constexpr int32_t kRingGapMost = kTurnMost / (kRingBulletsMost - 1);
+// The orbs are never culled and the orb shots leave from them: both stay within the field's surroundings
+// (2,048 pixels of the boss), where the shots' flights are reckoned from.
+constexpr int32_t kOrbReachMost = 2048;
+// A step added to a counter kept below limit by a remainder or a cap stays in 32 bits.
+constexpr int32_t StepBelow(int32_t limit) {
+    return INT32_MAX - limit + 1;
+}
+
+// One missile's rules; missile B's fields are missile A's at kMissileB further on. The drift speed, the
+// acceleration and the speeds move a missile that drifts uncut for up to PARAM_FRAMES_MAX frames, its
+// exhaust puffs fly uncut for up to 640 frames at the top speed, and (top − speed) × 8 is reckoned in 32
+// bits: a widening there would free them.
+constexpr ParamRule kMissileRules[] = {
+    FramesRule(P_M_DRIFT),                       // the drift is not culled
+    SpeedRule(P_M_DRIFT_SPEED, 0),               // steps of the uncut drift
+    FramesRule(P_M_IGNITION),                    // the missile stands uncut while it ignites
+    {P_M_IGNITION_PUFF, PARAM_PERIOD},           // divides the frame count
+    {P_M_FLIGHT_PUFF, PARAM_PERIOD},             // divides the frame count
+    AccelRule(P_M_ACCEL, 0),                     // the speed between the homing and the top speed
+    SpeedRule(P_M_TOP_SPEED),                    // the uncut exhaust puffs' speed
+    AccelRule(P_M_DECEL, 0),                     // the speed between the homing and the top speed
+    SpeedRule(P_M_HOMING_SPEED),                 // (top − speed) × 8 in 32 bits
+    TurnRule(P_M_TOLERANCE),                     // the damped turn off course, added to the angle, in 32 bits
+    {P_M_REAIM, PARAM_PERIOD},                   // divides the frame count
+    FramesRule(P_M_HOMING_FRAMES, 0),            // a homing missile circles uncut
+    RangeRule(P_M_DAMPING, 0, PARAM_UNIT_SCALE), // the damped turn stays within the turn off course
+    SpeedRule(P_M_LOW_PUFF, 0),                  // the uncut exhaust puffs' speed
+    UnreadRule(P_M_ACCEL + 1),
+};
+
+// clang-format off
+constexpr ParamRule kOwnRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, // the minions' array
+    // The arm is never culled: its distance, flight and speeds move it, and its return is never faster
+    // than the distance it is caught within, so it cannot step over the boss for ever.
     PixelsRule(P_ARM_DISTANCE),
-    TurnRule(P_ARM_SPIN),
+    TurnStepRule(P_ARM_SPIN),
     UnreadRule(4),
     FramesRule(P_ARM_FLIGHT, 0),
     SpeedRule(P_ARM_FLIGHT_SPEED, 0),
     RangeRule(P_ARM_RETURN_SPEED, PARAM_SPEED_LEAST, kArmCatchLeast),
     RangeRule(P_ARM_CATCH, kArmCatchLeast, 64 << 16),
     SpeedRule(P_ARM_WANDER_SPEED, 0),
-    PeriodRule(P_ARM_JITTER),
+    {P_ARM_JITTER, PARAM_PERIOD}, // divides the wander count
     AnyRule(P_ARM_RECALL_WAIT), // 0 and below: a recall leaves the arm wandering
-    {P_ORB_RADIUS, PARAM_COUNT, 320},
-    TurnRule(P_ORB_SPIN),
-    TurnRule(P_ORB_CATCH_UP, 1),
-    {P_ORB_ANIM, PARAM_COUNT, 16 << 16},
-    TurnRule(P_ORB_SHOT_SPREAD),
-    {P_ORB_START_RADIUS, PARAM_COUNT, 320},
-    {P_ORB_GROWTH, PARAM_COUNT, 320},
-    {P_BODY_ANIM, PARAM_COUNT, 6 << 16},
+    RangeRule(P_ORB_RADIUS, -kOrbReachMost, kOrbReachMost),
+    TurnStepRule(P_ORB_SPIN),
+    RangeRule(P_ORB_CATCH_UP, 1, kTurnMost), // attack 2 waits for the orbs to catch up
+    {P_ORB_ANIM, PARAM_COUNT, 16 << 16}, // one wrap keeps the cell among the sixteen
+    TurnStepRule(P_ORB_SHOT_SPREAD),
+    RangeRule(P_ORB_START_RADIUS, -kOrbReachMost, kOrbReachMost),
+    RangeRule(P_ORB_GROWTH, 0, StepBelow(kOrbReachMost) - 1), // a shrinking radius would never stop
+    {P_BODY_ANIM, PARAM_COUNT, 6 << 16}, // one wrap keeps the cell among the six
     AnyRule(P_IDLE_LIMIT),
     AtLeastRule(P_ARM_REST_TURN, 0),
-    {P_MINION_ANIM, PARAM_COUNT, 4 << 16},
+    RangeRule(P_MINION_ANIM, 0, StepBelow(8 << 16)), // a negative remainder names no cell
     UnreadRule(23),
-    {P_MINION_FACING, PARAM_COUNT, 12},
+    {P_MINION_FACING, PARAM_COUNT, 12}, // the facing offset keeps the cell among the 24
     AnyRule(P_MINION_SPEED),
     StepRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
+    RangeRule(P_MINION_SHOT_ANIM, 0, StepBelow(8 << 16)), // a negative remainder names no cell
     AnyRule(P_A0_WAIT),
     AnyRule(P_A0_READY),
     AnyRule(P_A0_THROW),
@@ -123,25 +162,27 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A1_AIM, 0),
     AnyRule(P_A1_END_TIMER),
     StepRule(P_A1_SPEED),
-    FramesRule(P_A1_BOUNCE, 0),
-    RangeRule(P_A1_TRAIL_STEP, 1 << 11, 16 << 16), // the trail fades within PARAM_FRAMES_MAX
-    RangeRule(P_A1_TRAIL_HARM, 0, 16 << 16),
+    AnyRule(P_A1_BOUNCE), // only compared with the age: a young shot bounces until the stage clear erases it
+    RangeRule(P_A1_TRAIL_STEP, 1 << 11, 16 << 16), // the uncut trail fades within PARAM_FRAMES_MAX
+    AnyRule(P_A1_TRAIL_HARM), // only compared
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_BEAM),
     AtLeastRule(P_A2_AIM, 0),
     AnyRule(P_A2_END_TIMER),
+    // The helix is not culled until it has twisted and moved on: its steps and spins are the least that
+    // carry it off and the most its uncut turns keep in 32 bits.
     RangeRule(P_HELIX_FIRST_STEP, 1 << 16, 64 << 16),
     RangeRule(P_HELIX_STEP, 1 << 16, 64 << 16),
     RangeRule(P_HELIX_SPIN, 1, 2047),
     FramesRule(P_HELIX_SPIN_FRAME, 0),
     RangeRule(P_HELIX_LATE_SPIN, 1, 2047),
-    {P_ORB_TRAIL_LAYER, PARAM_COUNT, TASK_LAYER_LIMIT - 1},
+    {P_ORB_TRAIL_LAYER, PARAM_COUNT, TASK_LAYER_LIMIT - 1}, // leaves room for the layer above it
     UnreadRule(53),
-    FramesRule(P_STRAND_LIFE),
-    FramesRule(P_STRAND_HARM, 0),
+    FramesRule(P_STRAND_LIFE),      // the strands stand uncut until their life ends
+    FramesRule(P_STRAND_HARM, 0),   // the strands stand uncut until their life ends
     RangeRule(P_ORB_SHOT_SPEED, -kOrbShotStepMost, kOrbShotStepMost),
-    RangeRule(P_ORB_TRAIL_ANIM, 1 << 11, 16 << 16),
-    PeriodRule(P_ORB_TRAIL_PERIOD),
+    RangeRule(P_ORB_TRAIL_ANIM, 1 << 11, 16 << 16), // the uncut trail fades within PARAM_FRAMES_MAX
+    {P_ORB_TRAIL_PERIOD, PARAM_PERIOD}, // divides the shot's age
     AnyRule(P_A2_SPRAY),
     AnyRule(P_A2_LAST),
     AnyRule(P_A3_FIRST),
@@ -149,19 +190,21 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_PERIOD),
     UnreadRule(64),
     AnyRule(P_A3_END),
+    // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen.
     RangeRule(P_RING_RADIUS, 0, 320 << 16),
     RangeRule(P_RING_GROWTH, PARAM_SPEED_LEAST, 64 << 16),
     RangeRule(P_RING_FULL, 0, 320 << 16),
-    TurnRule(P_RING_SPIN),
-    {P_RING_BULLETS, PARAM_COUNT, 64},
-    TurnRule(P_RING_GAP),
+    TurnStepRule(P_RING_SPIN),
+    {P_RING_BULLETS, PARAM_COUNT, kRingBulletsMost}, // each is drawn and tested every frame, i gaps on
+    RangeRule(P_RING_GAP, -kRingGapMost, kRingGapMost),
     StepRule(P_RING_SPEED),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PAIR_PERIOD),
     AtLeastRule(P_A4_AIM, 0),
     AnyRule(P_A4_LAST),
-    // the blades rise and spread at most a screen away, where their turn about the boss stays in 32 bits
+    // The blades are not culled: they rise and spread at most a screen away, where their turn about the
+    // boss stays in 32 bits, and their phases end within PARAM_FRAMES_MAX.
     RangeRule(P_BLADE_RISE, -(2 << 16), 2 << 16),
     RangeRule(P_BLADE_SPREAD, 0, 1 << 16),
     RangeRule(P_BLADE_SPREAD_FRAMES, 0, 240),
@@ -170,13 +213,15 @@ const ParamRule kRules[] = {
     FramesRule(P_BLADE_FIRE_GAP, 0),
     FramesRule(P_BLADE_REMOVE),
     RangeRule(P_BLADE_RISE_FRAMES, 0, 120),
+    // The flashes stand uncut until their life ends; their loop keeps the counter in 32 bits.
     FramesRule(P_FLASH_LIFE),
     FramesRule(P_FLASH_LASER),
     {P_FLASH_ANIM, PARAM_COUNT, 10 << 16},
     RangeRule(P_FLASH_LOOP, 0, 10 << 16),
     RangeRule(P_LASER_SPEED, -kLaserStepMost, kLaserStepMost),
+    // A turning or pausing laser steps three times between two looks at the screen; its trail stands uncut.
     FramesRule(P_LASER_TURN_AGE, 0),
-    RangeRule(P_LASER_TURN_CHANCE, 1, 1 << 16),
+    {P_LASER_TURN_CHANCE, PARAM_RANDOM}, // a draw bound
     FramesRule(P_LASER_PAUSE),
     FramesRule(P_LASER_TRAIL_LIFE),
     AnyRule(P_A5_WAIT),
@@ -189,8 +234,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_PERIOD),
     StepRule(P_A8_SPEED),
     StepRule(P_A8_TOP_SPEED),
-    {P_A8_SIZE_LIMIT, PARAM_COUNT, GROW_SIZES << 16},
-    RangeRule(P_A8_SIZE_STEP, 0, 16 << 16),
+    {P_A8_SIZE_LIMIT, PARAM_COUNT, GROW_SIZES << 16}, // the size counter stays below it
+    RangeRule(P_A8_SIZE_STEP, 0, StepBelow(GROW_SIZES << 16)), // a shrinking size never stops
     UnreadRule(107),
     AnyRule(P_A6_WAIT),
     AtLeastRule(P_A6_AIM, 0),
@@ -198,43 +243,30 @@ const ParamRule kRules[] = {
     AnyRule(P_A6_END_TIMER),
     AnyRule(P_A6_END),
     UnreadRule(113),
-    // missile A, then missile B at kMissileB further on
-    FramesRule(P_M_DRIFT),
-    SpeedRule(P_M_DRIFT_SPEED, 0),
-    FramesRule(P_M_IGNITION),
-    PeriodRule(P_M_IGNITION_PUFF),
-    PeriodRule(P_M_FLIGHT_PUFF),
-    AccelRule(P_M_ACCEL, 0),
-    SpeedRule(P_M_TOP_SPEED),
-    AccelRule(P_M_DECEL, 0),
-    SpeedRule(P_M_HOMING_SPEED),
-    TurnRule(P_M_TOLERANCE),
-    PeriodRule(P_M_REAIM),
-    FramesRule(P_M_HOMING_FRAMES, 0),
-    RangeRule(P_M_DAMPING, 0, PARAM_UNIT_SCALE),
-    SpeedRule(P_M_LOW_PUFF, 0),
-    UnreadRule(P_M_ACCEL + 1),
-    FramesRule(P_M_DRIFT + kMissileB),
-    SpeedRule(P_M_DRIFT_SPEED + kMissileB, 0),
-    FramesRule(P_M_IGNITION + kMissileB),
-    PeriodRule(P_M_IGNITION_PUFF + kMissileB),
-    PeriodRule(P_M_FLIGHT_PUFF + kMissileB),
-    AccelRule(P_M_ACCEL + kMissileB, 0),
-    SpeedRule(P_M_TOP_SPEED + kMissileB),
-    AccelRule(P_M_DECEL + kMissileB, 0),
-    SpeedRule(P_M_HOMING_SPEED + kMissileB),
-    TurnRule(P_M_TOLERANCE + kMissileB),
-    PeriodRule(P_M_REAIM + kMissileB),
-    FramesRule(P_M_HOMING_FRAMES + kMissileB, 0),
-    RangeRule(P_M_DAMPING + kMissileB, 0, PARAM_UNIT_SCALE),
-    SpeedRule(P_M_LOW_PUFF + kMissileB, 0),
-    UnreadRule(P_M_ACCEL + 1 + kMissileB),
-    RangeRule(P_EXHAUST_EARLY, 1 << 11, 20 << 16), // the exhaust fades within PARAM_FRAMES_MAX
+    // The uncut exhaust puffs fade within PARAM_FRAMES_MAX.
+    RangeRule(P_EXHAUST_EARLY, 1 << 11, 20 << 16),
     RangeRule(P_EXHAUST_LATE, 1 << 11, 20 << 16),
     RangeRule(P_EXHAUST_SWITCH, 0, 20 << 16),
     UnreadRule(P_M_DRIFT - 1 + kMissileB),
 };
-const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
+// clang-format on
+
+// The unit's own rules, then missile A's and missile B's.
+constexpr auto kRules = [] {
+    std::array<ParamRule, std::size(kOwnRules) + 2 * std::size(kMissileRules)> rules{};
+    size_t n = 0;
+    for (const ParamRule& rule : kOwnRules) {
+        rules[n++] = rule;
+    }
+    for (const int32_t offset : {0, kMissileB}) {
+        for (ParamRule rule : kMissileRules) {
+            rule.mIndex += offset;
+            rules[n++] = rule;
+        }
+    }
+    return rules;
+}();
+const ParamSpec kParams{P_FIELDS, kRules.data(), static_cast<int>(kRules.size())};
 
 } // namespace
 
