@@ -759,6 +759,64 @@ TEST_F(Vt020Test, CurvingShotGainsUpToItsTopFromAnyStart) {
 
 // ---- Parameters ----------------------------------------------------------------------------------------
 
+TEST_F(Vt020Test, OrbShotLeavesATrailEveryPeriodOfItsAgeHoweverLong) {
+    struct Case {
+        int32_t period;
+        int frames;
+        int trails;
+    };
+    const Case cases[] = {{7, 21, 3}, {300, 299, 0}, {300, 600, 2}, {5000, 4999, 0}, {5000, 5000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        m_list.Clear();
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_ORB_TRAIL_PERIOD] = c.period;
+        p[vt020::P_ORB_SHOT_SPEED] = 0; // it stands on the screen
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_ORB_TRAIL_PERIOD), c.period);
+        vt020::COrbShot shot(320 * kOne, 200 * kOne, 0, 0);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            ASSERT_TRUE(shot.Update());
+        }
+        m_list.Flush();
+        EXPECT_EQ(CountOf<vt020::COrbShotTrail>(), c.trails);
+    }
+}
+
+TEST_F(Vt020Test, TurnsOfEitherSignLoadAsTheyAreAndTurnThatWay) {
+    // A spin is added to an angle each frame: a negative one turns the other way, one past a whole turn
+    // wraps, and the greatest the sum carries still turns.
+    const int32_t cases[] = {-5, 5, -48, 4096 + 7, INT32_MAX - 4095, -(INT32_MAX - 4095)};
+    vlt::mStageId = kSecondHalf;
+    for (const int32_t spin : cases) {
+        SCOPED_TRACE(spin);
+        m_list.Clear();
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_ORB_SPIN] = spin;
+        p[vt020::P_ARM_SPIN] = spin;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_ORB_SPIN), spin);
+        ASSERT_EQ(vt020::Param(vt020::P_ARM_SPIN), spin);
+        vt020::CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        vt020::COrbPair* orbs = boss->Orbs();
+        ASSERT_NE(orbs, nullptr);
+        orbs->m_angle = 100;
+        Frame(); // free orbs turn by their spin
+        EXPECT_EQ(orbs->m_angle, WrapAngle(100 + spin));
+        vt020::CArm& arm = boss->Arm();
+        vt020::mArmMode = vt020::ARM_READY;
+        arm.SetHeading(0); // facing right: the spin is added
+        arm.m_spin = 100;
+        arm.Update();
+        EXPECT_EQ(arm.m_spin, WrapAngle(100 + spin));
+        arm.SetHeading(2048); // facing left: taken off
+        arm.m_spin = 100;
+        arm.Update();
+        EXPECT_EQ(arm.m_spin, WrapAngle(100 - spin));
+    }
+}
+
 TEST(Vt020Params, EveryColumnKeepsTheRulesAndTheDifficultiesClimb) {
     using namespace vt020;
     for (int column = 0; column < forge::VT020_COLUMNS; ++column) {
