@@ -759,6 +759,46 @@ TEST_F(Vt020Test, CurvingShotGainsUpToItsTopFromAnyStart) {
 
 // ---- Parameters ----------------------------------------------------------------------------------------
 
+TEST_F(Vt020Test, OrbsGrowToTheirRadiusFromAnyStartAndShootFromThere) {
+    struct Case {
+        int32_t start, growth, radius;
+        int32_t after[2]; // the radius after one frame and after two
+    };
+    const Case cases[] = {
+        {0, 1000, 1500, {1000, 1500}},                 // grows, then holds at the radius
+        {1500, 0, 2048, {1500, 1500}},                 // no growth: stays at the start
+        {2048, 5, -2048, {-2048, -2048}},              // a radius below the start: taken at once
+        {-2048, INT32_MAX - 2048, 2048, {2048, 2048}}, // the greatest growth, from the farthest start
+    };
+    vlt::mStageId = kSecondHalf;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        m_list.Clear();
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_ORB_START_RADIUS] = c.start;
+        p[vt020::P_ORB_GROWTH] = c.growth;
+        p[vt020::P_ORB_RADIUS] = c.radius;
+        p[vt020::P_ORB_SHOT_SPEED] = INT32_MAX;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_ORB_START_RADIUS), c.start);
+        ASSERT_EQ(vt020::Param(vt020::P_ORB_GROWTH), c.growth);
+        ASSERT_EQ(vt020::Param(vt020::P_ORB_RADIUS), c.radius);
+        vt020::CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        vt020::COrbPair* orbs = boss->Orbs();
+        ASSERT_NE(orbs, nullptr);
+        for (const int32_t radius : c.after) {
+            Frame();
+            EXPECT_EQ(orbs->m_radius, radius);
+        }
+        // Shots at their fastest from the farthest orbs fly until they are culled.
+        orbs->Fire(0);
+        m_list.Flush();
+        EXPECT_EQ(CountOf<vt020::COrbShot>(), 2);
+        EXPECT_GE(Until([&] { return CountOf<vt020::COrbShot>() == 0; }, 400), 0);
+    }
+}
+
 TEST_F(Vt020Test, OrbShotLeavesATrailEveryPeriodOfItsAgeHoweverLong) {
     struct Case {
         int32_t period;
