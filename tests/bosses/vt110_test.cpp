@@ -163,7 +163,7 @@ TEST_F(Vt110Test, AMinionFiresItsBurstInsideItsFireStateAndEarnsItsBitRegardless
         {1, 2000, {}}, // a gap longer than the state
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.gap * 10 + c.shots);
+        SCOPED_TRACE(std::to_string(c.shots) + " shots " + std::to_string(c.gap) + " apart");
         UseParams({{P_MINION_SHOTS, c.shots}, {P_MINION_SHOT_GAP, c.gap}});
         ASSERT_EQ(Param(P_MINION_SHOTS), c.shots);
         ASSERT_EQ(Param(P_MINION_SHOT_GAP), c.gap);
