@@ -35,53 +35,54 @@ const UnitResources kResources{
     kPlaneOffsets, mPlanes, PLANE_COUNT, kSets,         static_cast<int>(std::size(kSets))};
 
 // What the reading code needs of the block: the periods the game names as divisors, the random bounds,
-// animation steps that keep every phase inside its cells (the afterimage's must move on, or afterimages
-// would pile up), counts of shots per volley it loops over, and a stream speed above the 7 pixels that
-// each ring of attack 16 carries outward, without which its firing loop would not end. Frame counts and
-// windows that are only compared with the attack's frame (their ends in 64 bits), the other periods, the
-// fan count and the end timers take any value: one never met holds the attack until the boss's ceiling
-// frees the boss. The shots are culled once they leave their box, so they take any step the cull leaves in
-// 32 bits (0 keeps a shot where it is, a negative step sends it backwards). Every other field is held in a
-// range: the stream speed of attack 16 and the chips' speed, the rain's speeds in 32 bits, a spin below the
-// orbit's half turn (SpinOrbit takes it back once), and radii and spreads whose sums and products stay in 32
-// bits.
+// animation steps that keep every phase inside its cells, counts of shots per volley it loops over, and a
+// stream speed above the 7 pixels that each ring of attack 16 carries outward, without which its firing
+// loop would not end. Frame counts and windows that are only compared with the attack's frame (their ends
+// in 64 bits), the other periods, the fan count, the minions' shot count and the end timers take any value:
+// one never met holds the attack until the boss's ceiling frees the boss. The shots are culled once they
+// leave their box, so they take any step the cull leaves in 32 bits (0 keeps a shot where it is, a
+// negative step sends it backwards). Every other field is held in a range, each for the reason beside it.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t RADIUS_MAX = 512 << 16;
-// Attack 1 swings the satellites out by up to 5,119 steps and back by 2,049 at the spin per frame: at this
-// spin or more both swings last at most 900 frames.
-inline constexpr int32_t SPIN_MIN = 8;
 // The most a drop's speed is drawn away from the mean.
 inline constexpr int32_t RAIN_SPREAD_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
     {P_ATTACK_MASK, PARAM_ANY},
-    {P_BOSS_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
+    {P_BOSS_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     {P_IDLE_LIMIT, PARAM_ANY},
-    {P_ORBIT_SPIN, PARAM_RANGE, SPIN_MIN, ORBIT_TURN},
+    // Attack 1 divides its swings by the spin; below the half turn, one subtraction wraps the orbit's angle.
+    // At a spin of 1 both swings and the longest firing take 8,369 frames, inside the attack ceiling.
+    {P_ORBIT_SPIN, PARAM_RANGE, 1, ORBIT_TURN},
+    // The radii's difference, and the steps attack 1 sums to it, stay in 32 bits.
     {P_ORBIT_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
-    {P_AFTERIMAGE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_AFTERIMAGE_ANIM, PARAM_RANGE, 1 << 10, AFTERIMAGE_CELLS << 16},
-    {P_MINION_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1},
-    {P_MINION_SHOTS, PARAM_RANGE, 0, 64},
-    {P_MINION_SHOT_GAP, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_AFTERIMAGE_PERIOD, 1), // the count's loop: of any length from 1
+    // An afterimage ages by its step until its last cell: 0 or below would keep it for ever; the step added
+    // to any age below the last cell stays in 32 bits.
+    RangeRule(P_AFTERIMAGE_ANIM, 1, INT32_MAX - (AFTERIMAGE_CELLS << 16) + 1),
+    {P_MINION_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
+    AnyRule(P_MINION_SHOTS),           // its last shot's time in 64 bits; 0 or below fires none
+    AtLeastRule(P_MINION_SHOT_GAP, 1), // the divisor of the shot times
     StepRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
+    {P_MINION_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     AnyRule(P_A1_END_TIMER),
-    {P_A1_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
+    {P_A1_RADIUS, PARAM_RANGE, 0, RADIUS_MAX}, // as the orbit's radius
+    // The satellites spin again only when the swing back ends: a firing the ceiling cut would leave them
+    // standing for the rest of the fight, so it ends with room for the slowest swings.
     {P_A1_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
     AnyRule(P_A1_RING_AFTER),
     AnyRule(P_A1_RING_PERIOD),
     AnyRule(P_A1_FAN_PERIOD),
     StepRule(P_A1_RING_SPEED),
-    {P_A1_RING_ANIM, PARAM_COUNT, (RING_CELLS << 16) - 1},
+    {P_A1_RING_ANIM, PARAM_COUNT, (RING_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     StepRule(P_A1_FAN_SPEED),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_START),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_PERIOD),
-    {P_A2_DROPS, PARAM_COUNT, 64},
+    {P_A2_DROPS, PARAM_COUNT, 64}, // drops made in one frame, each drawing from the stream
     // A drop falls at the mean speed give or take the spread (a spread of at least 1: twice it bounds a
     // draw); one that comes out negative rises and leaves at once. Its speed, and its first step from
     // above the field or its last from the bottom, stay in 32 bits.
@@ -92,25 +93,28 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_START),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_PERIOD),
-    {P_A4_SHOTS, PARAM_COUNT, 64},
+    {P_A4_SHOTS, PARAM_COUNT, 64}, // shots made in one frame
     StepRule(P_A4_SPEED),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_START),
     AnyRule(P_A8_PERIOD),
     AnyRule(P_A8_LENGTH),
     StepRule(P_A8_SPEED),
-    {P_A8_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
+    {P_A8_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     AnyRule(P_A16_END_TIMER),
     AnyRule(P_A16_START),
     AnyRule(P_A16_LENGTH),
     AtLeastRule(P_A16_PERIOD, 1),
     AnyRule(P_A16_SPREAD_AFTER),
+    // The streams' spread, its widest and its step: their sum and the angles about the aim in 32 bits.
     {P_A16_SPREAD, PARAM_RANGE, 0, 2048},
     {P_A16_SPREAD_MAX, PARAM_RANGE, 0, 2048},
     {P_A16_SPREAD_STEP, PARAM_RANGE, 0, 2048},
+    // Above the 7 pixels a ring carries outward, or the firing loop would not end; the stream rings'
+    // radius stays in 32 bits.
     {P_A16_SPEED, PARAM_RANGE, 0x70001, 32 << 16},
-    {P_A16_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A16_CHIP_RANGE, PARAM_RANGE, 1, 4096},
+    {P_A16_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX}, // the score chip's own flight, which is not culled
+    {P_A16_CHIP_RANGE, PARAM_RANGE, 1, 4096},      // a random bound; its half subtracted from the angle
     AnyRule(P_A16_BURST),
     AnyRule(P_A32_END_TIMER),
     AnyRule(P_A32_WAIT),
@@ -124,9 +128,9 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A32_ORB_PERIOD, 1),
     AnyRule(P_A32_ORB_LENGTH),
     StepRule(P_A32_FAN_SPEED),
-    {P_A32_FAN_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
+    {P_A32_FAN_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     StepRule(P_A32_ORB_SPEED),
-    {P_A32_ORB_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
+    {P_A32_ORB_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     AnyRule(P_A64_END_TIMER),
     AnyRule(P_A64_START),
     AnyRule(P_A64_VOLLEY_START),

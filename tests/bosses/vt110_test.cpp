@@ -155,12 +155,18 @@ TEST_F(Vt110Test, AMinionFiresItsBurstInsideItsFireStateAndEarnsItsBitRegardless
     };
     const Case cases[] = {
         {3, 20, {90, 70, 50}},
-        {5, 20, {110, 90, 70, 50}}, // the fifth would come at 130, past the state's start
-        {1, 90, {}},                // its only time is 120: never
+        {5, 20, {110, 90, 70, 50}},         // the fifth would come at 130, past the state's start
+        {1, 90, {}},                        // its only time is 120: never
+        {INT32_MAX, 20, {110, 90, 70, 50}}, // as many as fit, the last time far past the state's start
+        {0, 20, {}},
+        {-3, 20, {}},
+        {1, 2000, {}}, // a gap longer than the state
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.gap * 10 + c.shots);
+        SCOPED_TRACE(std::to_string(c.shots) + " shots " + std::to_string(c.gap) + " apart");
         UseParams({{P_MINION_SHOTS, c.shots}, {P_MINION_SHOT_GAP, c.gap}});
+        ASSERT_EQ(Param(P_MINION_SHOTS), c.shots);
+        ASSERT_EQ(Param(P_MINION_SHOT_GAP), c.gap);
         mission.active = true;
         CBoss* boss = MakeBoss();
         auto* minion = static_cast<vt110::CMinion*>(boss->Minion(0));
@@ -187,6 +193,65 @@ TEST_F(Vt110Test, AMinionFiresItsBurstInsideItsFireStateAndEarnsItsBitRegardless
         vlt::mPlayFlags = PF_PLAYING;
         m_list.Clear();
     }
+}
+
+TEST_F(Vt110Test, AnAfterimageAgesByItsStepUntilItsLastCellHoweverSmallOrLargeTheStep) {
+    struct Case {
+        int32_t step;
+        int frames; // updates it lives through
+    };
+    const Case cases[] = {
+        {1 << 16, 15},
+        {1, 100}, // still on its first cell after 100 frames
+        {INT32_MAX - (16 << 16) + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        UseParams({{P_AFTERIMAGE_ANIM, c.step}});
+        ASSERT_EQ(Param(P_AFTERIMAGE_ANIM), c.step);
+        CAfterimage image(320 << 16, 240 << 16);
+        int frames = 0;
+        while (frames < 100 && image.Update()) {
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST_F(Vt110Test, ALongAfterimagePeriodLeavesAPairOncePerPeriod) {
+    UseParams({{P_AFTERIMAGE_PERIOD, 3000}, {P_AFTERIMAGE_ANIM, 1 << 16}});
+    ASSERT_EQ(Param(P_AFTERIMAGE_PERIOD), 3000);
+    mission.active = true;
+    ASSERT_NE(MakeBoss(), nullptr);
+    std::vector<int> pairsAt;
+    for (int f = 1; f <= 6000; ++f) {
+        const size_t before = On<CAfterimage>(BLAST_LAYER).size();
+        Frame();
+        const size_t after = On<CAfterimage>(BLAST_LAYER).size();
+        if (after > before) {
+            EXPECT_EQ(after - before, 2u);
+            pairsAt.push_back(f);
+        }
+    }
+    EXPECT_EQ(pairsAt, (std::vector<int>{3000, 6000}));
+}
+
+TEST_F(Vt110Test, ASwingAtASpinOfOneStepTakesAFrameAStepAndEndsBeforeTheCeiling) {
+    UseParams({{P_ORBIT_SPIN, 1}, {P_A1_LENGTH, 1200}});
+    ASSERT_EQ(Param(P_ORBIT_SPIN), 1);
+    vlt::mMarkerX = 40; // aim 2048: d = 3072
+    vlt::mMarkerY = 240;
+    auto attack = Start<CAttack1>(ATTACK_SWING);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->m_count, 3072);
+    int frames = 0;
+    while (frames < BOSS_ATTACK_CEILING && Step(*attack)) {
+        ++frames;
+        m_list.Clear();
+    }
+    // Out in 3,072 frames, firing for 1,200, back in 2,050.
+    EXPECT_EQ(frames, 3072 + 1200 + 2050 - 1);
+    EXPECT_EQ(mOrbitSpin, 1);
 }
 
 // ---- Every attack on its own

@@ -812,6 +812,65 @@ TEST_F(Vt150Forged, TheDivingFlierFleesThenDivesAndEarnsItsBitLeaving) {
     vt150::Release();
 }
 
+// A dive's countdown, the first diver's burst frame and the second's firing window and period play as
+// long as they are given, far past a few seconds.
+TEST_F(Vt150Forged, ADiversCountdownAndFiringWindowPlayAsLongAsTheyAreGiven) {
+    StartStage(21, DIFFICULTY_NORMAL);
+    std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
+    values[vt150::P_F_COOL] = 0;
+    for (int field : {vt150::P_F5_FLEE_RANGE, vt150::P_F10_FLEE_RANGE}) {
+        values[static_cast<size_t>(field)] = 40 * 40;
+    }
+    for (int field : {vt150::P_F5_DIVE_RANGE, vt150::P_F10_DIVE_RANGE}) {
+        values[static_cast<size_t>(field)] = 150 * 150;
+    }
+    values[vt150::P_F5_COUNTDOWN] = 2000;
+    values[vt150::P_F5_BURST_AT] = 1000;
+    values[vt150::P_F10_COUNTDOWN] = 2000;
+    values[vt150::P_F10_FIRE_LOW] = 100;
+    values[vt150::P_F10_FIRE_HIGH] = 1900;
+    values[vt150::P_F10_FIRE_PERIOD] = 700;
+    AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                "vt150");
+    // The dive's updates (from 1) in which new shots came, and how many.
+    auto shots = [this] {
+        int n = 0;
+        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
+            ++n;
+        }
+        return n;
+    };
+    auto fired = [this, &shots](vt150::CDiver& flier) {
+        std::vector<std::pair<int, int>> volleys;
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 200;
+        EXPECT_TRUE(flier.Update());
+        EXPECT_EQ(flier.m_mode, 2);
+        list.Flush();
+        for (int k = 1; k <= 2000; ++k) {
+            EXPECT_TRUE(flier.Update());
+            list.Flush();
+            if (const int n = shots(); n != 0) {
+                volleys.push_back({k, n});
+                list.Clear();
+            }
+        }
+        EXPECT_EQ(flier.m_countdown, 0);
+        return volleys;
+    };
+    {
+        vt150::CAttack512 flier(320 << 16, 100 << 16, 1024);
+        EXPECT_EQ(fired(flier), (std::vector<std::pair<int, int>>{{1001, 10}}));
+    }
+    {
+        vt150::CAttack1024 flier(320 << 16, 100 << 16, 1024);
+        EXPECT_EQ(fired(flier), (std::vector<std::pair<int, int>>{{601, 3}, {1301, 3}}));
+    }
+    list.Clear();
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
 // The lock-on gun's first volley: after a missile that arrived its bullets home and burst on the point;
 // after a missile erased by a bomb in flight the impact makes no sparks, and the volley flies straight
 // and makes no blasts. The homing volley arrives whole, so it ends before the 120-frame exit.
@@ -957,6 +1016,28 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_K7_GAP_RANGE, INT32_MAX},
         {vt150::P_K8_RELOCK, 1000},
         {vt150::P_K8_BULLET_PERIOD, 300},
+        {vt150::P_PART_FIRE, 0},
+        {vt150::P_PART_FIRE, 5000},
+        {vt150::P_K8_SMOKE_PERIOD, 900},
+        {vt150::P_K8_TRAIL_PERIOD, INT32_MAX},
+        {vt150::P_K8_BLAST_HURT_FIRST, 100},
+        {vt150::P_K8_BLAST_HURT_LAST, INT32_MIN},
+        {vt150::P_R_FAN_PERIOD, 2000},
+        {vt150::P_R_OFF_REAIM, 0},
+        {vt150::P_R_OFF_REAIM, 9000},
+        {vt150::P_F5_FLEE, -1},
+        {vt150::P_F10_FLEE, 700},
+        {vt150::P_F5_COUNTDOWN, 0},
+        {vt150::P_F10_COUNTDOWN, 3000},
+        {vt150::P_F5_BURST_AT, -4},
+        {vt150::P_F10_FIRE_LOW, 0},
+        {vt150::P_F10_FIRE_HIGH, 5000},
+        {vt150::P_F10_FIRE_PERIOD, 1000},
+        {vt150::P_F_COOL, -1},
+        {vt150::P_F_COOL, 800},
+        {vt150::P_F5_SHOT_REAIM, 1000},
+        {vt150::P_F5_SHOT_REAIM_AGE, 0},
+        {vt150::P_F5_PUFF_PERIOD, 4000},
     };
     const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {

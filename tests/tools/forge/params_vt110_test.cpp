@@ -41,7 +41,7 @@ TEST(Vt110ParamTable, TheBlocksCheckKeepsTheStreamLoopFiniteAndItsDivisorsAboveZ
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt110");
     EXPECT_EQ(values[P_A16_SPEED], 0x70001);
-    EXPECT_EQ(values[P_ORBIT_SPIN], 8); // attack 1 swings by it: both swings within 900 frames
+    EXPECT_EQ(values[P_ORBIT_SPIN], 1); // attack 1 divides its swings by it
     EXPECT_EQ(values[P_A2_SPEED_SPREAD], 1);
     EXPECT_EQ(log.Messages().size(), 3u);
 }
