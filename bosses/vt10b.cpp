@@ -168,7 +168,7 @@ const ParamRule kRules[] = {
     {P_A1_RAY_OFFSET, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A1_RAY_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A1_SEGMENT_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
-    {P_A1_SEGMENT_HURTS, PARAM_RANGE, 0, 16 << 16},
+    AnyRule(P_A1_SEGMENT_HURTS), // only compared with the phase: 0 or below never hurts
     {P_A1_SEGMENT_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A2_LAYER, PARAM_LAYER},
     {P_A2_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},

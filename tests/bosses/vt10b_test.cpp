@@ -16,6 +16,8 @@
 #include "bosses/vt10b_attacks.h"
 #include "bosses/vt10b_unit.h"
 #include "platform/plane.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
 #include "play/score_chip.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
@@ -798,6 +800,35 @@ TEST_F(Vt10bTest, ASeekerConeBelowZeroSendsASeekerWithEveryDart) {
         EXPECT_EQ(darts, 40);
         EXPECT_EQ(seekers, darts);
     }
+}
+
+// A beam segment hurts while its phase is below its field, whatever the field holds: 0 or below never, a
+// phase it never reaches through all its twelve frames.
+TEST_F(Vt10bTest, ASegmentHurtsWhileItsPhaseIsBelowItsFieldOfAnyValue) {
+    struct Case {
+        int32_t hurts;
+        int hits; // of the 47 updates it lives (a quarter frame each)
+    };
+    const Case cases[] = {{INT32_MIN, 0}, {-1, 0}, {0, 0}, {3 << 16, 11}, {12 << 16, 47}, {INT32_MAX, 47}};
+    mSegmentSprites[0] = HitSet(384, 4);
+    vlt::mPlayFlags = PF_PLAYING;
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 240;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hurts);
+        UseParams({{P_A1_SEGMENT_ANIM, 1 << 14}, {P_A1_SEGMENT_HURTS, c.hurts}});
+        ASSERT_EQ(Param(P_A1_SEGMENT_HURTS), c.hurts);
+        CAttack1Segment segment(320 << 16, 240 << 16, 0, 0);
+        int hits = 0, lives = 0;
+        for (int f = 0; f < 100 && segment.Update(); ++f) {
+            ++lives;
+            hits += vlt::mMarkerHit != 0;
+            vlt::mMarkerHit = 0;
+        }
+        EXPECT_EQ(lives, 47);
+        EXPECT_EQ(hits, c.hits);
+    }
+    mSegmentSprites[0].reset();
 }
 
 } // namespace
