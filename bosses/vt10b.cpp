@@ -204,7 +204,7 @@ const ParamRule kRules[] = {
     {P_A4_END_MOTE15_SPEED, PARAM_RANGE, 1, 4096},
     {P_A4_END_MOTES16, PARAM_COUNT, 64},
     {P_A4_END_MOTE16_SPEED, PARAM_RANGE, 1, 4096},
-    {P_A4_BURST_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A4_BURST_WAIT, 0), // counted up to from 0: below it never bursts, and no erase ends it
     {P_A4_SPLINTERS, PARAM_COUNT, 64},
     {P_A4_SPLINTER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A4_MOTE16_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
@@ -274,7 +274,8 @@ const ParamRule kRules[] = {
     {P_BOLT_ARRIVAL_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BOLT_ARRIVAL_TRAVEL, PARAM_RANGE, 0, 1024},
     {P_BOLT_ARRIVAL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
-    {P_BOLT_FUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_BOLT_FUSE,
+                0), // counted up to from 0: below it the bolt never blasts and stays until an erase
     {P_BOLT_CROSS_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BOLT_FLASH_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CROSS_LAYER, PARAM_LAYER},

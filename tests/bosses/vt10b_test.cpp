@@ -831,4 +831,48 @@ TEST_F(Vt10bTest, ASegmentHurtsWhileItsPhaseIsBelowItsFieldOfAnyValue) {
     mSegmentSprites[0].reset();
 }
 
+// A bolt's fuse and a star burst's wait count from 0: 0 goes off in the first frame it is counted (the
+// bolt's arrival frame, the burst's first update), a long one is kept; below 0 would never go off and
+// nothing else ends either, so it is raised to 0.
+TEST_F(Vt10bTest, AFuseOrBurstWaitOfZeroGoesOffAtOnceAndALongOneIsKept) {
+    struct Case {
+        int32_t value, loaded;
+        int frames;   // run
+        bool goneOff; // by then
+    };
+    const Case cases[] = {
+        {0, 0, 1, true}, {-1, 0, 1, true}, {INT32_MIN, 0, 1, true}, {5000, 5000, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        {
+            SCOPED_TRACE("bolt");
+            m_list.Clear();
+            UseParams({{P_BOLT_FUSE, c.value}});
+            EXPECT_EQ(Param(P_BOLT_FUSE), c.loaded);
+            auto* bolt = new CBolt(320 << 16, 240 << 16);
+            bolt->m_tx = 323 << 16; // its first step arrives
+            bolt->m_ty = 240 << 16;
+            bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+            bolt->m_vy = 0;
+            Add(bolt);
+            for (int f = 0; f < c.frames; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(bolt->m_phase, c.goneOff ? 2 : 1);
+        }
+        {
+            SCOPED_TRACE("burst");
+            m_list.Clear();
+            UseParams({{P_A4_BURST_WAIT, c.value}});
+            EXPECT_EQ(Param(P_A4_BURST_WAIT), c.loaded);
+            Add(new CAttack4Burst(320 << 16, 240 << 16));
+            for (int f = 0; f < c.frames; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(CountOf<CAttack4Burst>(), c.goneOff ? 0 : 1);
+            EXPECT_EQ(CountOf<CAttack4Splinter>(), c.goneOff ? Param(P_A4_SPLINTERS) : 0);
+        }
+    }
+}
+
 } // namespace
