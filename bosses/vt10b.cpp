@@ -224,8 +224,8 @@ const ParamRule kRules[] = {
     {P_DART_SLOW, PARAM_RANGE, 0, SPEED_MAX},
     {P_DART_LOWEST, PARAM_RANGE, 0, SPEED_MAX},
     {P_DART_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
-    {P_DART_TURN_FIRST, PARAM_RANGE, 0, 2048},
-    {P_DART_TURN, PARAM_RANGE, 0, 2048},
+    RangeRule(P_DART_TURN_FIRST, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
+    RangeRule(P_DART_TURN, -INT32_MAX, INT32_MAX),       // -limit stays in 32 bits
     {P_DART_AGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_PUFF_RATE_A, PARAM_RANGE, 0, RATE_MAX},
     {P_PUFF_RATE_B, PARAM_RANGE, 0, RATE_MAX},
@@ -234,7 +234,7 @@ const ParamRule kRules[] = {
     {P_SEEKER_STEER + 1, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SEEKER_STEER + 2, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SEEKER_STEER_END, PARAM_RANGE, 0, SPEED_MAX},
-    {P_SEEKER_TURN, PARAM_RANGE, 0, 2048},
+    RangeRule(P_SEEKER_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
     {P_SEEKER_ACCEL, PARAM_RANGE, STEP_MIN, 1 << 16},
     {P_SEEKER_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
     {P_SEEKER_AGE, PARAM_RANGE, 1, FRAMES_MAX},
@@ -297,7 +297,7 @@ const ParamRule kRules[] = {
     {P_SPREAD_MIN, PARAM_RANGE, 0, 1024 << 16},
     AnyRule(P_A32_BLINK),
     AnyRule(P_A32_END_TIMER),
-    {P_POD_TURN, PARAM_RANGE, 0, 2048},
+    RangeRule(P_POD_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
     AnyRule(P_A32_FIRE),
     {P_A32_FIRE_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A32_SHOT_LAYER, PARAM_LAYER},

@@ -875,4 +875,29 @@ TEST_F(Vt10bTest, AFuseOrBurstWaitOfZeroGoesOffAtOnceAndALongOneIsKept) {
     }
 }
 
+// The turn limits of the darts, seekers and pods load as they are but for the one whose negation leaves 32
+// bits; a limit of half a turn or more turns a dart onto the marker in its first update from any heading.
+TEST_F(Vt10bTest, TurnLimitsLoadAsTheyAreAndHalfATurnOrMoreTurnsAtOnce) {
+    const int fields[] = {P_DART_TURN_FIRST, P_DART_TURN, P_SEEKER_TURN, P_POD_TURN};
+    struct Case {
+        int32_t limit, loaded;
+    };
+    for (const Case c : {Case{-1, -1}, Case{2048, 2048}, Case{5000, 5000}, Case{INT32_MAX, INT32_MAX},
+                         Case{INT32_MIN, INT32_MIN + 1}}) {
+        for (const int field : fields) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " limit " << c.limit);
+            UseParams({{field, c.limit}});
+            EXPECT_EQ(Param(field), c.loaded);
+        }
+    }
+    for (const int32_t limit : {2048, 5000, INT32_MAX}) {
+        SCOPED_TRACE(limit);
+        UseParams({{P_DART_TURN_FIRST, limit}});
+        CDart dart(320 << 16, 240 << 16, 2000); // the marker straight to the right
+        ASSERT_TRUE(dart.Update());
+        EXPECT_EQ(dart.m_angle, 0);
+        EXPECT_EQ(dart.m_state, 4);
+    }
+}
+
 } // namespace
