@@ -900,4 +900,45 @@ TEST_F(Vt10bTest, TurnLimitsLoadAsTheyAreAndHalfATurnOrMoreTurnsAtOnce) {
     }
 }
 
+// The spins of the cross and the star and the volley's turn load as they are wherever the heading they
+// are added to stays in 32 bits, and play as their value taken modulo a whole turn.
+TEST_F(Vt10bTest, SpinsAndTurnsOfAnyWholeTurnsPlayAsTheirRemainder) {
+    struct Field {
+        int field;
+        int32_t least, most;
+    };
+    const Field fields[] = {{P_A2_SPIN, INT32_MIN, INT32_MAX - 4095},
+                            {P_A2_VOLLEY_TURN, INT32_MIN, INT32_MAX - 4095},
+                            {P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX}};
+    for (const Field& f : fields) {
+        for (const int32_t v : {-5 * 4096 + 16, 3 * 4096 + 16, f.least, f.most}) {
+            SCOPED_TRACE(testing::Message() << "field " << f.field << " value " << v);
+            UseParams({{f.field, v}});
+            EXPECT_EQ(Param(f.field), v);
+        }
+        UseParams({{f.field, INT32_MIN}});
+        EXPECT_EQ(Param(f.field), f.least);
+        UseParams({{f.field, INT32_MAX}});
+        EXPECT_EQ(Param(f.field), f.most);
+    }
+    // A star spinning by three turns and 16 steps keeps the headings of one spinning by 16.
+    std::vector<int32_t> headings[2];
+    for (int k = 0; k < 2; ++k) {
+        m_list.Clear();
+        UseParams({{P_A4_SPIN, k == 0 ? 16 : 3 * 4096 + 16}, {P_A4_WAIT, 0}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        auto* star = new CAttack4(*boss, AttackRows()[2]);
+        Add(star);
+        for (int f = 0; f < 200; ++f) {
+            Frame();
+            headings[k].insert(headings[k].end(), std::begin(star->m_memberAngle),
+                               std::end(star->m_memberAngle));
+        }
+    }
+    EXPECT_NE(headings[0].front(), headings[0].back()); // it spun
+    EXPECT_EQ(headings[0], headings[1]);
+}
+
 } // namespace
