@@ -327,8 +327,7 @@ const ParamRule kRules[] = {
     {P_BOLT_ARRIVAL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
     // Counted up to from 0: below it the bolt never blasts and stays until an erase.
     AtLeastRule(P_BOLT_FUSE, 0),
-    // A modulo's divisor (at least 1).
-    {P_BOLT_CROSS_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_BOLT_CROSS_PERIOD), // below 1 the blast sends no crosses
     // Compared with a frame count that goes up by one: it stays in 32 bits and the bolt ends.
     {P_BOLT_FLASH_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CROSS_LAYER, PARAM_LAYER},

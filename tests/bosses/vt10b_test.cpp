@@ -941,4 +941,29 @@ TEST_F(Vt10bTest, SpinsAndTurnsOfAnyWholeTurnsPlayAsTheirRemainder) {
     EXPECT_EQ(headings[0], headings[1]);
 }
 
+// A blast sends a cross every period frames from its first; a period of 0 or below sends none.
+TEST_F(Vt10bTest, ABlastSendsACrossEveryPeriodAndNoneBelowOne) {
+    struct Case {
+        int32_t period;
+        int crosses; // over the blast's first 24 frames
+    };
+    for (const Case c :
+         {Case{8, 3}, Case{1, 24}, Case{100000, 1}, Case{0, 0}, Case{-8, 0}, Case{INT32_MIN, 0}}) {
+        SCOPED_TRACE(c.period);
+        m_list.Clear();
+        UseParams({{P_BOLT_CROSS_PERIOD, c.period}, {P_BOLT_FUSE, 0}, {P_CROSS_LIFE, 1000}});
+        ASSERT_EQ(Param(P_BOLT_CROSS_PERIOD), c.period);
+        auto* bolt = new CBolt(320 << 16, 240 << 16);
+        bolt->m_tx = 323 << 16; // its first step arrives, and the fuse of 0 blasts it at once
+        bolt->m_ty = 240 << 16;
+        bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+        bolt->m_vy = 0;
+        Add(bolt);
+        for (int f = 0; f < 24; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CBoltCross>(), c.crosses);
+    }
+}
+
 } // namespace
