@@ -933,6 +933,9 @@ TEST_F(Vt10bTest, SpinsAndTurnsOfAnyWholeTurnsPlayAsTheirRemainder) {
         Add(star);
         for (int f = 0; f < 200; ++f) {
             Frame();
+            if (Find<CAttack4>() != star) {
+                break; // it ended
+            }
             headings[k].insert(headings[k].end(), std::begin(star->m_memberAngle),
                                std::end(star->m_memberAngle));
         }
