@@ -136,13 +136,13 @@ const ParamRule kRules[] = {
     {P_MINION_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A1_LAYER, PARAM_LAYER},
     AnyRule(P_A1_WAIT),
-    AtLeastRule(P_A1_GROW, 1),
+    AtLeastRule(P_A1_GROW, 1), // a divisor
     AnyRule(P_A1_PHASE2),
     AnyRule(P_A1_PHASE3),
     AnyRule(P_A1_LAST_CYCLE),
     AnyRule(P_A1_PHASE5),
     AnyRule(P_A1_PHASE6),
-    AtLeastRule(P_A1_SHRINK, 1),
+    AtLeastRule(P_A1_SHRINK, 1), // a divisor
     AnyRule(P_A1_FIRE_PER_MEMBER),
     AnyRule(P_A1_FIRE_REST),
     AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
@@ -187,7 +187,7 @@ const ParamRule kRules[] = {
     {P_A2_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
     // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
     RangeRule(P_A2_SPIN, INT32_MIN, INT32_MAX - 4095),
-    AtLeastRule(P_A2_GROW, 1),
+    AtLeastRule(P_A2_GROW, 1), // a divisor
     AnyRule(P_A2_FIRE),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_VOLLEY_PERIOD),
@@ -208,7 +208,7 @@ const ParamRule kRules[] = {
     // Taken from a heading of 0 .. 4095 and wrapped: the difference stays in 32 bits.
     RangeRule(P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX),
     AnyRule(P_A4_WAIT),
-    AtLeastRule(P_A4_UNFOLD, 1),
+    AtLeastRule(P_A4_UNFOLD, 1), // a divisor
     AnyRule(P_A4_STAND),
     AnyRule(P_A4_SPIN_FRAMES),
     AnyRule(P_A4_END_TIMER),
@@ -286,7 +286,7 @@ const ParamRule kRules[] = {
     {P_PUFF_B_TRAVEL, PARAM_RANGE, 0, 1024},
     {P_PUFF_B_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
     AnyRule(P_A16_WAIT),
-    AtLeastRule(P_A16_UNFOLD, 1),
+    AtLeastRule(P_A16_UNFOLD, 1), // a divisor
     // A divisor, and a turn times the frame in 32 bits over the spread.
     {P_A16_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
     AnyRule(P_A16_BOLTS),
@@ -343,7 +343,7 @@ const ParamRule kRules[] = {
     {P_CROSS_START_GROWTH, PARAM_RANGE, 1 << 14, 16 << 16},
     {P_A32_LAYER, PARAM_LAYER},
     AnyRule(P_A32_WAIT),
-    AtLeastRule(P_A32_UNFOLD, 1),
+    AtLeastRule(P_A32_UNFOLD, 1), // a divisor
     // Distances in whole pixels times a 16.16 cosine and a 16.16 scale: in 64 bits, the offsets in 32.
     {P_POD_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
     {P_POD_START, PARAM_RANGE, 0, OFFSET_MAX},
