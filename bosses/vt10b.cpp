@@ -119,7 +119,7 @@ inline constexpr int32_t RATE_MAX = 4 << 16;
 inline constexpr int32_t JITTER_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
-    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    // The mask is read bit by bit and the idle limit only compared: any value.
     {P_ATTACK_MASK, PARAM_ANY},
     {P_IDLE_LIMIT, PARAM_ANY},
     AnyRule(P_BOSS_SPARKLE_A),
