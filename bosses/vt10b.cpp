@@ -119,26 +119,30 @@ inline constexpr int32_t RATE_MAX = 4 << 16;
 inline constexpr int32_t JITTER_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
-    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    // The mask is read bit by bit and the idle limit only compared: any value.
     {P_ATTACK_MASK, PARAM_ANY},
     {P_IDLE_LIMIT, PARAM_ANY},
     AnyRule(P_BOSS_SPARKLE_A),
     AnyRule(P_BOSS_SPARKLE_B),
+    // StepLoop takes one lap off a phase: a longer step, or a backward one, leaves it past the cells.
     {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1},
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
     AnyRule(P_MINION_SPARKLE_A),
     AnyRule(P_MINION_SPARKLE_B),
+    // StepLoop takes one lap off a phase: a longer step, or a backward one, leaves it past the cells.
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (14 << 16) - 1},
+    // Movers culled only once they leave: at half a pixel a frame or more a steep heading still steps on
+    // both axes and leaves within the ceiling; a step from near the field stays in 32 bits.
     {P_MINION_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A1_LAYER, PARAM_LAYER},
     AnyRule(P_A1_WAIT),
-    AtLeastRule(P_A1_GROW, 1),
+    AtLeastRule(P_A1_GROW, 1), // a divisor
     AnyRule(P_A1_PHASE2),
     AnyRule(P_A1_PHASE3),
     AnyRule(P_A1_LAST_CYCLE),
     AnyRule(P_A1_PHASE5),
     AnyRule(P_A1_PHASE6),
-    AtLeastRule(P_A1_SHRINK, 1),
+    AtLeastRule(P_A1_SHRINK, 1), // a divisor
     AnyRule(P_A1_FIRE_PER_MEMBER),
     AnyRule(P_A1_FIRE_REST),
     AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
@@ -158,55 +162,78 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_HEADING),
     AnyRule(P_A1_HEADING + 1),
     AnyRule(P_A1_HEADING + 2),
+    // Radii and offsets are multiplied by 16.16 cosines and added to a point: the sum stays in 32 bits.
     {P_A1_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
     {P_A1_RADIUS + 1, PARAM_RANGE, 0, OFFSET_MAX},
     {P_A1_RADIUS + 2, PARAM_RANGE, 0, OFFSET_MAX},
     AnyRule(P_A1_RAY_AGE),
+    // An index into the charge's 14 cells.
     {P_A1_CHARGE_CELLS, PARAM_COUNT, 14},
+    // Phase steps above 0 end their thing (a charge that never reaches its last cell hurts for ever); the
+    // phase, one step past its end, stays in 32 bits.
     {P_A1_CHARGE_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_A1_CHARGE_ANIM_AFTER, PARAM_RANGE, STEP_MIN, 16 << 16},
+    // Times a 16.16 cosine, added to the charge's point: stays in 32 bits.
     {P_A1_RAY_OFFSET, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    // The ray is culled only once it leaves (see the minion shot).
     {P_A1_RAY_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    // Above 0 the segment ends; past twelve frames its phase still stays in 32 bits.
     {P_A1_SEGMENT_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
-    {P_A1_SEGMENT_HURTS, PARAM_RANGE, 0, 16 << 16},
+    AnyRule(P_A1_SEGMENT_HURTS), // only compared with the phase: 0 or below never hurts
+    // Added each frame, one segment taken: at most a few a frame keeps the sum in 32 bits for the ray's life.
     {P_A1_SEGMENT_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A2_LAYER, PARAM_LAYER},
+    // Times a 16.16 cosine, added to the boss's point: stays in 32 bits.
     {P_A2_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_A2_SPIN, PARAM_RANGE, -4096, 4096},
-    AtLeastRule(P_A2_GROW, 1),
+    // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
+    RangeRule(P_A2_SPIN, INT32_MIN, INT32_MAX - 4095),
+    AtLeastRule(P_A2_GROW, 1), // a divisor
     AnyRule(P_A2_FIRE),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_VOLLEY_PERIOD),
-    {P_A2_VOLLEY_TURN, PARAM_RANGE, -4096, 4096},
+    // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
+    RangeRule(P_A2_VOLLEY_TURN, INT32_MIN, INT32_MAX - 4095),
     {P_A2_AFTERIMAGE_LAYER, PARAM_LAYER},
     AnyRule(P_A2_AFTERIMAGE_PERIOD),
+    // Above 0 the afterimage fades out; sixteen cells a frame keeps its phase in 32 bits.
     {P_A2_FADE, PARAM_RANGE, STEP_MIN, 16 << 16},
+    // Lasers are culled only once they leave: speed plus five steps moves them out and stays in 32 bits.
     {P_A2_LASER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A2_LASER_STEP, PARAM_RANGE, 0, 4 << 16},
+    // The four-way shot is culled only once it leaves (see the minion shot).
     {P_A2_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A4_LAYER, PARAM_LAYER},
+    // Times a 16.16 cosine, added to the boss's point: stays in 32 bits.
     {P_A4_RADIUS, PARAM_COUNT, 200},
-    {P_A4_SPIN, PARAM_RANGE, -4096, 4096},
+    // Taken from a heading of 0 .. 4095 and wrapped: the difference stays in 32 bits.
+    RangeRule(P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX),
     AnyRule(P_A4_WAIT),
-    AtLeastRule(P_A4_UNFOLD, 1),
+    AtLeastRule(P_A4_UNFOLD, 1), // a divisor
     AnyRule(P_A4_STAND),
     AnyRule(P_A4_SPIN_FRAMES),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_CAPTURE_PERIOD), // below 1 nothing is captured: the star spins until the ceiling
     AnyRule(P_A4_SHOT_PERIOD),
+    // Star shots are culled only once they leave their box (see the minion shot).
     {P_A4_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A4_SHOT_SPEED + 1, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A4_SHOT_SPEED + 2, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    // Range in whole pixels: range x 65536 over the speed is the shot's life, kept within the ceiling.
     {P_A4_SHOT_RANGE, PARAM_RANGE, 0, 1024},
     {P_A4_SHOT_RANGE + 1, PARAM_RANGE, 0, 1024},
     {P_A4_SHOT_RANGE + 2, PARAM_RANGE, 0, 1024},
+    // Counts of motes looped in one frame, and their speeds' Random1 bounds (at least 1) times 1024 in 32
+    // bits.
     {P_A4_END_MOTES15, PARAM_COUNT, 64},
     {P_A4_END_MOTE15_SPEED, PARAM_RANGE, 1, 4096},
     {P_A4_END_MOTES16, PARAM_COUNT, 64},
     {P_A4_END_MOTE16_SPEED, PARAM_RANGE, 1, 4096},
-    {P_A4_BURST_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A4_BURST_WAIT, 0), // counted up to from 0: below it never bursts, and no erase ends it
+    // Splinters looped in one frame; their speed: culled only once they leave (see the minion shot).
     {P_A4_SPLINTERS, PARAM_COUNT, 64},
     {P_A4_SPLINTER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    // Mote lives and their ranges are Random1 bounds (at least 1) and divisors; the trail's width a Random1
+    // bound and a divisor, times a 16.16 cosine in 32 bits.
     {P_A4_MOTE16_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_MOTE16_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_MOTE16_WIDTH, PARAM_RANGE, 1, OFFSET_MAX},
@@ -216,28 +243,40 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_WAIT),
     AnyRule(P_A8_LAUNCH_FRAMES),
     AnyRule(P_A8_END_TIMER),
+    // Added each frame, one launch taken a frame: the sum stays in 32 bits over the launching frames.
     {P_A8_LAUNCH_RATE, PARAM_RANGE, 0, RATE_MAX},
     RangeRule(P_A8_SEEKER_CONE, 4096 - INT32_MAX, INT32_MAX), // 4096 - cone stays in 32 bits
     {P_A8_LAYER, PARAM_LAYER},
+    // Darts: culled only once they leave; they brake to a speed above 0 and speed up to their top in 32 bits.
     {P_DART_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_DART_BRAKE, PARAM_RANGE, STEP_MIN, SPEED_MAX},
     {P_DART_SLOW, PARAM_RANGE, 0, SPEED_MAX},
     {P_DART_LOWEST, PARAM_RANGE, 0, SPEED_MAX},
     {P_DART_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
-    {P_DART_TURN_FIRST, PARAM_RANGE, 0, 2048},
-    {P_DART_TURN, PARAM_RANGE, 0, 2048},
+    RangeRule(P_DART_TURN_FIRST, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
+    RangeRule(P_DART_TURN, -INT32_MAX, INT32_MAX),       // -limit stays in 32 bits
+    // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
     {P_DART_AGE, PARAM_RANGE, 1, FRAMES_MAX},
+    // Puff rates add to an accumulator that gives out one a frame: the sum stays in 32 bits for a missile's
+    // life.
     {P_PUFF_RATE_A, PARAM_RANGE, 0, RATE_MAX},
     {P_PUFF_RATE_B, PARAM_RANGE, 0, RATE_MAX},
+    // Seekers: culled only once they leave; steering divisors at least 1, an end speed squared in 64 bits, an
+    // acceleration above 0 toward a top speed in 32 bits.
     {P_SEEKER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_SEEKER_STEER, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SEEKER_STEER + 1, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SEEKER_STEER + 2, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SEEKER_STEER_END, PARAM_RANGE, 0, SPEED_MAX},
-    {P_SEEKER_TURN, PARAM_RANGE, 0, 2048},
+    RangeRule(P_SEEKER_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
+    // Seekers: culled only once they leave; steering divisors at least 1, an end speed squared in 64 bits, an
+    // acceleration above 0 toward a top speed in 32 bits.
     {P_SEEKER_ACCEL, PARAM_RANGE, STEP_MIN, 1 << 16},
     {P_SEEKER_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
+    // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
     {P_SEEKER_AGE, PARAM_RANGE, 1, FRAMES_MAX},
+    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
+    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
     {P_PUFF_A_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_PUFF_A_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_PUFF_A_TRAVEL, PARAM_RANGE, 0, 1024},
@@ -247,60 +286,84 @@ const ParamRule kRules[] = {
     {P_PUFF_B_TRAVEL, PARAM_RANGE, 0, 1024},
     {P_PUFF_B_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
     AnyRule(P_A16_WAIT),
-    AtLeastRule(P_A16_UNFOLD, 1),
+    AtLeastRule(P_A16_UNFOLD, 1), // a divisor
+    // A divisor, and a turn times the frame in 32 bits over the spread.
     {P_A16_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
     AnyRule(P_A16_BOLTS),
     AnyRule(P_A16_PHASE4),
     AnyRule(P_A16_BLINK),
     {P_A16_LAYER, PARAM_LAYER},
     AnyRule(P_A16_BOLT_PERIOD),
+    // Angles and turns wrapped after one sum, a turn times the frame in 32 bits.
     {P_A16_B2_ANGLE, PARAM_RANGE, -4096, 4096},
     {P_A16_B2_TURN, PARAM_RANGE, -4096, 4096},
     {P_A16_C2_ANGLE, PARAM_RANGE, -4096, 4096},
     {P_A16_C2_TURN, PARAM_RANGE, -4096, 4096},
+    // The fade's length: a divisor of the red ramp, within the spread.
     {P_A16_FADE, PARAM_RANGE, 1, FRAMES_MAX},
     RangeRule(P_A16_PULSE, 1, INT32_MAX / 2), // a divisor, and twice it too
+    // A bolt draws targets until both axes are farther than this: 200 leaves points on a 640 x 480 field.
     {P_BOLT_MIN_DISTANCE, PARAM_COUNT, 200},
+    // Added each frame and given out in a loop: at most four a frame.
     {P_BOLT_TRAIL_RATE, PARAM_RANGE, 0, RATE_MAX},
+    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
+    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
     {P_BOLT_TRAIL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BOLT_TRAIL_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BOLT_TRAIL_TRAVEL, PARAM_RANGE, 0, 1024},
     {P_BOLT_TRAIL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
+    // A bolt steps until it is nearer than its arrival distance on both axes: a step longer than the distance
+    // can pass its point for ever.
     {P_BOLT_STEP, PARAM_RANGE, 1 << 16, 6 << 16},
     {P_BOLT_ARRIVAL, PARAM_RANGE, 4, 64},
     {P_BOLT_PUFF_LAYER, PARAM_LAYER},
+    // Puffs looped in one frame.
     {P_BOLT_ARRIVAL_PUFFS, PARAM_COUNT, 64},
+    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
+    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
     {P_BOLT_ARRIVAL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BOLT_ARRIVAL_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
     {P_BOLT_ARRIVAL_TRAVEL, PARAM_RANGE, 0, 1024},
     {P_BOLT_ARRIVAL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
-    {P_BOLT_FUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_CROSS_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    // Counted up to from 0: below it the bolt never blasts and stays until an erase.
+    AtLeastRule(P_BOLT_FUSE, 0),
+    AnyRule(P_BOLT_CROSS_PERIOD), // below 1 the blast sends no crosses
+    // Compared with a frame count that goes up by one: it stays in 32 bits and the bolt ends.
     {P_BOLT_FLASH_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CROSS_LAYER, PARAM_LAYER},
+    // The cross's life divides its reach and last frame; a divisor of at least 1.
     {P_CROSS_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
+    // The arms' reach, a step added each frame, stays in 32 bits over the life.
     {P_CROSS_REACH, PARAM_RANGE, 0, 128 << 16},
+    // A divisor of at least 1 and a cell index past which the cross ends.
     {P_CROSS_LAST_FRAME, PARAM_PERIOD},
     {P_CROSS_LAST_FRAME, PARAM_COUNT, 16 << 16},
+    // Above 0, so that the bolt's start grows past the last frame and the bolt ends; three quarters of it
+    // stay in 32 bits.
     {P_CROSS_START_GROWTH, PARAM_RANGE, 1 << 14, 16 << 16},
     {P_A32_LAYER, PARAM_LAYER},
     AnyRule(P_A32_WAIT),
-    AtLeastRule(P_A32_UNFOLD, 1),
+    AtLeastRule(P_A32_UNFOLD, 1), // a divisor
+    // Distances in whole pixels times a 16.16 cosine and a 16.16 scale: in 64 bits, the offsets in 32.
     {P_POD_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
     {P_POD_START, PARAM_RANGE, 0, OFFSET_MAX},
     {P_CORE_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
     {P_CORE_START, PARAM_RANGE, 0, OFFSET_MAX},
+    // The spread swings by its step between its least and greatest in 32 bits.
     {P_SPREAD_STEP, PARAM_RANGE, 0, SPEED_MAX},
     {P_SPREAD_START, PARAM_RANGE, 0, 1024 << 16},
     {P_SPREAD_MAX, PARAM_RANGE, 0, 1024 << 16},
     {P_SPREAD_MIN, PARAM_RANGE, 0, 1024 << 16},
     AnyRule(P_A32_BLINK),
     AnyRule(P_A32_END_TIMER),
-    {P_POD_TURN, PARAM_RANGE, 0, 2048},
+    RangeRule(P_POD_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
     AnyRule(P_A32_FIRE),
+    // Added each frame, one volley taken a frame: the sum stays in 32 bits over the firing.
     {P_A32_FIRE_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A32_SHOT_LAYER, PARAM_LAYER},
+    // Pod shots: culled only once they leave (see the minion shot).
     {P_A32_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    // Shots bounce inside the box until this age and no cull ends them meanwhile.
     {P_A32_BOUNCE, PARAM_RANGE, 1, FRAMES_MAX},
     // Fields no code of the unit reads: held at 0.
     UnreadRule(38),

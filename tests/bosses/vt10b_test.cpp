@@ -16,6 +16,8 @@
 #include "bosses/vt10b_attacks.h"
 #include "bosses/vt10b_unit.h"
 #include "platform/plane.h"
+#include "play/game_state.h"
+#include "play/hit_test.h"
 #include "play/score_chip.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
@@ -797,6 +799,173 @@ TEST_F(Vt10bTest, ASeekerConeBelowZeroSendsASeekerWithEveryDart) {
         }
         EXPECT_EQ(darts, 40);
         EXPECT_EQ(seekers, darts);
+    }
+}
+
+// A beam segment hurts while its phase is below its field, whatever the field holds: 0 or below never, a
+// phase it never reaches through all its twelve frames.
+TEST_F(Vt10bTest, ASegmentHurtsWhileItsPhaseIsBelowItsFieldOfAnyValue) {
+    struct Case {
+        int32_t hurts;
+        int hits; // of the 47 updates it lives (a quarter frame each)
+    };
+    const Case cases[] = {{INT32_MIN, 0}, {-1, 0}, {0, 0}, {3 << 16, 11}, {12 << 16, 47}, {INT32_MAX, 47}};
+    mSegmentSprites[0] = HitSet(384, 4);
+    vlt::mPlayFlags = PF_PLAYING;
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 240;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hurts);
+        UseParams({{P_A1_SEGMENT_ANIM, 1 << 14}, {P_A1_SEGMENT_HURTS, c.hurts}});
+        ASSERT_EQ(Param(P_A1_SEGMENT_HURTS), c.hurts);
+        CAttack1Segment segment(320 << 16, 240 << 16, 0, 0);
+        int hits = 0, lives = 0;
+        for (int f = 0; f < 100 && segment.Update(); ++f) {
+            ++lives;
+            hits += vlt::mMarkerHit != 0;
+            vlt::mMarkerHit = 0;
+        }
+        EXPECT_EQ(lives, 47);
+        EXPECT_EQ(hits, c.hits);
+    }
+    mSegmentSprites[0].reset();
+}
+
+// A bolt's fuse and a star burst's wait count from 0: 0 goes off in the first frame it is counted (the
+// bolt's arrival frame, the burst's first update), a long one is kept; below 0 would never go off and
+// nothing else ends either, so it is raised to 0.
+TEST_F(Vt10bTest, AFuseOrBurstWaitOfZeroGoesOffAtOnceAndALongOneIsKept) {
+    struct Case {
+        int32_t value, loaded;
+        int frames;   // run
+        bool goneOff; // by then
+    };
+    const Case cases[] = {
+        {0, 0, 1, true}, {-1, 0, 1, true}, {INT32_MIN, 0, 1, true}, {5000, 5000, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        {
+            SCOPED_TRACE("bolt");
+            m_list.Clear();
+            UseParams({{P_BOLT_FUSE, c.value}});
+            EXPECT_EQ(Param(P_BOLT_FUSE), c.loaded);
+            auto* bolt = new CBolt(320 << 16, 240 << 16);
+            bolt->m_tx = 323 << 16; // its first step arrives
+            bolt->m_ty = 240 << 16;
+            bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+            bolt->m_vy = 0;
+            Add(bolt);
+            for (int f = 0; f < c.frames; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(bolt->m_phase, c.goneOff ? 2 : 1);
+        }
+        {
+            SCOPED_TRACE("burst");
+            m_list.Clear();
+            UseParams({{P_A4_BURST_WAIT, c.value}});
+            EXPECT_EQ(Param(P_A4_BURST_WAIT), c.loaded);
+            Add(new CAttack4Burst(320 << 16, 240 << 16));
+            for (int f = 0; f < c.frames; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(CountOf<CAttack4Burst>(), c.goneOff ? 0 : 1);
+            EXPECT_EQ(CountOf<CAttack4Splinter>(), c.goneOff ? Param(P_A4_SPLINTERS) : 0);
+        }
+    }
+}
+
+// The turn limits of the darts, seekers and pods load as they are but for the one whose negation leaves 32
+// bits; a limit of half a turn or more turns a dart onto the marker in its first update from any heading.
+TEST_F(Vt10bTest, TurnLimitsLoadAsTheyAreAndHalfATurnOrMoreTurnsAtOnce) {
+    const int fields[] = {P_DART_TURN_FIRST, P_DART_TURN, P_SEEKER_TURN, P_POD_TURN};
+    struct Case {
+        int32_t limit, loaded;
+    };
+    for (const Case c : {Case{-1, -1}, Case{2048, 2048}, Case{5000, 5000}, Case{INT32_MAX, INT32_MAX},
+                         Case{INT32_MIN, INT32_MIN + 1}}) {
+        for (const int field : fields) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " limit " << c.limit);
+            UseParams({{field, c.limit}});
+            EXPECT_EQ(Param(field), c.loaded);
+        }
+    }
+    for (const int32_t limit : {2048, 5000, INT32_MAX}) {
+        SCOPED_TRACE(limit);
+        UseParams({{P_DART_TURN_FIRST, limit}});
+        CDart dart(320 << 16, 240 << 16, 2000); // the marker straight to the right
+        ASSERT_TRUE(dart.Update());
+        EXPECT_EQ(dart.m_angle, 0);
+        EXPECT_EQ(dart.m_state, 4);
+    }
+}
+
+// The spins of the cross and the star and the volley's turn load as they are wherever the heading they
+// are added to stays in 32 bits, and play as their value taken modulo a whole turn.
+TEST_F(Vt10bTest, SpinsAndTurnsOfAnyWholeTurnsPlayAsTheirRemainder) {
+    struct Field {
+        int field;
+        int32_t least, most;
+    };
+    const Field fields[] = {{P_A2_SPIN, INT32_MIN, INT32_MAX - 4095},
+                            {P_A2_VOLLEY_TURN, INT32_MIN, INT32_MAX - 4095},
+                            {P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX}};
+    for (const Field& f : fields) {
+        for (const int32_t v : {-5 * 4096 + 16, 3 * 4096 + 16, f.least, f.most}) {
+            SCOPED_TRACE(testing::Message() << "field " << f.field << " value " << v);
+            UseParams({{f.field, v}});
+            EXPECT_EQ(Param(f.field), v);
+        }
+        UseParams({{f.field, INT32_MIN}});
+        EXPECT_EQ(Param(f.field), f.least);
+        UseParams({{f.field, INT32_MAX}});
+        EXPECT_EQ(Param(f.field), f.most);
+    }
+    // A star spinning by three turns and 16 steps keeps the headings of one spinning by 16.
+    std::vector<int32_t> headings[2];
+    for (int k = 0; k < 2; ++k) {
+        m_list.Clear();
+        UseParams({{P_A4_SPIN, k == 0 ? 16 : 3 * 4096 + 16}, {P_A4_WAIT, 0}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        auto* star = new CAttack4(*boss, AttackRows()[2]);
+        Add(star);
+        for (int f = 0; f < 200; ++f) {
+            Frame();
+            if (Find<CAttack4>() != star) {
+                break; // it ended
+            }
+            headings[k].insert(headings[k].end(), std::begin(star->m_memberAngle),
+                               std::end(star->m_memberAngle));
+        }
+    }
+    EXPECT_NE(headings[0].front(), headings[0].back()); // it spun
+    EXPECT_EQ(headings[0], headings[1]);
+}
+
+// A blast sends a cross every period frames from its first; a period of 0 or below sends none.
+TEST_F(Vt10bTest, ABlastSendsACrossEveryPeriodAndNoneBelowOne) {
+    struct Case {
+        int32_t period;
+        int crosses; // over the blast's first 24 frames
+    };
+    for (const Case c :
+         {Case{8, 3}, Case{1, 24}, Case{100000, 1}, Case{0, 0}, Case{-8, 0}, Case{INT32_MIN, 0}}) {
+        SCOPED_TRACE(c.period);
+        m_list.Clear();
+        UseParams({{P_BOLT_CROSS_PERIOD, c.period}, {P_BOLT_FUSE, 0}, {P_CROSS_LIFE, 1000}});
+        ASSERT_EQ(Param(P_BOLT_CROSS_PERIOD), c.period);
+        auto* bolt = new CBolt(320 << 16, 240 << 16);
+        bolt->m_tx = 323 << 16; // its first step arrives, and the fuse of 0 blasts it at once
+        bolt->m_ty = 240 << 16;
+        bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+        bolt->m_vy = 0;
+        Add(bolt);
+        for (int f = 0; f < 24; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CBoltCross>(), c.crosses);
     }
 }
 
