@@ -62,21 +62,21 @@ const UnitResources kResources =
 constexpr int32_t kSpreadMost = 1024;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16},
-    AnyRule(P_TAIL_ANIM), // masked into its four cells
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},       // the minions' array
+    {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_TAIL_ANIM),                         // masked into its four cells
     AnyRule(P_IDLE_LIMIT),
     AnyRule(P_AIM_PERIOD),
-    AtLeastRule(P_AIM_TURN, 0),
+    AtLeastRule(P_AIM_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     UnreadRule(7),
     UnreadRule(8),
     UnreadRule(9),
     UnreadRule(10),
-    {P_MINION_ANIM, PARAM_COUNT, 8 << 16},
+    {P_MINION_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_MINION_SPEED),
     AnyRule(P_HOLD_INTERVAL),
-    StepRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16},
+    StepRule(P_MINION_SHOT_SPEED),              // culled near the field
+    {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_FAN_LENGTH),
     AnyRule(P_A2_END),
     AnyRule(P_A2_BEAM),
@@ -87,15 +87,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A0_BEAM),
     AnyRule(P_A0_VOLLEY),
     AnyRule(P_A0_END_TIMER),
-    StepRule(P_FAN_SPEED),
+    StepRule(P_FAN_SPEED), // culled near the field
     AnyRule(P_FAN_START),
     AnyRule(P_FAN_WINDOW),
     AnyRule(P_FAN_PERIOD),
-    StepRule(P_ACCEL_SPEED),
+    StepRule(P_ACCEL_SPEED), // culled near the field
     AnyRule(P_ACCEL_AGE),
     AnyRule(P_ACCEL_EARLY),
     AnyRule(P_ACCEL_LATE),
-    StepRule(P_ACCEL_TOP),
+    StepRule(P_ACCEL_TOP), // the speed it holds is a culled shot's step
     AnyRule(P_SIDE_START),
     AnyRule(P_SIDE_WINDOW),
     AnyRule(P_SIDE_PERIOD),
@@ -103,13 +103,16 @@ const ParamRule kRules[] = {
     UnreadRule(39),
     UnreadRule(40),
     UnreadRule(41),
+    // The beam's head is never culled: it runs hold x head steps x segment ahead before its tail moves, and
+    // at the greatest of the three it is still inside a 16.16 coordinate. A segment of a pixel or more is a
+    // step on some axis, so the tail leaves the screen and the beam ends.
     RangeRule(P_BEAM_SEGMENT, 1 << 16, 32 << 16),
     RangeRule(P_BEAM_HEAD_STEPS, 1, 4), // the head must run ahead of the tail for the beam to end
     UnreadRule(44),
-    RangeRule(P_BEAM_HOLD, 0, 240),
-    StepRule(P_HOMING_SPEED),
+    RangeRule(P_BEAM_HOLD, 0, 240), // (see the segment) its hit loop walks hold x head steps a frame
+    StepRule(P_HOMING_SPEED),       // culled near the field
     AnyRule(P_HOMING_TURNS),
-    AtLeastRule(P_HOMING_STEP, 0),
+    AtLeastRule(P_HOMING_STEP, 0), // clamps a turn to -step..step: below 0 the ends cross
     UnreadRule(49),
     UnreadRule(50),
     UnreadRule(51),
@@ -118,40 +121,45 @@ const ParamRule kRules[] = {
     AnyRule(P_HOMING_WINDOW),
     AnyRule(P_HOMING_PERIOD),
     AnyRule(P_DRUM_CREDIT),
-    {P_DRUM_COUNT, PARAM_COUNT, 64},
+    {P_DRUM_COUNT, PARAM_COUNT, 64}, // the release order holds 64 drums
     AnyRule(P_DRUM_LAUNCH),
     AnyRule(P_DRUM_PERIOD),
-    AtLeastRule(P_DRUM_SPREAD, 1),
-    {P_DRUM_RISE, PARAM_COUNT, 99},
+    AtLeastRule(P_DRUM_SPREAD, 1),  // a bound of Random1
+    {P_DRUM_RISE, PARAM_COUNT, 99}, // its scale divides by 100 less the rise frame
+    // A drum is never culled and steps its way over the sum of its phases (the rise's included); each phase
+    // moves it a frame even at 0, so phases of a frame or more keep it from overrunning its mark.
     FramesRule(P_DRUM_FLIGHT),
     FramesRule(P_DRUM_HOVER),
     FramesRule(P_DRUM_FALL),
+    // Its falling scale, 92 less its fall frame, stays positive; a life below 1 would never end it.
     RangeRule(P_DRUM_LIFE, 1, 91),
+    // The drum is drawn at it until its first update: one of the scales a boss is drawn at.
     RangeRule(P_DRUM_SCALE, BOSS_SCALE_MIN, PARAM_UNIT_SCALE),
     AnyRule(P_IMPACT_LIFE),
     AnyRule(P_RING_RELEASE),
     AnyRule(P_RING_MADE),
     AnyRule(P_RING_END_TIMER),
+    // Nothing culls a ring shot: a factor within -1.0 .. 1.0 never lets its speed grow.
     RangeRule(P_RING_BRAKE, -PARAM_UNIT_SCALE, PARAM_UNIT_SCALE),
     AnyRule(P_RING_STOP_AGE),
     AnyRule(P_RING_STOP_SPEED),
     AnyRule(P_RING_MINE_AGE),
     AnyRule(P_RING_BRAKE_AGE),
-    AtLeastRule(P_BURST_ANIM, 0),
+    AtLeastRule(P_BURST_ANIM, 0), // a step below 0 draws before its first cell
     AnyRule(P_BURST_HARM_FROM),
     AnyRule(P_BURST_HARM_TO),
     AnyRule(P_A6_WAIT),
     AnyRule(P_A6_AIM_PERIOD),
-    AtLeastRule(P_A6_AIM_TURN, 0),
+    AtLeastRule(P_A6_AIM_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AnyRule(P_A6_V_PERIOD),
     AnyRule(P_A6_STREAM_PERIOD),
-    RangeRule(P_A6_V_SPREAD, -kSpreadMost, kSpreadMost),
-    RangeRule(P_A6_STREAM_SPREAD, -kSpreadMost, kSpreadMost),
+    RangeRule(P_A6_V_SPREAD, -kSpreadMost, kSpreadMost),      // its shots start where their step bound holds
+    RangeRule(P_A6_STREAM_SPREAD, -kSpreadMost, kSpreadMost), // as the V pairs' spread
     AnyRule(P_A6_LENGTH),
     AnyRule(P_A6_END_TIMER),
-    StepRule(P_A6_V_SPEED),
-    StepRule(P_STREAM_SPEED),
-    {P_STREAM_ANIM, PARAM_COUNT, 8 << 16},
+    StepRule(P_A6_V_SPEED),                // culled near the field
+    StepRule(P_STREAM_SPEED),              // culled near the field
+    {P_STREAM_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

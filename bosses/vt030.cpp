@@ -58,12 +58,14 @@ const UnitResources kResources =
 // uncut through its flight of up to PARAM_FRAMES_MAX frames. The boss's own speed keeps its bounds: its walk
 // adds it to a signed budget that a negative speed would run down for ever.
 constexpr int32_t kMuzzleMost = 1024;
+constexpr int32_t kBrakingGrowHeld = (10 << 16) - 1; // the braking shot's last cell, held
 constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;
 constexpr int32_t kStrideStepMost = PARAM_STEP_MAX / (PARAM_FRAMES_MAX + 2);
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, // the minions' array
     AnyRule(P_IDLE_LIMIT),
+    // The boss's walk adds it to a signed budget: a negative speed would run it down to an overflow.
     SpeedRule(P_BOSS_SPEED),
     AnyRule(P_TAIL_RAISE),
     AnyRule(P_SPACING_START),
@@ -71,57 +73,65 @@ const ParamRule kRules[] = {
     RangeRule(P_MINION_ANIM, 0, 1 << 16), // a charging minion must come back to its first cell
     AnyRule(P_MINION_SPEED),
     UnreadRule(9),
-    {P_BEAM_HEIGHT, PARAM_COUNT, BEAM_ROOM << 16},
-    RangeRule(P_BEAM_STEP, 1 << 11, BEAM_ROOM << 16),
-    StepRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
+    {P_BEAM_HEIGHT, PARAM_COUNT, BEAM_ROOM << 16}, // drawn from the rows of its cell
+    // The charge is held at the height and drains to 0: any step up to what one from the height carries;
+    // the least lets it charge in time.
+    RangeRule(P_BEAM_STEP, 1 << 11, INT32_MAX - (BEAM_ROOM << 16)),
+    StepRule(P_MINION_SHOT_SPEED), // culled near the field
+    {P_MINION_SHOT_ANIM, PARAM_COUNT,
+     (MINION_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_A0_WAIT),
     AnyRule(P_A0_AIMED_WAIT),
     AnyRule(P_A0_LENGTH),
-    AtLeastRule(P_A0_TURN, 0),
+    AtLeastRule(P_A0_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A0_END_TIMER),
     AnyRule(P_A0_PERIOD),
-    StepRule(P_A0_SHOT_SPEED),
+    StepRule(P_A0_SHOT_SPEED), // culled near the field
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_AIMED_WAIT),
-    FramesRule(P_A1_LENGTH), // the boss walks through it, and each wall it waits at restarts its timer
-    AtLeastRule(P_A1_TURN, 0),
+    FramesRule(P_A1_LENGTH),   // the boss walks through it, and each wall it waits at restarts its timer
+    AtLeastRule(P_A1_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_PERIOD),
-    RangeRule(P_A1_MUZZLE, -kMuzzleMost, kMuzzleMost),
-    StepRule(P_A1_SHOT_SPEED),
+    RangeRule(P_A1_MUZZLE, -kMuzzleMost, kMuzzleMost), // its shots start where their step bound holds
+    StepRule(P_A1_SHOT_SPEED),                         // culled near the field
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
-    RangeRule(P_A2_SHOT_SPEED, -kBrakingStepMost, kBrakingStepMost),
+    RangeRule(P_A2_SHOT_SPEED, -kBrakingStepMost, kBrakingStepMost), // 130 uncut steps before its dash
     AnyRule(P_A2_STOP_SPEED),
-    {P_A2_GROW, PARAM_COUNT, 0x9FFFF},
-    RangeRule(P_A2_PUFF_ANIM, 1 << 11, 5 << 16),
+    // Held below its last cell's end: any step from 0 up to what one more from there carries.
+    RangeRule(P_A2_GROW, 0, INT32_MAX - kBrakingGrowHeld),
+    // A puff ends past its five cells: any step up to what one from below their end carries; the least
+    // lets it fade in time.
+    RangeRule(P_A2_PUFF_ANIM, 1 << 11, INT32_MAX - (5 << 16) + 1),
     AnyRule(P_A2_PUFF_PERIOD),
     AnyRule(P_A3_WAIT),
     AnyRule(P_A3_AIMED_WAIT),
     AnyRule(P_A3_LENGTH),
-    AtLeastRule(P_A3_TURN, 0),
+    AtLeastRule(P_A3_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A3_END_TIMER),
     AnyRule(P_A3_PERIOD),
     AnyRule(P_A3_REAIM),
-    RangeRule(P_A3_STRIDE, 0, 320),
-    RangeRule(P_A3_STRIDE_STEP, 1, 2047),
-    RangeRule(P_A3_SHOT_SPEED, -kStrideStepMost, kStrideStepMost),
-    FramesRule(P_A3_FLIGHT, 0),
+    RangeRule(P_A3_STRIDE, 0, 320),       // each half turn moves the uncut centre two strides
+    RangeRule(P_A3_STRIDE_STEP, 1, 2047), // less than half a turn, so the stride angle stays below 4096
+    RangeRule(P_A3_SHOT_SPEED, -kStrideStepMost, kStrideStepMost), // its centre flies its whole flight uncut
+    FramesRule(P_A3_FLIGHT, 0), // (see the speed) the flight the uncut centre's speed is bounded by
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_AIMED_WAIT),
     AnyRule(P_A4_LENGTH),
-    AtLeastRule(P_A4_TURN, 0),
+    AtLeastRule(P_A4_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_REAIM),
-    StepRule(P_A4_SHOT_SPEED),
+    StepRule(P_A4_SHOT_SPEED), // culled near the field
+    // The growing shot's scale sizes its drawing and hit rectangle; its step added stays in 32 bits.
     RangeRule(P_A4_SCALE_START, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_STEP, 0, PARAM_UNIT_SCALE),
-    {P_A4_ANIM, PARAM_COUNT, (2 << 16) - 1},
+    {P_A4_ANIM, PARAM_COUNT, (2 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    // A triggered minion's timer is their sum: it stays short, and so in 32 bits.
     FramesRule(P_TRIGGER_AIM, 0),
     FramesRule(P_TRIGGER_WINDOW),
     UnreadRule(63),
@@ -130,7 +140,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_DASH),
     AnyRule(P_A5_END_TIMER),
-    {P_A5_DASH_CALLS, PARAM_COUNT, 32},
+    {P_A5_DASH_CALLS, PARAM_COUNT, 32},                // walks of the body in one frame
     RangeRule(P_A5_GLOW_ANIM, 1 << 12, GLOW_LOOP - 1), // the glow drains, so the dash ends
     AnyRule(P_A5_GLOW_TIME),
 };

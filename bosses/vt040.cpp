@@ -95,33 +95,33 @@ constexpr int32_t kSegmentReturnTurnLeast = 256;
 constexpr int32_t kSegmentLowSpeedMost = 1 << 16;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1},
-    {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1},
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},    // the minions' array
+    {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_IDLE_LIMIT),
     AnyRule(P_SATELLITE_SPIN),
     AnyRule(P_SATELLITE_RADIUS),
-    StepRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1},
+    StepRule(P_MINION_SHOT_SPEED),                    // culled near the field
+    {P_MINION_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_PAIR_LAST),
     AnyRule(P_PAIR_PERIOD),
     AnyRule(P_PAIR_FIRST),
-    StepRule(P_PAIR_SHOT_SPEED),
+    StepRule(P_PAIR_SHOT_SPEED), // culled near the field
     AnyRule(P_A0_LAST),
     AnyRule(P_A0_FIRST),
     AnyRule(P_A0_PERIOD),
     AnyRule(P_A0_END),
-    StepRule(P_FAN_SHOT_SPEED),
+    StepRule(P_FAN_SHOT_SPEED), // culled near the field
     AnyRule(P_A1_LAST),
     AnyRule(P_A1_FIRST),
     AnyRule(P_A1_PERIOD),
     AnyRule(P_A1_END),
-    StepRule(P_WHEEL_SPEED),
+    StepRule(P_WHEEL_SPEED), // culled near the field
     AnyRule(P_A2_LAST),
     AnyRule(P_A2_FIRE),
     AnyRule(P_A2_END),
-    StepRule(P_EMITTER_SPEED),
-    AtLeastRule(P_BLOB_ANIM, 0),
+    StepRule(P_EMITTER_SPEED),   // culled near the field
+    AtLeastRule(P_BLOB_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AnyRule(P_BLOB_HARMLESS),
     AnyRule(P_A3_BEAM),
     AnyRule(P_A3_END),
@@ -134,9 +134,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_TURN),
     AnyRule(P_A5_BACK),
     AnyRule(P_A5_LAST),
-    {P_SERPENT_SPACING, PARAM_COUNT, (SERPENT_RING - 1) / 10},
+    {P_SERPENT_SPACING, PARAM_COUNT, (SERPENT_RING - 1) / 10}, // ten of it index the trail ring
+    // Nothing culls a serpent until it flies off: its homing at this speed stays in 16.16 and it leaves.
     SpeedRule(P_SERPENT_SPEED),
-    FramesRule(P_SERPENT_HOMING, 0),
+    FramesRule(P_SERPENT_HOMING, 0), // (see the speed) the frames it homes uncut
     AnyRule(P_SERPENT_TURN),
     AnyRule(P_SERPENT_REAIM),
     AnyRule(P_OPTION_FRAME),
@@ -144,31 +145,34 @@ const ParamRule kRules[] = {
     AnyRule(P_OPTION_FRAME_2),
     AnyRule(P_OPTION_FRAME_3),
     AnyRule(P_OPTION_FRAME_4),
+    // Nothing culls an option: its speeds and their changes stay within the 16.16 field it circles.
     SpeedRule(P_OPTION_TOP_SPEED),
     SpeedRule(P_OPTION_LOW_SPEED),
     AccelRule(P_OPTION_BRAKE, 0),
     AccelRule(P_OPTION_ACCEL, 0),
-    AtLeastRule(P_OPTION_TURN, 1),
-    {P_OPTION_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    AtLeastRule(P_OPTION_TURN, 1), // the half width of a clamp, at least a step so it circles back
+    {P_OPTION_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_A6_WAIT),
     AnyRule(P_A6_LENGTH),
     AnyRule(P_A6_END),
     AnyRule(P_A6_RING_PERIOD),
     AnyRule(P_A6_WARP_PERIOD),
     AnyRule(P_HOLD_PERIOD),
-    StepRule(P_WARP_SPEED),
-    AtLeastRule(P_WARP_ANIM, 0),
-    StepRule(P_RING_SHOT_SPEED),
-    {P_RING_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
-    StepRule(P_BURST_SPEED),
-    RangeRule(P_BURST_KEEP, 0, 256),
+    StepRule(P_WARP_SPEED),      // culled near the field
+    AtLeastRule(P_WARP_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
+    StepRule(P_RING_SHOT_SPEED), // culled near the field
+    {P_RING_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    StepRule(P_BURST_SPEED),                        // culled near the field
+    RangeRule(P_BURST_KEEP, 0, 256),                // 256ths kept: its culled step never grows
     AnyRule(P_BURST_RANGE),
     AnyRule(P_BURST_SLOWEST),
-    AtLeastRule(P_BURST_ANIM, 0),
-    AtLeastRule(P_A4_STAGGER, 1),
+    AtLeastRule(P_BURST_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
+    AtLeastRule(P_A4_STAGGER, 1), // divides
     AnyRule(P_A4_CHARGE),
+    // Nothing culls a segment: it hunts this long at these speeds, then comes home on a circle smaller
+    // than its dock box (braking to a pixel a frame at most, turning at least a sixteenth of a turn).
     FramesRule(P_A4_HUNT, 0),
-    {P_A4_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    {P_A4_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     SpeedRule(P_A4_START_SPEED),
     AnyRule(P_A4_LAUNCH),
     AnyRule(P_A4_REAIM),
@@ -178,7 +182,7 @@ const ParamRule kRules[] = {
     RangeRule(P_A4_LOW_SPEED, PARAM_SPEED_LEAST, kSegmentLowSpeedMost),
     AccelRule(P_A4_BRAKE, 1 << 12),
     AccelRule(P_A4_ACCEL, 0),
-    AtLeastRule(P_PUFF_ANIM, 0),
+    AtLeastRule(P_PUFF_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AnyRule(P_PUFF_HURTS),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

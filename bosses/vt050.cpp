@@ -61,21 +61,22 @@ constexpr int32_t kRingRadiusMost = 1024;
 constexpr int32_t kSprayStepHalf = PARAM_STEP_MAX / 2;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
+    {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
-    StepRule(P_MINION_SHOT_SPEED),
+    {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1}, // as the boss's
+    StepRule(P_MINION_SHOT_SPEED),                          // culled near the field
     AnyRule(P_A0_WAIT),
-    FramesRule(P_A0_MOVE),
+    FramesRule(P_A0_MOVE), // the formation's steps divide by it
     AnyRule(P_A0_GATHERED_WAIT),
     AnyRule(P_A0_SPIN_LENGTH),
-    RangeRule(P_A0_RADIUS, -kRingRadiusMost, kRingRadiusMost),
+    RangeRule(P_A0_RADIUS, -kRingRadiusMost, kRingRadiusMost), // its shots start where their step bound holds
     AnyRule(P_A0_END),
     AnyRule(P_A0_SPIN),
     AnyRule(P_A0_FIRE_SPIN),
     AnyRule(P_A0_FIRE_PERIOD),
     AnyRule(P_A0_MOVE_FRAME),
-    StepRule(P_A0_SHOT_SPEED),
+    StepRule(P_A0_SHOT_SPEED), // culled near the field
+    // The spray's speed is the least plus a draw below the range: the sum is a culled shot's step.
     RangeRule(P_A1_SPEED_MIN, -kSprayStepHalf, kSprayStepHalf),
     RangeRule(P_A1_SPEED_RANGE, 1, kSprayStepHalf),
     AnyRule(P_A1_START),
@@ -83,43 +84,51 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_AFTER),
     AnyRule(P_A2_END),
     AnyRule(P_A2_SKIP),
+    // The cage's projection divides by its depth less a point's distance: the depth stays above the full
+    // radius, which the growth reaches in steps that stay in 32 bits.
     RangeRule(P_A2_RADIUS, 0, kCageRadiusMost),
-    RangeRule(P_A2_GROW, 1, 64 << 16),
+    RangeRule(P_A2_GROW, 0, INT32_MAX - kCageRadiusMost), // 0 stands at the centre, below it shrinks for ever
     AnyRule(P_A2_SPIN),
     AnyRule(P_A2_TEST_PERIOD),
     AnyRule(P_A2_MOVE_START),
     AnyRule(P_A2_MOVE_STOP),
     RangeRule(P_A2_DEPTH, 2 * kCageRadiusMost, 8 * kCageRadiusMost),
-    StepRule(P_SEEKER_SPEED), // also its arrival distance
-    FramesRule(P_SEEKER_STEER_AGE, 0),
-    TurnRule(P_SEEKER_TURN),
-    RangeRule(P_TRAIL_ANIM, 1 << 11, 8 << 16),
-    RangeRule(P_TRAIL_HARMLESS, 0, 8 << 16),
-    RangeRule(P_BLAST_ANIM, 1 << 11, 20 << 16),
-    RangeRule(P_BLAST_HARM_FROM, -1, 20),
-    RangeRule(P_BLAST_HARM_TO, 0, 21),
+    StepRule(P_SEEKER_SPEED),      // also its arrival distance
+    AnyRule(P_SEEKER_STEER_AGE),   // only compared with its age: 0 or below steers from the start
+    AtLeastRule(P_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
+    // A puff ends past its eight cells: any step up to what one from below their end carries; the least
+    // lets it fade in time.
+    RangeRule(P_TRAIL_ANIM, 1 << 11, INT32_MAX - (8 << 16) + 1),
+    AnyRule(P_TRAIL_HARMLESS), // only compared: 0 or below never hurts, eight cells or more always
+    RangeRule(P_BLAST_ANIM, 1 << 11, INT32_MAX - (20 << 16) + 1), // as the puffs' step, over twenty cells
+    AnyRule(P_BLAST_HARM_FROM), // the harmful cells lie strictly between: only compared
+    AnyRule(P_BLAST_HARM_TO),
     AnyRule(P_A3_HOLD),
-    RangeRule(P_EYE_CHARGE_ANIM, 1 << 11, 10 << 16),
+    RangeRule(P_EYE_CHARGE_ANIM, 1 << 11, INT32_MAX - (10 << 16) + 1), // as the puffs' step: it fires at ten
+    // The laser ends only by fading (a bullet erase keeps it): its ages stay short, and with them the
+    // early flare's sum, which is drawn as a cell.
     FramesRule(P_LASER_FLARE_AGE, 0),
     FramesRule(P_LASER_FADE_AGE, 0),
     UnreadRule(42),
-    RangeRule(P_LASER_WIDTH_GROW, 0, 7 << 16),
-    RangeRule(P_LASER_FLARE_GROW, 0, 11 << 16),
-    RangeRule(P_LASER_EARLY_FLARE, 0, 1 << 14),
-    RangeRule(P_LASER_FADE, 1 << 11, 7 << 16), // the laser fades away
+    // The width is held at 7: a growth up to what one step from there carries.
+    RangeRule(P_LASER_WIDTH_GROW, 0, INT32_MAX - (7 << 16)),
+    RangeRule(P_LASER_FLARE_GROW, 0, 11 << 16), // added to the early flare's sum before it is held
+    RangeRule(P_LASER_EARLY_FLARE, 0, 1 << 14), // its sum over the flare age stays a cell's step
+    // The laser fades away in time; a width of 7 or less less any fade stays in 32 bits.
+    RangeRule(P_LASER_FADE, 1 << 11, INT32_MAX),
     AnyRule(P_A4_CANNON_FRAME),
     AnyRule(P_EMITTER_LIFE),
     UnreadRule(49),
     AnyRule(P_CANNON_SLIDE),
     AnyRule(P_CANNON_AIM),
-    TurnRule(P_CANNON_TURN),
+    AtLeastRule(P_CANNON_TURN, 0), // below 0 its negation is a step that carries the angle past 32 bits
     AnyRule(P_CANNON_DELAY),
     AnyRule(P_EMITTER_PERIOD),
     AnyRule(P_EMITTER_SWEEP_FROM),
     AnyRule(P_EMITTER_SWEEP),
     AnyRule(P_EMITTER_END_TIMER),
-    TurnRule(P_EMITTER_BASE),
-    StepRule(P_CANNON_SHOT_SPEED),
+    AnyRule(P_EMITTER_BASE),       // added as angles wrap (a negative one swaps the sides)
+    StepRule(P_CANNON_SHOT_SPEED), // culled near the field
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -646,8 +646,10 @@ void CCannons::Draw() {
 }
 
 CCannonEmitter::CCannonEmitter(int32_t x, int32_t y, int32_t angle, int32_t variant)
-    : m_x(x), m_y(y), m_base(variant == 1 ? WrapAngle(angle + Param(P_EMITTER_BASE))
-                                          : WrapAngle(angle - Param(P_EMITTER_BASE))),
+    : m_x(x), m_y(y),
+      m_base(WrapAngle(static_cast<int32_t>(
+          variant == 1 ? static_cast<uint32_t>(angle) + static_cast<uint32_t>(Param(P_EMITTER_BASE))
+                       : static_cast<uint32_t>(angle) - static_cast<uint32_t>(Param(P_EMITTER_BASE))))),
       m_variant(variant) {}
 
 bool CCannonEmitter::Update() {

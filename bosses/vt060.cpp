@@ -81,18 +81,20 @@ constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},
-    {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1},
+    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},    // the minions' array
+    {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    // The wind-up is no attack, so no ceiling ends it: its delay stays short and its step reaches the last
+    // cell in time; held there, a step up to what one from below the loop carries.
     FramesRule(P_WINDUP_DELAY, 0),
-    RangeRule(P_WINDUP_ANIM, 1 << 11, (7 << 16) - 1),
+    RangeRule(P_WINDUP_ANIM, 1 << 11, INT32_MAX - (BOSS_CELLS << 16) + 1),
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    StepRule(P_MINION_SHOT_SPEED),
+    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    StepRule(P_MINION_SHOT_SPEED),               // culled near the field
     AnyRule(P_A0_LENGTH),
     AnyRule(P_A0_PERIOD),
-    {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1},
+    {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_A0_BOUNCE_TIME),
-    StepRule(P_A0_SPEED),
+    StepRule(P_A0_SPEED), // culled near the field
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_BEAM_TIME),
     AnyRule(P_A1_SPREAD), // attack 1 sprays within rand(2s) of its aim (along it for 0 or below)
@@ -100,13 +102,13 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_SPREAD_TIME),
     AnyRule(P_A1_SPREAD_STEP),
     AnyRule(P_A1_SPREAD_START),
-    {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1},
-    StepRule(P_A1_SHOT_SPEED),
+    {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    StepRule(P_A1_SHOT_SPEED),                    // culled near the field
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_FIRE_TIME),
-    {P_A2_BOMB_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    StepRule(P_A2_BOMB_SPEED),
-    {P_CROSS_ANIM, PARAM_COUNT, (4 << 16) - 1},
+    {P_A2_BOMB_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    StepRule(P_A2_BOMB_SPEED),                    // culled near the field
+    {P_CROSS_ANIM, PARAM_COUNT, (4 << 16) - 1},   // one loop subtracted: a longer step leaves the cells
     UnreadRule(27),
     UnreadRule(28),
     AnyRule(P_A3_LENGTH),
@@ -114,27 +116,32 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_PERIOD),
     UnreadRule(32),
     RangeRule(P_A3_SPEED, 0, PARAM_STEP_MAX / 2), // a bloom shot flies its countdown down
-    RangeRule(P_A3_BLOOM_ANIM, 1 << 11, (10 << 16) - 1),
+    // A bloom opens past its ten stages: any step up to what one from below them carries; the least lets
+    // it open in time.
+    RangeRule(P_A3_BLOOM_ANIM, 1 << 11, INT32_MAX - (BLOOM_STAGES << 16) + 1),
     UnreadRule(35),
     UnreadRule(36),
-    AtLeastRule(P_A4_DELAY, -INT32_MAX),
+    AtLeastRule(P_A4_DELAY, -INT32_MAX), // negated into the first frame
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_FIRE_TIME),
-    StepRule(P_RING0_SPEED),
-    StepRule(P_RING1_SPEED),
-    AtLeastRule(P_A5_DELAY, -INT32_MAX),
+    StepRule(P_RING0_SPEED),             // culled near the field
+    StepRule(P_RING1_SPEED),             // culled near the field
+    AtLeastRule(P_A5_DELAY, -INT32_MAX), // negated into the first frame
     AnyRule(P_A5_LENGTH),
     UnreadRule(44),
     AnyRule(P_A6_LENGTH),
+    // Nothing culls a laser's head while it bounces, nor its points, which trail it: it must move on to
+    // leave the screen once its bounces end.
     SpeedRule(P_LASER_SPEED),
     UnreadRule(47),
+    // The absent point lies outside every coordinate a laser reaches; the five record kinds are distinct.
     RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost),
     RangeRule(P_LASER_EMPTY, -kKindBand, 0),
     RangeRule(P_LASER_START, 1, 1),
     RangeRule(P_LASER_END, 2, 2),
     RangeRule(P_LASER_BOUNCE, 3, 3),
     RangeRule(P_LASER_EDGE, 4, kKindBand),
-    FramesRule(P_LASER_BOUNCE_TIME, 0),
+    FramesRule(P_LASER_BOUNCE_TIME, 0), // (see the speed) while it bounces it never leaves the screen
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -53,7 +53,7 @@ const UnitResources kResources =
 // ceiling. Not so the punch's extension and return, which move the arm's tip, which nothing culls: they end
 // within PARAM_FRAMES_MAX. Elsewhere animation steps stay inside their cells and move on where something
 // waits for them (a puff must fade, a blast must end, a locked seeker must call its bomb); the seekers'
-// re-aim, counted down by itself, is at least 1; turn limits stay within half a turn; the punch speed's
+// re-aim, counted down by itself, is at least 1; turn limits are at least 0; the punch speed's
 // product with the scale fits; the puffs' layer is a layer. Minions walk their speed through a wrapping
 // budget, so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0
 // stands, a negative one flies backwards) up to what one step from there carries. A flying seeker has no
@@ -61,37 +61,40 @@ const UnitResources kResources =
 // from where it looks).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT, (BOSS_ANIM_STEPS << 16) - 1},
+    {P_BOSS_ANIM, PARAM_COUNT,
+     (BOSS_ANIM_STEPS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1},
+    {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1}, // as the boss's
     AnyRule(P_MINION_SPEED),
-    StepRule(P_SHOT_SPEED),
-    {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1},
-    AnyRule(P_TRAIL_PERIOD), // 0 or below: no puffs
-    {P_TRAIL_LAYER, PARAM_LAYER},
-    RangeRule(P_TRAIL_ANIM, 1 << 11, TRAIL_CELLS << 16), // a puff must fade
+    StepRule(P_SHOT_SPEED),                             // culled near the field
+    {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_TRAIL_PERIOD),                            // 0 or below: no puffs
+    {P_TRAIL_LAYER, PARAM_LAYER},                       // names a layer of the list
+    // A puff fades in time and ends past its cells: a step up to what one from below their end carries.
+    RangeRule(P_TRAIL_ANIM, 1 << 11, INT32_MAX - (TRAIL_CELLS << 16) + 1),
     UnreadRule(10),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_WAIT),
+    // Nothing culls the arm's tip: it moves for the extension and the return, which end in time.
     FramesRule(P_A1_EXTEND),
     AnyRule(P_A1_FIRE_FRAME),
     AnyRule(P_A1_HOLD),
     FramesRule(P_A1_RETURN),
-    {P_A1_SPEED, PARAM_COUNT, 64},
+    {P_A1_SPEED, PARAM_COUNT, 64}, // (see the extension) the tip's step, times the scale
     UnreadRule(18),
-    {P_HOMING_TURN, PARAM_COUNT, 2048},
-    {P_HOMING_TURN_OLD, PARAM_COUNT, 2048},
+    AtLeastRule(P_HOMING_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
+    AtLeastRule(P_HOMING_TURN_OLD, 0),
     AnyRule(P_HOMING_YOUNG),
     AnyRule(P_A2_PERIOD),
     UnreadRule(23),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_WALK),
-    StepRule(P_A2_SHOT_SPEED),
+    StepRule(P_A2_SHOT_SPEED), // culled near the field
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_END_TIMER),
-    StepRule(P_A4_SHOT_SPEED),
+    StepRule(P_A4_SHOT_SPEED), // culled near the field
     AnyRule(P_A8_DELAY),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A32_DELAY),
@@ -100,14 +103,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_END_TIMER),
     AnyRule(P_A16_SEEKER_PERIOD),
     AnyRule(P_A16_IMAGE_PERIOD),
-    FramesRule(P_A16_BOMB_TURN, 0),
-    {P_A16_IMAGE_ANIM, PARAM_COUNT, BOMB_CELLS << 16},
-    RangeRule(P_A16_BLAST_ANIM, 1 << 11, BLAST_FRAMES << 16), // a blast must end
-    RangeRule(P_A16_BLAST_HURTS, 0, BLAST_FRAMES << 16),
+    AnyRule(P_A16_BOMB_TURN), // only compared with its frame: below 0 or after its landing it never steers
+    RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1),         // held at its last cell
+    RangeRule(P_A16_BLAST_ANIM, 1 << 11, INT32_MAX - (BLAST_FRAMES << 16) + 1), // as the puffs' step
+    AnyRule(P_A16_BLAST_HURTS), // only compared: below its first step never hurts
     AnyRule(P_A16_SEEKER_LIFE),
-    RangeRule(P_A16_LOCK_ANIM, 1 << 11, 8 << 16), // a locked seeker must call its bomb
-    PeriodRule(P_A16_REAIM),
-    {P_A16_SEEKER_TURN, PARAM_COUNT, 2048},
+    // A locked seeker calls its bomb in time, past its cells: a step up to what one from their end carries.
+    RangeRule(P_A16_LOCK_ANIM, 1 << 11, INT32_MAX - (SEEKER_CELLS << 16)),
+    AtLeastRule(P_A16_REAIM, 1),       // its count is wound back by it: below 1 it grows without end
+    AtLeastRule(P_A16_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AnyRule(P_A16_SEEKER_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

@@ -45,44 +45,46 @@ const UnitResources kResources =
 constexpr int32_t kWalkerSpeedMost = INT32_MAX - 0xFFFF;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
+    {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1},
+    {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1}, // as the boss's
     AnyRule(P_MINION_SPEED),
     AnyRule(P_A1_DELAY),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_END_TIMER),
     UnreadRule(8),
     AnyRule(P_A1_RATE),
-    StepRule(P_A1_SPEED),
+    StepRule(P_A1_SPEED), // culled near the field
     AnyRule(P_A2_DELAY),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
-    StepRule(P_SHELL_SPEED),
-    {P_SHELL_ANIM, PARAM_COUNT, (SHELL_CELLS << 16) - 1},
+    StepRule(P_SHELL_SPEED), // culled near the field
+    {P_SHELL_ANIM, PARAM_COUNT,
+     (SHELL_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_SHELL_RANGE),
-    StepRule(P_BURST_SPEED),
-    {P_BURST_ANIM, PARAM_COUNT, (BURST_CELLS << 16) - 1},
+    StepRule(P_BURST_SPEED), // culled near the field
+    {P_BURST_ANIM, PARAM_COUNT,
+     (BURST_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_A4_DELAY),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_WALK),
-    StepRule(P_A4_SPEED),
+    StepRule(P_A4_SPEED), // culled near the field
     UnreadRule(26),
     AnyRule(P_A8_LENGTH),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_LAUNCH),
-    RangeRule(P_WALKER_SPEED, 0, kWalkerSpeedMost),
+    RangeRule(P_WALKER_SPEED, 0, kWalkerSpeedMost), // its budget: below 0 it runs down for ever
     AnyRule(P_EGG_SPACING),
     AnyRule(P_WALKER_TURN),
     AnyRule(P_WALKER_LIFE),
     UnreadRule(34),
-    AtLeastRule(P_EGG_ANIM, 0),
-    RangeRule(P_EGG_ANIM_BACK, 1, EGG_CELLS << 16),
+    AtLeastRule(P_EGG_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
+    RangeRule(P_EGG_ANIM_BACK, 1, EGG_CELLS << 16), // repeated, it divides; longer, it steps below cell 0
     AnyRule(P_EGG_HATCH),
-    StepRule(P_EGG_SHOT_SPEED),
+    StepRule(P_EGG_SHOT_SPEED), // culled near the field
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

@@ -580,6 +580,26 @@ TEST_F(Vt030Test, AnErasedBrakingShotLeavesASmallBlastUntilItIsFullGrown) {
     }
 }
 
+// A step past the cells plays as the longest: the braking shot shows its last cell from its first frame on
+// and stays there, a puff is gone at its first update, a minion's charge is full at once.
+TEST_F(Vt030Test, StepsLongerThanTheCellsLoadAsTheyAreAndReachTheEndAtOnce) {
+    const int32_t kLongest = INT32_MAX - (10 << 16) + 1;
+    for (int32_t grow : {0x10000, 0xA0000, kLongest}) {
+        SCOPED_TRACE(grow);
+        UseParams({{P_A2_GROW, grow}, {P_A2_PUFF_ANIM, INT32_MAX - (5 << 16) + 1}});
+        EXPECT_EQ(Param(P_A2_GROW), grow);
+        CAttack2Shot shot(320 << 16, 240 << 16, 0);
+        for (int frame = 1; frame <= 3; ++frame) {
+            ASSERT_TRUE(shot.Update());
+            EXPECT_EQ(shot.m_anim >> 16, grow == 0x10000 ? frame : 9) << "frame " << frame;
+        }
+        CAttack2Puff puff(320 << 16, 240 << 16);
+        EXPECT_FALSE(puff.Update());
+    }
+    UseParams({{P_BEAM_STEP, INT32_MAX - (58 << 16)}});
+    EXPECT_EQ(Param(P_BEAM_STEP), INT32_MAX - (58 << 16));
+}
+
 TEST_F(Vt030Test, AnErasedStrideShotDrawsOnceFromThePlayStream) {
     UseParams({});
     auto* shot = new CAttack3Shot(320 << 16, 240 << 16, 0);

@@ -443,6 +443,68 @@ TEST_F(Vt050Test, UnderABombTheEyeLaserStaysHarmlessAndShedsChipsOnlyAtFullWidth
     EXPECT_EQ(CountOf<CScoreChip>(), 0); // fading: no chips
 }
 
+// The seeker's puffs and blast hurt over the cells their fields name, whatever those hold, and a step past
+// their cells ends them at their first update.
+TEST_F(Vt050Test, PuffsAndBlastsHurtOverTheCellsTheirFieldsNameAndEndPastTheirLast) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, int32_t>> fields;
+        bool blast;
+        int lives;   // updates it survives
+        int hurting; // of those, the ones that hit the marker
+    };
+    const Case cases[] = {
+        {"puff harmless from the start", {{P_TRAIL_ANIM, 1 << 16}, {P_TRAIL_HARMLESS, -5}}, false, 7, 0},
+        {"puff harmful all its life", {{P_TRAIL_ANIM, 1 << 16}, {P_TRAIL_HARMLESS, INT32_MAX}}, false, 7, 7},
+        {"puff past its cells at once", {{P_TRAIL_ANIM, INT32_MAX - (8 << 16) + 1}}, false, 0, 0},
+        {"blast harmful all its life",
+         {{P_BLAST_ANIM, 1 << 16}, {P_BLAST_HARM_FROM, -100}, {P_BLAST_HARM_TO, 1000}},
+         true,
+         19,
+         19},
+        {"blast that never hurts", {{P_BLAST_ANIM, 1 << 16}, {P_BLAST_HARM_FROM, 50}}, true, 19, 0},
+        {"blast past its cells at once", {{P_BLAST_ANIM, INT32_MAX - (20 << 16) + 1}}, true, 0, 0},
+    };
+    // Boxes about their points, to be hit.
+    mTrailSet = std::make_unique<SpriteSet>(nullptr, 256, 0);
+    mTrailSet->SetHitRect(0, 0, 16, 16);
+    mTrailSet->SetHotSpot(8, 8);
+    mBlastSet = std::make_unique<SpriteSet>(nullptr, 20, 0);
+    mBlastSet->SetHitRect(0, 0, 64, 64);
+    mBlastSet->SetHotSpot(32, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams(c.fields);
+        for (const auto& [index, value] : c.fields) {
+            EXPECT_EQ(P()[static_cast<size_t>(index)], value) << "field " << index;
+        }
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 240;
+        if (c.blast) {
+            m_list.Add(new CSeekerBlast(320 << 16, 240 << 16), SHOT_LAYER, 0, 0);
+        } else {
+            m_list.Add(new CSeekerTrail(320 << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);
+        }
+        m_list.Flush();
+        int lives = 0;
+        int hurting = 0;
+        for (int f = 0; f < 40; ++f) {
+            vlt::mMarkerHit = 0;
+            Frame();
+            if (CountOf<CSeekerBlast>() + CountOf<CSeekerTrail>() == 0) {
+                break;
+            }
+            ++lives;
+            hurting += vlt::mMarkerHit != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(lives, c.lives);
+        EXPECT_EQ(hurting, c.hurting);
+        m_list.Clear();
+    }
+    mTrailSet.reset();
+    mBlastSet.reset();
+}
+
 // ---- The spray -----------------------------------------------------------------------------------------
 
 TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {

@@ -101,32 +101,40 @@ TEST_F(Vt060Test, TheRandomPickGivesEachOfTheSevenAttacksAndAMaskWithoutThemStar
 }
 
 TEST_F(Vt060Test, TheWindupAnimatesAfterItsDelayAndTheAttackStartsTheFrameAfterItEnds) {
-    UseParams({{P_ATTACK_MASK, ATTACK_RINGS}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 12}, {P_WINDUP_ANIM, ONE}});
-    mission.active = true;
-    static const int32_t kList[] = {ATTACK_RINGS};
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    boss->m_timer = 1;
-    mission.attackDue = true;
-    mission.list = kList;
-    Frame();
-    ASSERT_EQ(boss->m_state, BS_WINDUP);
-    EXPECT_EQ(boss->m_windup, 1);
-    int frames = 1;
-    while (boss->m_state == BS_WINDUP && frames < 100) {
-        const int32_t anim = boss->m_anim;
-        const int32_t stateFrame = boss->m_stateFrame;
+    // A step past the loop reaches the last cell in one frame.
+    for (const auto& [step, animFrames] :
+         {std::pair{ONE, 7}, std::pair{3 * ONE, 3}, std::pair{INT32_MAX - 7 * ONE + 1, 1}}) {
+        SCOPED_TRACE(step);
+        UseParams(
+            {{P_ATTACK_MASK, ATTACK_RINGS}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 12}, {P_WINDUP_ANIM, step}});
+        mission.active = true;
+        static const int32_t kList[] = {ATTACK_RINGS};
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_timer = 1;
+        mission.attackDue = true;
         mission.list = kList;
         Frame();
-        ++frames;
-        if (boss->m_state == BS_WINDUP && stateFrame + 1 <= 12) {
-            EXPECT_EQ(boss->m_anim, anim) << "before the delay, frame " << frames;
+        ASSERT_EQ(boss->m_state, BS_WINDUP);
+        EXPECT_EQ(boss->m_windup, 1);
+        int frames = 1;
+        while (boss->m_state == BS_WINDUP && frames < 100) {
+            const int32_t anim = boss->m_anim;
+            const int32_t stateFrame = boss->m_stateFrame;
+            mission.list = kList;
+            Frame();
+            ++frames;
+            if (boss->m_state == BS_WINDUP && stateFrame + 1 <= 12) {
+                EXPECT_EQ(boss->m_anim, anim) << "before the delay, frame " << frames;
+            }
+            EXPECT_LT(boss->m_anim, 7 * ONE);
         }
+        // 12 frames of delay, those of the animation, then the start on the next frame.
+        EXPECT_EQ(frames, 1 + 12 + animFrames + 1);
+        EXPECT_EQ(boss->m_state, BS_ATTACK);
+        EXPECT_EQ(AttacksIn(m_list), (std::set<int>{4}));
+        m_list.Clear();
     }
-    // 12 frames of delay, 7 of animation, then the start on the next frame.
-    EXPECT_EQ(frames, 1 + 12 + 7 + 1);
-    EXPECT_EQ(boss->m_state, BS_ATTACK);
-    EXPECT_EQ(AttacksIn(m_list), (std::set<int>{4}));
 }
 
 TEST_F(Vt060Test, TheRingsWaitForTheirDelaysAndTheDoubleRingComesOnce) {

@@ -576,11 +576,13 @@ TEST_F(Vt070Test, ABombLandsOnItsTargetOnTheFrameItsDepthPasses16000) {
     };
     // Speeds 18, 36, ... 144, then 150: with the turn at 20 the depth is 2,448 before the aiming
     // frame and passes 16,000 91 frames after it; with the turn at 0 it aims at once.
-    const Case cases[] = {{20, 112}, {0, 111}};
+    // A turn that never comes (below 0, or after the landing) flies it straight down.
+    const Case cases[] = {{20, 112}, {0, 111}, {-1, 111}, {INT32_MAX, 111}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
         m_list.Clear();
         UseParams({{P_A16_BOMB_TURN, c.turn}});
+        ASSERT_EQ(Param(P_A16_BOMB_TURN), c.turn);
         auto* bomb = new CAttack16Bomb(300 * kOne, 200 * kOne);
         m_list.Add(bomb, SHOT_LAYER, 0, 0);
         m_list.Flush();
@@ -596,6 +598,49 @@ TEST_F(Vt070Test, ABombLandsOnItsTargetOnTheFrameItsDepthPasses16000) {
         EXPECT_EQ(landed, c.updates);
         EXPECT_EQ(First<CAttack16Bomb>(), nullptr);
         EXPECT_GT(CountOf<CAttack16BombImage>(), 0);
+    }
+}
+
+// A blast hurts while its animation is at most its field, whatever that holds, and a step past its frames
+// ends it at its first update.
+TEST_F(Vt070Test, ABlastHurtsUpToTheFrameItsFieldNamesAndEndsPastItsLast) {
+    struct Case {
+        const char* name;
+        int32_t step, hurts;
+        int lives, hurting; // updates it survives, and those of them that hit the marker
+    };
+    const Case cases[] = {
+        {"never hurts", kOne, -1, 10, 0},
+        {"hurts its whole life", kOne, INT32_MAX, 10, 10},
+        {"hurts through its third frame", kOne, 3 * kOne, 10, 3},
+        {"past its frames at once", INT32_MAX - (BLAST_FRAMES << 16) + 1, INT32_MAX, 0, 0},
+    };
+    for (auto& set : mBlastSprites) {
+        set = std::make_unique<SpriteSet>(nullptr, 1, 0);
+        set->SetHitRect(0, 0, 64, 64);
+        set->SetHotSpot(32, 32);
+    }
+    vlt::mMarkerX = 300;
+    vlt::mMarkerY = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_A16_BLAST_ANIM, c.step}, {P_A16_BLAST_HURTS, c.hurts}});
+        ASSERT_EQ(Param(P_A16_BLAST_HURTS), c.hurts);
+        CAttack16Blast blast(300 * kOne, 200 * kOne);
+        int lives = 0, hurting = 0;
+        for (int f = 0; f < 20; ++f) {
+            vlt::mMarkerHit = 0;
+            if (!blast.Update()) {
+                break;
+            }
+            ++lives;
+            hurting += vlt::mMarkerHit != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(lives, c.lives);
+        EXPECT_EQ(hurting, c.hurting);
+    }
+    for (auto& set : mBlastSprites) {
+        set.reset();
     }
 }
 
