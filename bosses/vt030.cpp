@@ -44,19 +44,19 @@ const UnitResources kResources =
 // that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss
 // walks while it fires, and a wall it waits at restarts its state timer, so only the length ends the walk.
 // Turn steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact
-// aim). Elsewhere every field is bounded from both sides: steps keep an animation inside its cells and make
-// it move on (the dash waits for the glow to drain); the beam is no taller than its cell and grows; the
-// counts it keeps arrays of or loops over stay within them; the stride steps on by less than half a turn, so
-// the shot's stride angle stays where its update keeps it; a triggered minion's aim and window, whose sum is
-// its timer, stay short.
-// The body's spacing and the tail's raise are taken in 64 bits and wrap as 32-bit positions do, so they take
-// every value; minions walk their speed through a wrapping budget, so any speed walks (0 or below stands).
-// Shots culled near the field take steps of either sign (0 stands, a negative one flies backwards) up to what
-// one step from there carries; the side volley starts its muzzle's distance to either side of the boss (a
-// negative one swaps them), no farther out than that. The braking shot is not culled until it dashes, and
-// it coasts up to 128 steps before, so its step is bounded by 130 of them; the stride shot's centre flies
-// uncut through its flight of up to PARAM_FRAMES_MAX frames. The boss's own speed keeps its bounds: its walk
-// adds it to a signed budget that a negative speed would run down for ever.
+// aim). Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside
+// its cells and make it move on (the dash waits for the glow to drain); the beam is no taller than its cell
+// and grows; the counts it keeps arrays of or loops over stay within them; the stride steps on by less than
+// half a turn, so the shot's stride angle stays where its update keeps it; a triggered minion's aim and
+// window, whose sum is its timer, stay short. The body's spacing and the tail's raise are taken in 64 bits
+// and wrap as 32-bit positions do, so they take every value; minions walk their speed through a wrapping
+// budget, so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0
+// stands, a negative one flies backwards) up to what one step from there carries; the side volley starts its
+// muzzle's distance to either side of the boss (a negative one swaps them), no farther out than that. The
+// braking shot is not culled until it dashes, and it coasts up to 128 steps before, so its step is bounded by
+// 130 of them; the stride shot's centre flies uncut through its flight of up to PARAM_FRAMES_MAX frames. The
+// boss's own speed keeps its bounds: its walk adds it to a signed budget that a negative speed would run down
+// for ever.
 constexpr int32_t kMuzzleMost = 1024;
 constexpr int32_t kBrakingGrowHeld = (10 << 16) - 1; // the braking shot's last cell, held
 constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;

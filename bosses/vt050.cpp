@@ -47,7 +47,7 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
 // frames are only compared with a frame (their sums in 64 bits; a period is "never" below 1), and the
 // emitters' sweep only turns back beyond its bound, so they take every value: a moment that never comes
-// leaves the attack to the boss's attack ceiling. Elsewhere every field is bounded from both sides: the
+// leaves the attack to the boss's attack ceiling. Elsewhere a field keeps the bound the code needs: the
 // formation's move, which its steps divide, is at least 1; animation steps stay inside their cells and move
 // on, so that puffs, blasts and the eye's charge end; the laser fades; the cage's perspective distance
 // stays above its full radius, so the divisor of its projection is positive. The spins are added as 32-bit

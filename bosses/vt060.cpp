@@ -67,7 +67,7 @@ const UnitResources kResources =
 // with a frame (a period is "never" below 1), so they take every value: a length that never comes leaves the
 // attack to the boss's attack ceiling. A delay is negated into the attack's first frame, so it is above the
 // lowest value. The wind-up is no attack, so its delay and its animation keep their bounds: it must reach
-// its last cell. Elsewhere every field is bounded from both sides: random bounds are at least 1; animation
+// its last cell. Elsewhere a field keeps the bound the code needs: random bounds are at least 1; animation
 // steps stay inside their loops and move on (a bloom must open). The beams' half-spread and its change are
 // angles that wrap (the spray's draw bound in 64 bits), so they take every value.
 // Shots and bombs culled near the field take steps of either sign (0 stands, a negative one flies backwards)
