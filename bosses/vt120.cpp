@@ -147,7 +147,7 @@ const ParamRule kRules[] = {
     {P_A8_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A8_POD_FORWARD_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     StepRule(P_MISSILE_SPEED),
-    AnyRule(P_SMOKE_PERIOD), // 0 or below: no smoke
+    AnyRule(P_SMOKE_PERIOD), // the count is never INT32_MIN, so any remainder is defined (0: no smoke)
     // The distance flown, below the range, plus one culled step stays in 32 bits (0 or below: it bursts at
     // once).
     RangeRule(P_MISSILE_RANGE, INT32_MIN, (2048 << 16) + 1),
