@@ -117,7 +117,7 @@ const ParamRule kRules[] = {
     // The warning and hold are compared with a count from 0 (0: at once); below 0 the beam would never end
     // and its count would run out of 32 bits.
     AtLeastRule(P_BEAM_HOLD, 0),
-    AnyRule(P_BEAM_STEP), // the points are walked in 64 bits; below 1 there are none
+    AtLeastRule(P_BEAM_STEP, 1), // walked in 64 bits; a step of 0 would walk its points for ever
     AtLeastRule(P_BEAM_WARNING, 0),
     AnyRule(P_A4_WAIT),
     {P_A4_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
