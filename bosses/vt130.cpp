@@ -122,7 +122,7 @@ const ParamRule kRules[] = {
     EndingAgeRule(P_TRAIL_ANIM, 13),
     AnyRule(P_A1_SETUP),
     AnyRule(P_A1_END_TIMER),
-    {P_A1_HOME, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A1_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
     RangeRule(P_A1_ORBIT, INT32_MIN, ANGLE_STEP_MAX),
     RangeRule(P_A1_SPIN, -SPIN_MAX, SPIN_MAX),
     RangeRule(P_A1_SPIN_RANGE, 1, SPIN_MAX), // a bound of Random1
@@ -132,7 +132,7 @@ const ParamRule kRules[] = {
     AnyRule(P_BURST_TO),
     AnyRule(P_A2_WALK),
     AnyRule(P_A2_END_TIMER),
-    {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
     AnyRule(P_A2_WAVE_PERIOD),
     {P_A2_TURN, PARAM_RANGE, 1, 2048},
     {P_A2_SPEED, PARAM_RANGE, 0, SPEED_MAX},
