@@ -75,6 +75,8 @@ inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
 inline constexpr int32_t TURN_MAX = 2048;
+// An angle step added to an angle of 0 .. 4095 (or taken from it) before it is wrapped.
+inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
 // The fly-out's largest step: ring B's arms, that start within 200 pixels, stop within 800 + step pixels
 // of a centre on the field, inside the 32,767 pixels a 16.16 position holds.
 inline constexpr int32_t FLY_STEP_MAX = 32767 - 640 - 800;
@@ -106,8 +108,9 @@ const ParamRule kRules[] = {
     {P_A2_LOW_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_A2_FAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     RangeRule(P_A2_TOP_SPEED, INT32_MIN, SPEED_MAX), // below 0 it flies back out
-    {P_A2_TURN_SLOW, PARAM_RANGE, 0, TURN_MAX},
-    {P_A2_TURN, PARAM_RANGE, 1, TURN_MAX},
+    // Turn limits clamp a turn of half a turn at most, and are negated: from 0 up.
+    AtLeastRule(P_A2_TURN_SLOW, 0),
+    AtLeastRule(P_A2_TURN, 1),
     AtLeastRule(P_A2_AIM_PERIOD, 1),
     AgeStepRule(P_A2_MINE_AGE, 16),
     AnyRule(P_A2_MINE_HARM),
@@ -124,7 +127,7 @@ const ParamRule kRules[] = {
     {P_A8_PULL, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
     {P_A8_POP, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
     {P_A8_MARK, PARAM_RANGE, 0, 1 << 16},
-    {P_A8_TURN, PARAM_RANGE, 0, TURN_MAX},
+    AtLeastRule(P_A8_TURN, 0), // a turn limit, like the emitter's
     AtLeastRule(P_A8_AIM_PERIOD, 1),
     // A tail goes out for param[50] + 1 frames before it pulls back: a frame count like the others, so that
     // the last tail is home long before the boss's ceiling (its path then holds at most 1,202 points).
@@ -142,7 +145,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_LAST),
     AnyRule(P_A32_PERIOD),
     {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_A32_SPEED), // a culled shot: 0 keeps it where it is, below 0 it flies backwards
     // The rings open as their phase passes both spans and a full turn; ring A then flies out to 800
     // pixels, and the end timer must start before it gets there: from 200 pixels at 5 a frame it takes
     // 120 frames.
@@ -167,8 +170,10 @@ const ParamRule kRules[] = {
     RangeRule(P_A64_FLY_RADIUS, -(FLY_STEP_MAX << 16), (1 << 16) - 1),
     AnyRule(P_A64_END_FRAME),
     AnyRule(P_A64_CARRIER_PERIOD),
+    // A carrier flies uncut for its travel frames: their product with its speed stays in 32 bits, and
+    // below 1 the count from 1 never meets the travel and the carrier flies on for ever.
     {P_CARRIER_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_CARRIER_STAY, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_CARRIER_STAY, 0), // compared with a count from 0 (0: it goes as it arrives; below 0 never)
     {P_CARRIER_TRAVEL, PARAM_RANGE, 1, FRAMES_MAX},
     {P_CHILD_ANIM, PARAM_COUNT, (CHILD_CELLS << 16) - 1},
     // A homed shot flies straight until its spread ends and is culled only once it has come back onto
@@ -195,11 +200,13 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A128_BLADE_PERIOD, 1),
     {P_BLADE_LAYER, PARAM_LAYER},
     {P_BLADE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // A blade flies sideways without a cull for these frames: their product with its speed stays in 32 bits.
     {P_BLADE_SIDEWAYS, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BLADE_SPIN, PARAM_RANGE, -TURN_MAX, TURN_MAX},
-    {P_BLADE_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_SIDE_TURN_A, PARAM_RANGE, -(TURN_MAX << 16), TURN_MAX << 16},
-    {P_SIDE_TURN_B, PARAM_RANGE, -(TURN_MAX << 16), TURN_MAX << 16},
+    RangeRule(P_BLADE_SPIN, -ANGLE_STEP_MAX, ANGLE_STEP_MAX),
+    // Compared with a count from 0 (0: at once); below 0 the blades would stand for ever.
+    AtLeastRule(P_BLADE_PAUSE, 0),
+    AnyRule(P_SIDE_TURN_A), // the side blades' turn wraps in 32 unsigned bits
+    AnyRule(P_SIDE_TURN_B),
     // Fields no code of the unit reads: held at 0.
     UnreadRule(7),
     UnreadRule(10),

@@ -58,20 +58,33 @@ const UnitResources kResources =
 // waits, lengths and firing windows, the periods of counters that start again at 0 and the end timers take
 // any value: one that never comes holds the attack until the ceiling frees the boss. Every shot is culled
 // once it leaves its box, so it takes any step that the cull leaves in 32 bits (0 keeps it where it is, a
-// negative step sends it backwards). The rest is held in ranges: ageing and fading steps that end a mark, a
-// puff, a ring or a blast within about a thousand frames, turn and tread steps that negate and wrap without
-// overflow, and offsets (pixels) whose products with a sine stay in 32 bits.
+// negative step sends it backwards). The rest is held where the code needs it: ageing and fading steps that
+// must end a mark, a puff, a ring or a blast and whose sums stay in 32 bits, a blast whose frame grows for
+// its whole life, tread and turn steps that are negated and wrapped, and offsets that keep the muzzles and
+// pods within the surroundings where a culled shot's step stays in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 cell a frame
-inline constexpr int32_t OFFSET_MAX = 256;
+// A muzzle or pod lies ahead of and beside the tank on the field: two offsets of this many pixels put it
+// less than 1,408 pixels from the field, inside the 2,048 within which a culled shot's step stays in 32 bits.
+inline constexpr int32_t OFFSET_MAX = 985;
+// A ring circles its muzzle at twice its radius at most: that much from a muzzle in the surroundings stays
+// inside the 32,767 pixels a 16.16 position holds.
+inline constexpr int32_t RING_RADIUS_MAX = (32767 - 2048) / 2;
+// An angle step added to a heading or orbit of 0 .. 4095 (and taken from it) before it is wrapped.
+inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
+// An age step added to an age below cells whole cells stays in 32 bits; below 1 the thing would never end.
+constexpr ParamRule EndingAgeRule(int index, int32_t cells) {
+    return RangeRule(index, 1, INT32_MAX - (cells << 16) + 1);
+}
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
     {P_ATTACK_MASK, PARAM_ANY},
     {P_IDLE_LIMIT, PARAM_ANY},
-    {P_PIVOT_STEP, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
-    {P_TREAD_STEP, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
-    {P_OUTER_TREAD, PARAM_RANGE, -TREAD_LOOP, TREAD_LOOP},
+    // Tread steps are added in 64 bits and wrapped; the pivot step is negated for the other tread.
+    RangeRule(P_PIVOT_STEP, -INT32_MAX, INT32_MAX),
+    RangeRule(P_TREAD_STEP, -INT32_MAX, INT32_MAX),
+    RangeRule(P_OUTER_TREAD, -INT32_MAX, INT32_MAX),
+    // Within the surroundings, where the shots fired from them are culled (the side is also negated).
     {P_MUZZLE_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_MUZZLE_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_MUZZLE_FORWARD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
@@ -80,13 +93,14 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_LEAST_FIRING),
     AnyRule(P_A1_AFTER_TURN),
     AnyRule(P_A1_END_TIMER),
-    {P_A1_SPREAD, PARAM_RANGE, -4096, 4096},
+    RangeRule(P_A1_SPREAD, -ANGLE_STEP_MAX, ANGLE_STEP_MAX), // added to and taken from the heading
     StepRule(P_A1_SHOT_SPEED),
-    {P_RING_ORBIT, PARAM_RANGE, 1, 2048},
-    {P_RING_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
-    // A fading ring steps by half the fade step: at least 1.
-    // Below the end, so that a ring taking its first fade step still draws a cell of its set.
-    {P_RING_FADE, PARAM_RANGE, 2 * AGE_STEP_MIN, RING_FADE_END - 1},
+    // The orbit step turns the rings either way (0: they stand); the pairs' timing takes it as at least 1.
+    RangeRule(P_RING_ORBIT, -ANGLE_STEP_MAX, ANGLE_STEP_MAX),
+    RangeRule(P_RING_RADIUS, -RING_RADIUS_MAX, RING_RADIUS_MAX), // below 0 the ring circles the other side
+    // A fading ring steps by half the fade step, at least 1, or it would never end; below the end, so that
+    // a ring taking its first fade step still draws a cell of its set.
+    RangeRule(P_RING_FADE, 2, RING_FADE_END - 1),
     AnyRule(P_A2_WAIT),
     {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
     AnyRule(P_A2_BEAM_PERIOD),
@@ -97,24 +111,31 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_FAN_PERIOD),
     RangeRule(P_A2_END_TIMER, INT32_MIN, FRAMES_MAX), // the tank still drives on meanwhile
     StepRule(P_A2_SHOT_SPEED),
-    {P_BEAM_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 9 << 16},
-    {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BEAM_STEP, PARAM_RANGE, 1, 640},
-    {P_BEAM_WARNING, PARAM_RANGE, 1, FRAMES_MAX},
+    // A beam widens until 9 cells, holds and narrows below 0: below 1 it would never end, and the step
+    // added to a width below 9 cells stays in 32 bits.
+    EndingAgeRule(P_BEAM_WIDTH_STEP, 9),
+    // The warning and hold are compared with a count from 0 (0: at once); below 0 the beam would never end
+    // and its count would run out of 32 bits.
+    AtLeastRule(P_BEAM_HOLD, 0),
+    AtLeastRule(P_BEAM_STEP, 1), // walked in 64 bits; a step of 0 would walk its points for ever
+    AtLeastRule(P_BEAM_WARNING, 0),
     AnyRule(P_A4_WAIT),
     {P_A4_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
     AnyRule(P_A4_FIRING),
     AnyRule(P_A4_END_TIMER),
     AtLeastRule(P_A4_SHELL_PERIOD, 1),  // a counter that runs away below 1
     AtLeastRule(P_A4_PELLET_PERIOD, 1), // a counter that runs away below 1
+    // The pods' offsets, like the muzzles': their shells are culled shots.
     {P_A4_POD_SIDE_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A4_POD_SIDE_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A4_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A4_POD_FORWARD_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     StepRule(P_SHELL_SPEED),
     StepRule(P_PELLET_SPEED),
-    {P_PELLET_MARK_AGE, PARAM_RANGE, AGE_STEP_MIN, 13 << 16},
-    {P_PELLET_MARK_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    EndingAgeRule(P_PELLET_MARK_AGE, 13),
+    // A count that starts again at 0 once it meets the period: below 1 it would never, and a standing
+    // pellet's count would run out of 32 bits.
+    AtLeastRule(P_PELLET_MARK_PERIOD, 1),
     AnyRule(P_A8_WAIT),
     {P_A8_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
     AnyRule(P_A8_FIRING),
@@ -126,13 +147,17 @@ const ParamRule kRules[] = {
     {P_A8_POD_FORWARD_A, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     {P_A8_POD_FORWARD_B, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
     StepRule(P_MISSILE_SPEED),
-    {P_SMOKE_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_MISSILE_RANGE, PARAM_RANGE, 0, 1024 << 16},
-    {P_SMOKE_AGE, PARAM_RANGE, AGE_STEP_MIN, 14 << 16},
-    {P_BLAST_GROW, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    AnyRule(P_SMOKE_PERIOD), // the count is never INT32_MIN, so any remainder is defined (0: no smoke)
+    // The distance flown, below the range, plus one culled step stays in 32 bits (0 or below: it bursts at
+    // once).
+    RangeRule(P_MISSILE_RANGE, INT32_MIN, (2048 << 16) + 1),
+    EndingAgeRule(P_SMOKE_AGE, 14),
+    // A blast's frame grows past 8 cells, is taken back by the wrap and grows by its step each frame of its
+    // life: together these keep it in 32 bits (a grow step below 1 would hold the blast for ever).
+    {P_BLAST_GROW, PARAM_RANGE, 1, 8 << 16},
     {P_BLAST_WRAP, PARAM_RANGE, 1, 8 << 16},
     {P_BLAST_STEP, PARAM_RANGE, 0, 8 << 16},
-    {P_BLAST_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
+    RangeRule(P_BLAST_LIFE, INT32_MIN, FRAMES_MAX), // 0 or below: it ends once it has grown
     AnyRule(P_A16_WAIT),
     AnyRule(P_A16_PAUSE),
     AnyRule(P_A16_FIRING),

@@ -179,8 +179,9 @@ bool CAttack8Missile::Update() {
     }
     m_distance += Param(P_MISSILE_SPEED);
     if (m_distance < Param(P_MISSILE_RANGE)) {
+        // A puff on each multiple of the period, of either sign; a period of 0 puffs none.
         const int32_t period = Param(P_SMOKE_PERIOD);
-        if (period > 0 && m_count % period == 0) {
+        if (period != 0 && m_count % period == 0) {
             AddUnitTask(std::make_unique<CAttack8Smoke>(m_x, m_y), SHOT_LAYER, 1);
         }
         if (m_set) {

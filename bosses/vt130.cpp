@@ -87,13 +87,24 @@ inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
 inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 inline constexpr int32_t OFFSET_MAX = 256;
+// An angle step added to an angle of 0 .. 4095 before it is wrapped.
+inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
+// The beams' spin: a draw below the range plus the spin, perhaps negated, then added to a wrapped angle.
+inline constexpr int32_t SPIN_MAX = INT32_MAX / 2 - 4096;
+// The minion's dot is drawn this far from a minion on the field, inside the 32,767 pixels of 16.16.
+inline constexpr int32_t DOT_MAX = 32767 - 640;
+// An age step added to an age below cells whole cells stays in 32 bits; below 1 the thing would never end.
+constexpr ParamRule EndingAgeRule(int index, int32_t cells) {
+    return RangeRule(index, 1, INT32_MAX - (cells << 16) + 1);
+}
 
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
     {P_ATTACK_MASK, PARAM_ANY},
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
     {P_IDLE_LIMIT, PARAM_ANY},
-    {P_LINK_BEND, PARAM_RANGE, 0, 2048},
+    // A clamp of a turn within half a turn, negated: a negative bend turns the link by its size at most.
+    RangeRule(P_LINK_BEND, -ANGLE_STEP_MAX, INT32_MAX),
     {P_PART_ANIM, PARAM_RANGE, AGE_STEP_MIN, 4 << 16},
     {P_PART_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
     // A launched part brakes from its take-off speed to the stopping speed, then comes back.
@@ -102,25 +113,26 @@ const ParamRule kRules[] = {
     {P_PART_STOP, PARAM_RANGE, 0, SPEED_MAX},
     {P_PART_TURN, PARAM_RANGE, 1, 2048},
     {P_PART_RETURN, PARAM_RANGE, 1 << 15, 4 << 16},
-    {P_PART_GROW, PARAM_RANGE, 0, 1 << 16},
+    // Added to a scale of at most 1.0 and held there; below 0 the scale would shrink without end.
+    RangeRule(P_PART_GROW, 0, INT32_MAX - (1 << 16)),
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    {P_MINION_DOT, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    RangeRule(P_MINION_DOT, -DOT_MAX, DOT_MAX),
     {P_MINION_SHOT, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_SHOT_TRAIL, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_TRAIL_ANIM, PARAM_RANGE, AGE_STEP_MIN, 13 << 16},
+    AnyRule(P_SHOT_TRAIL), // a count that restarts once it reaches the period (1 or below: every frame)
+    EndingAgeRule(P_TRAIL_ANIM, 13),
     AnyRule(P_A1_SETUP),
     AnyRule(P_A1_END_TIMER),
-    {P_A1_HOME, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A1_ORBIT, PARAM_RANGE, -4096, 4096},
-    {P_A1_SPIN, PARAM_RANGE, -4096, 4096},
-    {P_A1_SPIN_RANGE, PARAM_RANGE, 1, 4096},
+    {P_A1_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
+    RangeRule(P_A1_ORBIT, INT32_MIN, ANGLE_STEP_MAX),
+    RangeRule(P_A1_SPIN, -SPIN_MAX, SPIN_MAX),
+    RangeRule(P_A1_SPIN_RANGE, 1, SPIN_MAX), // a bound of Random1
     AnyRule(P_A1_CROSS),
-    {P_BURST_ANIM, PARAM_RANGE, AGE_STEP_MIN, 20 << 16},
-    {P_BURST_FROM, PARAM_RANGE, -1, 21},
-    {P_BURST_TO, PARAM_RANGE, -1, 21},
+    EndingAgeRule(P_BURST_ANIM, 20),
+    AnyRule(P_BURST_FROM), // only compared with the burst's cell
+    AnyRule(P_BURST_TO),
     AnyRule(P_A2_WALK),
     AnyRule(P_A2_END_TIMER),
-    {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
     AnyRule(P_A2_WAVE_PERIOD),
     {P_A2_TURN, PARAM_RANGE, 1, 2048},
     {P_A2_SPEED, PARAM_RANGE, 0, SPEED_MAX},
@@ -141,11 +153,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_STOP),
     AnyRule(P_A4_WAIT),
-    {P_A4_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    EndingAgeRule(P_A4_WIDTH_STEP, 8), // a beam widens to 8 cells, then narrows below 0
     AnyRule(P_A4_HOLD),
     AnyRule(P_A4_PAUSE),
     AnyRule(P_A8_HOLD),
-    {P_A8_WIDTH_STEP, PARAM_RANGE, AGE_STEP_MIN, 8 << 16},
+    EndingAgeRule(P_A8_WIDTH_STEP, 8),
     AnyRule(P_A8_WAIT),
     AnyRule(P_A16_LAUNCH),
     AnyRule(P_A16_END_TIMER),
@@ -161,21 +173,25 @@ const ParamRule kRules[] = {
     {P_RING_SPIN_RANGE, PARAM_RANGE, 1, 4096},
     {P_RING_SPIN, PARAM_RANGE, -4096, 4096},
     {P_RING_DRIFT, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A16_AIM, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A16_AIM), // a count that restarts once it reaches the period (1 or below: every frame)
     {P_A16_BOSS_TURN, PARAM_RANGE, 0, 2048},
     {P_CHAIN_ANIM, PARAM_RANGE, 0, 6 << 16},
     {P_RING_SHOT, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
     {P_RING_SHOT_IN, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_A32_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_GROW, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_EMIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_EMIT_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_SHRINK, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    // The auras' stages end on frames only compared, the boss standing meanwhile; the emitters come on
+    // multiples of their period (0 or below: none).
+    AnyRule(P_A32_HOLD),
+    AnyRule(P_A32_GROW),
+    AnyRule(P_A32_EMIT),
+    AnyRule(P_A32_EMIT_PERIOD),
+    AnyRule(P_A32_SHRINK),
+    AnyRule(P_A32_END_TIMER),
     {P_AURA_ANIM, PARAM_COUNT, (7 << 16) - 1},
-    {P_AURA_GROW, PARAM_RANGE, 1, 2 << 16},
-    {P_AURA_SHRINK, PARAM_RANGE, 1, 2 << 16},
-    {P_AURA_FLICKER, PARAM_RANGE, 1, FRAMES_MAX},
+    // Added to a scale held at most 2.0, or taken from one held at least 0: below 0 either would run the
+    // scale out of its bounds without end (0: it stays).
+    RangeRule(P_AURA_GROW, 0, INT32_MAX - (2 << 16)),
+    AtLeastRule(P_AURA_SHRINK, 0),
+    AnyRule(P_AURA_FLICKER), // drawn on multiples of a period above 0 only
     {P_PULL_INNER, PARAM_RANGE, 0, 1 << 20},
     {P_PULL_WEIGHT, PARAM_RANGE, 0, 1024},
     {P_PULL_RADIUS, PARAM_RANGE, 0, 1024},

@@ -359,6 +359,28 @@ TEST_F(Vt090Test, ShotsOutliveACarrierThatGoesTheMomentItStops) {
     }
 }
 
+TEST_F(Vt090Test, ACarrierGoesAsManyFramesAfterItStopsAsItsStaySays) {
+    const struct {
+        int32_t stay;
+        int gone;                        // the update in which it goes
+    } rows[] = {{0, 2}, {1, 3}, {4, 6}}; // a stay of 0 goes in the update it stops in
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stay);
+        UseParams({{P_CARRIER_TRAVEL, 2}, {P_CARRIER_STAY, row.stay}});
+        AddPlayTask(std::make_unique<CAttack64Carrier>(320 << 16, 240 << 16, 3072), ATTACK_LAYER, 1);
+        m_list.Flush();
+        int gone = 0;
+        for (int f = 1; f <= 10 && gone == 0; ++f) {
+            Frame();
+            if (CountOf<CAttack64Carrier>() == 0) {
+                gone = f;
+            }
+        }
+        EXPECT_EQ(gone, row.gone);
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt090Test, TheFreezeFiresFromTheBossThenEachFrozenMinionAndEarnsNothing) {
     for (int minions : {0, 3}) {
         SCOPED_TRACE(minions);

@@ -325,6 +325,64 @@ TEST_F(Vt120Test, AMissileBurstsAtItsRangeInsideTheBoxAndVanishesOutsideIt) {
     EXPECT_EQ(CountOf<CAttack8Smoke>(), 7);
 }
 
+TEST_F(Vt120Test, AMissilePuffsOnEachMultipleOfItsSmokePeriodOfEitherSign) {
+    const struct {
+        int32_t period, puffs;
+    } rows[] = {
+        {3, 3},           // counts 0, 3 and 6 of its 9 frames of flight
+        {-3, 3},          // the multiples of -3 are those of 3
+        {1, 9},   {0, 0}, // none
+        {100, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.period);
+        UseParams({{P_MISSILE_SPEED, 4 << 16}, {P_MISSILE_RANGE, 40 << 16}, {P_SMOKE_PERIOD, row.period}});
+        m_list.Add(new CAttack8Missile(300 << 16, 240 << 16, 0), SHOT_LAYER, 0, 0);
+        m_list.Flush();
+        for (int f = 0; f < 12; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CAttack8Blast>(), 1);
+        EXPECT_EQ(CountOf<CAttack8Smoke>(), row.puffs);
+        m_list.Clear();
+    }
+}
+
+TEST_F(Vt120Test, ABeamOfNoWarningWidensAtOnceAndOneOfNoHoldNeverHurts) {
+    const struct {
+        int32_t warning, hold;
+        std::vector<int> hits;
+    } rows[] = {
+        // Widening from the first frame, full on the third, held four frames.
+        {0, 4, {0, 0, 1, 1, 1, 1, 0, 0, 0, 0}},
+        // Full on the third frame and narrowing in the same one.
+        {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {1, 1, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.warning * 10 + row.hold);
+        UseParams({{P_BEAM_WARNING, row.warning},
+                   {P_BEAM_WIDTH_STEP, 3 << 16},
+                   {P_BEAM_HOLD, row.hold},
+                   {P_BEAM_STEP, 8}});
+        mBeamSprites = HitSet(9, 4);
+        gaMuzzle[0] = {100 << 16, 240 << 16};
+        gaMuzzle[1] = {100 << 16, 100 << 16};
+        vlt::mMarkerX = 300;
+        vlt::mMarkerY = 240;
+        m_list.Add(new CAttack2Beam(0), EMITTER_LAYER, 0, 0);
+        m_list.Flush();
+        std::vector<int> hits;
+        for (int f = 0; f < 10; ++f) {
+            vlt::mMarkerHit = 0;
+            Frame();
+            hits.push_back(vlt::mMarkerHit & 1);
+        }
+        EXPECT_EQ(hits, row.hits);
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {
     const struct {
         int32_t grow, life;
