@@ -82,7 +82,8 @@ inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
 inline constexpr int32_t FLY_STEP_MAX = 32767 - 640 - 800;
 
 const ParamRule kRules[] = {
-    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
+    // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
     {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1},

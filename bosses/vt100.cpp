@@ -113,7 +113,8 @@ inline constexpr int32_t POD_RADIUS_MAX = 256;
 inline constexpr int32_t SERPENT_SPEED_MAX = PARAM_STEP_MAX / (CAttack64::TRAIL_POINTS - 1);
 
 const ParamRule kRules[] = {
-    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
+    // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_SHOT_CELLS << 16) - 1},

@@ -49,7 +49,8 @@ inline constexpr int32_t RADIUS_MAX = 512 << 16;
 inline constexpr int32_t RAIN_SPREAD_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
-    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
+    // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
     {P_BOSS_ANIM, PARAM_COUNT, (ANIM_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     {P_IDLE_LIMIT, PARAM_ANY},

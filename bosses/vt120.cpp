@@ -77,7 +77,8 @@ constexpr ParamRule EndingAgeRule(int index, int32_t cells) {
 }
 
 const ParamRule kRules[] = {
-    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
+    // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
     {P_IDLE_LIMIT, PARAM_ANY},
     // Tread steps are added in 64 bits and wrapped; the pivot step is negated for the other tread.

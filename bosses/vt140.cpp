@@ -75,7 +75,8 @@ inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 cell a frame
 inline constexpr int32_t MISSILE_SPEED_MAX = (INT32_MAX - (2048 << 16)) / 1004;
 
 const ParamRule kRules[] = {
-    // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
+    // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
+    // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
     {P_HEAD_ANIM, PARAM_COUNT, HEAD_LOOP - 1},
     {P_TAIL_ANIM, PARAM_COUNT, 0x3FFFF},
