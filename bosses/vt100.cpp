@@ -107,7 +107,6 @@ const UnitResources kResources =
 // about a thousand frames, turns, radii and offsets whose sums and products stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 inline constexpr int32_t RATE_MAX = 4 << 16;
 inline constexpr int32_t POD_RADIUS_MAX = 256;
 // A turn added to (or taken from) an angle that is wrapped each frame.
@@ -141,12 +140,12 @@ const ParamRule kRules[] = {
     AnyRule(P_A64_WAIT),
     AnyRule(P_A64_RELEASE_WAIT),
     {P_TRIGGER_LATE, PARAM_RANGE, 0, FRAMES_MAX}, // the minions' timer is the sum of three of these
-    {P_A1_OPEN, PARAM_RANGE, 1, FRAMES_MAX},      // a divisor; 1,365 times a frame up to it stays in 32 bits
+    AtLeastRule(P_A1_OPEN, 1),                    // a divisor of the wings' turn and scale, in 64 bits
     AnyRule(P_A1_PAUSE),
     AnyRule(P_A1_FANS_END),
     AnyRule(P_A1_PAUSE_AFTER),
     AnyRule(P_A1_BLINK),
-    {P_A2_OPEN, PARAM_RANGE, 1, 327},
+    AtLeastRule(P_A2_OPEN, 1), // a divisor of the wings' turn and scale, in 64 bits
     AnyRule(P_A2_PAUSE),
     AnyRule(P_A2_WAIT_POOL),
     AtLeastRule(P_POOL_PERIOD, 1), // a divisor
@@ -160,12 +159,14 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A4_SHOT_PERIOD, 1), // a divisor
     {P_A4_BALL_GROW, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_BALL_RADIUS, PARAM_RANGE, 1, 256},
-    AtLeastRule(P_A8_GROW, 1),   // a divisor of a phase's frame, in 64 bits
-    AtLeastRule(P_A8_SHRINK, 1), // a divisor of a phase's frame, in 64 bits
-    {P_LASER_WIDTHS, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_LASER_WIDTHS, PARAM_COUNT, 12},
-    {P_LASER_WIDEN, PARAM_RANGE, AGE_STEP_MIN, 12 << 16},
-    {P_LASER_NARROW, PARAM_RANGE, AGE_STEP_MIN, 12 << 16},
+    AtLeastRule(P_A8_GROW, 1),                    // a divisor of a phase's frame, in 64 bits
+    AtLeastRule(P_A8_SHRINK, 1),                  // a divisor of a phase's frame, in 64 bits
+    {P_LASER_WIDTHS, PARAM_RANGE, 1, FRAMES_MAX}, // a laser reaches its widths from 0
+    {P_LASER_WIDTHS, PARAM_COUNT, 12},            // one set a width
+    // A laser widens to its widths and narrows below 0 on its own (no ceiling ends it): 0 or below never
+    // would; any greater step, one past its widths, stays in 32 bits.
+    {P_LASER_WIDEN, PARAM_RANGE, 1, INT32_MAX - (12 << 16) + 1},
+    {P_LASER_NARROW, PARAM_RANGE, 1, INT32_MAX - (12 << 16) + 1},
     {P_LASER_DRAW_STEP, PARAM_RANGE, 1, 640},
     {P_LASER_HIT_STEP, PARAM_RANGE, 1, 640},
     {P_LASER_HOLD, PARAM_RANGE, 1, FRAMES_MAX}, // a laser's own frame: it is no attack the ceiling ends
@@ -194,6 +195,7 @@ const ParamRule kRules[] = {
     {P_SERPENT_OUT, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SERPENTS, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SERPENTS, PARAM_COUNT, CAttack64::MAX_SERPENTS},
+    // One release a frame at most, the gathered rate tested once a frame: more would gather past 32 bits.
     {P_A64_RELEASE_RATE, PARAM_RANGE, 1 << 10, 1 << 16},
     {P_TRIGGER_WINDOW, PARAM_RANGE, 1, FRAMES_MAX}, // the minions' timer is the sum of three of these
     {P_TRIGGER_SPREAD, PARAM_RANDOM},               // a draw bound; the shot turns by it less its half
@@ -232,14 +234,15 @@ const ParamRule kRules[] = {
     {P_A8_FAN_TURN1, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
     StepRule(P_A8_SPEED_02),
     StepRule(P_A8_SPEED_13),
-    // Shots and lasers per frame (16.16): at most four a frame.
+    // Shots and lasers per frame (16.16): at most four a frame, each a task; a rate of thousands a frame
+    // would fill the task list faster than its cull empties it.
     {P_A8_RATE_K0, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K2, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K1, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K3, PARAM_RANGE, 0, RATE_MAX},
     AnyRule(P_A16_END_TIMER),
     {P_A16_RATE, PARAM_RANGE, -RATE_MAX, RATE_MAX},
-    {P_LASER_CHIPS, PARAM_RANGE, 0, 100},
+    AnyRule(P_LASER_CHIPS), // a chance in a hundred: 0 or below none, 100 or more every point
     {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
     {P_POD_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
     {P_BEAM_START, PARAM_RANGE, 0, 256},
@@ -249,7 +252,7 @@ const ParamRule kRules[] = {
     // A serpent is never culled: its head swims at most a trail's length of steps from the boss.
     {P_SERPENT_SPEED, PARAM_RANGE, -SERPENT_SPEED_MAX, SERPENT_SPEED_MAX},
     {P_SERPENT_CURVE, PARAM_RANGE, -4096, 4096},
-    {P_SERPENT_SHOT_TURN, PARAM_RANGE, -4096, 4096},
+    {P_SERPENT_SHOT_TURN, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each volley
     StepRule(P_A64_SHOT_SPEED),
     {P_TRIGGER_EARLY, PARAM_RANGE, 1, FRAMES_MAX}, // the minions' timer is the sum of three of these
     {P_TRIGGER_RATE, PARAM_RANGE, 0, RATE_MAX},

@@ -184,15 +184,18 @@ Drop MakeDrop(int x, int y, int angle, int size, int age) {
             0};
 }
 
-// Turns are wrapped as angles each frame and the phases' divisors are worked in 64 bits: values past a turn,
-// below zero or of many seconds load as they are, and only a divisor of 0 is taken to 1.
+// Turns are wrapped as angles each frame, the phases' divisors are worked in 64 bits and a chance is only
+// compared with a draw: values past a turn, below zero or of many seconds load as they are, and only a
+// divisor of 0 is taken to 1.
 TEST_F(Vt100Test, TurnsPastATurnAndLongDivisorsLoadAsGiven) {
     const std::pair<int, int32_t> kept[] = {
         {P_A4_SPIN, 3 * 4096 + 5},   {P_A8_RING_TURN1, -9000}, {P_A8_FAN_TURN0, INT32_MAX - 4095},
         {P_POD_ORBIT_TURN, -100000}, {P_A4_REMAKE, 50000},     {P_A4_SHOT_PERIOD, 50000},
         {P_POOL_PERIOD, 50000},      {P_A8_GROW, 50000},       {P_A8_SHRINK, 50000},
         {P_BEAM_WIDEN, 50000},       {P_BEAM_NARROW, 50000},   {P_A4_GROW, 50000},
-        {P_TRIGGER_SPREAD, 10000},   {P_A128_SPREAD, 10000},
+        {P_TRIGGER_SPREAD, 10000},   {P_A128_SPREAD, 10000},   {P_A1_OPEN, 50000},
+        {P_A2_OPEN, 50000},          {P_LASER_WIDEN, 1 << 24}, {P_LASER_NARROW, 1 << 24},
+        {P_LASER_CHIPS, 150},        {P_LASER_CHIPS, -1},      {P_SERPENT_SHOT_TURN, -9000},
     };
     for (const auto& [field, value] : kept) {
         SCOPED_TRACE(field);
