@@ -116,6 +116,7 @@ inline constexpr int32_t SERPENT_SPEED_MAX = PARAM_STEP_MAX / (CAttack64::TRAIL_
 const ParamRule kRules[] = {
     // A mask of the unit's attacks only: one without any of them would start nothing and hold the boss.
     {P_ATTACK_MASK, PARAM_ANY},
+    // Animation steps: one loop taken off a frame keeps the cell inside its set, and 0 .. loop in 32 bits.
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_SHOT_CELLS << 16) - 1},
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
@@ -243,7 +244,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_END_TIMER),
     {P_A16_RATE, PARAM_RANGE, -RATE_MAX, RATE_MAX},
     AnyRule(P_LASER_CHIPS), // a chance in a hundred: 0 or below none, 100 or more every point
-    {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
+    {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX}, // the launch step's bound counts this radius
     {P_POD_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
     {P_BEAM_START, PARAM_RANGE, 0, 256},
     {P_POD_ORBIT_TURN, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
