@@ -198,9 +198,11 @@ const ParamRule kRules[] = {
     {P_SERPENTS, PARAM_COUNT, CAttack64::MAX_SERPENTS},
     // One release a frame at most, the gathered rate tested once a frame: more would gather past 32 bits.
     {P_A64_RELEASE_RATE, PARAM_RANGE, 1 << 10, 1 << 16},
-    {P_TRIGGER_WINDOW, PARAM_RANGE, 1, FRAMES_MAX}, // the minions' timer is the sum of three of these
-    {P_TRIGGER_SPREAD, PARAM_RANDOM},               // a draw bound; the shot turns by it less its half
-    {P_A128_SPREAD, PARAM_RANDOM},                  // a draw bound; the shot turns by it less its half
+    // The minions' timer is the sum of three of these; over the window the firing rates gather faster
+    // than one shot a frame spends them, and stay in 32 bits only for a window this long.
+    {P_TRIGGER_WINDOW, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_TRIGGER_SPREAD, PARAM_RANDOM}, // a draw bound; the shot turns by it less its half
+    {P_A128_SPREAD, PARAM_RANDOM},    // a draw bound; the shot turns by it less its half
     {P_POOL_EDGE_SIZE, PARAM_COUNT, CAttack2Pool::DROP_SIZES - 1}, // a fan of size + 1 spreads by size
     // The fields without a rule of their kind above.
     {P_IDLE_LIMIT, PARAM_ANY},
@@ -256,6 +258,7 @@ const ParamRule kRules[] = {
     {P_SERPENT_SHOT_TURN, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each volley
     StepRule(P_A64_SHOT_SPEED),
     {P_TRIGGER_EARLY, PARAM_RANGE, 1, FRAMES_MAX}, // the minions' timer is the sum of three of these
+    // Gathered over the firing window and spent one shot a frame: below 0 the sum would fall for ever.
     {P_TRIGGER_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A128_RATE, PARAM_RANGE, 0, RATE_MAX},
     // Fields no code of the unit reads: held at 0.
