@@ -258,7 +258,7 @@ const ParamRule kRules[] = {
     {P_SERPENT_SHOT_TURN, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each volley
     StepRule(P_A64_SHOT_SPEED),
     {P_TRIGGER_EARLY, PARAM_RANGE, 1, FRAMES_MAX}, // the minions' timer is the sum of three of these
-    // Gathered over the firing window and spent one shot a frame: below 0 the sum would fall for ever.
+    // Gathered over the firing window above and spent one shot a frame: the sum stays in 32 bits over it.
     {P_TRIGGER_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A128_RATE, PARAM_RANGE, 0, RATE_MAX},
     // Fields no code of the unit reads: held at 0.
