@@ -176,15 +176,15 @@ const ParamRule kRules[] = {
     {P_POD_LAUNCH_STEP, PARAM_RANGE, 0, INT32_MAX - (POD_RADIUS_MAX << 16)},
     {P_POD_TURN, PARAM_RANGE, 1, FRAMES_MAX / 3}, // the pods turn three times in an attack
     AnyRule(P_POD_SPEED),                         // 0 or below: the pods stand at their end points at once
-    {P_POD_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_POD_WAIT_BEAM, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_POD_WAIT),      // compared with the attack's frame: one never met waits for the ceiling
+    AnyRule(P_POD_WAIT_BEAM), // compared with the attack's frame: one never met waits for the ceiling
     {P_BEAM_WIDTH, PARAM_COUNT, 15 << 16},
     AtLeastRule(P_BEAM_WIDEN, 1), // a divisor of a phase's frame, in 64 bits
-    {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_BEAM_HOLD),         // compared with the attack's frame: one never met waits for the ceiling
     {P_BEAM_DRAW_STEP, PARAM_RANGE, 1, 640},
     {P_BEAM_HIT_STEP, PARAM_RANGE, 1, 640},
     {P_BEAM_CHIP_STEP, PARAM_RANGE, 1, 640},
-    {P_POD_ORBIT, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_POD_ORBIT),          // compared with the attack's frame: one never met waits for the ceiling
     AtLeastRule(P_BEAM_NARROW, 1), // a divisor of a phase's frame, in 64 bits
     // The pods fly on until none is left on the screen: below a whole pixel one pod's step can round to
     // nothing while the others fly on without end and out of 32 bits.
