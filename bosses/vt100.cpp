@@ -107,15 +107,17 @@ const UnitResources kResources =
 // about a thousand frames, turns, radii and offsets whose sums and products stay in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
 inline constexpr int32_t RATE_MAX = 4 << 16;
 inline constexpr int32_t POD_RADIUS_MAX = 256;
+// A turn added to (or taken from) an angle that is wrapped each frame.
+inline constexpr int32_t TURN_MAX = INT32_MAX - 4095;
 inline constexpr int32_t SERPENT_SPEED_MAX = PARAM_STEP_MAX / (CAttack64::TRAIL_POINTS - 1);
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
+    // Animation steps: one loop taken off a frame keeps the cell inside its set, and 0 .. loop in 32 bits.
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_SHOT_CELLS << 16) - 1},
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
@@ -135,54 +137,56 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_WAIT),
     AnyRule(P_A16_SINGLE),
     AnyRule(P_A16_SECOND),
-    {P_LASER_LINE, PARAM_RANGE, 0, FRAMES_MAX},
+    {P_LASER_LINE, PARAM_RANGE, 0, FRAMES_MAX}, // a laser's own frame: it is no attack the ceiling ends
     AnyRule(P_A32_WAIT),
     AnyRule(P_A64_WAIT),
     AnyRule(P_A64_RELEASE_WAIT),
-    {P_TRIGGER_LATE, PARAM_RANGE, 0, FRAMES_MAX},
-    {P_A1_OPEN, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_TRIGGER_LATE, PARAM_RANGE, 0, FRAMES_MAX}, // the minions' timer is the sum of three of these
+    AtLeastRule(P_A1_OPEN, 1),                    // a divisor of the wings' turn and scale, in 64 bits
     AnyRule(P_A1_PAUSE),
     AnyRule(P_A1_FANS_END),
     AnyRule(P_A1_PAUSE_AFTER),
     AnyRule(P_A1_BLINK),
-    {P_A2_OPEN, PARAM_RANGE, 1, 327},
+    AtLeastRule(P_A2_OPEN, 1), // a divisor of the wings' turn and scale, in 64 bits
     AnyRule(P_A2_PAUSE),
     AnyRule(P_A2_WAIT_POOL),
-    {P_POOL_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_POOL_PERIOD, 1), // a divisor
     AnyRule(P_A2_WAIT_MORE),
     AnyRule(P_A2_BLINK),
     {P_POOL_EDGE_SIZE, PARAM_COUNT, CAttack2Pool::DROP_SIZES - 1},
-    {P_A4_GROW, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A4_GROW, 1), // a divisor of a phase's frame, in 64 bits
     {P_A4_ARM_TURN, PARAM_RANGE, 1, 2048},
     AnyRule(P_A4_TURN_FRAMES),
-    {P_A4_REMAKE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_SHOT_PERIOD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_A4_REMAKE, 1),      // a divisor
+    AtLeastRule(P_A4_SHOT_PERIOD, 1), // a divisor
     {P_A4_BALL_GROW, PARAM_RANGE, 1, FRAMES_MAX},
     {P_A4_BALL_RADIUS, PARAM_RANGE, 1, 256},
-    {P_A8_GROW, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A8_SHRINK, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_LASER_WIDTHS, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_LASER_WIDTHS, PARAM_COUNT, 12},
-    {P_LASER_WIDEN, PARAM_RANGE, AGE_STEP_MIN, 12 << 16},
-    {P_LASER_NARROW, PARAM_RANGE, AGE_STEP_MIN, 12 << 16},
+    AtLeastRule(P_A8_GROW, 1),                    // a divisor of a phase's frame, in 64 bits
+    AtLeastRule(P_A8_SHRINK, 1),                  // a divisor of a phase's frame, in 64 bits
+    {P_LASER_WIDTHS, PARAM_RANGE, 1, FRAMES_MAX}, // a laser reaches its widths from 0
+    {P_LASER_WIDTHS, PARAM_COUNT, 12},            // one set a width
+    // A laser widens to its widths and narrows below 0 on its own (no ceiling ends it): 0 or below never
+    // would; any greater step, one past its widths, stays in 32 bits.
+    {P_LASER_WIDEN, PARAM_RANGE, 1, INT32_MAX - (12 << 16) + 1},
+    {P_LASER_NARROW, PARAM_RANGE, 1, INT32_MAX - (12 << 16) + 1},
     {P_LASER_DRAW_STEP, PARAM_RANGE, 1, 640},
     {P_LASER_HIT_STEP, PARAM_RANGE, 1, 640},
-    {P_LASER_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_LASER_HOLD, PARAM_RANGE, 1, FRAMES_MAX}, // a laser's own frame: it is no attack the ceiling ends
     // The launch radius grows by its step until it reaches the launch radius: 0 holds the pods at the boss
     // (the stage's clear ends the attack), a shrinking radius would run out of 32 bits.
     {P_POD_LAUNCH_STEP, PARAM_RANGE, 0, INT32_MAX - (POD_RADIUS_MAX << 16)},
     {P_POD_TURN, PARAM_RANGE, 1, FRAMES_MAX / 3}, // the pods turn three times in an attack
     AnyRule(P_POD_SPEED),                         // 0 or below: the pods stand at their end points at once
-    {P_POD_WAIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_POD_WAIT_BEAM, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_POD_WAIT),      // compared with the attack's frame: one never met waits for the ceiling
+    AnyRule(P_POD_WAIT_BEAM), // compared with the attack's frame: one never met waits for the ceiling
     {P_BEAM_WIDTH, PARAM_COUNT, 15 << 16},
-    {P_BEAM_WIDEN, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BEAM_HOLD, PARAM_RANGE, 1, FRAMES_MAX},
+    AtLeastRule(P_BEAM_WIDEN, 1), // a divisor of a phase's frame, in 64 bits
+    AnyRule(P_BEAM_HOLD),         // compared with the attack's frame: one never met waits for the ceiling
     {P_BEAM_DRAW_STEP, PARAM_RANGE, 1, 640},
     {P_BEAM_HIT_STEP, PARAM_RANGE, 1, 640},
     {P_BEAM_CHIP_STEP, PARAM_RANGE, 1, 640},
-    {P_POD_ORBIT, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BEAM_NARROW, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_POD_ORBIT),          // compared with the attack's frame: one never met waits for the ceiling
+    AtLeastRule(P_BEAM_NARROW, 1), // a divisor of a phase's frame, in 64 bits
     // The pods fly on until none is left on the screen: below a whole pixel one pod's step can round to
     // nothing while the others fly on without end and out of 32 bits.
     {P_POD_LEAVE_SPEED, PARAM_RANGE, LEAVING_SPEED, PARAM_STEP_MAX},
@@ -193,10 +197,13 @@ const ParamRule kRules[] = {
     {P_SERPENT_OUT, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SERPENTS, PARAM_RANGE, 1, FRAMES_MAX},
     {P_SERPENTS, PARAM_COUNT, CAttack64::MAX_SERPENTS},
+    // One release a frame at most, the gathered rate tested once a frame: more would gather past 32 bits.
     {P_A64_RELEASE_RATE, PARAM_RANGE, 1 << 10, 1 << 16},
+    // The minions' timer is the sum of three of these; over the window the firing rates gather faster
+    // than one shot a frame spends them, and stay in 32 bits only for a window this long.
     {P_TRIGGER_WINDOW, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_TRIGGER_SPREAD, PARAM_RANGE, 1, 4096},
-    {P_A128_SPREAD, PARAM_RANGE, 1, 4096},
+    {P_TRIGGER_SPREAD, PARAM_RANDOM}, // a draw bound; the shot turns by it less its half
+    {P_A128_SPREAD, PARAM_RANDOM},    // a draw bound; the shot turns by it less its half
     {P_POOL_EDGE_SIZE, PARAM_COUNT, CAttack2Pool::DROP_SIZES - 1}, // a fan of size + 1 spreads by size
     // The fields without a rule of their kind above.
     {P_IDLE_LIMIT, PARAM_ANY},
@@ -218,39 +225,41 @@ const ParamRule kRules[] = {
     {P_POOL_EDGE_FRAMES, PARAM_RANGE, 0, FRAMES_MAX},
     {P_A4_STAMP, PARAM_RANGE, 1, FRAMES_MAX},
     StepRule(P_A4_SHOT_SPEED),
-    {P_A4_SPIN, PARAM_RANGE, -4096, 4096},
-    {P_A8_RING_TURN0, PARAM_RANGE, -4096, 4096},
-    {P_A8_RING_TURN1, PARAM_RANGE, -4096, 4096},
-    {P_A8_RING_TURN2, PARAM_RANGE, -4096, 4096},
+    {P_A4_SPIN, PARAM_RANGE, -TURN_MAX, TURN_MAX},       // wrapped each frame
+    {P_A8_RING_TURN0, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
+    {P_A8_RING_TURN1, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
+    {P_A8_RING_TURN2, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
     {P_A8_RADIUS0, PARAM_RANGE, 0, 256},
     {P_A8_RADIUS1, PARAM_RANGE, 0, 256},
     {P_A8_RADIUS2, PARAM_RANGE, 0, 256},
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_FAN_FROM),
-    {P_A8_FAN_TURN0, PARAM_RANGE, -4096, 4096},
-    {P_A8_FAN_TURN1, PARAM_RANGE, -4096, 4096},
+    {P_A8_FAN_TURN0, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
+    {P_A8_FAN_TURN1, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
     StepRule(P_A8_SPEED_02),
     StepRule(P_A8_SPEED_13),
-    // Shots and lasers per frame (16.16): at most four a frame.
+    // Shots and lasers per frame (16.16): at most four a frame, each a task; a rate of thousands a frame
+    // would fill the task list faster than its cull empties it.
     {P_A8_RATE_K0, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K2, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K1, PARAM_RANGE, 0, RATE_MAX},
     {P_A8_RATE_K3, PARAM_RANGE, 0, RATE_MAX},
     AnyRule(P_A16_END_TIMER),
     {P_A16_RATE, PARAM_RANGE, -RATE_MAX, RATE_MAX},
-    {P_LASER_CHIPS, PARAM_RANGE, 0, 100},
-    {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
+    AnyRule(P_LASER_CHIPS), // a chance in a hundred: 0 or below none, 100 or more every point
+    {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX}, // the launch step's bound counts this radius
     {P_POD_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX},
     {P_BEAM_START, PARAM_RANGE, 0, 256},
-    {P_POD_ORBIT_TURN, PARAM_RANGE, -4096, 4096},
+    {P_POD_ORBIT_TURN, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each frame
     AnyRule(P_A32_END_TIMER),
     AnyRule(P_A64_END_TIMER),
     // A serpent is never culled: its head swims at most a trail's length of steps from the boss.
     {P_SERPENT_SPEED, PARAM_RANGE, -SERPENT_SPEED_MAX, SERPENT_SPEED_MAX},
     {P_SERPENT_CURVE, PARAM_RANGE, -4096, 4096},
-    {P_SERPENT_SHOT_TURN, PARAM_RANGE, -4096, 4096},
+    {P_SERPENT_SHOT_TURN, PARAM_RANGE, -TURN_MAX, TURN_MAX}, // wrapped each volley
     StepRule(P_A64_SHOT_SPEED),
-    {P_TRIGGER_EARLY, PARAM_RANGE, 1, FRAMES_MAX},
+    {P_TRIGGER_EARLY, PARAM_RANGE, 1, FRAMES_MAX}, // the minions' timer is the sum of three of these
+    // Gathered over the firing window above and spent one shot a frame: the sum stays in 32 bits over it.
     {P_TRIGGER_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A128_RATE, PARAM_RANGE, 0, RATE_MAX},
     // Fields no code of the unit reads: held at 0.

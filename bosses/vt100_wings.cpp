@@ -58,9 +58,10 @@ bool CAttack1::Phase() {
     case 1: {
         const int32_t f = m_frame;
         const int32_t open = Param(P_A1_OPEN);
-        m_wingAngle[0] = WrapAngle(1024 - 1365 * f / open);
-        m_wingAngle[1] = WrapAngle(1024 - 682 * f / open);
-        m_wingAngle[2] = WrapAngle(1024 - 455 * f / open);
+        // In 64 bits: an opening of any length turns the wings by its share of their turn.
+        m_wingAngle[0] = WrapAngle(static_cast<int>(1024 - int64_t{1365} * f / open));
+        m_wingAngle[1] = WrapAngle(static_cast<int>(1024 - int64_t{682} * f / open));
+        m_wingAngle[2] = WrapAngle(static_cast<int>(1024 - int64_t{455} * f / open));
         m_scale = static_cast<int32_t>((static_cast<int64_t>(f) << 16) / open);
         RemakeWing(f % 3);
         if (At(open)) {
@@ -161,7 +162,7 @@ bool CAttack2::Phase() {
         const int32_t f = m_frame;
         const int32_t open = Param(P_A2_OPEN);
         for (int k = 0; k < 4; ++k) {
-            m_wingAngle[k] = WrapAngle(1024 - f * kTurn[k] / open);
+            m_wingAngle[k] = WrapAngle(static_cast<int>(1024 - int64_t{f} * kTurn[k] / open));
             m_wingScale[k] = static_cast<int32_t>(int64_t{f} * kSize[k] * 65536 / (int64_t{open} * 100));
         }
         RemakeWing(f % 4);

@@ -184,6 +184,32 @@ Drop MakeDrop(int x, int y, int angle, int size, int age) {
             0};
 }
 
+// Turns are wrapped as angles each frame, the phases' divisors are worked in 64 bits, a chance is only
+// compared with a draw and the pods' waits with the attack's frame: values past a turn, below zero or of
+// many seconds load as they are, and only a divisor of 0 is taken to 1.
+TEST_F(Vt100Test, TurnsPastATurnAndLongDivisorsLoadAsGiven) {
+    const std::pair<int, int32_t> kept[] = {
+        {P_A4_SPIN, 3 * 4096 + 5},   {P_A8_RING_TURN1, -9000}, {P_A8_FAN_TURN0, INT32_MAX - 4095},
+        {P_POD_ORBIT_TURN, -100000}, {P_A4_REMAKE, 50000},     {P_A4_SHOT_PERIOD, 50000},
+        {P_POOL_PERIOD, 50000},      {P_A8_GROW, 50000},       {P_A8_SHRINK, 50000},
+        {P_BEAM_WIDEN, 50000},       {P_BEAM_NARROW, 50000},   {P_A4_GROW, 50000},
+        {P_TRIGGER_SPREAD, 10000},   {P_A128_SPREAD, 10000},   {P_A1_OPEN, 50000},
+        {P_A2_OPEN, 50000},          {P_LASER_WIDEN, 1 << 24}, {P_LASER_NARROW, 1 << 24},
+        {P_LASER_CHIPS, 150},        {P_LASER_CHIPS, -1},      {P_SERPENT_SHOT_TURN, -9000},
+        {P_POD_WAIT, 50000},         {P_POD_WAIT_BEAM, 0},     {P_BEAM_HOLD, -1},
+        {P_POD_ORBIT, 50000},
+    };
+    for (const auto& [field, value] : kept) {
+        SCOPED_TRACE(field);
+        UseParams({{field, value}});
+        EXPECT_EQ(Param(field), value);
+    }
+    UseParams({{P_A8_GROW, 0}, {P_A4_REMAKE, 0}, {P_TRIGGER_SPREAD, 0}});
+    EXPECT_EQ(Param(P_A8_GROW), 1);
+    EXPECT_EQ(Param(P_A4_REMAKE), 1);
+    EXPECT_EQ(Param(P_TRIGGER_SPREAD), 1);
+}
+
 TEST_F(Vt100Test, DropsThatMeetMergeBurstOrPassByTheirSizes) {
     struct Case {
         int sizeA, sizeB, ageB;

@@ -197,6 +197,35 @@ TEST_F(Vt140Test, ACrawlerLandsOnARectangleEdgeAndComesBackToWhereItLanded) {
     }
 }
 
+TEST_F(Vt140Test, ACrawlersRingAndSparkPeriodsOfZeroOrBelowShedNothing) {
+    struct Case {
+        int32_t period;
+        bool sheds;
+    };
+    for (const Case c : {Case{0, false}, Case{-5, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.period);
+        UseParams({{P_CRAWL_FLIGHT, 4 << 16},
+                   {P_CRAWL_LANDED, 1},
+                   {P_CRAWL_SPEED, 1 << 16},
+                   {P_CRAWL_FRAMES, 10000},
+                   {P_CRAWL_RING_PERIOD, c.period},
+                   {P_SPARK_PERIOD, c.period}});
+        ASSERT_EQ(Param(P_CRAWL_RING_PERIOD), c.period);
+        ASSERT_EQ(Param(P_SPARK_PERIOD), c.period);
+        field.Claim(300, 200, 340, 280);
+        auto* crawler = new CEdgeCrawler(320 << 16, 100 << 16, 1024, 0);
+        m_list.Add(crawler, SHOT_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return crawler->m_phase == 2; }, 60), 0);
+        for (int k = 0; k < 5; ++k) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CCrawlerShot>() > 0, c.sheds);
+        EXPECT_EQ(CountOf<CCrawlerSpark>() > 0, c.sheds);
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt140Test, MissilesLaunchByHowFarTheyFaceFromTheMarker) {
     UseParams({{P_MISSILE_START, 2 << 16}, {P_MISSILE_HIGH, 3 << 16}});
     vlt::mMarkerX = 420;
