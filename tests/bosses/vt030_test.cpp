@@ -19,6 +19,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt030.h"
 
 namespace {
@@ -373,13 +374,7 @@ TEST_F(Vt030Test, AVolleyFacingRightFiresFromBothSidesOfTheBoss) {
 // after its first step to wait there.
 TEST_F(Vt030Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { AIMED, VOLLEY, BRAKING, GROWING, MINION };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t x[3]; // whole pixels after each of three frames
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     constexpr int32_t kPixel = 0x10000;
     const Case cases[] = {
         {"aimed shot backwards", AIMED, P_A0_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
@@ -395,32 +390,22 @@ TEST_F(Vt030Test, ShotsStepTheirSpeedsAsLoaded) {
         UseParams({{c.field, c.speed}, {P_A2_STOP_SPEED, 0}});
         const int32_t x = 320 * kPixel;
         const int32_t y = 200 * kPixel;
-        std::unique_ptr<CTask> made;
-        std::function<int32_t()> at;
-        auto keep = [&](auto shot) {
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-        };
         switch (c.shot) {
         case AIMED:
-            keep(std::make_unique<CAttack0Shot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack0Shot>(x, y, 0), c.x);
             break;
         case VOLLEY:
-            keep(std::make_unique<CAttack1Shot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack1Shot>(x, y, 0), c.x);
             break;
         case BRAKING:
-            keep(std::make_unique<CAttack2Shot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shot>(x, y, 0), c.x);
             break;
         case GROWING:
-            keep(std::make_unique<CAttack4Shot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Shot>(x, y, 0), c.x);
             break;
         case MINION:
-            keep(std::make_unique<CMinionShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
             break;
-        }
-        for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
-            EXPECT_EQ(at() >> 16, c.x[frame]) << "frame " << frame + 1;
         }
     }
 }

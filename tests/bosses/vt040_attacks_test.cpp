@@ -21,6 +21,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt040.h"
 
 namespace {
@@ -531,13 +532,7 @@ TEST_F(Vt040Attack, ABurstShotBurstsAtItsRangeAtItsSlowestAndPastTheEdge) {
 // all in one step. A burst shot slowed by nothing and allowed to go below 0 flies backwards too.
 TEST_F(Vt040Attack, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { PAIR, FAN, WHEEL, EMITTER, MINION, RING, BURST };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t x[3]; // whole pixels after each of three frames
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     constexpr int32_t kPixel = 0x10000;
     const Case cases[] = {
         {"pair shot backwards", PAIR, P_PAIR_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
@@ -557,38 +552,28 @@ TEST_F(Vt040Attack, ShotsStepTheirSpeedsAsLoaded) {
                    {P_BURST_SLOWEST, -kPixel << 8}});
         const int32_t x = 320 * kPixel;
         const int32_t y = 200 * kPixel;
-        std::unique_ptr<CTask> made;
-        std::function<int32_t()> at;
-        auto keep = [&](auto shot) {
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-        };
         switch (c.shot) {
         case PAIR:
-            keep(std::make_unique<CPairShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CPairShot>(x, y, 0), c.x);
             break;
         case FAN:
-            keep(std::make_unique<CFanShot>(x, y, 0, false));
+            testing_support::ExpectStepsAlongX(std::make_unique<CFanShot>(x, y, 0, false), c.x);
             break;
         case WHEEL:
-            keep(std::make_unique<CWheelShot>(x, y, 0, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CWheelShot>(x, y, 0, 0), c.x);
             break;
         case EMITTER:
-            keep(std::make_unique<CTrailEmitter>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CTrailEmitter>(x, y, 0), c.x);
             break;
         case MINION:
-            keep(std::make_unique<CMinionShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
             break;
         case RING:
-            keep(std::make_unique<CRingShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CRingShot>(x, y, 0), c.x);
             break;
         case BURST:
-            keep(std::make_unique<CBurstShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CBurstShot>(x, y, 0), c.x);
             break;
-        }
-        for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
-            EXPECT_EQ(at() >> 16, c.x[frame]) << "frame " << frame + 1;
         }
         m_list.Clear();
     }

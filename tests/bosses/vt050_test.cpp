@@ -21,6 +21,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt050.h"
 
 namespace {
@@ -556,13 +557,7 @@ TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {
 // all in one step. The seeker steps its arrival distance, so a negative one flies away from where it looks.
 TEST_F(Vt050Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { FORMATION, MINION, CANNON, SEEKER };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t x[3]; // whole pixels after each of three frames
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     constexpr int32_t kPixel = 0x10000;
     const Case cases[] = {
         {"formation shot backwards", FORMATION, P_A0_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
@@ -579,29 +574,19 @@ TEST_F(Vt050Test, ShotsStepTheirSpeedsAsLoaded) {
         vlt::mMarkerY = 400;
         const int32_t x = 320 * kPixel;
         const int32_t y = 200 * kPixel;
-        std::unique_ptr<CTask> made;
-        std::function<int32_t()> at;
-        auto keep = [&](auto shot) {
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-        };
         switch (c.shot) {
         case FORMATION:
-            keep(std::make_unique<CFormationShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CFormationShot>(x, y, 0), c.x);
             break;
         case MINION:
-            keep(std::make_unique<vt050::CMinionShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<vt050::CMinionShot>(x, y, 0), c.x);
             break;
         case CANNON:
-            keep(std::make_unique<CCannonShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CCannonShot>(x, y, 0), c.x);
             break;
         case SEEKER:
-            keep(std::make_unique<CSeeker>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CSeeker>(x, y, 0), c.x);
             break;
-        }
-        for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
-            EXPECT_EQ(at() >> 16, c.x[frame]) << "frame " << frame + 1;
         }
         m_list.Clear();
     }

@@ -20,6 +20,7 @@
 #include "play/game_state.h"
 #include "runtime/random.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt060.h"
 
 namespace {
@@ -232,13 +233,7 @@ TEST_F(Vt060Test, ABounceShotStartsInsideAndABombBurstsAfterTwoHundredPixels) {
 // all in one step, and a bloom shot opens once it has counted 60 pixels of its speed (0 never counts).
 TEST_F(Vt060Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { SPRAY, BOMB, BLOOM, RING, MINION };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t x[3]; // whole pixels after each of three frames; -1 once it is gone
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     const Case cases[] = {
         {"spray shot backwards", SPRAY, P_A1_SHOT_SPEED, -3 * ONE, {317, 314, 311}},
         {"spray shot of 40 pixels", SPRAY, P_A1_SHOT_SPEED, 40 * ONE, {360, 400, 440}},
@@ -254,35 +249,22 @@ TEST_F(Vt060Test, ShotsStepTheirSpeedsAsLoaded) {
         UseParams({{c.field, c.speed}});
         const int32_t x = 320 * ONE;
         const int32_t y = 200 * ONE;
-        std::unique_ptr<CTask> made;
-        std::function<int32_t()> at;
-        auto keep = [&](auto shot) {
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-        };
         switch (c.shot) {
         case SPRAY:
-            keep(std::make_unique<CSprayShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CSprayShot>(x, y, 0), c.x);
             break;
         case BOMB:
-            keep(std::make_unique<CBomb>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CBomb>(x, y, 0), c.x);
             break;
         case BLOOM:
-            keep(std::make_unique<CBloomShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CBloomShot>(x, y, 0), c.x);
             break;
         case RING:
-            keep(std::make_unique<CRingShot>(x, y, 0, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<CRingShot>(x, y, 0, 0), c.x);
             break;
         case MINION:
-            keep(std::make_unique<vt060::CMinionShot>(x, y, 0));
+            testing_support::ExpectStepsAlongX(std::make_unique<vt060::CMinionShot>(x, y, 0), c.x);
             break;
-        }
-        for (int frame = 0; frame < 3; ++frame) {
-            const bool alive = made->Update();
-            EXPECT_EQ(alive ? at() >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
-            if (!alive) {
-                break;
-            }
         }
         m_list.Clear();
     }

@@ -28,7 +28,8 @@ using testing_support::kRowVt150;
 // The tasks of the list by their type, counted.
 using Census = std::map<std::string, int>;
 
-class UnitSpecialValues : public testing_support::RosterFightTest, public ::testing::WithParamInterface<int> {
+class UnitMeaningfulValues : public testing_support::RosterFightTest,
+                             public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
@@ -91,7 +92,7 @@ protected:
 
 // The boss never leaves a state by its timer here (it is held), so only the idle count can ready it. A
 // limit the data gives is met on the frame the count reaches it; one of 0 or below is never met.
-TEST_P(UnitSpecialValues, AnIdleLimitOfZeroOrBelowNeverReadiesTheBoss) {
+TEST_P(UnitMeaningfulValues, AnIdleLimitOfZeroOrBelowNeverReadiesTheBoss) {
     CBossFrame* probe = MakeBoss();
     ASSERT_NE(probe, nullptr);
     const int field = probe->Params().mIdleLimitParam;
@@ -172,7 +173,7 @@ std::vector<MaskRow> MaskRows(int row, uint32_t allBits) {
     };
 }
 
-TEST_P(UnitSpecialValues, AMaskStartsTheAttacksItsBitsName) {
+TEST_P(UnitMeaningfulValues, AMaskStartsTheAttacksItsBitsName) {
     const std::vector<uint32_t> bits = AttackBits();
     ASSERT_FALSE(bits.empty());
     uint32_t allBits = 0;
@@ -245,7 +246,7 @@ std::vector<int> EveryRow() {
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryUnit, UnitSpecialValues, ::testing::ValuesIn(EveryRow()),
+INSTANTIATE_TEST_SUITE_P(EveryUnit, UnitMeaningfulValues, ::testing::ValuesIn(EveryRow()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(kRoster[info.param].name);
                          });
