@@ -57,6 +57,10 @@ constexpr ParamRule RangeRule(int index, int32_t least, int32_t most) {
 constexpr ParamRule AnyRule(int index) {
     return {index, PARAM_ANY};
 }
+// A value of either sign that must not be 0 (a step that has to move something): 0 loads as 1.
+constexpr ParamRule NotZeroRule(int index) {
+    return {index, PARAM_NOT_ZERO};
+}
 // A value of at least least and no upper bound.
 constexpr ParamRule AtLeastRule(int index, int32_t least) {
     return {index, PARAM_AT_LEAST, least};

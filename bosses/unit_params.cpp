@@ -25,6 +25,8 @@ int32_t Corrected(const ParamRule& rule, int32_t value) {
         return std::clamp(value, rule.mLimit, std::max(rule.mLimit, rule.mUpper));
     case PARAM_ANY:
         return value;
+    case PARAM_NOT_ZERO:
+        return value == 0 ? 1 : value;
     }
     return value;
 }

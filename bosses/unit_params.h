@@ -26,6 +26,7 @@ enum ParamKind : int {
     PARAM_AT_LEAST, // at least mLimit (a step a loop needs to end)
     PARAM_RANGE,    // mLimit .. mUpper (a value the unit's arithmetic carries without overflow)
     PARAM_ANY,      // every value is defined (a mask, a value only compared, a count that only ends a loop)
+    PARAM_NOT_ZERO, // every value but 0, which becomes 1 (a step of either sign that must move)
 };
 
 struct ParamRule {
