@@ -533,10 +533,13 @@ TEST_F(Vt100Test, FiringRatesOfZeroOrBelowFireNothing) {
         int32_t rate;
         int shots;
     };
+    // Three quarters of the least rate: two frames of it would pass the least 32-bit sum.
+    constexpr int32_t kDeep = -0x60000000;
     const Case cases[] = {
-        {STREAMS, 0x10000, 84}, {STREAMS, 0, 0},    {STREAMS, -0x10000, 0},    {STREAMS, INT32_MIN, 0},
-        {MINION, 0x10000, 2},   {MINION, 0, 0},     {MINION, INT32_MIN, 0},    {CONCERTED, 0x10000, 4},
-        {CONCERTED, 0, 0},      {CONCERTED, -1, 0}, {CONCERTED, INT32_MIN, 0},
+        {STREAMS, 0x10000, 84},  {STREAMS, 0, 0},           {STREAMS, -0x10000, 0}, {STREAMS, kDeep, 0},
+        {STREAMS, INT32_MIN, 0}, {MINION, 0x10000, 2},      {MINION, 0, 0},         {MINION, kDeep, 0},
+        {MINION, INT32_MIN, 0},  {CONCERTED, 0x10000, 4},   {CONCERTED, 0, 0},      {CONCERTED, -1, 0},
+        {CONCERTED, kDeep, 0},   {CONCERTED, INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fire << " at " << c.rate);
