@@ -276,7 +276,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_RATE),    // gathered in 64 bits, rounded up each frame: 0 or below starts no laser
     AnyRule(P_LASER_CHIPS), // a chance in a hundred: 0 or below none, 100 or more every point
     {P_POD_LAUNCH_RADIUS, PARAM_RANGE, 0, POD_RADIUS_MAX}, // the launch step's bound counts this radius
-    {P_POD_RADIUS, PARAM_RANGE, -POD_CIRCLE_MAX, POD_CIRCLE_MAX},
+    {P_POD_RADIUS, PARAM_RANGE, -POD_CIRCLE_MAX, POD_CIRCLE_MAX}, // they leave from it: see the bound
     {P_BEAM_START, PARAM_RANGE, -BEAM_START_MAX, BEAM_START_MAX}, // the start stays in 32 bits
     {P_POD_ORBIT_TURN, PARAM_RANGE, -TURN_MAX, TURN_MAX},         // wrapped each frame
     AnyRule(P_A32_END_TIMER),
