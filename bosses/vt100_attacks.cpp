@@ -47,6 +47,15 @@ void AddBeamChip(int32_t x, int32_t y) {
 // No walk along a line takes more points than this (a line that never meets the box ends here).
 constexpr int kWalkLimit = 4096;
 
+// A walk from (x, y) by step that can no longer come near the field: it is past the field's surroundings
+// (2,048 pixels about it) on a side the step leads away from or along. What it would draw from there on is
+// off the screen, and its points would run out of 32 bits.
+bool WalksAway(int32_t x, int32_t y, const POINT& step) {
+    constexpr int32_t kNear = 2048 << 16;
+    return (x < -kNear && step.x <= 0) || (x > (640 << 16) + kNear && step.x >= 0) ||
+           (y < -kNear && step.y <= 0) || (y > (480 << 16) + kNear && step.y >= 0);
+}
+
 } // namespace
 
 // ---- Bit 0x08 ------------------------------------------------------------------------------------------
@@ -61,7 +70,7 @@ void CAttack8::Streams() {
         {0, 0, -384, 0}, {1, 0, 1664, 2}, {2, 1, -384, 1}, {3, 1, 1664, 3}};
     static constexpr int kRates[4] = {P_A8_RATE_K0, P_A8_RATE_K2, P_A8_RATE_K1, P_A8_RATE_K3};
     for (int n = 0; n < 4; ++n) {
-        m_streamAcc[n] += Param(kRates[n]);
+        m_streamAcc[n] = Gather(m_streamAcc[n], Param(kRates[n]));
     }
     for (const Stream& s : kStreams) {
         while (m_streamAcc[s.acc] >= 0x10000) {
@@ -144,30 +153,34 @@ bool CAttack16::Phase() {
         }
         NextPhase();
     }
+    // Gathered in 64 bits: a rate of any size starts its lasers, rounded up, in the frame it comes.
+    int64_t gathered = m_emitAcc;
     if (m_phase == 1) {
-        m_emitAcc += 0x8000;
+        gathered += 0x8000;
         if (At(Param(P_A16_SINGLE))) {
             NextPhase();
         }
     }
     if (m_phase == 2) {
-        m_emitAcc += Param(P_A16_RATE);
+        gathered += Param(P_A16_RATE);
         if (At(Param(P_A16_SECOND))) {
             return EndWithTimer();
         }
     }
     // Whole lasers only: a fraction left over is dropped.
-    while (m_emitAcc > 0) {
+    while (gathered > 0) {
         const auto angle = static_cast<int32_t>(Random1(4096));
         if (vlt::mTaskList) {
             AddTask<CAttack16Laser>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, angle);
         }
-        m_emitAcc -= 0x10000;
-        if (m_emitAcc <= 0) {
-            m_emitAcc = 0;
+        gathered -= 0x10000;
+        if (gathered <= 0) {
+            gathered = 0;
             break;
         }
     }
+    // Left at 0 or below, where a rate of 0 or below keeps it: held at the least 32-bit value.
+    m_emitAcc = static_cast<int32_t>(std::max<int64_t>(gathered, INT32_MIN));
     return true;
 }
 
@@ -551,6 +564,9 @@ void CAttack32::Draw() {
                 }
                 entered = entered || inside;
                 mBeamSet->Draw(0, x, y);
+                if (!entered && WalksAway(x, y, step)) {
+                    break; // a beam that never meets the box
+                }
                 x += step.x;
                 y += step.y;
             }
@@ -614,23 +630,24 @@ bool CAttack64::Release() {
         return true;
     }
     m_fireAcc -= 0x10000;
-    const int32_t first = Param(P_SEGMENT_FIRST);
-    const int32_t gap = Param(P_SEGMENT_GAP);
-    const int32_t j = m_fired + gap;
+    // In 64 bits: a segment distance of any size past the heads ends the release.
+    const int64_t first = Param(P_SEGMENT_FIRST);
+    const int64_t gap = Param(P_SEGMENT_GAP);
+    const int64_t j = m_fired + gap;
     if (j >= m_head) {
         return EndWithTimer();
     }
-    m_fired = j;
-    // The oldest segment still drawn: the smallest t with m_head - t < j.
-    int32_t t = first;
-    while (t < m_head && m_head - t >= j) {
-        t += gap;
+    m_fired = static_cast<int32_t>(j);
+    // The oldest segment still drawn: the smallest t = first + m gap with m_head - t < j.
+    int64_t t = first;
+    if (m_head - t >= j) {
+        t += ((m_head - j - first) / gap + 1) * gap;
     }
     if (t >= m_head) {
         return true;
     }
     for (int k = 0; k < m_count; ++k) {
-        const TrailPoint& q = Point(k, m_head - t);
+        const TrailPoint& q = Point(k, static_cast<int>(m_head - t));
         int32_t& angle = m_shotAngle[static_cast<size_t>(k)];
         AddShot(std::make_unique<CAttack64Shot>(q.x, q.y, angle));
         AddShot(std::make_unique<CAttack64Shot>(q.x, q.y, WrapAngle(angle + 2048)));
@@ -717,12 +734,12 @@ void CAttack64::Draw() {
     if (m_phase < 1) {
         return;
     }
-    const int32_t first = Param(P_SEGMENT_FIRST);
-    const int32_t gap = std::max(Param(P_SEGMENT_GAP), 1);
+    const int64_t first = Param(P_SEGMENT_FIRST);
+    const int64_t gap = std::max(Param(P_SEGMENT_GAP), 1);
     for (int k = 0; k < m_count; ++k) {
         if (mSerpentBodySet) {
-            for (int32_t t = first; m_head - t > m_fired; t += gap) {
-                const TrailPoint& p = Point(k, m_head - t);
+            for (int64_t t = first; m_head - t > m_fired; t += gap) {
+                const TrailPoint& p = Point(k, static_cast<int>(m_head - t));
                 mSerpentBodySet->Draw(AngleToDirection(p.angle, 5), p.x, p.y);
             }
         }

@@ -84,7 +84,10 @@ public:
     int32_t m_armAngle[ARMS];
     RECT m_trail[ARMS][TRAIL_ENTRIES];
     int32_t m_trailHead[ARMS]{};
-    int32_t m_stampTimer[ARMS];
+    int64_t m_stampTimer[ARMS]; // counted in 64 bits, held within STAMP_TIMER_HOLD of 0
+    // Past this far from 0 the countdown drifts one way for ever (its step and reload are fixed): every
+    // frame stamps, or none does, and holding it there changes nothing.
+    static constexpr int64_t STAMP_TIMER_HOLD = int64_t{1} << 40;
     int32_t m_scale = 0;
 
 protected:

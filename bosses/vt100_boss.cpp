@@ -164,7 +164,7 @@ void CMinion::Fire() {
 void CMinion::Animate() {
     const int32_t late = Param(P_TRIGGER_LATE);
     if (m_state == MS_TRIGGERED && late < m_timer && m_timer < late + Param(P_TRIGGER_WINDOW)) {
-        m_fireAcc += Param(P_TRIGGER_RATE);
+        m_fireAcc = Gather(m_fireAcc, Param(P_TRIGGER_RATE));
         if (m_fireAcc > 0x10000) {
             const int toMarker = MarkerAngleFrom(m_x, m_y);
             const int32_t spread = Param(P_TRIGGER_SPREAD);
@@ -236,7 +236,7 @@ bool CAttack128::Phase() {
         }
         return true;
     }
-    m_fireAcc += Param(P_A128_RATE);
+    m_fireAcc = Gather(m_fireAcc, Param(P_A128_RATE));
     if (m_fireAcc >= 0x10000) {
         const int32_t spread = Param(P_A128_SPREAD);
         const auto jitter = static_cast<int32_t>(Random1(static_cast<uint32_t>(std::max(spread, 1))));

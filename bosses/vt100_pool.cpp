@@ -1,6 +1,7 @@
 // vt100's drop pool: one pass over the drops per frame moves, bursts, merges and hit-tests them, with a grid
 // of 64-pixel cells so that a drop meets only the drops already processed near it.
 #include <algorithm>
+#include <cstdint>
 
 #include "bosses/boss_state.h"
 #include "bosses/vt100_attacks.h"
@@ -142,7 +143,11 @@ bool CAttack2Pool::Update() {
 
 CAttack2Pool::Outcome CAttack2Pool::Process(int i, int32_t (&heads)[GRID_CELLS]) {
     Drop& d = m_drops[i];
-    if (++d.age == 1) {
+    // The age stops at its greatest value: it is only compared, and a drop held still may live for ever.
+    if (d.age != INT32_MAX) {
+        ++d.age;
+    }
+    if (d.age == 1) {
         return KEPT; // a drop pauses for a frame as its age passes 1
     }
     if (vlt::mEraseState != 0) {

@@ -23,6 +23,11 @@ int32_t Scaled(int32_t s, int64_t v) {
     return static_cast<int32_t>((s * v) >> 16);
 }
 
+// An angle turned by any step, wrapped.
+int TurnedBy(int angle, int64_t step) {
+    return static_cast<int>((angle + step) & 0xFFF);
+}
+
 // Drawing goes into plane p until the second call.
 void SwapIntoPlane(int p) {
     if (mPlanes[p]) {
@@ -293,7 +298,7 @@ CAttack4::CAttack4(CBossFrame& boss, const AttackRow& row) : CPhasedAttack(boss,
     for (int k = 0; k < ARMS; ++k) {
         std::fill(std::begin(m_trail[k]), std::end(m_trail[k]), kEmptyRect);
         m_trailHead[k] = 0;
-        m_stampTimer[k] = Param(P_A4_STAMP) - Param(P_A4_ARM_TURN) * k;
+        m_stampTimer[k] = int64_t{Param(P_A4_STAMP)} - int64_t{Param(P_A4_ARM_TURN)} * k;
         if (mTrailSets[k]) {
             mTrailSets[k]->SetCell(0, EMPTY_MARK, 0, 0, 0);
         }
@@ -339,7 +344,7 @@ bool CAttack4::Phase() {
         break;
     case 2: {
         for (int k = 0; k < ARMS; ++k) {
-            m_armAngle[k] = WrapAngle(m_armAngle[k] - Param(P_A4_ARM_TURN));
+            m_armAngle[k] = TurnedBy(m_armAngle[k], -static_cast<int64_t>(Param(P_A4_ARM_TURN)));
             offset[k] = {104 * CosFx(m_armAngle[k]), 104 * SinFx(m_armAngle[k])};
         }
         const int32_t j = f % Param(P_A4_REMAKE);
@@ -370,11 +375,12 @@ bool CAttack4::Phase() {
 }
 
 bool CAttack4::TrailStep(int k, bool stamping, const POINT& offset) {
-    m_stampTimer[k] -= Param(P_A4_ARM_TURN);
-    if (m_stampTimer[k] > 0) {
+    int64_t& timer = m_stampTimer[k];
+    timer = std::clamp<int64_t>(timer - Param(P_A4_ARM_TURN), -STAMP_TIMER_HOLD, STAMP_TIMER_HOLD);
+    if (timer > 0) {
         return true;
     }
-    m_stampTimer[k] += Param(P_A4_STAMP);
+    timer = std::clamp<int64_t>(timer + Param(P_A4_STAMP), -STAMP_TIMER_HOLD, STAMP_TIMER_HOLD);
     m_trailHead[k] = (m_trailHead[k] + 1) & (TRAIL_ENTRIES - 1);
     RECT& entry = m_trail[k][m_trailHead[k]];
     const SpriteSet* arm = mArmSets[k].get();
@@ -504,8 +510,9 @@ void CAttack4Shot::Draw() {
         return;
     }
     if (m_grown == 0) {
-        const auto scale = static_cast<int32_t>((static_cast<int64_t>(m_radius) << 16) /
-                                                std::max(Param(P_A4_BALL_RADIUS), 1));
+        // A radius of 0 keeps m_radius at 0, so the divisor here is never 0.
+        const auto scale =
+            static_cast<int32_t>((static_cast<int64_t>(m_radius) << 16) / Param(P_A4_BALL_RADIUS));
         for (int k = 0; k < 3; ++k) {
             const POINT at = Ball(k, m_radius);
             mBallSet->DrawScaled(BallCell(k), at.x, at.y, scale);

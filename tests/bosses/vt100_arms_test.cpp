@@ -212,4 +212,46 @@ TEST_F(Vt100Arms, TheArmsEndOnceAnArmsOldestStampIsGone) {
     }
 }
 
+// The arms turn by their step each frame of the turning, and each arm's stamp countdown falls by the same
+// step and is reloaded once at or below 0: 0 stands the arms still and, with a reload above 0, stamps
+// nothing; a negative turn goes the other way and counts up (no stamp either); a reload at or below the turn
+// stamps every frame. Turns and reloads of any size wrap and count without overflow.
+TEST_F(Vt100Arms, TheArmsTurnAndStampByTheirTurnAndReloadOfAnySign) {
+    struct Case {
+        const char* what;
+        int32_t turn, stamp;
+        int32_t angle; // arm 0's angle after ten frames of turning (it starts at 3072)
+        int stamps;    // arm 0's stamps in them
+    };
+    const Case cases[] = {
+        {"the block's", 24, 48, 3072 - 240, 5},
+        {"standing still", 0, 48, 3072, 0},
+        {"the other way", -24, 48, 3072 + 240, 0},
+        {"a reload of 0", 24, 0, 3072 - 240, 10},
+        {"a reload below 0", 24, -100, 3072 - 240, 10},
+        {"past a turn: the countdown falls by the whole turn", 4096 + 24, 48, 3072 - 240, 10},
+        {"the greatest turn and reload", INT32_MAX, INT32_MAX, 3072 + 10, 10}, // INT32_MAX is -1 in a turn
+        {"the least turn", INT32_MIN, 48, 3072, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_A4_ARM_TURN, c.turn}, {P_A4_STAMP, c.stamp}});
+        ASSERT_EQ(Param(P_A4_ARM_TURN), c.turn);
+        ASSERT_EQ(Param(P_A4_STAMP), c.stamp);
+        CAttack4 arms(*m_boss, *m_row);
+        bool ended = false;
+        UpdatesIn(arms, 0, ended);
+        UpdatesIn(arms, 1, ended);
+        ASSERT_EQ(arms.m_phase, 2);
+        int stamps = 0;
+        for (int f = 0; f < 10; ++f) {
+            const int32_t head = arms.m_trailHead[0];
+            ASSERT_TRUE(arms.Update());
+            stamps += arms.m_trailHead[0] != head ? 1 : 0;
+        }
+        EXPECT_EQ(arms.m_armAngle[0], c.angle);
+        EXPECT_EQ(stamps, c.stamps);
+    }
+}
+
 } // namespace

@@ -332,6 +332,80 @@ TEST_F(Vt100Test, ErasedDropsOfAnyStepTurnIntoChipsAndGo) {
     }
 }
 
+// The pool's ages and its edge frame are only compared, so every value plays: a drop starts at minus its
+// start age (a negative one starts it older, past its pause), the smallest drops merge once the moving one
+// is the merge age old (0 or below: at once), a biggest drop bursts into a ring at the ring age (one never
+// met: no ring), and drops burst at the field's edge only before the edge frame (0 or below: never). An age
+// stops at its greatest value. One pool update of each scene, the drops at a pixel a frame.
+TEST_F(Vt100Test, PoolAgesAndTheEdgeFrameOfAnyValuePlayAsCompared) {
+    enum Scene { EMITTED, EDGE_BIG, MIDDLE_BIG, MEETING_SMALL, EDGE_MIDDLE };
+    struct Case {
+        const char* what;
+        Scene scene;
+        int field;
+        int32_t value;
+        int count;       // drops after the update
+        int32_t lastAge; // the last drop's age
+    };
+    const Case cases[] = {
+        {"emitted at age 0: it pauses", EMITTED, P_POOL_EMIT_AGE, 0, 1, 1},
+        {"emitted younger", EMITTED, P_POOL_EMIT_AGE, 5, 1, -4},
+        {"emitted older: past its pause", EMITTED, P_POOL_EMIT_AGE, -5, 1, 6},
+        {"emitted at the greatest age, which holds", EMITTED, P_POOL_EMIT_AGE, -INT32_MAX, 1, INT32_MAX},
+        {"a fan younger", EDGE_BIG, P_POOL_FAN_AGE, 5, 10, -4},
+        {"a fan at age 0", EDGE_BIG, P_POOL_FAN_AGE, 0, 10, 1},
+        {"a fan older", EDGE_BIG, P_POOL_FAN_AGE, -5, 10, 6},
+        {"a ring at its age", MIDDLE_BIG, P_POOL_RING_AGE, 41, 10, 1},
+        {"a ring age never met", MIDDLE_BIG, P_POOL_RING_AGE, -1, 1, 41},
+        {"the least ring age", MIDDLE_BIG, P_POOL_RING_AGE, INT32_MIN, 1, 41},
+        {"too young to merge", MEETING_SMALL, P_POOL_MERGE_AGE, 30, 2, 6},
+        {"a merge age of 0", MEETING_SMALL, P_POOL_MERGE_AGE, 0, 1, 41},
+        {"the least merge age", MEETING_SMALL, P_POOL_MERGE_AGE, INT32_MIN, 1, 41},
+        {"before the edge frame: a fan", EDGE_MIDDLE, P_POOL_EDGE_FRAMES, 600, 6, -4},
+        {"an edge frame of 0: through", EDGE_MIDDLE, P_POOL_EDGE_FRAMES, 0, 1, 41},
+        {"the least edge frame", EDGE_MIDDLE, P_POOL_EDGE_FRAMES, INT32_MIN, 1, 41},
+    };
+    uint32_t state = BS_ATTACK;
+    mBossState = &state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_POOL_SPEED, 0x10000},
+                   {P_POOL_PERIOD, 1},
+                   {P_POOL_EMIT_AGE, 0},
+                   {P_POOL_FAN_AGE, 5},
+                   {P_POOL_MERGE_AGE, 30},
+                   {P_POOL_RING_AGE, 1000},
+                   {P_POOL_EDGE_SIZE, 2},
+                   {P_POOL_EDGE_FRAMES, 600},
+                   {c.field, c.value}});
+        ASSERT_EQ(Param(c.field), c.value);
+        CAttack2Pool pool(320 << 16, 240 << 16);
+        pool.m_active = c.scene == EMITTED ? 1 : 0;
+        switch (c.scene) {
+        case EMITTED:
+            break;
+        case EDGE_BIG:
+            pool.m_drops[pool.m_count++] = MakeDrop(0, 240, 2048, 10, 40); // out of the field after its step
+            break;
+        case MIDDLE_BIG:
+            pool.m_drops[pool.m_count++] = MakeDrop(320, 240, 0, 10, 40);
+            break;
+        case MEETING_SMALL:
+            pool.m_drops[pool.m_count++] = MakeDrop(200, 200, 0, 0, 40);
+            pool.m_drops[pool.m_count++] = MakeDrop(204, 200, 2048, 0, 5); // meets the first head on
+            break;
+        case EDGE_MIDDLE:
+            pool.m_drops[pool.m_count++] = MakeDrop(0, 240, 2048, 5, 40);
+            break;
+        }
+        ASSERT_TRUE(pool.Update());
+        EXPECT_EQ(pool.m_count, c.count);
+        ASSERT_GT(pool.m_count, 0);
+        EXPECT_EQ(pool.m_drops[pool.m_count - 1].age, c.lastAge);
+        mPool = nullptr;
+    }
+}
+
 TEST_F(Vt100Test, CellsNumberTheFieldWithABorderOfUnusedCells) {
     EXPECT_EQ(CAttack2Pool::CellOf(0, 0), 13);
     EXPECT_EQ(CAttack2Pool::CellOf(63 << 16, 0), 13);
@@ -430,10 +504,12 @@ TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
         int32_t rate;
         int lasers;
     };
-    const Case cases[] = {{0, 4}, {-0x10000, 3}, {0x4000, 7}, {0x10000, 8}, {0x18000, 11}};
+    const Case cases[] = {{0, 4},        {-0x10000, 3}, {0x4000, 7},   {0x10000, 8},
+                          {0x18000, 11}, {0x58000, 27}, {INT32_MIN, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 3}, {P_A16_SECOND, 4}, {P_A16_RATE, c.rate}});
+        ASSERT_EQ(Param(P_A16_RATE), c.rate);
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         StartMask(*boss, ATTACK_LASERS);
@@ -443,6 +519,74 @@ TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
         EXPECT_EQ(CountOf<CAttack16Laser>(), c.lasers);
         EXPECT_EQ(CountOf<CAttack16>(), 0);
         m_list.Clear();
+    }
+}
+
+// The firing rates are gathered into sums that fire a shot for each whole one: a rate of 0 or below fires
+// nothing, however long it gathers, and the least rate gathers without running out of 32 bits. The four
+// streams of the rings over their 21 stream frames, a commanded minion's window of three frames (its first
+// gathers only to 1.0), and the concerted fire's four frames.
+TEST_F(Vt100Test, FiringRatesOfZeroOrBelowFireNothing) {
+    enum Fire { STREAMS, MINION, CONCERTED };
+    struct Case {
+        Fire fire;
+        int32_t rate;
+        int shots;
+    };
+    // Three quarters of the least rate: two frames of it would pass the least 32-bit sum.
+    constexpr int32_t kDeep = -0x60000000;
+    const Case cases[] = {
+        {STREAMS, 0x10000, 84},  {STREAMS, 0, 0},           {STREAMS, -0x10000, 0}, {STREAMS, kDeep, 0},
+        {STREAMS, INT32_MIN, 0}, {MINION, 0x10000, 2},      {MINION, 0, 0},         {MINION, kDeep, 0},
+        {MINION, INT32_MIN, 0},  {CONCERTED, 0x10000, 4},   {CONCERTED, 0, 0},      {CONCERTED, -1, 0},
+        {CONCERTED, kDeep, 0},   {CONCERTED, INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fire << " at " << c.rate);
+        m_list.Clear();
+        const int32_t streams = c.fire == STREAMS ? c.rate : 0;
+        const int32_t minion = c.fire == MINION ? c.rate : 0;
+        const int32_t concerted = c.fire == CONCERTED ? c.rate : 0;
+        UseParams({{P_A8_RATE_K0, streams},
+                   {P_A8_RATE_K1, streams},
+                   {P_A8_RATE_K2, streams},
+                   {P_A8_RATE_K3, streams},
+                   {P_A8_WAIT, 0},
+                   {P_A8_GROW, 1},
+                   {P_A8_STREAM_END, 20},
+                   {P_TRIGGER_LATE, 2},
+                   {P_TRIGGER_WINDOW, 4},
+                   {P_TRIGGER_EARLY, 3},
+                   {P_TRIGGER_RATE, minion},
+                   {P_A128_RATE, concerted}});
+        ASSERT_EQ(Param(P_A8_RATE_K3), streams);
+        ASSERT_EQ(Param(P_TRIGGER_RATE), minion);
+        ASSERT_EQ(Param(P_A128_RATE), concerted);
+        int shots = 0;
+        if (c.fire == MINION) {
+            vt100::CMinion minion(0);
+            minion.Trigger();
+            for (int f = 0; f < 10; ++f) {
+                ASSERT_TRUE(minion.Update());
+            }
+            m_list.Flush();
+            shots = CountOf<CMinionShot>();
+        } else {
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            for (int i = 0; i < boss->MinionCount(); ++i) {
+                if (auto* m = static_cast<vt100::CMinion*>(boss->Minion(i))) {
+                    m->m_state = MS_TURN; // the minions' own shots stay out of it
+                    m->m_timer = 100000;
+                }
+            }
+            StartMask(*boss, c.fire == STREAMS ? ATTACK_RINGS : ATTACK_MINIONS);
+            for (int f = 0; f < 60; ++f) {
+                Frame();
+            }
+            shots = c.fire == STREAMS ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
+        }
+        EXPECT_EQ(shots, c.shots);
     }
 }
 
@@ -499,6 +643,49 @@ TEST_F(Vt100Test, ALaserHurtsWithTheWidestSetThroughItsHoldAndNeverOnceErased) {
         }
         EXPECT_EQ(update, 133); // it narrows away in 16 frames after the hold, erased or not
         m_list.Clear();
+    }
+}
+
+// A laser's hit points walk from its origin by their step until one is past the screen's edge: a negative
+// step walks the other way, 0 walks on the spot (up to the walk's limit), and a step past the screen tests
+// only a point beyond it. The laser of angle 0 from (320, 240), at full width from its second update.
+TEST_F(Vt100Test, ALasersHitPointsWalkTheirStepEitherWay) {
+    mLaserSets[11] = HitSet(32, 3);
+    vlt::mMarkerLarge = 0;
+    vlt::mMarkerY = 240;
+    struct Case {
+        int32_t step;
+        int markerX;
+        bool hits;
+    };
+    const Case cases[] = {
+        {6, 500, true},
+        {6, 140, false},
+        {-6, 140, true},
+        {-6, 500, false},
+        {0, 320, true},
+        {0, 500, false},
+        {32767 - 640 - 2048, 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " to " << c.markerX);
+        UseParams({{P_LASER_HIT_STEP, c.step},
+                   {P_LASER_DRAW_STEP, c.step},
+                   {P_LASER_LINE, 0},
+                   {P_LASER_WIDEN, 1 << 24},
+                   {P_LASER_HOLD, 100}});
+        ASSERT_EQ(Param(P_LASER_HIT_STEP), c.step);
+        ASSERT_EQ(Param(P_LASER_DRAW_STEP), c.step);
+        vlt::mMarkerX = c.markerX;
+        CAttack16Laser laser(320 << 16, 240 << 16, 0);
+        uint32_t hit = 0;
+        for (int update = 0; update < 3; ++update) {
+            vlt::mMarkerHit = 0;
+            ASSERT_TRUE(laser.Update());
+            hit |= vlt::mMarkerHit;
+        }
+        EXPECT_EQ(laser.m_phase, 2);
+        EXPECT_EQ((hit & HIT_BODY) != 0, c.hits);
     }
 }
 
@@ -653,6 +840,134 @@ TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails
     }
     EXPECT_EQ(CountOf<CAttack64>(), 0);
     EXPECT_GT(CountOf<CAttack64Shot>() + CountOf<CAttackEndTimer>(), 0);
+}
+
+// A serpent turns by its curve each frame it swims, wrapped: 0 swims straight, a negative curve turns the
+// other way, and a curve past a turn wraps. Serpent 0 starts heading down (1024); ten swims.
+TEST_F(Vt100Test, SerpentsCurveByTheirTurnOfEitherSignWrapped) {
+    struct Case {
+        int32_t curve;
+        int32_t angle;
+    };
+    const Case cases[] = {
+        {3, 1054},
+        {0, 1024},
+        {-3, 994},
+        {4096 + 3, 1054},
+        {-(INT32_MAX - 4095), 1024},
+        {INT32_MAX - 4095, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curve);
+        m_list.Clear();
+        UseParams({{P_SERPENT_CURVE, c.curve}, {P_A64_WAIT, 0}, {P_SERPENT_SWIM, 100}});
+        ASSERT_EQ(Param(P_SERPENT_CURVE), c.curve);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        StartMask(*boss, ATTACK_SERPENTS);
+        m_list.Flush();
+        CAttack64* serpents = nullptr;
+        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
+        }
+        ASSERT_NE(serpents, nullptr);
+        ASSERT_NE(Until([&] { return serpents->m_head == 10; }), -1);
+        EXPECT_EQ(serpents->Point(0, 10).angle, c.angle);
+        if (c.curve == 0) {
+            EXPECT_EQ(serpents->Point(0, 10).x, serpents->m_x); // straight down
+            EXPECT_EQ(serpents->Point(0, 10).y, serpents->m_y + 10 * Param(P_SERPENT_SPEED));
+        }
+    }
+}
+
+// The swim, the pause and the swim out of reach end at their frames; one that never comes (0 or below)
+// holds its phase, and the boss's ceiling frees the boss. The serpents swim straight, out of reach within
+// 140 frames.
+TEST_F(Vt100Test, SerpentPhasesWhoseLengthNeverComesHoldThem) {
+    struct Case {
+        int field;
+        int32_t value;
+        int32_t phase;
+        bool holds;
+    };
+    const Case cases[] = {
+        {P_SERPENT_SWIM, 10, 1, false}, {P_SERPENT_SWIM, 0, 1, true},  {P_SERPENT_SWIM, INT32_MIN, 1, true},
+        {P_SERPENT_PAUSE, 1, 2, false}, {P_SERPENT_PAUSE, 0, 2, true}, {P_SERPENT_PAUSE, -5, 2, true},
+        {P_SERPENT_OUT, 20, 3, false},  {P_SERPENT_OUT, 0, 3, true},   {P_SERPENT_OUT, -1, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " at " << c.value);
+        m_list.Clear();
+        UseParams({{P_SERPENT_CURVE, 0},
+                   {P_A64_WAIT, 0},
+                   {P_SERPENT_SWIM, 10},
+                   {P_SERPENT_PAUSE, 1},
+                   {P_SERPENT_OUT, 20},
+                   {c.field, c.value}});
+        ASSERT_EQ(Param(c.field), c.value);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        StartMask(*boss, ATTACK_SERPENTS);
+        m_list.Flush();
+        CAttack64* serpents = nullptr;
+        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
+        }
+        ASSERT_NE(serpents, nullptr);
+        for (int f = 0; f < 300; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(serpents->m_phase == c.phase, c.holds) << "phase " << serpents->m_phase;
+    }
+}
+
+// The segments lie from the first distance behind the heads at the gap's spacing: the release spends them
+// from the trail's start, and a first distance or a gap past the heads leaves none, so the first release
+// ends the attack.
+TEST_F(Vt100Test, SegmentsPastTheHeadsReleaseNothingAndEndTheAttack) {
+    struct Case {
+        int32_t first, gap;
+        bool shots;
+    };
+    const Case cases[] = {{16, 16, true},
+                          {0, 16, true},
+                          {5000, 16, false},
+                          {INT32_MAX, 16, false},
+                          {16, 5000, false},
+                          {16, INT32_MAX, false},
+                          {INT32_MAX, INT32_MAX, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " apart " << c.gap);
+        m_list.Clear();
+        UseParams({{P_SEGMENT_FIRST, c.first},
+                   {P_SEGMENT_GAP, c.gap},
+                   {P_SERPENT_CURVE, 0},
+                   {P_A64_WAIT, 0},
+                   {P_SERPENT_SWIM, 10},
+                   {P_SERPENT_PAUSE, 1},
+                   {P_SERPENT_OUT, 20},
+                   {P_A64_RELEASE_WAIT, 0},
+                   {P_A64_RELEASE_RATE, 0x10000}});
+        ASSERT_EQ(Param(P_SEGMENT_FIRST), c.first);
+        ASSERT_EQ(Param(P_SEGMENT_GAP), c.gap);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        StartMask(*boss, ATTACK_SERPENTS);
+        m_list.Flush();
+        CAttack64* serpents = nullptr;
+        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
+        }
+        ASSERT_NE(serpents, nullptr);
+        // The swim back ends, the release wait of 0 with it, and the first release comes in that frame.
+        int frames = 0;
+        while (CountOf<CAttack64>() == 1 && serpents->m_phase < 6 && frames < 2000) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(CountOf<CAttack64Shot>() > 0, c.shots);
+        EXPECT_EQ(CountOf<CAttack64>() == 0, !c.shots);
+    }
 }
 
 TEST_F(Vt100Test, TheTwoFansCloseInOnTheAimFromEitherSideAndCrossIt) {
