@@ -594,4 +594,123 @@ TEST_F(Vt130Test, AVolleyBeamsWaitAndHoldLastAsLongAsTheirFields) {
     }
 }
 
+// A launched part waits its count out, takes off at its speed and brakes to its stopping speed, as loaded:
+// a wait never met never takes off, a take-off of 0 or below never leaves, a stopping speed at the take-off
+// stops it on its first flying frame, and one below 0 lets it take one step back before it stands.
+TEST_F(Vt130Test, ALaunchedPartFliesByItsWaitSpeedAndStopAsLoaded) {
+    struct Case {
+        const char* what;
+        int32_t wait, speed, brake, stop;
+        int32_t x[6]; // whole pixels after each update
+        int32_t phase;
+    };
+    const int32_t px = 1 << 16;
+    const Case cases[] = {
+        {"off at once", 0, 4 * px, px, px, {100, 103, 105, 105, 105, 105}, 1},
+        {"off after two", 2, 4 * px, px, px, {100, 100, 100, 103, 105, 105}, 1},
+        {"a wait never met", -1, 4 * px, px, px, {100, 100, 100, 100, 100, 100}, 0},
+        {"no take-off speed", 0, 0, px, px, {100, 100, 100, 100, 100, 100}, 0},
+        {"a take-off speed below 0", 0, -2 * px, px, px, {100, 100, 100, 100, 100, 100}, 0},
+        {"stopping at the take-off", 0, 4 * px, px, 4 * px, {100, 100, 100, 100, 100, 100}, 1},
+        {"stopping below 0", 0, 5 * px / 2, 2 * px, -3 * px, {100, 100, 99, 99, 99, 99}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_PART_WAIT, c.wait},
+                   {P_PART_SPEED, c.speed},
+                   {P_PART_BRAKE, c.brake},
+                   {P_PART_STOP, c.stop},
+                   {P_PART_GROW, 0}});
+        ASSERT_EQ(Param(P_PART_WAIT), c.wait);
+        ASSERT_EQ(Param(P_PART_SPEED), c.speed);
+        ASSERT_EQ(Param(P_PART_STOP), c.stop);
+        CBodyPart part(0, 100 << 16, 200 << 16, 0);
+        part.SetMode(BP_LAUNCHED);
+        for (int update = 0; update < 6; ++update) {
+            part.Update();
+            EXPECT_EQ(part.m_x >> 16, c.x[update]) << "update " << update + 1;
+        }
+        EXPECT_EQ(part.m_y, 200 << 16);
+        EXPECT_EQ(part.m_phase, c.phase);
+        m_list.Clear();
+    }
+}
+
+// A part opens and closes by its step: a step of 0 never animates it, and a negative one closes it at once
+// when it opens and opens it fully when it closes.
+TEST_F(Vt130Test, APartsOpeningStepOpensAsLoaded) {
+    struct Case {
+        int32_t step;
+        bool close; // Close instead of Open
+        int updates;
+        int32_t frame;
+        bool animating;
+    };
+    const Case cases[] = {
+        {0x4000, false, 1, 0x4000, true},
+        {0x4000, false, 20, PART_OPEN, false},
+        {0, false, 1, 0, false},
+        {0, true, 1, 0, false},
+        {-0x10000, false, 1, 0, false},
+        {-0x10000, true, 4, 0x40000, true},
+        {-0x10000, true, 5, PART_OPEN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + (c.close ? " close " : " open ") + std::to_string(c.updates));
+        UseParams({{P_PART_ANIM, c.step}});
+        ASSERT_EQ(Param(P_PART_ANIM), c.step);
+        CBodyPart part(0, 100 << 16, 200 << 16, 0);
+        if (c.close) {
+            part.Close();
+        } else {
+            part.Open();
+        }
+        for (int update = 0; update < c.updates; ++update) {
+            part.Update();
+        }
+        EXPECT_EQ(part.m_frame, c.frame);
+        EXPECT_EQ(part.IsAnimating(), c.animating);
+    }
+}
+
+// A part on its way home turns by its turn rate and flies by its return speed: a rate of 0 never faces the
+// point before home and a speed of 0 never reaches it, so the part stays where it was sent home.
+TEST_F(Vt130Test, AReturningPartWithoutTurnOrSpeedStaysOut) {
+    struct Case {
+        const char* what;
+        int32_t turn, speed;
+        int32_t phase; // the return's step after 300 updates
+    };
+    const Case cases[] = {
+        {"turns and flies home", 48, 3 << 16, -1},
+        {"no turn", 0, 3 << 16, 0},
+        {"a turn below 0", -5, 3 << 16, 0},
+        {"no speed", 48, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_PART_TURN, c.turn}, {P_PART_RETURN, c.speed}});
+        ASSERT_EQ(Param(P_PART_TURN), c.turn);
+        ASSERT_EQ(Param(P_PART_RETURN), c.speed);
+        CBodyPart part(0, 100 << 16, 200 << 16, 1024); // facing down
+        part.SetMode(BP_LAUNCHED);
+        part.SetPose(300 << 16, 200 << 16, 2048); // home to the right facing left: its point out lies at 236
+        part.ReturnHome();
+        for (int update = 0; update < 300 && part.GetMode() != BP_ATTACHED; ++update) {
+            part.Update();
+        }
+        if (c.phase < 0) {
+            EXPECT_EQ(part.GetMode(), BP_ATTACHED);
+            continue;
+        }
+        EXPECT_EQ(part.GetMode(), BP_RETURNING);
+        EXPECT_EQ(part.m_phase, c.phase);
+        EXPECT_EQ(part.m_x, 100 << 16);
+        EXPECT_EQ(part.m_y, 200 << 16);
+        if (c.turn == 0) {
+            EXPECT_EQ(part.m_angle, 1024);
+        }
+    }
+}
+
 } // namespace
