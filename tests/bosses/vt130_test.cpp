@@ -19,6 +19,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt130.h"
 
 namespace {
@@ -711,6 +712,97 @@ TEST_F(Vt130Test, AReturningPartWithoutTurnOrSpeedStaysOut) {
             EXPECT_EQ(part.m_angle, 1024);
         }
     }
+}
+
+// The shots, the emitters and the waves step their speeds along their headings: a negative speed flies
+// backwards, 0 stands, and one of many pixels takes them all in one step (and out of the field, where the
+// shots and emitters are culled). Ring shots take their inside speed within the third triangle's rows.
+TEST_F(Vt130Test, ShotsEmittersAndWavesStepTheirSpeedsAsLoaded) {
+    enum Shot { MINION, RING, RING_INSIDE, EMITTER, WAVE };
+    using Case = testing_support::ShotStepCase<Shot>;
+    const int32_t px = 1 << 16;
+    const Case cases[] = {
+        {"minion shot backwards", MINION, P_MINION_SHOT, -3 * px, {317, 314, 311}},
+        {"minion shot standing", MINION, P_MINION_SHOT, 0, {320, 320, 320}},
+        {"minion shot of 200 pixels", MINION, P_MINION_SHOT, 200 * px, {520, -1, -1}},
+        {"ring shot backwards", RING, P_RING_SHOT, -2 * px, {318, 316, 314}},
+        {"ring shot standing", RING, P_RING_SHOT, 0, {320, 320, 320}},
+        {"ring shot backwards inside", RING_INSIDE, P_RING_SHOT_IN, -4 * px, {316, 312, 308}},
+        {"ring shot standing inside", RING_INSIDE, P_RING_SHOT_IN, 0, {320, 320, 320}},
+        {"emitter backwards", EMITTER, P_EMITTER_SPEED, -5 * px, {315, 310, 305}},
+        {"emitter standing", EMITTER, P_EMITTER_SPEED, 0, {320, 320, 320}},
+        {"emitter of 300 pixels", EMITTER, P_EMITTER_SPEED, 300 * px, {620, -1, -1}},
+        {"wave backwards", WAVE, P_WAVE_SPEED, -2 * px, {318, 316, 314}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}, {P_WAVE_SPEED_GROW, 0}});
+        ASSERT_EQ(Param(c.field), c.speed);
+        const int32_t x = 320 * px;
+        const int32_t y = 200 * px;
+        ClearScanBounds();
+        switch (c.shot) {
+        case MINION:
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
+            break;
+        case RING:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack16Shot>(x, y, 0), c.x);
+            break;
+        case RING_INSIDE:
+            mScanMinX[200] = 0;
+            mScanMaxX[200] = 639;
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack16Shot>(x, y, 0), c.x);
+            break;
+        case EMITTER:
+            testing_support::ExpectStepsAlongX(
+                std::make_unique<CAttack32Emitter>(x, y, 0, std::make_shared<std::vector<AuraRecord>>()),
+                c.x);
+            break;
+        case WAVE:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Wave>(x, y, 0), c.x);
+            break;
+        }
+        ClearScanBounds();
+        m_list.Clear();
+    }
+}
+
+// A wave hurts while its frame is below its harm field, compared as it is: 0 or below never hurts, and
+// a field beyond its last frame hurts to its end.
+TEST_F(Vt130Test, AWaveHurtsWhileItsFrameIsBelowItsHarmField) {
+    struct Case {
+        int32_t harm;
+        int hurting; // of the updates it lives
+    };
+    const Case cases[] = {{0, 0}, {-1, 0}, {INT32_MIN, 0}, {1 << 16, 3}, {INT32_MAX, -1}};
+    mWaveHitSprites = HitSet(1, 4);
+    vlt::mMarkerX = 300;
+    vlt::mMarkerY = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.harm);
+        // A wave standing on the marker, its frame a quarter cell a frame, then growing from 0.25.
+        UseParams({{P_WAVE_HARM, c.harm},
+                   {P_WAVE_SPEED, 0},
+                   {P_WAVE_SPEED_GROW, 0},
+                   {P_WAVE_STEP, 1 << 14},
+                   {P_WAVE_STEP_GROW, 256},
+                   {P_WAVE_SLOW, 0}});
+        ASSERT_EQ(Param(P_WAVE_HARM), c.harm);
+        CAttack2Wave wave(300 << 16, 200 << 16, 0);
+        int lived = 0, hurting = 0;
+        for (int update = 0; update < 1000; ++update) {
+            vlt::mMarkerHit = 0;
+            if (!wave.Update()) {
+                break;
+            }
+            ++lived;
+            hurting += vlt::mMarkerHit != 0;
+        }
+        ASSERT_GT(lived, 10);
+        ASSERT_LT(lived, 1000);
+        EXPECT_EQ(hurting, c.hurting < 0 ? lived : c.hurting);
+    }
+    mWaveHitSprites.reset();
 }
 
 } // namespace
