@@ -805,4 +805,151 @@ TEST_F(Vt130Test, AWaveHurtsWhileItsFrameIsBelowItsHarmField) {
     mWaveHitSprites.reset();
 }
 
+// The ring attack's stages wait for what their fields never give: parts that never turn (a rate of 0 or
+// below) or never fly (a speed of 0) hold the gathering, a pause never met holds the pause, and rings that
+// never grow hold the spreading; the boss stands meanwhile, and the stage's end takes the attack.
+TEST_F(Vt130Test, TheRingAttackWaitsInTheStageItsFieldsNeverEnd) {
+    struct Case {
+        const char* what;
+        int field;
+        int32_t value;
+        int32_t stage;
+    };
+    const Case cases[] = {
+        {"as forged", P_A16_PAUSE, 30, 6},
+        {"no turn toward the middle", P_A16_TURN, 0, 1},
+        {"a turn below 0", P_A16_TURN, -3, 1},
+        {"no speed toward the middle", P_A16_SPEED, 0, 2},
+        {"a pause of 0", P_A16_PAUSE, 0, 4},
+        {"a pause below 0", P_A16_PAUSE, -1, 4},
+        {"rings that never grow", P_RING_GROW, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0}, {c.field, c.value}});
+        ASSERT_EQ(Param(c.field), c.value);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        boss->m_state = BS_ATTACK;
+        auto* attack = new CAttack16(*boss, AttackRows()[3]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int f = 0; f < 3000 && attack->m_stage != 6; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(attack->m_stage, c.stage);
+        EXPECT_EQ(boss->m_state & BS_MOVE, 0u);
+    }
+}
+
+// In the ring stage the rings drift along their headings by their drift speed (backward below 0, not at
+// 0) and the boss turns toward its aim by at most its limit (not at 0, away by the size of one below 0).
+TEST_F(Vt130Test, TheRingsDriftAndTheBossTurnsByTheirFieldsEitherWay) {
+    struct Case {
+        int32_t drift, limit;
+        int along;       // the sign of ring 0's move along its heading
+        int32_t heading; // the boss's after one frame from 1024, its aim at 0
+    };
+    const Case cases[] = {{1 << 16, 8, 1, 1016}, {-(1 << 16), 0, -1, 1024}, {0, -8, 0, 1032}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.drift) + " " + std::to_string(c.limit));
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0},
+                   {P_RING_DRIFT, c.drift},
+                   {P_A16_BOSS_TURN, c.limit},
+                   {P_RING_SPIN, 0},
+                   {P_RING_SPIN_RANGE, 1},
+                   {P_A16_AIM, 1000}});
+        ASSERT_EQ(Param(P_RING_DRIFT), c.drift);
+        ASSERT_EQ(Param(P_A16_BOSS_TURN), c.limit);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        boss->m_state = BS_ATTACK;
+        auto* attack = new CAttack16(*boss, AttackRows()[3]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+        ASSERT_EQ(attack->m_aim, 0); // the marker lies straight right of the boss
+        boss->m_angle = 1024;
+        const int32_t x = attack->m_ringX[0], y = attack->m_ringY[0], dir = attack->m_ringDir[0];
+        Frame();
+        const int64_t along = static_cast<int64_t>(attack->m_ringX[0] - x) * CosFx(dir) +
+                              static_cast<int64_t>(attack->m_ringY[0] - y) * SinFx(dir);
+        EXPECT_EQ((along > 0) - (along < 0), c.along);
+        EXPECT_EQ(boss->m_angle, c.heading);
+    }
+}
+
+// The walkers walk backward by their speed (forward below 0, not at 0) and turn by their rate (not at
+// all at 0).
+TEST_F(Vt130Test, TheWalkersWalkAndTurnByTheirFieldsEitherWay) {
+    struct Case {
+        int32_t speed, turn;
+        int dx;          // the sign of walker 0's move along x from heading 0
+        int32_t heading; // after the frame, its target at 512
+    };
+    const Case cases[] = {{1 << 16, 16, -1, 16}, {-(1 << 16), 0, 1, 0}, {0, 16, 0, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.turn));
+        m_list.Clear();
+        UseParams(
+            {{P_MINIONS, 0}, {P_A2_WALK, 10}, {P_A2_HOME, 600}, {P_A2_SPEED, c.speed}, {P_A2_TURN, c.turn}});
+        ASSERT_EQ(Param(P_A2_SPEED), c.speed);
+        ASSERT_EQ(Param(P_A2_TURN), c.turn);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        auto* attack = new CAttack2(*boss, AttackRows()[1]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([this] { return CountOf<CAttack2Wave>() > 0; }, 300), 0);
+        attack->m_walkX[0] = 320 << 16;
+        attack->m_walkY[0] = 240 << 16;
+        attack->m_walkAngle[0] = 0;
+        attack->m_walkTarget[0] = 512;
+        Frame();
+        const int32_t dx = attack->m_walkX[0] - (320 << 16);
+        EXPECT_EQ((dx > 0) - (dx < 0), c.dx);
+        EXPECT_EQ(attack->m_walkAngle[0], c.heading);
+    }
+}
+
+// An aura pulls an emitter from the square of the inner limit out to its radius, both as loaded: an inner
+// limit of 0 or below pulls from the aura's centre on, a radius of 0 or below never pulls, and a far radius
+// pulls from far off.
+TEST_F(Vt130Test, TheAurasPullWithinTheirInnerLimitAndRadiusAsLoaded) {
+    struct Case {
+        int32_t inner, radius;
+        int dy; // the aura below the emitter, in pixels
+        bool pulled;
+    };
+    const Case cases[] = {
+        {0, 100, 5, true},          {-50, 100, 1, true},      {100, 0, 50, false},
+        {100, -100, 50, false},     {100, 20000, 5000, true}, {INT32_MAX, 20000, 5000, false},
+        {INT32_MIN, 100, 50, true},
+    };
+    const int32_t pulledDown = AngleOf(0x10000, 0x10000); // own heading 0 at weight 1, the pull at 1024
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inner) + " " + std::to_string(c.radius) + " " + std::to_string(c.dy));
+        UseParams({{P_MINIONS, 1},
+                   {P_PULL_INNER, c.inner},
+                   {P_PULL_RADIUS, c.radius},
+                   {P_PULL_WEIGHT, 1},
+                   {P_EMITTER_SPEED, 1 << 16}});
+        ASSERT_EQ(Param(P_PULL_INNER), c.inner);
+        ASSERT_EQ(Param(P_PULL_RADIUS), c.radius);
+        auto auras = std::make_shared<std::vector<AuraRecord>>(1);
+        (*auras)[0].m_scale = 1 << 16;
+        (*auras)[0].m_x = 320 << 16;
+        (*auras)[0].m_y = (240 + c.dy) << 16;
+        CAttack32Emitter emitter(320 << 16, 240 << 16, 0, auras);
+        ASSERT_TRUE(emitter.Update());
+        EXPECT_EQ(emitter.m_angle, c.pulled ? pulledDown : 0);
+        m_list.Clear();
+    }
+}
+
 } // namespace
