@@ -185,8 +185,8 @@ const ParamRule kRules[] = {
     // pixels) lets one fly past the middle for ever (never culled).
     AtLeastRule(P_A16_ARRIVE, 4),
     RangeRule(P_A16_SPEED, 0, 4 << 16), // below 0 away from the middle for ever; 0: the gathering waits
-    // Only compared with the ring stage's frame: at 0 the parts go straight home, below 0 the attack ends
-    // and leaves them out until an attack sends them home.
+    // Only compared with the ring stage's frame (from 1): at 1 the parts go straight home; at 0 or below the
+    // attack ends at once and leaves them out until an attack sends them home.
     AnyRule(P_A16_RINGS),
     AnyRule(P_A16_PAUSE), // only compared with the pause's frame (from 1): one never met holds the pause
     RangeRule(P_CHAIN_LENGTH, INT32_MIN, CHAIN_LENGTH_MAX), // 8 or below: no chains

@@ -952,4 +952,38 @@ TEST_F(Vt130Test, TheAurasPullWithinTheirInnerLimitAndRadiusAsLoaded) {
     }
 }
 
+// The ring stage lasts as its field says, counted from 1: at 1 the parts go straight home without a zone
+// or a shot, and at 0 or below the attack ends on the stage's first frame, its parts left where the rings
+// put them.
+TEST_F(Vt130Test, TheRingStageLastsItsFieldFromItsFirstFrame) {
+    struct Case {
+        int32_t rings;
+        bool shoots, home, ends;
+    };
+    const Case cases[] = {{30, true, false, false},
+                          {1, false, true, false},
+                          {0, false, false, true},
+                          {INT32_MIN, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rings);
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0}, {P_A16_RINGS, c.rings}});
+        ASSERT_EQ(Param(P_A16_RINGS), c.rings);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        boss->m_state = BS_ATTACK;
+        auto* attack = new CAttack16(*boss, AttackRows()[3]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+        Frame();
+        EXPECT_EQ(CountOf<CAttack16Shot>() > 0, c.shoots);
+        EXPECT_EQ(CountOf<CAttack16>() == 0, c.ends);
+        for (int i = 0; i < PART_COUNT; ++i) {
+            EXPECT_EQ(boss->Part(i)->GetMode(), c.home ? BP_RETURNING : BP_LAUNCHED) << i;
+        }
+    }
+}
+
 } // namespace
