@@ -123,8 +123,9 @@ const ParamRule kRules[] = {
     AnyRule(
         P_PART_STOP), // the speed is held at it or above, and stops there: at the take-off or above, at once
     TurnLimitRule(P_PART_TURN),
-    // Stepped toward a point and arrived within 4 pixels: a faster part swings past its home for ever and
-    // is launched again from far off; below 0 it flies away for ever (never culled); 0: it stays out.
+    // Stepped toward a point and arrived within 4 pixels: a faster part may swing past its home for ever,
+    // never attached again, so that every later attack that waits for the nine parts waits for the stage's
+    // end; below 0 it flies away for ever (never culled); 0: it stays out, the boss standing.
     RangeRule(P_PART_RETURN, 0, 4 << 16),
     // Added to a scale of at most 1.0 and held there; below 0 the scale would shrink without end.
     RangeRule(P_PART_GROW, 0, INT32_MAX - (1 << 16)),
@@ -158,8 +159,10 @@ const ParamRule kRules[] = {
     // the slowing takes, so its frame only rises and it ends within about 400 frames; a greater step is
     // added to a frame below 25 cells and grown by a frame's growth.
     RangeRule(P_WAVE_STEP, 1 << 12, INT32_MAX - (1 << 16)),
-    {P_WAVE_STEP_GROW, PARAM_RANGE, 256, 1 << 16},
-    {P_WAVE_SLOW, PARAM_RANGE, 0, 256},
+    {P_WAVE_STEP_GROW, PARAM_RANGE, 256, 1 << 16}, // at most the growth the step's bound leaves room for
+    // At most the least growth. Below 0 the step gains instead: it is below 26 cells where it is slowed (or
+    // the wave had ended), and the frame it is added to below 25.
+    RangeRule(P_WAVE_SLOW, -(INT32_MAX - (51 << 16)), 256),
     AnyRule(P_WAVE_SLOW_FROM), // only compared with the wave's cell
     AnyRule(P_WAVE_HOLD_FROM),
     // The held step, as the first: 1/16 cell or more, added to a frame below 25 cells.

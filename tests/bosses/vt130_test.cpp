@@ -986,4 +986,48 @@ TEST_F(Vt130Test, TheRingStageLastsItsFieldFromItsFirstFrame) {
     }
 }
 
+// A wave's frame runs by its steps as loaded: held from a cell at or below 0 it runs a cell a frame from
+// its first, held from a cell beyond its last it never holds, and a slowing below 0 speeds it up.
+TEST_F(Vt130Test, AWavesFrameRunsByItsHoldAndSlowingAsLoaded) {
+    struct Case {
+        const char* what;
+        int32_t slowFrom, slow, holdFrom;
+        int lived; // updates; -1: fewer than without any slowing
+    };
+    const Case cases[] = {
+        {"held from cell 0", 100, 0, 0, 25},
+        {"held from below 0", 100, 0, INT32_MIN, 25},
+        {"slowed below 0", 0, -(1 << 16), INT32_MAX, -1},
+    };
+    const auto life = [this] {
+        CAttack2Wave wave(300 << 16, 200 << 16, 0);
+        int lived = 0;
+        while (lived < 1000 && wave.Update()) {
+            ++lived;
+        }
+        return lived;
+    };
+    UseParams({{P_WAVE_SLOW, 0}, {P_WAVE_HOLD_FROM, INT32_MAX}});
+    const int unslowed = life();
+    ASSERT_GT(unslowed, 25);
+    ASSERT_LT(unslowed, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A quarter cell first, then a whole cell a frame where it holds.
+        UseParams({{P_WAVE_STEP, 1 << 14},
+                   {P_WAVE_SLOW_FROM, c.slowFrom},
+                   {P_WAVE_SLOW, c.slow},
+                   {P_WAVE_HOLD_FROM, c.holdFrom},
+                   {P_WAVE_HOLD_STEP, 1 << 16}});
+        ASSERT_EQ(Param(P_WAVE_SLOW), c.slow);
+        ASSERT_EQ(Param(P_WAVE_HOLD_FROM), c.holdFrom);
+        const int lived = life();
+        if (c.lived < 0) {
+            EXPECT_LT(lived, unslowed);
+        } else {
+            EXPECT_EQ(lived, c.lived);
+        }
+    }
+}
+
 } // namespace
