@@ -120,8 +120,8 @@ const ParamRule kRules[] = {
     // below a stopping speed under 0 its last step back is a brake at most. At 0 or below it never leaves.
     RangeRule(P_PART_SPEED, INT32_MIN, SPEED_MAX),
     {P_PART_BRAKE, PARAM_RANGE, AGE_STEP_MIN, SPEED_MAX},
-    AnyRule(
-        P_PART_STOP), // the speed is held at it or above, and stops there: at the take-off or above, at once
+    // The speed is held at it or above and stops there: at the take-off speed or above, on the first step.
+    AnyRule(P_PART_STOP),
     TurnLimitRule(P_PART_TURN),
     // Stepped toward a point and arrived within 4 pixels: a faster part may swing past its home for ever,
     // never attached again, so that every later attack that waits for the nine parts waits for the stage's
@@ -223,7 +223,7 @@ const ParamRule kRules[] = {
     AtLeastRule(P_AURA_SHRINK, 0),
     AnyRule(P_AURA_FLICKER), // drawn on multiples of a period above 0 only
     AnyRule(P_PULL_INNER),   // compared with a distance in floating point: 0 or below, from the aura's centre
-    // Times a sine, plus a sine: in 32 bits (below 0 the emitter's own heading pushes it back).
+    // Times a cosine, plus a cosine, in 32 bits (below 0 the emitter's own heading pushes it back).
     RangeRule(P_PULL_WEIGHT, -32767, 32766),
     AnyRule(P_PULL_RADIUS), // a 64-bit product with the scale: 0 or below, no pull
     StepRule(P_EMITTER_SPEED),

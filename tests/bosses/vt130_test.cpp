@@ -1,7 +1,7 @@
 // vt130, the chain boss, on a field of enemy area without art: the chain behind the head, a body part's
 // flight and return, the attack that ends only when every part is home, the ray crossings, the zone
-// triangle, the three ring zones, the ring shots' speed inside the third triangle and the minion shot's
-// own bit.
+// triangle, the three ring zones, the ring shots' speed inside the third triangle, the minion shot's own
+// bit, and the fields' values at their edges (0, below 0, never met) as they play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
