@@ -69,56 +69,70 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a minion count the kill list holds, the divisors and counter
-// periods, and the random bounds. The orbits' and walkers' setup frames, the salvos' start, stop, waits,
-// holds and pauses, the volley beams' waits and holds, the crossing and wave periods (a counter that only
-// restarts) and the end timers are only compared with a frame count and take any value: one never met
-// holds its step or its beam (the boss's ceiling frees the boss; the stage's end takes the beam). The
-// frames at which the orbits and walkers send their parts home stay in range: the boss drives on through
-// those attacks, and each frame it waits at a wall gives its ceiling a frame back, so only the parts'
-// return ends them. The rest is held in ranges: frame counts well below the boss's
-// ceiling, speeds (16.16) with which every shot leaves the field, animation and ageing steps that end
-// within about a thousand frames, turn steps above 0 wherever a turn must arrive, return and flying
-// speeds no longer than the distance at which a part counts as arrived (or it would step past its target
-// for ever), a wave whose step never shrinks (it would swing about one cell for ever), and offsets and
-// radii (pixels) whose products with a sine stay in 32 bits.
+// What the reading code needs of the block: a minion count the boss holds, the divisors, the random
+// bounds, cells inside their sets, and sums that stay in 32 bits. Frames only compared with a count take any
+// value: one never met holds its step or its beam (the boss's ceiling frees the boss; the stage's end takes
+// the rest). A turn, a speed or a growth of 0 that leaves a part, a ring or a gathering short of its goal
+// holds that stage the same way: the boss stands through it. The movers that are never culled (the parts,
+// the walkers, the waves, the rings) keep their places in 16.16: each such rule says what it keeps.
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a shot that lives until it leaves
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10;  // 1/64 cell a frame
+inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 cell a frame
 inline constexpr int32_t OFFSET_MAX = 256;
 // An angle step added to an angle of 0 .. 4095 before it is wrapped.
 inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
-// The beams' spin: a draw below the range plus the spin, perhaps negated, then added to a wrapped angle.
+// The spins: a draw below the range plus the spin, perhaps negated, then added to a wrapped angle.
 inline constexpr int32_t SPIN_MAX = INT32_MAX / 2 - 4096;
 // The minion's dot is drawn this far from a minion on the field, inside the 32,767 pixels of 16.16.
 inline constexpr int32_t DOT_MAX = 32767 - 640;
+// A part's opening step, added to its frame of 0 .. PART_OPEN or taken from it, and negated to close it.
+inline constexpr int32_t PART_ANIM_MAX = INT32_MAX - PART_OPEN;
+// The rings' places: a centre kept between the margins (or within two drift steps of them or of the
+// middle), a part a radius from it and a chain's reach beyond, all within the 32,767 pixels of 16.16:
+// 640 + 8,192 + 2 x 2,048 + 8,192 + 8,192 pixels at most.
+inline constexpr int32_t RING_RADIUS_MAX = 8192;
+inline constexpr int32_t CHAIN_LENGTH_MAX = 8192;
+inline constexpr int32_t RING_MARGIN_LEAST = -8192;
+inline constexpr int32_t RING_DRIFT_MAX = 2048 << 16;
 // An age step added to an age below cells whole cells stays in 32 bits; below 1 the thing would never end.
 constexpr ParamRule EndingAgeRule(int index, int32_t cells) {
     return RangeRule(index, 1, INT32_MAX - (cells << 16) + 1);
+}
+// A turn's limit, negated where the turn is short of it, then added to a wrapped angle: 0 or below
+// completes no turn that is not already done (a negative limit swings the heading by its size).
+constexpr ParamRule TurnLimitRule(int index) {
+    return RangeRule(index, -ANGLE_STEP_MAX, INT32_MAX);
 }
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
+    // 0 or below: none; the boss holds MINION_CAPACITY minions and the auras one record for each.
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY),
     {P_IDLE_LIMIT, PARAM_ANY},
     // A clamp of a turn within half a turn, negated: a negative bend turns the link by its size at most.
     RangeRule(P_LINK_BEND, -ANGLE_STEP_MAX, INT32_MAX),
-    {P_PART_ANIM, PARAM_RANGE, AGE_STEP_MIN, 4 << 16},
-    {P_PART_WAIT, PARAM_RANGE, 0, FRAMES_MAX},
-    // A launched part brakes from its take-off speed to the stopping speed, then comes back.
-    {P_PART_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    // 0: a part never opens; below 0 it closes at once when opened and opens when closed.
+    RangeRule(P_PART_ANIM, -PART_ANIM_MAX, PART_ANIM_MAX),
+    AnyRule(P_PART_WAIT), // only compared with the part's count: one never met never takes off
+    // A part is never culled: from the fastest take-off the least brake stops it within 8,192 pixels, and
+    // below a stopping speed under 0 its last step back is a brake at most. At 0 or below it never leaves.
+    RangeRule(P_PART_SPEED, INT32_MIN, SPEED_MAX),
     {P_PART_BRAKE, PARAM_RANGE, AGE_STEP_MIN, SPEED_MAX},
-    {P_PART_STOP, PARAM_RANGE, 0, SPEED_MAX},
-    {P_PART_TURN, PARAM_RANGE, 1, 2048},
-    {P_PART_RETURN, PARAM_RANGE, 1 << 15, 4 << 16},
+    // The speed is held at it or above and stops there: at the take-off speed or above, on the first step.
+    AnyRule(P_PART_STOP),
+    TurnLimitRule(P_PART_TURN),
+    // Stepped toward a point and arrived within 4 pixels: a faster part may swing past its home for ever,
+    // never attached again, so that every later attack that waits for the nine parts waits for the stage's
+    // end; below 0 it flies away for ever (never culled); 0: it stays out, the boss standing.
+    RangeRule(P_PART_RETURN, 0, 4 << 16),
     // Added to a scale of at most 1.0 and held there; below 0 the scale would shrink without end.
     RangeRule(P_PART_GROW, 0, INT32_MAX - (1 << 16)),
+    // The cell in the minion's 8: below 0 it falls under cell 0, above a whole loop the wrap misses it.
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
     RangeRule(P_MINION_DOT, -DOT_MAX, DOT_MAX),
-    {P_MINION_SHOT, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    StepRule(P_MINION_SHOT),
     AnyRule(P_SHOT_TRAIL), // a count that restarts once it reaches the period (1 or below: every frame)
     EndingAgeRule(P_TRAIL_ANIM, 13),
     AnyRule(P_A1_SETUP),
@@ -135,21 +149,28 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_END_TIMER),
     {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
     AnyRule(P_A2_WAVE_PERIOD),
-    {P_A2_TURN, PARAM_RANGE, 1, 2048},
-    {P_A2_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    TurnLimitRule(P_A2_TURN),
+    // Walkers are never culled: up to the home frame's 1,200 frames at 16 pixels (below 0: forward).
+    RangeRule(P_A2_SPEED, -SPEED_MAX, SPEED_MAX),
+    // Waves are never culled: one starts this far from its walker and flies for about 400 frames at up to
+    // 16 + 12.5 pixels a frame, which the walkers' reach leaves room for in 16.16.
     {P_WAVE_AHEAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
-    // A wave's step starts above 0 and grows by at least what the slowing takes, so its frame only
-    // rises and the wave ends within about 400 frames; its speed grows little enough that it stays in
-    // 16.16 for that long.
-    {P_WAVE_STEP, PARAM_RANGE, 1 << 12, 4 << 16},
-    {P_WAVE_STEP_GROW, PARAM_RANGE, 256, 1 << 16},
-    {P_WAVE_SLOW, PARAM_RANGE, 0, 256},
-    {P_WAVE_SLOW_FROM, PARAM_RANGE, 0, WAVE_FRAMES},
-    {P_WAVE_HOLD_FROM, PARAM_RANGE, 0, WAVE_FRAMES},
-    {P_WAVE_HOLD_STEP, PARAM_RANGE, 1 << 12, 4 << 16},
-    {P_WAVE_HARM, PARAM_RANGE, 0, WAVE_FRAMES << 16},
-    {P_WAVE_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_WAVE_SPEED_GROW, PARAM_RANGE, 0, 2048},
+    // A wave ends only at its last cell: its step starts at 1/16 cell or more and grows by at least what
+    // the slowing takes, so its frame only rises and it ends within about 400 frames; a greater step is
+    // added to a frame below 25 cells and grown by a frame's growth.
+    RangeRule(P_WAVE_STEP, 1 << 12, INT32_MAX - (1 << 16)),
+    {P_WAVE_STEP_GROW, PARAM_RANGE, 256, 1 << 16}, // at most the growth the step's bound leaves room for
+    // At most the least growth. Below 0 the step gains instead: it is below 26 cells where it is slowed (or
+    // the wave had ended), and the frame it is added to below 25.
+    RangeRule(P_WAVE_SLOW, -(INT32_MAX - (51 << 16)), 256),
+    AnyRule(P_WAVE_SLOW_FROM), // only compared with the wave's cell
+    AnyRule(P_WAVE_HOLD_FROM),
+    // The held step, as the first: 1/16 cell or more, added to a frame below 25 cells.
+    RangeRule(P_WAVE_HOLD_STEP, 1 << 12, INT32_MAX - (WAVE_FRAMES << 16)),
+    AnyRule(P_WAVE_HARM), // only compared with the wave's frame: 0 or below, never harmful
+    // Either way: about 400 frames (the step's bound) at up to 16 + 12.5 pixels a frame.
+    RangeRule(P_WAVE_SPEED, -SPEED_MAX, SPEED_MAX),
+    RangeRule(P_WAVE_SPEED_GROW, -2048, 2048),
     AnyRule(P_A4_START),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_STOP),
@@ -162,23 +183,30 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_WAIT),
     AnyRule(P_A16_LAUNCH),
     AnyRule(P_A16_END_TIMER),
-    {P_A16_TURN, PARAM_RANGE, 1, 2048},
-    {P_A16_ARRIVE, PARAM_RANGE, 4, 64},
-    {P_A16_SPEED, PARAM_RANGE, LEAVING_SPEED, 4 << 16},
-    {P_A16_RINGS, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A16_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_CHAIN_LENGTH, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_RING_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_RING_GROW, PARAM_RANGE, 1, OFFSET_MAX},
-    {P_RING_MARGIN, PARAM_RANGE, 0, 240},
-    {P_RING_SPIN_RANGE, PARAM_RANGE, 1, 4096},
-    {P_RING_SPIN, PARAM_RANGE, -4096, 4096},
-    {P_RING_DRIFT, PARAM_RANGE, 0, SPEED_MAX},
+    TurnLimitRule(P_A16_TURN), // 0: the parts never face the middle and the gathering waits
+    // The parts fly on along their headings until they arrive: a box narrower than the fastest step (4
+    // pixels) lets one fly past the middle for ever (never culled).
+    AtLeastRule(P_A16_ARRIVE, 4),
+    RangeRule(P_A16_SPEED, 0, 4 << 16), // below 0 away from the middle for ever; 0: the gathering waits
+    // Only compared with the ring stage's frame (from 1): at 1 the parts go straight home; at 0 or below the
+    // attack ends at once and leaves them out until an attack sends them home.
+    AnyRule(P_A16_RINGS),
+    AnyRule(P_A16_PAUSE), // only compared with the pause's frame (from 1): one never met holds the pause
+    RangeRule(P_CHAIN_LENGTH, INT32_MIN, CHAIN_LENGTH_MAX), // 8 or below: no chains
+    RangeRule(P_RING_RADIUS, INT32_MIN, RING_RADIUS_MAX),   // 0 or below: the parts stay at the centres
+    // Added to a radius below the full one; 0: the rings never spread and the spreading waits.
+    RangeRule(P_RING_GROW, 0, INT32_MAX - RING_RADIUS_MAX),
+    RangeRule(P_RING_MARGIN, RING_MARGIN_LEAST, INT32_MAX), // past the middle: each centre swings in place
+    RangeRule(P_RING_SPIN_RANGE, 1, SPIN_MAX),              // a bound of Random1
+    RangeRule(P_RING_SPIN, -SPIN_MAX, SPIN_MAX),
+    RangeRule(P_RING_DRIFT, -RING_DRIFT_MAX, RING_DRIFT_MAX), // below 0: backward
     AnyRule(P_A16_AIM), // a count that restarts once it reaches the period (1 or below: every frame)
-    {P_A16_BOSS_TURN, PARAM_RANGE, 0, 2048},
+    // A clamp of the boss's turn, negated: 0 keeps its heading, a negative limit turns it by its size.
+    RangeRule(P_A16_BOSS_TURN, -ANGLE_STEP_MAX, INT32_MAX),
+    // Only the phase's rise is wrapped: below 0 it would fall without end, above a loop it would climb.
     {P_CHAIN_ANIM, PARAM_RANGE, 0, 6 << 16},
-    {P_RING_SHOT, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_RING_SHOT_IN, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_RING_SHOT),
+    StepRule(P_RING_SHOT_IN),
     // The auras' stages end on frames only compared, the boss standing meanwhile; the emitters come on
     // multiples of their period (0 or below: none).
     AnyRule(P_A32_HOLD),
@@ -187,16 +215,18 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_EMIT_PERIOD),
     AnyRule(P_A32_SHRINK),
     AnyRule(P_A32_END_TIMER),
+    // The cell in the aura's 7: below 0 it falls under cell 0, above a whole loop the wrap misses it.
     {P_AURA_ANIM, PARAM_COUNT, (7 << 16) - 1},
     // Added to a scale held at most 2.0, or taken from one held at least 0: below 0 either would run the
     // scale out of its bounds without end (0: it stays).
     RangeRule(P_AURA_GROW, 0, INT32_MAX - (2 << 16)),
     AtLeastRule(P_AURA_SHRINK, 0),
     AnyRule(P_AURA_FLICKER), // drawn on multiples of a period above 0 only
-    {P_PULL_INNER, PARAM_RANGE, 0, 1 << 20},
-    {P_PULL_WEIGHT, PARAM_RANGE, 0, 1024},
-    {P_PULL_RADIUS, PARAM_RANGE, 0, 1024},
-    {P_EMITTER_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    AnyRule(P_PULL_INNER),   // compared with a distance in floating point: 0 or below, from the aura's centre
+    // Times a cosine, plus a cosine, in 32 bits (below 0 the emitter's own heading pushes it back).
+    RangeRule(P_PULL_WEIGHT, -32767, 32766),
+    AnyRule(P_PULL_RADIUS), // a 64-bit product with the scale: 0 or below, no pull
+    StepRule(P_EMITTER_SPEED),
     // Fields no code of the unit reads: held at 0.
     UnreadRule(2),
     UnreadRule(41),

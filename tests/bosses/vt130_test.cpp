@@ -1,7 +1,7 @@
 // vt130, the chain boss, on a field of enemy area without art: the chain behind the head, a body part's
 // flight and return, the attack that ends only when every part is home, the ray crossings, the zone
-// triangle, the three ring zones, the ring shots' speed inside the third triangle and the minion shot's
-// own bit.
+// triangle, the three ring zones, the ring shots' speed inside the third triangle, the minion shot's own
+// bit, and the fields' values at their edges (0, below 0, never met) as they play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt130.h"
 
 namespace {
@@ -591,6 +592,441 @@ TEST_F(Vt130Test, AVolleyBeamsWaitAndHoldLastAsLongAsTheirFields) {
         }
         EXPECT_EQ(widens, c.widens);
         EXPECT_EQ(narrows, c.narrows);
+    }
+}
+
+// A launched part waits its count out, takes off at its speed and brakes to its stopping speed, as loaded:
+// a wait never met never takes off, a take-off of 0 or below never leaves, a stopping speed at the take-off
+// stops it on its first flying frame, and one below 0 lets it take one step back before it stands.
+TEST_F(Vt130Test, ALaunchedPartFliesByItsWaitSpeedAndStopAsLoaded) {
+    struct Case {
+        const char* what;
+        int32_t wait, speed, brake, stop;
+        int32_t x[6]; // whole pixels after each update
+        int32_t phase;
+    };
+    const int32_t px = 1 << 16;
+    const Case cases[] = {
+        {"off at once", 0, 4 * px, px, px, {100, 103, 105, 105, 105, 105}, 1},
+        {"off after two", 2, 4 * px, px, px, {100, 100, 100, 103, 105, 105}, 1},
+        {"a wait never met", -1, 4 * px, px, px, {100, 100, 100, 100, 100, 100}, 0},
+        {"no take-off speed", 0, 0, px, px, {100, 100, 100, 100, 100, 100}, 0},
+        {"a take-off speed below 0", 0, -2 * px, px, px, {100, 100, 100, 100, 100, 100}, 0},
+        {"stopping at the take-off", 0, 4 * px, px, 4 * px, {100, 100, 100, 100, 100, 100}, 1},
+        {"stopping below 0", 0, 5 * px / 2, 2 * px, -3 * px, {100, 100, 99, 99, 99, 99}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_PART_WAIT, c.wait},
+                   {P_PART_SPEED, c.speed},
+                   {P_PART_BRAKE, c.brake},
+                   {P_PART_STOP, c.stop},
+                   {P_PART_GROW, 0}});
+        ASSERT_EQ(Param(P_PART_WAIT), c.wait);
+        ASSERT_EQ(Param(P_PART_SPEED), c.speed);
+        ASSERT_EQ(Param(P_PART_STOP), c.stop);
+        CBodyPart part(0, 100 << 16, 200 << 16, 0);
+        part.SetMode(BP_LAUNCHED);
+        for (int update = 0; update < 6; ++update) {
+            part.Update();
+            EXPECT_EQ(part.m_x >> 16, c.x[update]) << "update " << update + 1;
+        }
+        EXPECT_EQ(part.m_y, 200 << 16);
+        EXPECT_EQ(part.m_phase, c.phase);
+        m_list.Clear();
+    }
+}
+
+// A part opens and closes by its step: a step of 0 never animates it, and a negative one closes it at once
+// when it opens and opens it fully when it closes.
+TEST_F(Vt130Test, APartsOpeningStepOpensAsLoaded) {
+    struct Case {
+        int32_t step;
+        bool close; // Close instead of Open
+        int updates;
+        int32_t frame;
+        bool animating;
+    };
+    const Case cases[] = {
+        {0x4000, false, 1, 0x4000, true},
+        {0x4000, false, 20, PART_OPEN, false},
+        {0, false, 1, 0, false},
+        {0, true, 1, 0, false},
+        {-0x10000, false, 1, 0, false},
+        {-0x10000, true, 4, 0x40000, true},
+        {-0x10000, true, 5, PART_OPEN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + (c.close ? " close " : " open ") + std::to_string(c.updates));
+        UseParams({{P_PART_ANIM, c.step}});
+        ASSERT_EQ(Param(P_PART_ANIM), c.step);
+        CBodyPart part(0, 100 << 16, 200 << 16, 0);
+        if (c.close) {
+            part.Close();
+        } else {
+            part.Open();
+        }
+        for (int update = 0; update < c.updates; ++update) {
+            part.Update();
+        }
+        EXPECT_EQ(part.m_frame, c.frame);
+        EXPECT_EQ(part.IsAnimating(), c.animating);
+    }
+}
+
+// A part on its way home turns by its turn rate and flies by its return speed: a rate of 0 never faces the
+// point before home and a speed of 0 never reaches it, so the part stays where it was sent home.
+TEST_F(Vt130Test, AReturningPartWithoutTurnOrSpeedStaysOut) {
+    struct Case {
+        const char* what;
+        int32_t turn, speed;
+        int32_t phase; // the return's step after 300 updates
+    };
+    const Case cases[] = {
+        {"turns and flies home", 48, 3 << 16, -1},
+        {"no turn", 0, 3 << 16, 0},
+        {"a turn below 0", -5, 3 << 16, 0},
+        {"no speed", 48, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseParams({{P_PART_TURN, c.turn}, {P_PART_RETURN, c.speed}});
+        ASSERT_EQ(Param(P_PART_TURN), c.turn);
+        ASSERT_EQ(Param(P_PART_RETURN), c.speed);
+        CBodyPart part(0, 100 << 16, 200 << 16, 1024); // facing down
+        part.SetMode(BP_LAUNCHED);
+        part.SetPose(300 << 16, 200 << 16, 2048); // home to the right facing left: its point out lies at 236
+        part.ReturnHome();
+        for (int update = 0; update < 300 && part.GetMode() != BP_ATTACHED; ++update) {
+            part.Update();
+        }
+        if (c.phase < 0) {
+            EXPECT_EQ(part.GetMode(), BP_ATTACHED);
+            continue;
+        }
+        EXPECT_EQ(part.GetMode(), BP_RETURNING);
+        EXPECT_EQ(part.m_phase, c.phase);
+        EXPECT_EQ(part.m_x, 100 << 16);
+        EXPECT_EQ(part.m_y, 200 << 16);
+        if (c.turn == 0) {
+            EXPECT_EQ(part.m_angle, 1024);
+        }
+    }
+}
+
+// The shots, the emitters and the waves step their speeds along their headings: a negative speed flies
+// backwards, 0 stands, and one of many pixels takes them all in one step (and out of the field, where the
+// shots and emitters are culled). Ring shots take their inside speed within the third triangle's rows.
+TEST_F(Vt130Test, ShotsEmittersAndWavesStepTheirSpeedsAsLoaded) {
+    enum Shot { MINION, RING, RING_INSIDE, EMITTER, WAVE };
+    using Case = testing_support::ShotStepCase<Shot>;
+    const int32_t px = 1 << 16;
+    const Case cases[] = {
+        {"minion shot backwards", MINION, P_MINION_SHOT, -3 * px, {317, 314, 311}},
+        {"minion shot standing", MINION, P_MINION_SHOT, 0, {320, 320, 320}},
+        {"minion shot of 200 pixels", MINION, P_MINION_SHOT, 200 * px, {520, -1, -1}},
+        {"ring shot backwards", RING, P_RING_SHOT, -2 * px, {318, 316, 314}},
+        {"ring shot standing", RING, P_RING_SHOT, 0, {320, 320, 320}},
+        {"ring shot backwards inside", RING_INSIDE, P_RING_SHOT_IN, -4 * px, {316, 312, 308}},
+        {"ring shot standing inside", RING_INSIDE, P_RING_SHOT_IN, 0, {320, 320, 320}},
+        {"emitter backwards", EMITTER, P_EMITTER_SPEED, -5 * px, {315, 310, 305}},
+        {"emitter standing", EMITTER, P_EMITTER_SPEED, 0, {320, 320, 320}},
+        {"emitter of 300 pixels", EMITTER, P_EMITTER_SPEED, 300 * px, {620, -1, -1}},
+        {"wave backwards", WAVE, P_WAVE_SPEED, -2 * px, {318, 316, 314}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{c.field, c.speed}, {P_WAVE_SPEED_GROW, 0}});
+        ASSERT_EQ(Param(c.field), c.speed);
+        const int32_t x = 320 * px;
+        const int32_t y = 200 * px;
+        ClearScanBounds();
+        switch (c.shot) {
+        case MINION:
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
+            break;
+        case RING:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack16Shot>(x, y, 0), c.x);
+            break;
+        case RING_INSIDE:
+            mScanMinX[200] = 0;
+            mScanMaxX[200] = 639;
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack16Shot>(x, y, 0), c.x);
+            break;
+        case EMITTER:
+            testing_support::ExpectStepsAlongX(
+                std::make_unique<CAttack32Emitter>(x, y, 0, std::make_shared<std::vector<AuraRecord>>()),
+                c.x);
+            break;
+        case WAVE:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Wave>(x, y, 0), c.x);
+            break;
+        }
+        ClearScanBounds();
+        m_list.Clear();
+    }
+}
+
+// A wave hurts while its frame is below its harm field, compared as it is: 0 or below never hurts, and
+// a field beyond its last frame hurts to its end.
+TEST_F(Vt130Test, AWaveHurtsWhileItsFrameIsBelowItsHarmField) {
+    struct Case {
+        int32_t harm;
+        int hurting; // of the updates it lives
+    };
+    const Case cases[] = {{0, 0}, {-1, 0}, {INT32_MIN, 0}, {1 << 16, 3}, {INT32_MAX, -1}};
+    mWaveHitSprites = HitSet(1, 4);
+    vlt::mMarkerX = 300;
+    vlt::mMarkerY = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.harm);
+        // A wave standing on the marker, its frame a quarter cell a frame, then growing from 0.25.
+        UseParams({{P_WAVE_HARM, c.harm},
+                   {P_WAVE_SPEED, 0},
+                   {P_WAVE_SPEED_GROW, 0},
+                   {P_WAVE_STEP, 1 << 14},
+                   {P_WAVE_STEP_GROW, 256},
+                   {P_WAVE_SLOW, 0}});
+        ASSERT_EQ(Param(P_WAVE_HARM), c.harm);
+        CAttack2Wave wave(300 << 16, 200 << 16, 0);
+        int lived = 0, hurting = 0;
+        for (int update = 0; update < 1000; ++update) {
+            vlt::mMarkerHit = 0;
+            if (!wave.Update()) {
+                break;
+            }
+            ++lived;
+            hurting += vlt::mMarkerHit != 0;
+        }
+        ASSERT_GT(lived, 10);
+        ASSERT_LT(lived, 1000);
+        EXPECT_EQ(hurting, c.hurting < 0 ? lived : c.hurting);
+    }
+    mWaveHitSprites.reset();
+}
+
+// The ring attack's stages wait for what their fields never give: parts that never turn (a rate of 0 or
+// below) or never fly (a speed of 0) hold the gathering, a pause never met holds the pause, and rings that
+// never grow hold the spreading; the boss stands meanwhile, and the stage's end takes the attack.
+TEST_F(Vt130Test, TheRingAttackWaitsInTheStageItsFieldsNeverEnd) {
+    struct Case {
+        const char* what;
+        int field;
+        int32_t value;
+        int32_t stage;
+    };
+    const Case cases[] = {
+        {"as forged", P_A16_PAUSE, 30, 6},
+        {"no turn toward the middle", P_A16_TURN, 0, 1},
+        {"a turn below 0", P_A16_TURN, -3, 1},
+        {"no speed toward the middle", P_A16_SPEED, 0, 2},
+        {"a pause of 0", P_A16_PAUSE, 0, 4},
+        {"a pause below 0", P_A16_PAUSE, -1, 4},
+        {"rings that never grow", P_RING_GROW, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0}, {c.field, c.value}});
+        ASSERT_EQ(Param(c.field), c.value);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        boss->m_state = BS_ATTACK;
+        auto* attack = new CAttack16(*boss, AttackRows()[3]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int f = 0; f < 3000 && attack->m_stage != 6; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(attack->m_stage, c.stage);
+        EXPECT_EQ(boss->m_state & BS_MOVE, 0u);
+    }
+}
+
+// In the ring stage the rings drift along their headings by their drift speed (backward below 0, not at
+// 0) and the boss turns toward its aim by at most its limit (not at 0, away by the size of one below 0).
+TEST_F(Vt130Test, TheRingsDriftAndTheBossTurnsByTheirFieldsEitherWay) {
+    struct Case {
+        int32_t drift, limit;
+        int along;       // the sign of ring 0's move along its heading
+        int32_t heading; // the boss's after one frame from 1024, its aim at 0
+    };
+    const Case cases[] = {{1 << 16, 8, 1, 1016}, {-(1 << 16), 0, -1, 1024}, {0, -8, 0, 1032}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.drift) + " " + std::to_string(c.limit));
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0},
+                   {P_RING_DRIFT, c.drift},
+                   {P_A16_BOSS_TURN, c.limit},
+                   {P_RING_SPIN, 0},
+                   {P_RING_SPIN_RANGE, 1},
+                   {P_A16_AIM, 1000}});
+        ASSERT_EQ(Param(P_RING_DRIFT), c.drift);
+        ASSERT_EQ(Param(P_A16_BOSS_TURN), c.limit);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        boss->m_state = BS_ATTACK;
+        auto* attack = new CAttack16(*boss, AttackRows()[3]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+        ASSERT_EQ(attack->m_aim, 0); // the marker lies straight right of the boss
+        boss->m_angle = 1024;
+        const int32_t x = attack->m_ringX[0], y = attack->m_ringY[0], dir = attack->m_ringDir[0];
+        Frame();
+        const int64_t along = static_cast<int64_t>(attack->m_ringX[0] - x) * CosFx(dir) +
+                              static_cast<int64_t>(attack->m_ringY[0] - y) * SinFx(dir);
+        EXPECT_EQ((along > 0) - (along < 0), c.along);
+        EXPECT_EQ(boss->m_angle, c.heading);
+    }
+}
+
+// The walkers walk backward by their speed (forward below 0, not at 0) and turn by their rate (not at
+// all at 0).
+TEST_F(Vt130Test, TheWalkersWalkAndTurnByTheirFieldsEitherWay) {
+    struct Case {
+        int32_t speed, turn;
+        int dx;          // the sign of walker 0's move along x from heading 0
+        int32_t heading; // after the frame, its target at 512
+    };
+    const Case cases[] = {{1 << 16, 16, -1, 16}, {-(1 << 16), 0, 1, 0}, {0, 16, 0, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.turn));
+        m_list.Clear();
+        UseParams(
+            {{P_MINIONS, 0}, {P_A2_WALK, 10}, {P_A2_HOME, 600}, {P_A2_SPEED, c.speed}, {P_A2_TURN, c.turn}});
+        ASSERT_EQ(Param(P_A2_SPEED), c.speed);
+        ASSERT_EQ(Param(P_A2_TURN), c.turn);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        auto* attack = new CAttack2(*boss, AttackRows()[1]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([this] { return CountOf<CAttack2Wave>() > 0; }, 300), 0);
+        attack->m_walkX[0] = 320 << 16;
+        attack->m_walkY[0] = 240 << 16;
+        attack->m_walkAngle[0] = 0;
+        attack->m_walkTarget[0] = 512;
+        Frame();
+        const int32_t dx = attack->m_walkX[0] - (320 << 16);
+        EXPECT_EQ((dx > 0) - (dx < 0), c.dx);
+        EXPECT_EQ(attack->m_walkAngle[0], c.heading);
+    }
+}
+
+// An aura pulls an emitter from the square of the inner limit out to its radius, both as loaded: an inner
+// limit of 0 or below pulls from the aura's centre on, a radius of 0 or below never pulls, and a far radius
+// pulls from far off.
+TEST_F(Vt130Test, TheAurasPullWithinTheirInnerLimitAndRadiusAsLoaded) {
+    struct Case {
+        int32_t inner, radius;
+        int dy; // the aura below the emitter, in pixels
+        bool pulled;
+    };
+    const Case cases[] = {
+        {0, 100, 5, true},          {-50, 100, 1, true},      {100, 0, 50, false},
+        {100, -100, 50, false},     {100, 20000, 5000, true}, {INT32_MAX, 20000, 5000, false},
+        {INT32_MIN, 100, 50, true},
+    };
+    const int32_t pulledDown = AngleOf(0x10000, 0x10000); // own heading 0 at weight 1, the pull at 1024
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inner) + " " + std::to_string(c.radius) + " " + std::to_string(c.dy));
+        UseParams({{P_MINIONS, 1},
+                   {P_PULL_INNER, c.inner},
+                   {P_PULL_RADIUS, c.radius},
+                   {P_PULL_WEIGHT, 1},
+                   {P_EMITTER_SPEED, 1 << 16}});
+        ASSERT_EQ(Param(P_PULL_INNER), c.inner);
+        ASSERT_EQ(Param(P_PULL_RADIUS), c.radius);
+        auto auras = std::make_shared<std::vector<AuraRecord>>(1);
+        (*auras)[0].m_scale = 1 << 16;
+        (*auras)[0].m_x = 320 << 16;
+        (*auras)[0].m_y = (240 + c.dy) << 16;
+        CAttack32Emitter emitter(320 << 16, 240 << 16, 0, auras);
+        ASSERT_TRUE(emitter.Update());
+        EXPECT_EQ(emitter.m_angle, c.pulled ? pulledDown : 0);
+        m_list.Clear();
+    }
+}
+
+// The ring stage lasts as its field says, counted from 1: at 1 the parts go straight home without a zone
+// or a shot, and at 0 or below the attack ends on the stage's first frame, its parts left where the rings
+// put them.
+TEST_F(Vt130Test, TheRingStageLastsItsFieldFromItsFirstFrame) {
+    struct Case {
+        int32_t rings;
+        bool shoots, home, ends;
+    };
+    const Case cases[] = {{30, true, false, false},
+                          {1, false, true, false},
+                          {0, false, false, true},
+                          {INT32_MIN, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rings);
+        m_list.Clear();
+        UseParams({{P_MINIONS, 0}, {P_A16_RINGS, c.rings}});
+        ASSERT_EQ(Param(P_A16_RINGS), c.rings);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        boss->m_state = BS_ATTACK;
+        auto* attack = new CAttack16(*boss, AttackRows()[3]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+        Frame();
+        EXPECT_EQ(CountOf<CAttack16Shot>() > 0, c.shoots);
+        EXPECT_EQ(CountOf<CAttack16>() == 0, c.ends);
+        for (int i = 0; i < PART_COUNT; ++i) {
+            EXPECT_EQ(boss->Part(i)->GetMode(), c.home ? BP_RETURNING : BP_LAUNCHED) << i;
+        }
+    }
+}
+
+// A wave's frame runs by its steps as loaded: held from a cell at or below 0 it runs a cell a frame from
+// its first, held from a cell beyond its last it never holds, and a slowing below 0 speeds it up.
+TEST_F(Vt130Test, AWavesFrameRunsByItsHoldAndSlowingAsLoaded) {
+    struct Case {
+        const char* what;
+        int32_t slowFrom, slow, holdFrom;
+        int lived; // updates; -1: fewer than without any slowing
+    };
+    const Case cases[] = {
+        {"held from cell 0", 100, 0, 0, 25},
+        {"held from below 0", 100, 0, INT32_MIN, 25},
+        {"slowed below 0", 0, -(1 << 16), INT32_MAX, -1},
+    };
+    const auto life = [this] {
+        CAttack2Wave wave(300 << 16, 200 << 16, 0);
+        int lived = 0;
+        while (lived < 1000 && wave.Update()) {
+            ++lived;
+        }
+        return lived;
+    };
+    UseParams({{P_WAVE_SLOW, 0}, {P_WAVE_HOLD_FROM, INT32_MAX}});
+    const int unslowed = life();
+    ASSERT_GT(unslowed, 25);
+    ASSERT_LT(unslowed, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A quarter cell first, then a whole cell a frame where it holds.
+        UseParams({{P_WAVE_STEP, 1 << 14},
+                   {P_WAVE_SLOW_FROM, c.slowFrom},
+                   {P_WAVE_SLOW, c.slow},
+                   {P_WAVE_HOLD_FROM, c.holdFrom},
+                   {P_WAVE_HOLD_STEP, 1 << 16}});
+        ASSERT_EQ(Param(P_WAVE_SLOW), c.slow);
+        ASSERT_EQ(Param(P_WAVE_HOLD_FROM), c.holdFrom);
+        const int lived = life();
+        if (c.lived < 0) {
+            EXPECT_LT(lived, unslowed);
+        } else {
+            EXPECT_EQ(lived, c.lived);
+        }
     }
 }
 
