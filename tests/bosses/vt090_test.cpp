@@ -752,16 +752,16 @@ TEST_F(Vt090Test, RingsEarnThroughTheirEndTimerWhileRingAStillFliesOrWhenItHasFl
     }
 }
 
-// The rings' fly-out takes any step that keeps the farthest arm in 32 bits (a lower one is raised to it):
-// ring A grows by the step's whole pixels a frame until 800; an end frame that never comes adds no end
-// timer, and the flown ring still earns its bit.
+// The rings' fly-out takes any step (the arms' radii and places wrap in 32 bits): ring A grows by the
+// step's whole pixels a frame until 800; an end frame that never comes adds no end timer, and the flown
+// ring still earns its bit.
 TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNeverComes) {
     struct Case {
         int32_t step, loaded; // param[79]
         int32_t endFrame;
     };
     for (const Case c : {Case{-(40 << 16), -(40 << 16), 50}, Case{-(31327 << 16), -(31327 << 16), 50},
-                         Case{INT32_MIN, -(31327 << 16), 50}, Case{-(3 << 16), -(3 << 16), -1}}) {
+                         Case{INT32_MIN, INT32_MIN, 50}, Case{-(3 << 16), -(3 << 16), -1}}) {
         SCOPED_TRACE(testing::Message() << c.step << " end frame " << c.endFrame);
         UseParams({{P_A64_FLY_RADIUS, c.step}, {P_A64_END_FRAME, c.endFrame}, {P_A64_FLY_SPIN, 3000}});
         ASSERT_EQ(Param(P_A64_FLY_RADIUS), c.loaded);
@@ -790,7 +790,7 @@ TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNe
             }
         }
         ASSERT_GT(flying, 0);
-        const int32_t fly = -(c.loaded >> 16);
+        const int32_t fly = -(c.loaded / 65536);
         EXPECT_EQ(gone - flying, (800 - Param(P_A64_RADIUS_B) + fly - 1) / fly);
         EXPECT_EQ(timer, c.endFrame >= 0 && c.endFrame < gone - flying);
         EXPECT_EQ(mAttackBits & EARN_RINGS, uint32_t{EARN_RINGS});
@@ -996,18 +996,18 @@ TEST_F(Vt090Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
 }
 
 // The homing emitter brakes from its start speed to the low one, then speeds up past the fast one: only a
-// brake and a speed-up of at least 1 end those phases, and the load raises lower values to 1. With the
-// values below 1 an emitter would stay in its first phase (or its second) for ever, never culled: at a brake
-// of 0 it flies on at its speed, below 0 its speed grows every frame.
-TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpAreRaisedToOneWithoutWhichItsPhasesNeverEnd) {
+// brake and a speed-up of at least 1 end those phases. The load keeps every value: below 1 the emitter stays
+// in its first phase (or its second), never culled, until a bomb or the clear erases it; at a brake of 0 it
+// flies on at its speed, below 0 its speed grows every frame, held at the 32-bit edge.
+TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpBelowOneHoldItInItsPhase) {
     struct Load {
         int field;
         int32_t value, loaded;
     };
-    const Load loads[] = {{P_A2_BRAKE, 0, 1}, {P_A2_BRAKE, -(1 << 16), 1},
+    const Load loads[] = {{P_A2_BRAKE, 0, 0}, {P_A2_BRAKE, -(1 << 16), -(1 << 16)},
                           {P_A2_BRAKE, 1, 1}, {P_A2_BRAKE, 20 << 16, 20 << 16},
-                          {P_A2_ACCEL, 0, 1}, {P_A2_ACCEL, INT32_MIN, 1},
-                          {P_A2_ACCEL, 1, 1}, {P_A2_ACCEL, 20 << 16, 20 << 16}};
+                          {P_A2_ACCEL, 0, 0}, {P_A2_ACCEL, INT32_MIN, INT32_MIN},
+                          {P_A2_ACCEL, 1, 1}, {P_A2_ACCEL, INT32_MAX, INT32_MAX}};
     for (const Load& l : loads) {
         SCOPED_TRACE(testing::Message() << "field " << l.field << " = " << l.value);
         UseParams({{l.field, l.value}});
@@ -1015,14 +1015,14 @@ TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpAreRaisedToOneWithoutWhichItsP
     }
     struct Case {
         int phase;     // the phase the emitter starts in, 3 speed steps short of its end
-        int32_t value; // the brake (phase 0) or the speed-up (phase 1), written past the load
+        int32_t value; // the brake (phase 0) or the speed-up (phase 1)
         bool ends;     // its phase has ended after 100 frames
     };
-    for (const Case c : {Case{0, 1, true}, Case{0, 0, false}, Case{0, -1, false}, Case{1, 1, true},
-                         Case{1, 0, false}, Case{1, -1, false}}) {
+    for (const Case c :
+         {Case{0, 1, true}, Case{0, 0, false}, Case{0, -1, false}, Case{0, INT32_MIN, false},
+          Case{1, 1, true}, Case{1, 0, false}, Case{1, -1, false}, Case{1, INT32_MIN, false}}) {
         SCOPED_TRACE(testing::Message() << "phase " << c.phase << " step " << c.value);
-        UseParams({});
-        mUnit.mParamStore[c.phase == 0 ? P_A2_BRAKE : P_A2_ACCEL] = c.value;
+        UseParams({{c.phase == 0 ? P_A2_BRAKE : P_A2_ACCEL, c.value}});
         CAttack2Emitter emitter(320 << 16, 240 << 16, 0);
         emitter.m_phase = c.phase;
         emitter.m_speed = c.phase == 0 ? Param(P_A2_LOW_SPEED) + 2 : Param(P_A2_FAST_SPEED) - 2;
@@ -1033,8 +1033,12 @@ TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpAreRaisedToOneWithoutWhichItsP
         }
         EXPECT_EQ(emitter.m_phase != c.phase, c.ends);
         if (!c.ends) {
-            // The speed stands (0) or runs away from the phase's end (below 0) by the step each frame.
-            EXPECT_EQ(emitter.m_speed, start + (c.phase == 0 ? 100 : -100) * -c.value);
+            // The speed stands (0) or runs away from the phase's end (below 0) by the step each frame, and
+            // stops at the 32-bit edge; the emitter flies on, held there too.
+            const int64_t away = int64_t{start} + (c.phase == 0 ? -100 : 100) * int64_t{c.value};
+            EXPECT_EQ(emitter.m_speed, std::clamp<int64_t>(away, INT32_MIN, INT32_MAX));
+            EXPECT_TRUE(emitter.Update());
+            m_list.Clear();
         }
     }
 }
