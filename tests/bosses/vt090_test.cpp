@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -1040,6 +1041,211 @@ TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpBelowOneHoldItInItsPhase) {
             EXPECT_TRUE(emitter.Update());
             m_list.Clear();
         }
+    }
+}
+
+// ---- Speeds, counts and frames of any value ------------------------------------------------------------
+
+// Every mover's speed loads as it is: 0 keeps the mover where it stands, a negative speed takes it
+// backwards by as much. Each mover heads along 0 (the marker lies straight ahead of it) for one update.
+TEST_F(Vt090Test, EachMoverStandsAtASpeedOfZeroAndFliesBackwardsBelowIt) {
+    struct Mover {
+        std::shared_ptr<void> keep; // what owns the task (the list owns the rest)
+        CTask* task;
+        const int32_t *x, *y;
+    };
+    const int32_t x0 = 320 << 16, y0 = 240 << 16;
+    auto owned = [](auto task) {
+        auto* raw = task.get();
+        std::shared_ptr<void> keep = std::move(task);
+        return Mover{keep, raw, &raw->m_x, &raw->m_y};
+    };
+    struct Row {
+        const char* mover;
+        int field;
+        std::function<Mover()> make;
+    };
+    const Row rows[] = {
+        {"loop emitter in free flight", P_A1_FREE_SPEED,
+         [&] {
+             auto e = std::make_unique<CAttack1Emitter>(x0, y0, 0);
+             e->m_free = 1;
+             e->m_heading = 0;
+             e->m_turn = 0;
+             return owned(std::move(e));
+         }},
+        {"block", P_A4_SPEED, [&] { return owned(std::make_unique<CAttack4Block>(x0, y0, 0)); }},
+        {"tail", P_A8_SPEED, [&] { return owned(std::make_unique<CAttack8Tail>(x0, y0, 0, 0)); }},
+        {"square's front corner", P_A16_SPEED,
+         [&] { return owned(std::make_unique<CAttack16Emitter>(x0, y0, 0, 1, 0, 0)); }},
+        {"carrier", P_CARRIER_SPEED, [&] { return owned(std::make_unique<CAttack64Carrier>(x0, y0, 0)); }},
+        {"carrier's shot", P_CHILD_SPEED,
+         [&] {
+             std::shared_ptr<CAttack64Carrier> carrier = std::make_shared<CAttack64Carrier>(x0, y0, 0);
+             m_list.Flush();
+             CAttack64Shot* shot = All<CAttack64Shot>()[0];
+             carrier->m_state = 1;
+             shot->Update(); // let go: it spreads along its heading
+             shot->m_angle = 0;
+             return Mover{carrier, shot, &shot->m_x, &shot->m_y};
+         }},
+        {"cluster", P_CLUSTER_SPEED,
+         [&] { return owned(std::make_unique<CAttack128Cluster>(x0, y0, 0, 100, 0)); }},
+        {"blade", P_BLADE_SPEED, [&] { return owned(std::make_unique<CAttack128Blade>(x0, y0, 1024, 0)); }},
+    };
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 240;
+    for (const Row& row : rows) {
+        const int32_t v = forge::Vt090Params(forge::VT090_NORMAL)[static_cast<size_t>(row.field)];
+        ASSERT_GT(v, 0) << row.mover;
+        for (int32_t speed : {v, 0, -v}) {
+            SCOPED_TRACE(testing::Message() << row.mover << " at " << speed);
+            UseParams({{row.field, speed}});
+            ASSERT_EQ(Param(row.field), speed);
+            Mover m = row.make();
+            const int32_t x = *m.x, y = *m.y;
+            ASSERT_TRUE(m.task->Update());
+            EXPECT_EQ(*m.x - x, speed);
+            EXPECT_EQ(*m.y, y);
+            m_list.Clear();
+        }
+    }
+}
+
+// A tail's path: the mark rate marks one point each time its sum passes 1.0 (0 or below: none, 1.0 or more:
+// every point); the tail goes out for param[50] + 1 frames (below 0 it never turns back, its path kept to
+// its first two points); erased, it pops param[46] points a frame and goes when none is left (0 or below:
+// it pops nothing and stays).
+TEST_F(Vt090Test, ATailsPathIsMarkedAtItsRateAndAnErasedOnePopsAtItsOwn) {
+    struct Case {
+        int field;
+        int32_t value;
+        int frames;       // updates out before the count (all of them while it goes out)
+        int32_t length;   // points on its path then
+        int32_t marked;   // of them, marked
+        int erasedFrames; // then erased: updates until it has gone, or -1: still there after 400
+    };
+    const Case cases[] = {
+        {P_A8_MARK, 1 << 14, 40, 40, 10, 10},   {P_A8_MARK, 0, 40, 40, 0, 10},
+        {P_A8_MARK, INT32_MIN, 40, 40, 0, 10},  {P_A8_MARK, 1 << 16, 40, 40, 40, 10},
+        {P_A8_MARK, INT32_MAX, 40, 40, 40, 10}, {P_A8_OUT, -1, 300, 2, 0, 1},
+        {P_A8_POP, 1, 40, 40, 10, 40},          {P_A8_POP, 0, 40, 40, 10, -1},
+        {P_A8_POP, INT32_MIN, 40, 40, 10, -1},  {P_A8_POP, INT32_MAX, 40, 40, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << c.value);
+        // Out for 100 frames, four points popped a frame, one in four points marked.
+        UseParams({{P_A8_OUT, 99}, {P_A8_POP, 4}, {P_A8_MARK, 1 << 14}, {c.field, c.value}});
+        ASSERT_EQ(Param(c.field), c.value);
+        CAttack8Tail tail(320 << 16, 240 << 16, 0, 0);
+        for (int f = 0; f < c.frames; ++f) {
+            ASSERT_TRUE(tail.Update()) << f;
+        }
+        EXPECT_EQ(tail.m_state, 0);
+        ASSERT_EQ(tail.m_length, c.length);
+        int32_t marked = 0;
+        for (int32_t i = 0; i < tail.m_length; ++i) {
+            marked += tail.m_path[static_cast<size_t>(i)].marked;
+        }
+        EXPECT_EQ(marked, c.marked);
+        vlt::mEraseState = 1;
+        int gone = -1;
+        for (int f = 1; f <= 400 && gone < 0; ++f) {
+            if (!tail.Update()) {
+                gone = f;
+            }
+        }
+        vlt::mEraseState = 0;
+        EXPECT_EQ(gone, c.erasedFrames);
+        if (gone < 0) {
+            EXPECT_EQ(tail.m_length, c.length); // nothing popped
+        }
+        m_list.Clear();
+    }
+}
+
+// A frame that never comes keeps a mover in its state (until a bomb or the clear erases it): a carrier
+// that never stops, a shot that never homes, a blade that never turns from its sideways flight, a tail that
+// never pulls back. The forge's value ends each state in time.
+TEST_F(Vt090Test, AMoversFrameThatNeverComesKeepsItInItsState) {
+    struct Row {
+        const char* mover;
+        int field;
+        int32_t never;
+        std::function<std::pair<std::shared_ptr<void>, const int32_t*>()> make; // the owner and its state
+    };
+    const int32_t x0 = 320 << 16, y0 = 240 << 16;
+    const Row rows[] = {
+        {"carrier", P_CARRIER_TRAVEL, -1,
+         [&] {
+             auto carrier = std::make_shared<CAttack64Carrier>(x0, y0, 0);
+             return std::make_pair(std::shared_ptr<void>(carrier), &carrier->m_state);
+         }},
+        {"carrier's shot", P_CHILD_SPREAD, 0,
+         [&] {
+             auto carrier = std::make_shared<CAttack64Carrier>(x0, y0, 0);
+             m_list.Flush();
+             carrier->m_state = 1;
+             CAttack64Shot* shot = All<CAttack64Shot>()[0];
+             shot->Update(); // let go: it spreads
+             return std::make_pair(std::shared_ptr<void>(carrier), &shot->m_state);
+         }},
+        {"blade", P_BLADE_SIDEWAYS, -1,
+         [&] {
+             auto blade = std::make_shared<CAttack128Blade>(x0, y0, 0, 0);
+             return std::make_pair(std::shared_ptr<void>(blade), &blade->m_state);
+         }},
+        {"tail", P_A8_OUT, INT32_MIN,
+         [&] {
+             auto tail = std::make_shared<CAttack8Tail>(x0, y0, 0, 0);
+             return std::make_pair(std::shared_ptr<void>(tail), &tail->m_state);
+         }},
+    };
+    for (const Row& row : rows) {
+        const int32_t forged = forge::Vt090Params(forge::VT090_NORMAL)[static_cast<size_t>(row.field)];
+        for (int32_t value : {forged, row.never}) {
+            SCOPED_TRACE(testing::Message() << row.mover << " at " << value);
+            UseParams({{row.field, value}});
+            ASSERT_EQ(Param(row.field), value);
+            auto [owner, state] = row.make();
+            const int32_t first = *state;
+            auto* task = static_cast<CTask*>(owner.get());
+            for (int f = 0; f < 1500 && *state == first; ++f) {
+                if (row.field == P_CHILD_SPREAD) {
+                    m_list.UpdateAll(); // the shot lives in the list
+                } else {
+                    task->Update();
+                }
+            }
+            EXPECT_EQ(*state == first, value == row.never);
+            m_list.Clear();
+        }
+    }
+}
+
+// The homing emitter's turn limit of 0 keeps it straight while it brakes and at speed, and the homed shot's
+// too; a square of half side 0 starts all four corners at the boss.
+TEST_F(Vt090Test, ATurnLimitOfZeroFliesStraightAndASquareOfNoSideStartsAtTheBoss) {
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400; // a quarter turn off the heading
+    for (int32_t turn : {4, 0}) {
+        SCOPED_TRACE(turn);
+        UseParams({{P_A2_TURN, turn}});
+        ASSERT_EQ(Param(P_A2_TURN), turn);
+        CAttack2Emitter emitter(320 << 16, 240 << 16, 0);
+        for (int f = 0; f < 10; ++f) {
+            ASSERT_TRUE(emitter.Update());
+        }
+        EXPECT_EQ(emitter.m_phase, 0);
+        EXPECT_EQ(emitter.m_angle, 10 * turn);
+        m_list.Clear();
+    }
+    UseParams({{P_A16_HALF_SIDE, 0}});
+    ASSERT_EQ(Param(P_A16_HALF_SIDE), 0);
+    for (int corner = 0; corner < 4; ++corner) {
+        CAttack16Emitter emitter(320 << 16, 240 << 16, 700, corner, 0, 0);
+        EXPECT_EQ(emitter.m_x, 320 << 16) << corner;
+        EXPECT_EQ(emitter.m_y, 240 << 16) << corner;
     }
 }
 
