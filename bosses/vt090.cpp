@@ -68,8 +68,6 @@ const UnitResources kResources =
 // boss, or the mover until a bomb or the stage's clear erases it (0 acts on the first frame). The movers'
 // positions, the rings' radii and phases wrap in 32 bits as the game's sums do, and the speeds that are
 // summed are held to 32 bits, so that speeds, radii and spans of any value and sign are defined.
-// An angle step added to an angle of 0 .. 4095 (or taken from it) before it is wrapped.
-inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -154,7 +152,7 @@ const ParamRule kRules[] = {
     NotZeroRule(P_A64_SWAP), // divides the swap's frame (below 0: one frame of swap)
     AnyRule(P_A64_STATE4),
     AnyRule(P_A64_STATE5),
-    RangeRule(P_A64_FLY_SPIN, INT32_MIN, INT32_MAX - 4095), // added to a wrapped angle
+    AnyRule(P_A64_FLY_SPIN), // added to an angle in 32 unsigned bits
     // The fly-out: ring A grows by minus the step's whole pixels a frame until 800 (0 or more: the rings
     // stay until the clear); the end timer's frame is only compared.
     AnyRule(P_A64_FLY_RADIUS),
@@ -192,7 +190,7 @@ const ParamRule kRules[] = {
     {P_BLADE_LAYER, PARAM_LAYER},
     AnyRule(P_BLADE_SPEED),    // 0: the blades stand until erased; below 0 they fly backwards
     AnyRule(P_BLADE_SIDEWAYS), // below 0 the blade flies sideways until erased
-    RangeRule(P_BLADE_SPIN, -ANGLE_STEP_MAX, ANGLE_STEP_MAX),
+    AnyRule(P_BLADE_SPIN),     // added to (or taken from) an angle in 32 unsigned bits
     // Compared with a count from 0 (0: at once); below 0 the blades would stand for ever.
     AtLeastRule(P_BLADE_PAUSE, 0),
     AnyRule(P_SIDE_TURN_A), // the side blades' turn wraps in 32 unsigned bits

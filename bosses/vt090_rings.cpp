@@ -256,8 +256,8 @@ bool CAttack64::Phase() {
         const int32_t spin = Param(P_A64_FLY_SPIN);
         const int32_t grow = Param(P_A64_FLY_RADIUS) >> 16;
         for (int i = 0; i < RING_ARMS; ++i) {
-            m_armsA[i].angle = WrapAngle(m_armsA[i].angle + spin);
-            m_armsB[i].angle = WrapAngle(m_armsB[i].angle + spin);
+            m_armsA[i].angle = AngleOf32(static_cast<uint32_t>(AddWrapped(m_armsA[i].angle, spin)));
+            m_armsB[i].angle = AngleOf32(static_cast<uint32_t>(AddWrapped(m_armsB[i].angle, spin)));
             m_radiusB[i] = AddWrapped(m_radiusB[i], grow);
             m_radiusA[i] = SubWrapped(m_radiusA[i], grow);
         }
@@ -676,7 +676,8 @@ bool CAttack128Blade::Update() {
     if (m_state == 0) {
         Fly(); // sideways: no cull until it flies on
         const int32_t spin = Param(P_BLADE_SPIN);
-        m_spin = WrapAngle(m_mirror == 0 ? m_spin + spin : m_spin - spin);
+        m_spin = AngleOf32(
+            static_cast<uint32_t>(m_mirror == 0 ? AddWrapped(m_spin, spin) : SubWrapped(m_spin, spin)));
         if (m_counter == Param(P_BLADE_SIDEWAYS)) {
             m_counter = 0;
             m_state = 1;

@@ -1249,4 +1249,54 @@ TEST_F(Vt090Test, ATurnLimitOfZeroFliesStraightAndASquareOfNoSideStartsAtTheBoss
     }
 }
 
+// A blade's spin is an angle step of any size: it turns the drawn heading by its remainder of a whole turn
+// (4096), the mirrored blade the other way.
+TEST_F(Vt090Test, ABladesSpinOfAnySizeTurnsItByItsRemainderOfAWholeTurn) {
+    struct Case {
+        int32_t spin;
+        int turn; // the spin's remainder, 0 .. 4095
+    };
+    for (const Case c : {Case{INT32_MAX, 4095}, Case{INT32_MIN, 0}, Case{4096 * 1000 + 7, 7},
+                         Case{-(4096 * 1000) - 7, 4089}}) {
+        SCOPED_TRACE(c.spin);
+        UseParams({{P_BLADE_SPIN, c.spin}});
+        ASSERT_EQ(Param(P_BLADE_SPIN), c.spin);
+        for (int mirror : {0, 1}) {
+            CAttack128Blade blade(320 << 16, 240 << 16, 100, mirror);
+            for (int f = 1; f <= 3; ++f) {
+                ASSERT_TRUE(blade.Update());
+                EXPECT_EQ(blade.m_spin, WrapAngle(100 + (mirror == 0 ? f : -f) * c.turn))
+                    << mirror << " " << f;
+            }
+        }
+    }
+}
+
+// A negative loop speed runs the emitter's loop backwards: each point of it is the point of the loop at the
+// positive speed mirrored through the launch point (to within a pixel of the rounding).
+TEST_F(Vt090Test, ANegativeLoopSpeedRunsTheLoopMirroredThroughItsLaunchPoint) {
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 300;
+    const int32_t v = Param(P_A1_LOOP_SPEED);
+    const int32_t x0 = 320 << 16, y0 = 240 << 16;
+    UseParams({{P_A1_LOOP_SPEED, -v}});
+    ASSERT_EQ(Param(P_A1_LOOP_SPEED), -v);
+    CAttack1Emitter backward(x0, y0, 0);
+    UseParams({});
+    CAttack1Emitter forward(x0, y0, 0);
+    int32_t farthest = 0;
+    for (int f = 1; f <= 56; ++f) {
+        UseParams({});
+        ASSERT_TRUE(forward.Update());
+        UseParams({{P_A1_LOOP_SPEED, -v}});
+        ASSERT_TRUE(backward.Update());
+        EXPECT_NEAR(backward.m_x - x0, -(forward.m_x - x0), 1 << 16) << f;
+        EXPECT_NEAR(backward.m_y - y0, -(forward.m_y - y0), 1 << 16) << f;
+        farthest = std::max(farthest, std::abs(forward.m_y - y0));
+    }
+    EXPECT_GT(farthest, 10 << 16); // the loop bends across its launch line
+    EXPECT_EQ(backward.m_free, 0);
+    m_list.Clear();
+}
+
 } // namespace
