@@ -1299,4 +1299,26 @@ TEST_F(Vt090Test, ANegativeLoopSpeedRunsTheLoopMirroredThroughItsLaunchPoint) {
     m_list.Clear();
 }
 
+// The rings open as their phase turns: at a turn of 0 or below no arm ever grows and the rings stay closed
+// until the clear (the boss's ceiling frees the boss).
+TEST_F(Vt090Test, RingsOfNoTurnNeverOpen) {
+    for (int32_t turn : {24, 0, -24, INT32_MIN}) {
+        SCOPED_TRACE(turn);
+        UseParams({{P_A64_TURN, turn}});
+        ASSERT_EQ(Param(P_A64_TURN), turn);
+        MakeBoss();
+        Start(ATTACK_RINGS);
+        ASSERT_EQ(CountOf<CAttack64>(), 1);
+        CAttack64* rings = All<CAttack64>()[0];
+        int32_t grown = 0;
+        for (int f = 0; f < 1000 && rings->m_state < 2; ++f) {
+            Frame();
+            grown = std::max(grown, *std::max_element(std::begin(rings->m_grow), std::end(rings->m_grow)));
+        }
+        EXPECT_EQ(rings->m_state >= 2, turn > 0);
+        EXPECT_EQ(grown > 0, turn > 0);
+        m_list.Clear();
+    }
+}
+
 } // namespace
