@@ -89,7 +89,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_PERIOD),
     AnyRule(P_A2_END_TIMER),
     // The emitter brakes to the low speed, speeds up past the fast one and flies on at the top speed until
-    // it leaves. Its speed is held to 32 bits and, before the last phase, its position too: a brake or a
+    // it leaves (only the last phase culls). Its speed and its position are held to 32 bits: a brake or a
     // speed-up of 0 or below, or a speed its phase never passes, keeps it in that phase, never culled, until
     // a bomb or the stage's clear erases it.
     AnyRule(P_A2_START_SPEED),
@@ -154,7 +154,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A64_STATE5),
     AnyRule(P_A64_FLY_SPIN), // added to an angle in 32 unsigned bits
     // The fly-out: ring A grows by minus the step's whole pixels a frame until 800 (0 or more: the rings
-    // stay until the clear); the end timer's frame is only compared.
+    // stay until the clear, or until ring A's shrinking radius wraps round 32 bits); the end timer's frame
+    // is only compared.
     AnyRule(P_A64_FLY_RADIUS),
     AnyRule(P_A64_END_FRAME),
     AnyRule(P_A64_CARRIER_PERIOD),
