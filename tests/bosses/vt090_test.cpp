@@ -1240,6 +1240,24 @@ TEST_F(Vt090Test, ATurnLimitOfZeroFliesStraightAndASquareOfNoSideStartsAtTheBoss
         EXPECT_EQ(emitter.m_angle, 10 * turn);
         m_list.Clear();
     }
+    for (int32_t turn : {Param(P_CHILD_TURN), 0}) {
+        SCOPED_TRACE(testing::Message() << "shot " << turn);
+        UseParams({{P_CHILD_TURN, turn}});
+        ASSERT_EQ(Param(P_CHILD_TURN), turn);
+        CAttack64Carrier carrier(320 << 16, 240 << 16, 0);
+        m_list.Flush();
+        carrier.m_state = 1;
+        CAttack64Shot* shot = All<CAttack64Shot>()[0];
+        shot->Update();    // let go
+        shot->m_state = 3; // homing on the field
+        shot->m_frame = 0;
+        shot->m_angle = 0;
+        for (int f = 0; f < 5; ++f) {
+            ASSERT_TRUE(shot->Update());
+        }
+        EXPECT_EQ(shot->m_angle, WrapAngle(5 * turn));
+        m_list.Clear();
+    }
     UseParams({{P_A16_HALF_SIDE, 0}});
     ASSERT_EQ(Param(P_A16_HALF_SIDE), 0);
     for (int corner = 0; corner < 4; ++corner) {
@@ -1318,6 +1336,27 @@ TEST_F(Vt090Test, RingsOfNoTurnNeverOpen) {
         EXPECT_EQ(rings->m_state >= 2, turn > 0);
         EXPECT_EQ(grown > 0, turn > 0);
         m_list.Clear();
+    }
+}
+
+// A cluster's life counts down a frame at a time; once it is used up (a life of 0 or below from the start)
+// the cluster goes at its next new aim, after its move and its pause, never while moving. A life at the
+// 32-bit floor stays used up.
+TEST_F(Vt090Test, AClusterWhoseLifeIsUsedUpGoesAtItsNextNewAim) {
+    const int firstAim = Param(P_CLUSTER_MOVE) + Param(P_CLUSTER_PAUSE) + 1;
+    for (int32_t life : {INT32_MIN, -1, 0, 1000}) {
+        SCOPED_TRACE(life);
+        UseParams({{P_CLUSTER_LIFE, life}});
+        ASSERT_EQ(Param(P_CLUSTER_LIFE), life);
+        CAttack128Cluster cluster(320 << 16, 240 << 16, 0, Param(P_CLUSTER_LIFE), 0);
+        int gone = -1;
+        for (int f = 1; f <= 3 * firstAim && gone < 0; ++f) {
+            if (!cluster.Update()) {
+                gone = f;
+            }
+            m_list.Clear(); // its mines and blobs
+        }
+        EXPECT_EQ(gone, life <= 0 ? firstAim : -1);
     }
 }
 
