@@ -1,6 +1,7 @@
 // vt090 on a field of enemy area without art: the boss's attack choice and cells, the minions' walk and
 // freeze, the emitters' loops, the mines' ages, the credit of the tails, squares, rings and freeze, the
-// carriers' shots, and a block of zeros made safe.
+// carriers' shots, a block of zeros made safe, and the speeds, turns, counts and frames that load as they
+// are and play as they say (0 stands or never comes, below 0 flies backwards or means none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
