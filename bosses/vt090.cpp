@@ -61,57 +61,48 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt090", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// The most path points a tail of bit 8 drops or pops in a frame (more than its path holds ends it at once).
-inline constexpr int32_t TAIL_STEP_LIMIT = 4096;
-
 // What the reading code needs of the block: the periods it divides by and takes remainders of, the counts
 // it keeps arrays of, animation steps that stay inside their cells, age steps whose sums stay in 32 bits,
-// and the layers it adds tasks at. Frame counts that are only compared with an attack's frame, and end
-// timers, take any value: one that never comes holds the attack until the boss's ceiling frees the boss
-// (0 acts on the attack's first frame). Frames during which a mover flies without a cull, the speeds of
-// such movers, and the radii and rates of the rings are held in ranges whose sums and products stay in
-// 32 bits; a culled mover's step only keeps one step from the field's surroundings in 32 bits.
-inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t LEAVING_SPEED = 1 << 16; // the least speed of a mover that lives until it leaves
-inline constexpr int32_t TURN_MAX = 2048;
-// An angle step added to an angle of 0 .. 4095 (or taken from it) before it is wrapped.
-inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
-// The fly-out's largest step: ring B's arms, that start within 200 pixels, stop within 800 + step pixels
-// of a centre on the field, inside the 32,767 pixels a 16.16 position holds.
-inline constexpr int32_t FLY_STEP_MAX = 32767 - 640 - 800;
+// and the layers it adds tasks at. Frame counts that are only compared with an attack's or a mover's frame,
+// and end timers, take any value: one that never comes holds the attack until the boss's ceiling frees the
+// boss, or the mover until a bomb or the stage's clear erases it (0 acts on the first frame). The movers'
+// positions, the rings' radii and phases wrap in 32 bits as the game's sums do, and the speeds that are
+// summed are held to 32 bits, so that speeds, radii and spans of any value and sign are defined.
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // 0 or below: none
-    {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1},
+    // 0 or below: none; more than the boss's minion array holds would index past it.
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY),
+    {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1}, // the cell is the phase's whole part: one loop at most
     {P_IDLE_LIMIT, PARAM_ANY},
-    {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1},
+    {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1}, // likewise
     AnyRule(P_A1_LAST),
     AnyRule(P_A1_END_TIMER),
-    {P_A1_LOOP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    StepRule(P_A1_FREE_SPEED),
+    AnyRule(P_A1_LOOP_SPEED), // below 0 the loop runs backwards, mirrored through its launch point
+    AnyRule(P_A1_FREE_SPEED),
     AtLeastRule(P_A1_FREE_TURN, 0), // the bounds of std::clamp
     AgeStepRule(P_A1_MINE_AGE, 16),
     AnyRule(P_A1_MINE_HARM),
     AnyRule(P_A2_LAST),
     AnyRule(P_A2_PERIOD),
     AnyRule(P_A2_END_TIMER),
-    // The emitter brakes to the low speed, speeds up past the fast one and flies on at the top speed
-    // until it leaves. A brake below 1 would hold it in its first phase for ever (0: it never slows; below
-    // 0 its speed grows each frame until it runs out of 32 bits), and so would a speed-up below 1 in its
-    // second; the speed-up is added twice in a frame past the fast speed, so twice it stays in 32 bits.
-    {P_A2_START_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    AtLeastRule(P_A2_BRAKE, 1),
-    RangeRule(P_A2_ACCEL, 1, (INT32_MAX - SPEED_MAX) / 2),
-    {P_A2_LOW_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A2_FAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    RangeRule(P_A2_TOP_SPEED, INT32_MIN, SPEED_MAX), // below 0 it flies back out
-    // Turn limits clamp a turn of half a turn at most, and are negated: from 0 up.
+    // The emitter brakes to the low speed, speeds up past the fast one and flies on at the top speed until
+    // it leaves (only the last phase culls). Its speed and its position are held to 32 bits: a brake or a
+    // speed-up of 0 or below, or a speed its phase never passes, keeps it in that phase, never culled, until
+    // a bomb or the stage's clear erases it.
+    AnyRule(P_A2_START_SPEED),
+    AnyRule(P_A2_BRAKE),
+    AnyRule(P_A2_ACCEL),
+    AnyRule(P_A2_LOW_SPEED),
+    AnyRule(P_A2_FAST_SPEED),
+    AnyRule(P_A2_TOP_SPEED), // below 0 it flies back out
+    // Turn limits clamp a turn of half a turn at most, and are negated: from 0 up (0: it flies straight).
     AtLeastRule(P_A2_TURN_SLOW, 0),
-    AtLeastRule(P_A2_TURN, 1),
+    AtLeastRule(P_A2_TURN, 0),
+    // The count toward the next aim drops by the period once it reaches it: below 1 it would climb on
+    // every frame, out of 32 bits.
     AtLeastRule(P_A2_AIM_PERIOD, 1),
     AgeStepRule(P_A2_MINE_AGE, 16),
     AnyRule(P_A2_MINE_HARM),
@@ -119,91 +110,88 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_LAST),
     AnyRule(P_A4_PERIOD),
-    StepRule(P_A4_SPEED),
+    AnyRule(P_A4_SPEED), // 0 keeps a block at the boss, below 0 it flies backwards
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_PERIOD),
     // The attack ends on its last tail, number tails - 1 (0 or below: tails come until the ceiling).
     RangeRule(P_A8_TAILS, INT32_MIN + 1, INT32_MAX),
-    {P_A8_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_A8_PULL, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
-    {P_A8_POP, PARAM_RANGE, 1, TAIL_STEP_LIMIT},
-    {P_A8_MARK, PARAM_RANGE, 0, 1 << 16},
-    AtLeastRule(P_A8_TURN, 0), // a turn limit, like the emitter's
-    AtLeastRule(P_A8_AIM_PERIOD, 1),
-    // A tail goes out for param[50] + 1 frames before it pulls back: a frame count like the others, so that
-    // the last tail is home long before the boss's ceiling (its path then holds at most 1,202 points).
-    {P_A8_OUT, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A8_SPEED),
+    // Points dropped from the path's end: below 0 the head would be read past the path.
+    AtLeastRule(P_A8_PULL, 0),
+    AnyRule(P_A8_POP),               // 0 or below: an erased tail pops nothing and stays
+    AnyRule(P_A8_MARK),              // 0 or below: no point marked; 1.0 or more: every point
+    AtLeastRule(P_A8_TURN, 0),       // a turn limit, like the emitter's
+    AtLeastRule(P_A8_AIM_PERIOD, 1), // a count dropped by it, like the emitter's
+    AnyRule(P_A8_OUT),               // the path grows as the tail goes out; below 0 it never pulls back
     AnyRule(P_A16_LAST),
     AnyRule(P_A16_END_TIMER),
     AnyRule(P_A16_SECOND),
     AnyRule(P_A16_FIRST),
-    {P_A16_HALF_SIDE, PARAM_RANGE, 0, 256},
-    {P_A16_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
+    AnyRule(P_A16_HALF_SIDE), // 0: all four corners start at the boss
+    AnyRule(P_A16_SPEED),     // 0: the square stands until erased; below 0 it flies backwards
     AnyRule(P_A16_SPREAD),
     AnyRule(P_FLAME_HARM),
     AgeStepRule(P_FLAME_AGE, FLAME_AGES),
     AgeStepRule(P_SMOKE_AGE, SMOKE_AGES),
     AnyRule(P_A32_LAST),
     AnyRule(P_A32_PERIOD),
-    {P_A32_END_TIMER, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A32_END_TIMER),
     StepRule(P_A32_SPEED), // a culled shot: 0 keeps it where it is, below 0 it flies backwards
-    // The rings open as their phase passes both spans and a full turn; ring A then flies out to 800
-    // pixels, and the end timer must start before it gets there: from 200 pixels at 5 a frame it takes
-    // 120 frames.
-    {P_A64_TURN, PARAM_RANGE, 8, 256},
-    {P_A64_RADIUS_START, PARAM_RANGE, 0, 200},
-    {P_A64_RADIUS_A, PARAM_RANGE, 0, 200},
-    {P_A64_RADIUS_B, PARAM_RANGE, 0, 200},
-    {P_A64_GROW_SPAN, PARAM_RANGE, 1, 4096},
-    {P_A64_ARM_GAP, PARAM_RANGE, 0, 4096},
+    // The rings: at a turn of 0 or below no arm ever grows; the attack runs on (the boss's ceiling frees the
+    // boss) until the clear.
+    AnyRule(P_A64_TURN),
+    AnyRule(P_A64_RADIUS_START),
+    AnyRule(P_A64_RADIUS_A),
+    AnyRule(P_A64_RADIUS_B),
+    AnyRule(P_A64_GROW_SPAN), // divides only a phase between 0 and itself
+    AnyRule(P_A64_ARM_GAP),
     AnyRule(P_A64_WAIT),
-    {P_A64_RADIUS_SPAN, PARAM_RANGE, 1, 4096},
+    NotZeroRule(P_A64_RADIUS_SPAN), // divides the phase of every grown arm
     AnyRule(P_A64_END_TIMER),
-    {P_A64_STATE2, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A64_SWAP, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A64_STATE4, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_A64_STATE2),
+    NotZeroRule(P_A64_SWAP), // divides the swap's frame (below 0: one frame of swap)
+    AnyRule(P_A64_STATE4),
     AnyRule(P_A64_STATE5),
-    // The fly-out: a spin added to a wrapped angle; ring A grows by minus the radius step's whole pixels a
-    // frame until 800 and ring B shrinks as much, so that the farthest arm stays within 32 bits of the
-    // field (a step of 0 or more never ends the fly-out: the rings stand or close until the stage ends,
-    // and a closing ring would run out of 32 bits); the end timer's frame is only compared.
-    RangeRule(P_A64_FLY_SPIN, INT32_MIN, INT32_MAX - 4095),
-    RangeRule(P_A64_FLY_RADIUS, -(FLY_STEP_MAX << 16), (1 << 16) - 1),
+    AnyRule(P_A64_FLY_SPIN), // added to an angle in 32 unsigned bits
+    // The fly-out: ring A grows by minus the step's whole pixels a frame until 800 (0 or more: the rings
+    // stay until the clear, or until ring A's shrinking radius wraps round 32 bits); the end timer's frame
+    // is only compared.
+    AnyRule(P_A64_FLY_RADIUS),
     AnyRule(P_A64_END_FRAME),
     AnyRule(P_A64_CARRIER_PERIOD),
-    // A carrier flies uncut for its travel frames: their product with its speed stays in 32 bits, and
-    // below 1 the count from 1 never meets the travel and the carrier flies on for ever.
-    {P_CARRIER_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    AnyRule(P_CARRIER_SPEED),
     AtLeastRule(P_CARRIER_STAY, 0), // compared with a count from 0 (0: it goes as it arrives; below 0 never)
-    {P_CARRIER_TRAVEL, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_CHILD_ANIM, PARAM_COUNT, (CHILD_CELLS << 16) - 1},
-    // A homed shot flies straight until its spread ends and is culled only once it has come back onto
-    // the field: it must turn toward the marker long enough and fast enough.
-    {P_CHILD_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    {P_CHILD_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_CHILD_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
-    AtLeastRule(P_CHILD_AIM_PERIOD, 1),
-    {P_CHILD_TURN, PARAM_RANGE, 8, TURN_MAX},
-    {P_CHILD_AIM_FRAMES, PARAM_RANGE, 60, FRAMES_MAX},
+    AnyRule(P_CARRIER_TRAVEL),      // below 1 it never stops, and its shots ride it until erased
+    {P_CHILD_ANIM, PARAM_COUNT, (CHILD_CELLS << 16) - 1}, // the cell, like the boss's
+    // A homed shot is culled once it has come back onto the field and left it again: one that never comes
+    // back flies on until erased.
+    AnyRule(P_CHILD_SPEED),
+    AnyRule(P_CHILD_CHIP_SPEED),     // its chip and blast wrap their positions and die of age
+    AnyRule(P_CHILD_SPREAD),         // 0 or below: it never homes
+    NotZeroRule(P_CHILD_AIM_PERIOD), // a divisor
+    AtLeastRule(P_CHILD_TURN, 0),    // a turn limit (0: it flies straight)
+    AnyRule(P_CHILD_AIM_FRAMES),     // 0 or below: it never aims again
     AnyRule(P_A128_WAIT),
     AnyRule(P_A128_FIRING),
     AnyRule(P_A128_END_TIMER),
-    {P_CLUSTER_MOVE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_CLUSTER_PAUSE, PARAM_RANGE, 1, FRAMES_MAX},
+    // A cluster's place in its cycle is the launch frame's remainder of move + pause: a move from 1 and a
+    // pause from 0 keep the divisor from 0, and both counts end.
+    AtLeastRule(P_CLUSTER_MOVE, 1),
+    AtLeastRule(P_CLUSTER_PAUSE, 0),
+    // A divisor whose quotient indexes the order of sources: below 1 it would index before it.
     AtLeastRule(P_A128_SOURCE_PERIOD, 1),
     {P_CLUSTER_LAYER, PARAM_LAYER},
-    {P_CLUSTER_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_CLUSTER_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_CLUSTER_SPEED),
+    AnyRule(P_CLUSTER_LIFE), // below 0: it goes at its first new aim
     AgeStepRule(P_A128_MINE_AGE, 12),
     AnyRule(P_A128_MINE_HARM),
     {P_BLOB_LAYER, PARAM_LAYER},
-    {P_BLOB_ANIM, PARAM_COUNT, (BLOB_FRAMES << 16) - 1},
-    AtLeastRule(P_A128_BLADE_PERIOD, 1),
+    AnyRule(P_BLOB_ANIM),             // its frame is read masked (below 0 it plays backwards)
+    NotZeroRule(P_A128_BLADE_PERIOD), // a divisor
     {P_BLADE_LAYER, PARAM_LAYER},
-    {P_BLADE_SPEED, PARAM_RANGE, LEAVING_SPEED, SPEED_MAX},
-    // A blade flies sideways without a cull for these frames: their product with its speed stays in 32 bits.
-    {P_BLADE_SIDEWAYS, PARAM_RANGE, 1, FRAMES_MAX},
-    RangeRule(P_BLADE_SPIN, -ANGLE_STEP_MAX, ANGLE_STEP_MAX),
+    AnyRule(P_BLADE_SPEED),    // 0: the blades stand until erased; below 0 they fly backwards
+    AnyRule(P_BLADE_SIDEWAYS), // below 0 the blade flies sideways until erased
+    AnyRule(P_BLADE_SPIN),     // added to (or taken from) an angle in 32 unsigned bits
     // Compared with a count from 0 (0: at once); below 0 the blades would stand for ever.
     AtLeastRule(P_BLADE_PAUSE, 0),
     AnyRule(P_SIDE_TURN_A), // the side blades' turn wraps in 32 unsigned bits

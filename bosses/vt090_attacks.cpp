@@ -61,6 +61,9 @@ const MineStyle kMine1{&mMineSprites1, P_A1_MINE_AGE, P_A1_MINE_HARM, 16};
 const MineStyle kMine2{&mMineSprites2, P_A2_MINE_AGE, P_A2_MINE_HARM, 16};
 const MineStyle kMine128{&mMineSprites128, P_A128_MINE_AGE, P_A128_MINE_HARM, 12};
 
+// The path points a tail makes room for at its start; a longer path grows as it goes out.
+constexpr int64_t PATH_RESERVE = 1202;
+
 // A 32-bit product that wraps as the game's does.
 int32_t Mul32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
@@ -123,6 +126,18 @@ int32_t StepX(int angle, int32_t speed) {
 
 int32_t StepY(int angle, int32_t speed) {
     return static_cast<int32_t>((static_cast<int64_t>(SinFx(WrapAngle(angle))) * speed) >> 16);
+}
+
+int32_t AddWrapped(int32_t value, int32_t step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
+}
+
+int32_t SubWrapped(int32_t value, int32_t step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(step));
+}
+
+int32_t Held32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 void MineBurst(int32_t x, int32_t y) {
@@ -209,20 +224,21 @@ bool CAttack1Emitter::Update() {
     }
     if (m_free) {
         m_heading = WrapAngle(m_heading + m_turn);
-        m_x += StepX(m_heading, Param(P_A1_FREE_SPEED));
-        m_y += StepY(m_heading, Param(P_A1_FREE_SPEED));
+        m_x = AddWrapped(m_x, StepX(m_heading, Param(P_A1_FREE_SPEED)));
+        m_y = AddWrapped(m_y, StepY(m_heading, Param(P_A1_FREE_SPEED)));
         if (Outside(m_x, m_y, -80, -80, 719, 559)) {
             return false;
         }
     } else {
         m_phase = std::min(m_phase + 32, 2048);
         const int32_t loopSpeed = Param(P_A1_LOOP_SPEED);
-        m_u += StepX(m_phase, loopSpeed);
-        m_v += StepY(m_phase, loopSpeed);
+        m_u = AddWrapped(m_u, StepX(m_phase, loopSpeed));
+        m_v = AddWrapped(m_v, StepY(m_phase, loopSpeed));
         const int32_t c = CosFx(m_angle);
         const int32_t s = SinFx(m_angle);
-        m_x = m_x0 + MulShifted(c, m_u) - Mul32(MulShifted(s, m_v) >> 8, m_side >> 8);
-        m_y = m_y0 + Mul32(MulShifted(c, m_v) >> 8, m_side >> 8) + MulShifted(s, m_u);
+        // The loop's sums wrap as its products do.
+        m_x = SubWrapped(AddWrapped(m_x0, MulShifted(c, m_u)), Mul32(MulShifted(s, m_v) >> 8, m_side >> 8));
+        m_y = AddWrapped(AddWrapped(m_y0, Mul32(MulShifted(c, m_v) >> 8, m_side >> 8)), MulShifted(s, m_u));
         const int32_t cosPhase = CosFx(m_phase);
         if (cosPhase != 0) {
             const auto bend = static_cast<int32_t>(
@@ -267,19 +283,20 @@ bool CAttack2Emitter::Update() {
     if (Erasing()) {
         return false;
     }
+    // The speed's sums are held to 32 bits: a phase whose end never comes keeps its speed at the edge.
     if (m_phase == 0) {
-        m_speed -= Param(P_A2_BRAKE);
+        m_speed = Held32(int64_t{m_speed} - Param(P_A2_BRAKE));
         if (m_speed < Param(P_A2_LOW_SPEED)) {
             m_speed = Param(P_A2_LOW_SPEED);
             m_phase = 1;
         }
     } else if (m_phase == 1) {
-        m_speed += Param(P_A2_ACCEL);
+        m_speed = Held32(int64_t{m_speed} + Param(P_A2_ACCEL));
         if (m_speed > Param(P_A2_FAST_SPEED)) {
             m_phase = 2;
         }
     } else {
-        m_speed = std::min(m_speed + Param(P_A2_ACCEL), Param(P_A2_TOP_SPEED));
+        m_speed = std::min(Held32(int64_t{m_speed} + Param(P_A2_ACCEL)), Param(P_A2_TOP_SPEED));
     }
     if (m_counter == 0) {
         m_aim = AimAtMarker(m_x, m_y);
@@ -352,8 +369,8 @@ CAttack4Block::CAttack4Block(int32_t x, int32_t y, int32_t angle)
       m_vy(StepY(m_angle, Param(P_A4_SPEED))) {}
 
 bool CAttack4Block::Update() {
-    m_x += m_vx;
-    m_y += m_vy;
+    m_x = AddWrapped(m_x, m_vx);
+    m_y = AddWrapped(m_y, m_vy);
     if (Outside(m_x, m_y, -128, -128, 767, 607)) {
         return false;
     }
@@ -399,8 +416,8 @@ bool CAttack8::Phase() {
 
 CAttack8Tail::CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index)
     : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_index(index), m_aim(AimAtMarker(x, y)),
-      m_capacity(std::max(Param(P_A8_OUT), 0) + 2) {
-    m_path = std::make_unique<PathPoint[]>(static_cast<size_t>(m_capacity));
+      m_capacity(int64_t{std::max(Param(P_A8_OUT), 0)} + 2) {
+    m_path.reserve(static_cast<size_t>(std::min<int64_t>(m_capacity, PATH_RESERVE)));
 }
 
 bool CAttack8Tail::Finish(uint32_t bit) const {
@@ -427,24 +444,26 @@ bool CAttack8Tail::Update() {
             m_aim = AimAtMarker(m_x, m_y);
         }
         m_angle = ShortTurn(m_angle, m_aim, Param(P_A8_TURN), 2047);
-        m_x += MulShifted(CosFx(m_angle), Param(P_A8_SPEED));
-        m_y += MulShifted(SinFx(m_angle), Param(P_A8_SPEED));
-        m_markAcc += Param(P_A8_MARK);
+        m_x = AddWrapped(m_x, MulShifted(CosFx(m_angle), Param(P_A8_SPEED)));
+        m_y = AddWrapped(m_y, MulShifted(SinFx(m_angle), Param(P_A8_SPEED)));
+        // Held: a rate of 0 or below marks nothing, one of 1.0 or more marks every point.
+        m_markAcc = Held32(int64_t{m_markAcc} + Param(P_A8_MARK));
         int32_t marked = 0;
         if (m_markAcc >= 0x10000) {
             m_markAcc -= 0x10000;
             marked = 1;
         }
         if (m_length < m_capacity) {
-            m_path[static_cast<size_t>(m_length)] = {m_x, m_y, marked};
+            m_path.push_back({m_x, m_y, marked});
             ++m_length;
         }
         if (m_frame == Param(P_A8_OUT)) {
             m_state = 1;
             m_frame = 0;
+            m_path.push_back({0, 0, 0}); // the point a pull of 0 takes the head to
         }
     } else if (m_state == 1) {
-        m_length -= Param(P_A8_PULL);
+        m_length -= Param(P_A8_PULL); // at least 0, so it stays inside the path
         if (m_length < 1) {
             return Finish(ATTACK_TAILS);
         }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bosses/attack.h"
 #include "bosses/shot.h"
@@ -32,6 +33,13 @@ void MineBurst(int32_t x, int32_t y);
 // (CosFx, SinFx)(angle) times a 16.16 speed, with 64-bit products.
 int32_t StepX(int angle, int32_t speed);
 int32_t StepY(int angle, int32_t speed);
+// value + step wrapping in 32 bits, as the game's sums do: a position (or a radius, a phase) moved by any
+// step is defined however far it goes.
+int32_t AddWrapped(int32_t value, int32_t step);
+// value - step, wrapping likewise.
+int32_t SubWrapped(int32_t value, int32_t step);
+// A 64-bit sum held to the 32-bit range: a speed or a count that stops at its greatest or least value.
+int32_t Held32(int64_t value);
 
 // ---- Mines ---------------------------------------------------------------------------------------------
 
@@ -182,8 +190,10 @@ public:
     int32_t m_markAcc = 0;
     int32_t m_aimCounter = 0;
     int32_t m_aim;
-    std::unique_ptr<PathPoint[]> m_path;
-    int32_t m_capacity;
+    // The path: it grows by a point a frame going out, up to param[50] + 1 points, and is given its one
+    // unfilled point as the tail turns back (param[50] + 2 in all).
+    std::vector<PathPoint> m_path;
+    int64_t m_capacity;
 
 private:
     // The last tail ends the attack; every other one simply goes.

@@ -41,8 +41,14 @@ int32_t Offset(int32_t unit, int32_t radius) {
     return static_cast<int32_t>(static_cast<int64_t>(unit) * radius);
 }
 
-int32_t Lerp(int32_t from, int32_t to, int32_t t, int32_t span) {
+// from + (to - from) * t / span, in 64 bits (t within 32 bits, span not 0), wrapped back to 32.
+int32_t Lerp(int32_t from, int32_t to, int64_t t, int32_t span) {
     return static_cast<int32_t>((static_cast<int64_t>(to) - from) * t / span + from);
+}
+
+// An angle of 4096 per turn from a phase sum taken in 32 unsigned bits.
+int AngleOf32(uint32_t phase) {
+    return static_cast<int>(phase & 0xFFFu);
 }
 
 } // namespace
@@ -141,12 +147,13 @@ bool CAttack16Emitter::Update() {
     const int32_t spread = Param(P_A16_SPREAD);
     const int64_t c = CosFx(512), s = SinFx(512);
     const auto part = [](int64_t v, int64_t f) { return static_cast<int32_t>((v * f) >> 16); };
+    // The moves wrap in 32 bits: a square of any side and speed is defined until its cull.
     if (m_corner == 3 && m_frame < spread) {
-        m_x += part(m_vx, c) + part(m_vy, s);
-        m_y += part(m_vy, s) - part(m_vx, c);
+        m_x = AddWrapped(AddWrapped(m_x, part(m_vx, c)), part(m_vy, s));
+        m_y = SubWrapped(AddWrapped(m_y, part(m_vy, s)), part(m_vx, c));
     } else if (m_corner == 0 && m_frame < spread) {
-        m_x += part(m_vx, c) - part(m_vy, s);
-        m_y += part(m_vy, s) + part(m_vx, c);
+        m_x = SubWrapped(AddWrapped(m_x, part(m_vx, c)), part(m_vy, s));
+        m_y = AddWrapped(AddWrapped(m_y, part(m_vy, s)), part(m_vx, c));
     } else {
         if (m_ex == 1 && m_frame > spread) {
             if (m_corner == 0 && m_wave == 0) {
@@ -162,8 +169,8 @@ bool CAttack16Emitter::Update() {
                 Head(mTurnAngle);
             }
         }
-        m_x += m_vx;
-        m_y += m_vy;
+        m_x = AddWrapped(m_x, m_vx);
+        m_y = AddWrapped(m_y, m_vy);
     }
     ++m_frame;
     if (Outside(m_x, m_y, -80, -80, 719, 559)) {
@@ -249,10 +256,10 @@ bool CAttack64::Phase() {
         const int32_t spin = Param(P_A64_FLY_SPIN);
         const int32_t grow = Param(P_A64_FLY_RADIUS) >> 16;
         for (int i = 0; i < RING_ARMS; ++i) {
-            m_armsA[i].angle = WrapAngle(m_armsA[i].angle + spin);
-            m_armsB[i].angle = WrapAngle(m_armsB[i].angle + spin);
-            m_radiusB[i] += grow;
-            m_radiusA[i] -= grow;
+            m_armsA[i].angle = AngleOf32(static_cast<uint32_t>(AddWrapped(m_armsA[i].angle, spin)));
+            m_armsB[i].angle = AngleOf32(static_cast<uint32_t>(AddWrapped(m_armsB[i].angle, spin)));
+            m_radiusB[i] = AddWrapped(m_radiusB[i], grow);
+            m_radiusA[i] = SubWrapped(m_radiusA[i], grow);
         }
         if (At(Param(P_A64_END_FRAME))) {
             AddEndTimer(mUnit, Param(P_A64_END_TIMER), EARN_RINGS);
@@ -262,8 +269,12 @@ bool CAttack64::Phase() {
             return false;
         }
     }
-    if (m_state >= 1 && m_state <= 4) {
-        m_phase += Param(P_A64_TURN);
+    // Opening, the phase is compared with the spans: held to 32 bits, so that a turn that never opens the
+    // rings stops at the edge. Afterwards it only places the arms: wrapped, as an angle.
+    if (m_state == 1) {
+        m_phase = Held32(int64_t{m_phase} + Param(P_A64_TURN));
+    } else if (m_state >= 2 && m_state <= 4) {
+        m_phase = AddWrapped(m_phase, Param(P_A64_TURN));
     }
     if (m_state == 1) {
         Open();
@@ -305,7 +316,9 @@ void CAttack64::Open() {
     const int32_t fullA = Param(P_A64_RADIUS_A);
     const int32_t fullB = Param(P_A64_RADIUS_B);
     for (int i = 0; i < RING_ARMS; ++i) {
-        const int32_t t = m_phase - Param(P_A64_ARM_GAP) * i;
+        // Held to 32 bits, so that its product with a radius difference stays in 64.
+        const int64_t t =
+            std::clamp<int64_t>(int64_t{m_phase} - int64_t{Param(P_A64_ARM_GAP)} * i, INT32_MIN, INT32_MAX);
         if (t >= growSpan) {
             m_grow[i] = FULL;
         } else if (t > 0) {
@@ -316,7 +329,7 @@ void CAttack64::Open() {
         m_radiusA[i] = t > 0 ? std::min(fullA, Lerp(start, fullA, t, radiusSpan)) : 0;
         m_radiusB[i] = t > 0 ? std::min(fullB, Lerp(start, fullB, t, radiusSpan)) : 0;
     }
-    if (m_phase >= growSpan + 4096 && m_phase >= radiusSpan + 4096) {
+    if (m_phase >= int64_t{growSpan} + 4096 && m_phase >= int64_t{radiusSpan} + 4096) {
         SetBossMove(true);
         if (int32_t* speed = Speed()) {
             *speed /= 2; // rounds toward 0
@@ -332,7 +345,7 @@ void CAttack64::Swap() {
     const int32_t span = Param(P_A64_SWAP);
     for (int i = 0; i < RING_ARMS; ++i) {
         m_radiusA[i] = Lerp(fullA, fullB, m_frame, span);
-        m_radiusB[i] = fullB - static_cast<int32_t>((static_cast<int64_t>(fullB) - fullA) * m_frame / span);
+        m_radiusB[i] = static_cast<int32_t>(fullB - (static_cast<int64_t>(fullB) - fullA) * m_frame / span);
     }
     if (Every(Param(P_A64_CARRIER_PERIOD))) {
         const int32_t spread = static_cast<int32_t>(Random1(1024));
@@ -346,12 +359,14 @@ void CAttack64::Swap() {
 }
 
 void CAttack64::PlaceArms() {
-    const int32_t gap = Param(P_A64_ARM_GAP);
+    const uint32_t phase = static_cast<uint32_t>(m_phase);
+    const uint32_t gap = static_cast<uint32_t>(Param(P_A64_ARM_GAP));
     for (int i = 0; i < RING_ARMS; ++i) {
-        const int a = WrapAngle(m_phase - gap * i);
+        const uint32_t gaps = gap * static_cast<uint32_t>(i);
+        const int a = AngleOf32(phase - gaps);
         m_armsA[i].x = Offset(CosFx(a), m_radiusA[i]);
         m_armsA[i].y = Offset(SinFx(a), m_radiusA[i]);
-        const int b = WrapAngle(gap * i - m_phase + 2048);
+        const int b = AngleOf32(gaps - phase + 2048u);
         m_armsB[i].x = Offset(CosFx(b), m_radiusB[i]);
         m_armsB[i].y = Offset(SinFx(b), m_radiusB[i]);
         if (m_state < 6) {
@@ -359,8 +374,10 @@ void CAttack64::PlaceArms() {
             m_armsB[i].angle = WrapAngle(b + 1024);
         }
         if (m_grow[i] == FULL) {
-            HitBlade(m_centerX + m_armsA[i].x, m_centerY + m_armsA[i].y, m_armsA[i].angle);
-            HitBlade(m_centerX + m_armsB[i].x, m_centerY + m_armsB[i].y, m_armsB[i].angle);
+            HitBlade(AddWrapped(m_centerX, m_armsA[i].x), AddWrapped(m_centerY, m_armsA[i].y),
+                     m_armsA[i].angle);
+            HitBlade(AddWrapped(m_centerX, m_armsB[i].x), AddWrapped(m_centerY, m_armsB[i].y),
+                     m_armsB[i].angle);
         }
     }
 }
@@ -371,8 +388,8 @@ void CAttack64::Draw() {
     }
     for (const Arm* ring : {m_armsB, m_armsA}) {
         for (int i = 0; i < RING_ARMS; ++i) {
-            mArmSprites->DrawScaled(AngleToHalfDirection(ring[i].angle, 6), m_centerX + ring[i].x,
-                                    m_centerY + ring[i].y, m_grow[i]);
+            mArmSprites->DrawScaled(AngleToHalfDirection(ring[i].angle, 6), AddWrapped(m_centerX, ring[i].x),
+                                    AddWrapped(m_centerY, ring[i].y), m_grow[i]);
         }
     }
     if (!HitDisplay() || !mArmMaskSprites) {
@@ -380,10 +397,10 @@ void CAttack64::Draw() {
     }
     for (int i = 0; i < RING_ARMS; ++i) {
         if (m_grow[i] == FULL) {
-            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsB[i].angle, 6), m_centerX + m_armsB[i].x,
-                                  m_centerY + m_armsB[i].y);
-            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsA[i].angle, 6), m_centerX + m_armsA[i].x,
-                                  m_centerY + m_armsA[i].y);
+            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsB[i].angle, 6),
+                                  AddWrapped(m_centerX, m_armsB[i].x), AddWrapped(m_centerY, m_armsB[i].y));
+            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsA[i].angle, 6),
+                                  AddWrapped(m_centerX, m_armsA[i].x), AddWrapped(m_centerY, m_armsA[i].y));
         }
     }
 }
@@ -410,8 +427,8 @@ CAttack64Carrier::~CAttack64Carrier() {
 bool CAttack64Carrier::Update() {
     ++m_frame;
     if (m_state == 0) {
-        m_x += m_vx;
-        m_y += m_vy;
+        m_x = AddWrapped(m_x, m_vx);
+        m_y = AddWrapped(m_y, m_vy);
         if (m_frame == Param(P_CARRIER_TRAVEL)) {
             m_state = 1;
             m_frame = 0;
@@ -424,8 +441,8 @@ bool CAttack64Carrier::Update() {
 }
 
 CAttack64Shot::CAttack64Shot(CAttack64Carrier* carrier, int32_t slot)
-    : m_parent(carrier), m_x(carrier->m_x + (kSlotX[slot & 3] << 16)),
-      m_y(carrier->m_y + (kSlotY[slot & 3] << 16)), m_angle(carrier->m_angle), m_slot(slot & 3) {}
+    : m_parent(carrier), m_x(AddWrapped(carrier->m_x, kSlotX[slot & 3] * FULL)),
+      m_y(AddWrapped(carrier->m_y, kSlotY[slot & 3] * FULL)), m_angle(carrier->m_angle), m_slot(slot & 3) {}
 
 CAttack64Shot::~CAttack64Shot() {
     if (m_parent) {
@@ -447,16 +464,16 @@ bool CAttack64Shot::Update() {
     const int32_t speed = Param(P_CHILD_SPEED);
     if (m_state == 0) {
         if (m_parent) {
-            m_x = m_parent->m_x + (kSlotX[m_slot] << 16);
-            m_y = m_parent->m_y + (kSlotY[m_slot] << 16);
+            m_x = AddWrapped(m_parent->m_x, kSlotX[m_slot] * FULL);
+            m_y = AddWrapped(m_parent->m_y, kSlotY[m_slot] * FULL);
         }
         // A carrier that has gone lets its shots go as if it had stopped.
         if (!m_parent || m_parent->m_state != 0) {
             Release();
         }
     } else if (m_state == 1) {
-        m_x += StepX(m_angle, speed);
-        m_y += StepY(m_angle, speed);
+        m_x = AddWrapped(m_x, StepX(m_angle, speed));
+        m_y = AddWrapped(m_y, StepY(m_angle, speed));
         if (m_frame == Param(P_CHILD_SPREAD)) {
             m_frame = 0;
             m_state = 2;
@@ -473,8 +490,8 @@ bool CAttack64Shot::Update() {
             m_aim = AimAtMarker(m_x, m_y);
         }
         m_angle = ShortTurn(m_angle, m_aim, Param(P_CHILD_TURN), 2048);
-        m_x += StepX(m_angle, speed);
-        m_y += StepY(m_angle, speed);
+        m_x = AddWrapped(m_x, StepX(m_angle, speed));
+        m_y = AddWrapped(m_y, StepY(m_angle, speed));
     }
     if (Erasing()) {
         SpawnShotChip(m_x, m_y, m_angle, Param(P_CHILD_CHIP_SPEED), false);
@@ -569,9 +586,9 @@ CAttack128Cluster::CAttack128Cluster(int32_t x, int32_t y, int32_t angle, int32_
     : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_vx(StepX(m_angle, Param(P_CLUSTER_SPEED))),
       m_vy(StepY(m_angle, Param(P_CLUSTER_SPEED))), m_life(life) {
     const int32_t move = Param(P_CLUSTER_MOVE);
-    const int32_t r = frame % (move + Param(P_CLUSTER_PAUSE));
+    const int64_t r = frame % (int64_t{move} + Param(P_CLUSTER_PAUSE)); // a cycle of at least 1
     m_state = r < move ? 0 : 1;
-    m_counter = r < move ? r : r - move;
+    m_counter = static_cast<int32_t>(r < move ? r : r - move);
 }
 
 bool CAttack128Cluster::Update() {
@@ -579,8 +596,8 @@ bool CAttack128Cluster::Update() {
         return false;
     }
     if (m_state == 0) {
-        m_x += m_vx;
-        m_y += m_vy;
+        m_x = AddWrapped(m_x, m_vx);
+        m_y = AddWrapped(m_y, m_vy);
         if (m_counter != Param(P_CLUSTER_MOVE)) {
             AddPlayTask(std::make_unique<CAttack128Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
         } else {
@@ -599,7 +616,9 @@ bool CAttack128Cluster::Update() {
         m_vx = StepX(m_angle, Param(P_CLUSTER_SPEED));
         m_vy = StepY(m_angle, Param(P_CLUSTER_SPEED));
     }
-    --m_life;
+    if (m_life > INT32_MIN) {
+        --m_life; // a life used up stays used up
+    }
     ++m_counter;
     return true;
 }
@@ -609,7 +628,7 @@ bool CAttack128Blob::Update() {
         MineBurst(m_x, m_y);
         return false;
     }
-    m_anim += Param(P_BLOB_ANIM);
+    m_anim = AddWrapped(m_anim, Param(P_BLOB_ANIM)); // its frame is read masked
     if (m_anim >= (BLOB_FRAMES << 16)) {
         m_anim -= BLOB_FRAMES << 16;
     }
@@ -635,8 +654,8 @@ void CAttack128Blob::Draw() {
 
 bool CBlade::Fly() {
     const int32_t speed = Param(P_BLADE_SPEED);
-    m_x += StepX(m_angle, speed);
-    m_y += StepY(m_angle, speed);
+    m_x = AddWrapped(m_x, StepX(m_angle, speed));
+    m_y = AddWrapped(m_y, StepY(m_angle, speed));
     return !Outside(m_x, m_y, -320, -320, 959, 799);
 }
 
@@ -657,7 +676,8 @@ bool CAttack128Blade::Update() {
     if (m_state == 0) {
         Fly(); // sideways: no cull until it flies on
         const int32_t spin = Param(P_BLADE_SPIN);
-        m_spin = WrapAngle(m_mirror == 0 ? m_spin + spin : m_spin - spin);
+        m_spin = AngleOf32(
+            static_cast<uint32_t>(m_mirror == 0 ? AddWrapped(m_spin, spin) : SubWrapped(m_spin, spin)));
         if (m_counter == Param(P_BLADE_SIDEWAYS)) {
             m_counter = 0;
             m_state = 1;

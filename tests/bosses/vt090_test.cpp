@@ -1,11 +1,13 @@
 // vt090 on a field of enemy area without art: the boss's attack choice and cells, the minions' walk and
 // freeze, the emitters' loops, the mines' ages, the credit of the tails, squares, rings and freeze, the
-// carriers' shots, and a block of zeros made safe.
+// carriers' shots, a block of zeros made safe, and the speeds, turns, counts and frames that load as they
+// are and play as they say (0 stands or never comes, below 0 flies backwards or means none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -752,16 +754,16 @@ TEST_F(Vt090Test, RingsEarnThroughTheirEndTimerWhileRingAStillFliesOrWhenItHasFl
     }
 }
 
-// The rings' fly-out takes any step that keeps the farthest arm in 32 bits (a lower one is raised to it):
-// ring A grows by the step's whole pixels a frame until 800; an end frame that never comes adds no end
-// timer, and the flown ring still earns its bit.
+// The rings' fly-out takes any step (the arms' radii and places wrap in 32 bits): ring A grows by the
+// step's whole pixels a frame until 800; an end frame that never comes adds no end timer, and the flown
+// ring still earns its bit.
 TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNeverComes) {
     struct Case {
         int32_t step, loaded; // param[79]
         int32_t endFrame;
     };
     for (const Case c : {Case{-(40 << 16), -(40 << 16), 50}, Case{-(31327 << 16), -(31327 << 16), 50},
-                         Case{INT32_MIN, -(31327 << 16), 50}, Case{-(3 << 16), -(3 << 16), -1}}) {
+                         Case{INT32_MIN, INT32_MIN, 50}, Case{-(3 << 16), -(3 << 16), -1}}) {
         SCOPED_TRACE(testing::Message() << c.step << " end frame " << c.endFrame);
         UseParams({{P_A64_FLY_RADIUS, c.step}, {P_A64_END_FRAME, c.endFrame}, {P_A64_FLY_SPIN, 3000}});
         ASSERT_EQ(Param(P_A64_FLY_RADIUS), c.loaded);
@@ -790,7 +792,7 @@ TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNe
             }
         }
         ASSERT_GT(flying, 0);
-        const int32_t fly = -(c.loaded >> 16);
+        const int32_t fly = -(c.loaded / 65536);
         EXPECT_EQ(gone - flying, (800 - Param(P_A64_RADIUS_B) + fly - 1) / fly);
         EXPECT_EQ(timer, c.endFrame >= 0 && c.endFrame < gone - flying);
         EXPECT_EQ(mAttackBits & EARN_RINGS, uint32_t{EARN_RINGS});
@@ -996,18 +998,18 @@ TEST_F(Vt090Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
 }
 
 // The homing emitter brakes from its start speed to the low one, then speeds up past the fast one: only a
-// brake and a speed-up of at least 1 end those phases, and the load raises lower values to 1. With the
-// values below 1 an emitter would stay in its first phase (or its second) for ever, never culled: at a brake
-// of 0 it flies on at its speed, below 0 its speed grows every frame.
-TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpAreRaisedToOneWithoutWhichItsPhasesNeverEnd) {
+// brake and a speed-up of at least 1 end those phases. The load keeps every value: below 1 the emitter stays
+// in its first phase (or its second), never culled, until a bomb or the clear erases it; at a brake of 0 it
+// flies on at its speed, below 0 its speed grows every frame, held at the 32-bit edge.
+TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpBelowOneHoldItInItsPhase) {
     struct Load {
         int field;
         int32_t value, loaded;
     };
-    const Load loads[] = {{P_A2_BRAKE, 0, 1}, {P_A2_BRAKE, -(1 << 16), 1},
+    const Load loads[] = {{P_A2_BRAKE, 0, 0}, {P_A2_BRAKE, -(1 << 16), -(1 << 16)},
                           {P_A2_BRAKE, 1, 1}, {P_A2_BRAKE, 20 << 16, 20 << 16},
-                          {P_A2_ACCEL, 0, 1}, {P_A2_ACCEL, INT32_MIN, 1},
-                          {P_A2_ACCEL, 1, 1}, {P_A2_ACCEL, 20 << 16, 20 << 16}};
+                          {P_A2_ACCEL, 0, 0}, {P_A2_ACCEL, INT32_MIN, INT32_MIN},
+                          {P_A2_ACCEL, 1, 1}, {P_A2_ACCEL, INT32_MAX, INT32_MAX}};
     for (const Load& l : loads) {
         SCOPED_TRACE(testing::Message() << "field " << l.field << " = " << l.value);
         UseParams({{l.field, l.value}});
@@ -1015,14 +1017,14 @@ TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpAreRaisedToOneWithoutWhichItsP
     }
     struct Case {
         int phase;     // the phase the emitter starts in, 3 speed steps short of its end
-        int32_t value; // the brake (phase 0) or the speed-up (phase 1), written past the load
+        int32_t value; // the brake (phase 0) or the speed-up (phase 1)
         bool ends;     // its phase has ended after 100 frames
     };
-    for (const Case c : {Case{0, 1, true}, Case{0, 0, false}, Case{0, -1, false}, Case{1, 1, true},
-                         Case{1, 0, false}, Case{1, -1, false}}) {
+    for (const Case c :
+         {Case{0, 1, true}, Case{0, 0, false}, Case{0, -1, false}, Case{0, INT32_MIN, false},
+          Case{1, 1, true}, Case{1, 0, false}, Case{1, -1, false}, Case{1, INT32_MIN, false}}) {
         SCOPED_TRACE(testing::Message() << "phase " << c.phase << " step " << c.value);
-        UseParams({});
-        mUnit.mParamStore[c.phase == 0 ? P_A2_BRAKE : P_A2_ACCEL] = c.value;
+        UseParams({{c.phase == 0 ? P_A2_BRAKE : P_A2_ACCEL, c.value}});
         CAttack2Emitter emitter(320 << 16, 240 << 16, 0);
         emitter.m_phase = c.phase;
         emitter.m_speed = c.phase == 0 ? Param(P_A2_LOW_SPEED) + 2 : Param(P_A2_FAST_SPEED) - 2;
@@ -1033,9 +1035,329 @@ TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpAreRaisedToOneWithoutWhichItsP
         }
         EXPECT_EQ(emitter.m_phase != c.phase, c.ends);
         if (!c.ends) {
-            // The speed stands (0) or runs away from the phase's end (below 0) by the step each frame.
-            EXPECT_EQ(emitter.m_speed, start + (c.phase == 0 ? 100 : -100) * -c.value);
+            // The speed stands (0) or runs away from the phase's end (below 0) by the step each frame, and
+            // stops at the 32-bit edge; the emitter flies on, held there too.
+            const int64_t away = int64_t{start} + (c.phase == 0 ? -100 : 100) * int64_t{c.value};
+            EXPECT_EQ(emitter.m_speed, std::clamp<int64_t>(away, INT32_MIN, INT32_MAX));
+            EXPECT_TRUE(emitter.Update());
+            m_list.Clear();
         }
+    }
+}
+
+// ---- Speeds, counts and frames of any value ------------------------------------------------------------
+
+// Every mover's speed loads as it is: 0 keeps the mover where it stands, a negative speed takes it
+// backwards by as much. Each mover heads along 0 (the marker lies straight ahead of it) for one update.
+TEST_F(Vt090Test, EachMoverStandsAtASpeedOfZeroAndFliesBackwardsBelowIt) {
+    struct Mover {
+        std::shared_ptr<void> keep; // what owns the task (the list owns the rest)
+        CTask* task;
+        const int32_t *x, *y;
+    };
+    const int32_t x0 = 320 << 16, y0 = 240 << 16;
+    auto owned = [](auto task) {
+        auto* raw = task.get();
+        std::shared_ptr<void> keep = std::move(task);
+        return Mover{keep, raw, &raw->m_x, &raw->m_y};
+    };
+    struct Row {
+        const char* mover;
+        int field;
+        std::function<Mover()> make;
+    };
+    const Row rows[] = {
+        {"loop emitter in free flight", P_A1_FREE_SPEED,
+         [&] {
+             auto e = std::make_unique<CAttack1Emitter>(x0, y0, 0);
+             e->m_free = 1;
+             e->m_heading = 0;
+             e->m_turn = 0;
+             return owned(std::move(e));
+         }},
+        {"block", P_A4_SPEED, [&] { return owned(std::make_unique<CAttack4Block>(x0, y0, 0)); }},
+        {"tail", P_A8_SPEED, [&] { return owned(std::make_unique<CAttack8Tail>(x0, y0, 0, 0)); }},
+        {"square's front corner", P_A16_SPEED,
+         [&] { return owned(std::make_unique<CAttack16Emitter>(x0, y0, 0, 1, 0, 0)); }},
+        {"carrier", P_CARRIER_SPEED, [&] { return owned(std::make_unique<CAttack64Carrier>(x0, y0, 0)); }},
+        {"carrier's shot", P_CHILD_SPEED,
+         [&] {
+             std::shared_ptr<CAttack64Carrier> carrier = std::make_shared<CAttack64Carrier>(x0, y0, 0);
+             m_list.Flush();
+             CAttack64Shot* shot = All<CAttack64Shot>()[0];
+             carrier->m_state = 1;
+             shot->Update(); // let go: it spreads along its heading
+             shot->m_angle = 0;
+             return Mover{carrier, shot, &shot->m_x, &shot->m_y};
+         }},
+        {"cluster", P_CLUSTER_SPEED,
+         [&] { return owned(std::make_unique<CAttack128Cluster>(x0, y0, 0, 100, 0)); }},
+        {"blade", P_BLADE_SPEED, [&] { return owned(std::make_unique<CAttack128Blade>(x0, y0, 1024, 0)); }},
+    };
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 240;
+    for (const Row& row : rows) {
+        const int32_t v = forge::Vt090Params(forge::VT090_NORMAL)[static_cast<size_t>(row.field)];
+        ASSERT_GT(v, 0) << row.mover;
+        for (int32_t speed : {v, 0, -v}) {
+            SCOPED_TRACE(testing::Message() << row.mover << " at " << speed);
+            UseParams({{row.field, speed}});
+            ASSERT_EQ(Param(row.field), speed);
+            Mover m = row.make();
+            const int32_t x = *m.x, y = *m.y;
+            ASSERT_TRUE(m.task->Update());
+            EXPECT_EQ(*m.x - x, speed);
+            EXPECT_EQ(*m.y, y);
+            m_list.Clear();
+        }
+    }
+}
+
+// A tail's path: the mark rate marks one point each time its sum passes 1.0 (0 or below: none, 1.0 or more:
+// every point); the tail goes out for param[50] + 1 frames (below 0 it never turns back, its path kept to
+// its first two points); erased, it pops param[46] points a frame and goes when none is left (0 or below:
+// it pops nothing and stays).
+TEST_F(Vt090Test, ATailsPathIsMarkedAtItsRateAndAnErasedOnePopsAtItsOwn) {
+    struct Case {
+        int field;
+        int32_t value;
+        int frames;       // updates out before the count (all of them while it goes out)
+        int32_t length;   // points on its path then
+        int32_t marked;   // of them, marked
+        int erasedFrames; // then erased: updates until it has gone, or -1: still there after 400
+    };
+    const Case cases[] = {
+        {P_A8_MARK, 1 << 14, 40, 40, 10, 10},   {P_A8_MARK, 0, 40, 40, 0, 10},
+        {P_A8_MARK, INT32_MIN, 40, 40, 0, 10},  {P_A8_MARK, 1 << 16, 40, 40, 40, 10},
+        {P_A8_MARK, INT32_MAX, 40, 40, 40, 10}, {P_A8_OUT, -1, 300, 2, 0, 1},
+        {P_A8_POP, 1, 40, 40, 10, 40},          {P_A8_POP, 0, 40, 40, 10, -1},
+        {P_A8_POP, INT32_MIN, 40, 40, 10, -1},  {P_A8_POP, INT32_MAX, 40, 40, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << c.value);
+        // Out for 100 frames, four points popped a frame, one in four points marked.
+        UseParams({{P_A8_OUT, 99}, {P_A8_POP, 4}, {P_A8_MARK, 1 << 14}, {c.field, c.value}});
+        ASSERT_EQ(Param(c.field), c.value);
+        CAttack8Tail tail(320 << 16, 240 << 16, 0, 0);
+        for (int f = 0; f < c.frames; ++f) {
+            ASSERT_TRUE(tail.Update()) << f;
+        }
+        EXPECT_EQ(tail.m_state, 0);
+        ASSERT_EQ(tail.m_length, c.length);
+        int32_t marked = 0;
+        for (int32_t i = 0; i < tail.m_length; ++i) {
+            marked += tail.m_path[static_cast<size_t>(i)].marked;
+        }
+        EXPECT_EQ(marked, c.marked);
+        vlt::mEraseState = 1;
+        int gone = -1;
+        for (int f = 1; f <= 400 && gone < 0; ++f) {
+            if (!tail.Update()) {
+                gone = f;
+            }
+        }
+        vlt::mEraseState = 0;
+        EXPECT_EQ(gone, c.erasedFrames);
+        if (gone < 0) {
+            EXPECT_EQ(tail.m_length, c.length); // nothing popped
+        }
+        m_list.Clear();
+    }
+}
+
+// A frame that never comes keeps a mover in its state (until a bomb or the clear erases it): a carrier
+// that never stops, a shot that never homes, a blade that never turns from its sideways flight, a tail that
+// never pulls back. The forge's value ends each state in time.
+TEST_F(Vt090Test, AMoversFrameThatNeverComesKeepsItInItsState) {
+    struct Row {
+        const char* mover;
+        int field;
+        int32_t never;
+        std::function<std::pair<std::shared_ptr<void>, const int32_t*>()> make; // the owner and its state
+    };
+    const int32_t x0 = 320 << 16, y0 = 240 << 16;
+    const Row rows[] = {
+        {"carrier", P_CARRIER_TRAVEL, -1,
+         [&] {
+             auto carrier = std::make_shared<CAttack64Carrier>(x0, y0, 0);
+             return std::make_pair(std::shared_ptr<void>(carrier), &carrier->m_state);
+         }},
+        {"carrier's shot", P_CHILD_SPREAD, 0,
+         [&] {
+             auto carrier = std::make_shared<CAttack64Carrier>(x0, y0, 0);
+             m_list.Flush();
+             carrier->m_state = 1;
+             CAttack64Shot* shot = All<CAttack64Shot>()[0];
+             shot->Update(); // let go: it spreads
+             return std::make_pair(std::shared_ptr<void>(carrier), &shot->m_state);
+         }},
+        {"blade", P_BLADE_SIDEWAYS, -1,
+         [&] {
+             auto blade = std::make_shared<CAttack128Blade>(x0, y0, 0, 0);
+             return std::make_pair(std::shared_ptr<void>(blade), &blade->m_state);
+         }},
+        {"tail", P_A8_OUT, INT32_MIN,
+         [&] {
+             auto tail = std::make_shared<CAttack8Tail>(x0, y0, 0, 0);
+             return std::make_pair(std::shared_ptr<void>(tail), &tail->m_state);
+         }},
+    };
+    for (const Row& row : rows) {
+        const int32_t forged = forge::Vt090Params(forge::VT090_NORMAL)[static_cast<size_t>(row.field)];
+        for (int32_t value : {forged, row.never}) {
+            SCOPED_TRACE(testing::Message() << row.mover << " at " << value);
+            UseParams({{row.field, value}});
+            ASSERT_EQ(Param(row.field), value);
+            auto [owner, state] = row.make();
+            const int32_t first = *state;
+            auto* task = static_cast<CTask*>(owner.get());
+            for (int f = 0; f < 1500 && *state == first; ++f) {
+                if (row.field == P_CHILD_SPREAD) {
+                    m_list.UpdateAll(); // the shot lives in the list
+                } else {
+                    task->Update();
+                }
+            }
+            EXPECT_EQ(*state == first, value == row.never);
+            m_list.Clear();
+        }
+    }
+}
+
+// The homing emitter's turn limit of 0 keeps it straight while it brakes and at speed, and the homed shot's
+// too; a square of half side 0 starts all four corners at the boss.
+TEST_F(Vt090Test, ATurnLimitOfZeroFliesStraightAndASquareOfNoSideStartsAtTheBoss) {
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400; // a quarter turn off the heading
+    for (int32_t turn : {4, 0}) {
+        SCOPED_TRACE(turn);
+        UseParams({{P_A2_TURN, turn}});
+        ASSERT_EQ(Param(P_A2_TURN), turn);
+        CAttack2Emitter emitter(320 << 16, 240 << 16, 0);
+        for (int f = 0; f < 10; ++f) {
+            ASSERT_TRUE(emitter.Update());
+        }
+        EXPECT_EQ(emitter.m_phase, 0);
+        EXPECT_EQ(emitter.m_angle, 10 * turn);
+        m_list.Clear();
+    }
+    for (int32_t turn : {Param(P_CHILD_TURN), 0}) {
+        SCOPED_TRACE(testing::Message() << "shot " << turn);
+        UseParams({{P_CHILD_TURN, turn}});
+        ASSERT_EQ(Param(P_CHILD_TURN), turn);
+        CAttack64Carrier carrier(320 << 16, 240 << 16, 0);
+        m_list.Flush();
+        carrier.m_state = 1;
+        CAttack64Shot* shot = All<CAttack64Shot>()[0];
+        shot->Update();    // let go
+        shot->m_state = 3; // homing on the field
+        shot->m_frame = 0;
+        shot->m_angle = 0;
+        for (int f = 0; f < 5; ++f) {
+            ASSERT_TRUE(shot->Update());
+        }
+        EXPECT_EQ(shot->m_angle, WrapAngle(5 * turn));
+        m_list.Clear();
+    }
+    UseParams({{P_A16_HALF_SIDE, 0}});
+    ASSERT_EQ(Param(P_A16_HALF_SIDE), 0);
+    for (int corner = 0; corner < 4; ++corner) {
+        CAttack16Emitter emitter(320 << 16, 240 << 16, 700, corner, 0, 0);
+        EXPECT_EQ(emitter.m_x, 320 << 16) << corner;
+        EXPECT_EQ(emitter.m_y, 240 << 16) << corner;
+    }
+}
+
+// A blade's spin is an angle step of any size: it turns the drawn heading by its remainder of a whole turn
+// (4096), the mirrored blade the other way.
+TEST_F(Vt090Test, ABladesSpinOfAnySizeTurnsItByItsRemainderOfAWholeTurn) {
+    struct Case {
+        int32_t spin;
+        int turn; // the spin's remainder, 0 .. 4095
+    };
+    for (const Case c : {Case{INT32_MAX, 4095}, Case{INT32_MIN, 0}, Case{4096 * 1000 + 7, 7},
+                         Case{-(4096 * 1000) - 7, 4089}}) {
+        SCOPED_TRACE(c.spin);
+        UseParams({{P_BLADE_SPIN, c.spin}});
+        ASSERT_EQ(Param(P_BLADE_SPIN), c.spin);
+        for (int mirror : {0, 1}) {
+            CAttack128Blade blade(320 << 16, 240 << 16, 100, mirror);
+            for (int f = 1; f <= 3; ++f) {
+                ASSERT_TRUE(blade.Update());
+                EXPECT_EQ(blade.m_spin, WrapAngle(100 + (mirror == 0 ? f : -f) * c.turn))
+                    << mirror << " " << f;
+            }
+        }
+    }
+}
+
+// A negative loop speed runs the emitter's loop backwards: each point of it is the point of the loop at the
+// positive speed mirrored through the launch point (to within a pixel of the rounding).
+TEST_F(Vt090Test, ANegativeLoopSpeedRunsTheLoopMirroredThroughItsLaunchPoint) {
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 300;
+    const int32_t v = Param(P_A1_LOOP_SPEED);
+    const int32_t x0 = 320 << 16, y0 = 240 << 16;
+    UseParams({{P_A1_LOOP_SPEED, -v}});
+    ASSERT_EQ(Param(P_A1_LOOP_SPEED), -v);
+    CAttack1Emitter backward(x0, y0, 0);
+    UseParams({});
+    CAttack1Emitter forward(x0, y0, 0);
+    int32_t farthest = 0;
+    for (int f = 1; f <= 56; ++f) {
+        UseParams({});
+        ASSERT_TRUE(forward.Update());
+        UseParams({{P_A1_LOOP_SPEED, -v}});
+        ASSERT_TRUE(backward.Update());
+        EXPECT_NEAR(backward.m_x - x0, -(forward.m_x - x0), 1 << 16) << f;
+        EXPECT_NEAR(backward.m_y - y0, -(forward.m_y - y0), 1 << 16) << f;
+        farthest = std::max(farthest, std::abs(forward.m_y - y0));
+    }
+    EXPECT_GT(farthest, 10 << 16); // the loop bends across its launch line
+    EXPECT_EQ(backward.m_free, 0);
+    m_list.Clear();
+}
+
+// The rings open as their phase turns: at a turn of 0 or below no arm ever grows and the rings stay closed
+// until the clear (the boss's ceiling frees the boss).
+TEST_F(Vt090Test, RingsOfNoTurnNeverOpen) {
+    for (int32_t turn : {24, 0, -24, INT32_MIN}) {
+        SCOPED_TRACE(turn);
+        UseParams({{P_A64_TURN, turn}});
+        ASSERT_EQ(Param(P_A64_TURN), turn);
+        MakeBoss();
+        Start(ATTACK_RINGS);
+        ASSERT_EQ(CountOf<CAttack64>(), 1);
+        CAttack64* rings = All<CAttack64>()[0];
+        int32_t grown = 0;
+        for (int f = 0; f < 1000 && rings->m_state < 2; ++f) {
+            Frame();
+            grown = std::max(grown, *std::max_element(std::begin(rings->m_grow), std::end(rings->m_grow)));
+        }
+        EXPECT_EQ(rings->m_state >= 2, turn > 0);
+        EXPECT_EQ(grown > 0, turn > 0);
+        m_list.Clear();
+    }
+}
+
+// A cluster's life counts down a frame at a time; once it is used up (a life of 0 or below from the start)
+// the cluster goes at its next new aim, after its move and its pause, never while moving. A life at the
+// 32-bit floor stays used up.
+TEST_F(Vt090Test, AClusterWhoseLifeIsUsedUpGoesAtItsNextNewAim) {
+    const int firstAim = Param(P_CLUSTER_MOVE) + Param(P_CLUSTER_PAUSE) + 1;
+    for (int32_t life : {INT32_MIN, -1, 0, 1000}) {
+        SCOPED_TRACE(life);
+        UseParams({{P_CLUSTER_LIFE, life}});
+        ASSERT_EQ(Param(P_CLUSTER_LIFE), life);
+        CAttack128Cluster cluster(320 << 16, 240 << 16, 0, Param(P_CLUSTER_LIFE), 0);
+        int gone = -1;
+        for (int f = 1; f <= 3 * firstAim && gone < 0; ++f) {
+            if (!cluster.Update()) {
+                gone = f;
+            }
+            m_list.Clear(); // its mines and blobs
+        }
+        EXPECT_EQ(gone, life <= 0 ? firstAim : -1);
     }
 }
 
