@@ -379,17 +379,22 @@ bool CAttack128Trail::Update() {
         SpawnShotBlast(m_x, m_y, 0, m_angle, true);
         return false;
     }
-    m_anim += Param(P_K8_TRAIL_ANIM);
-    return m_anim - Param(P_K8_TRAIL_DELAY) < 4 * ONE;
+    // The phase is held in 32 bits and shown less the delay in 64: a delay past it keeps the mark unseen.
+    m_anim = AddHeld(m_anim, Param(P_K8_TRAIL_ANIM));
+    return Shown() < 4 * ONE;
+}
+
+int64_t CAttack128Trail::Shown() const {
+    return int64_t{m_anim} - Param(P_K8_TRAIL_DELAY);
 }
 
 void CAttack128Trail::Draw() {
-    const int32_t shown = m_anim - Param(P_K8_TRAIL_DELAY);
+    const int64_t shown = Shown();
     if (shown < 0) {
         return;
     }
     if (++m_blink % 2 == 1) {
-        if (const SpriteSet* set = mBulletTrailSets[std::min(shown >> 16, 3)].get()) {
+        if (const SpriteSet* set = mBulletTrailSets[std::min<int64_t>(shown >> 16, 3)].get()) {
             set->Draw(m_dir, m_x, m_y);
         }
     }
