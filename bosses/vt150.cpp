@@ -166,10 +166,12 @@ const ParamRule kRules[] = {
     GunStepRule(P_REACH_STEP, 7),                               // out to the reach, and back below 0
     {P_REACH, PARAM_COUNT, 7 << 16},                            // the arm's cell inside its set
     AnyRule(P_FIRE_WAIT),
-    {P_ATTACK_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},  // the wander's step budget
+    // The wander's speed while the guns fire: 0 stands the boss; below 0 its step count would run out of 32
+    // bits, and the most it may hold before a frame's steps is one step less than their greatest.
+    RangeRule(P_ATTACK_SPEED, 0, INT32_MAX - ONE + 1),
     {P_PART_ANIM, PARAM_COUNT, (PART_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     {P_TURRET_REST, PARAM_RANGE, 0, 4095},              // an angle: a turn stays in 0 .. 4095
-    {P_TURRET_TURN, PARAM_RANGE, 0, 2048},              // TurnHeading takes a turn of at least 0
+    AnyRule(P_TURRET_TURN),                             // TurnHeading takes any turn: 0 or below never turns
     OffsetRule(P_PART_MUZZLE),
     AnyRule(P_PART_FIRE), // only compared: 0 leaves the fire state at once, below 0 never
     StepRule(P_PART_SHOT_SPEED),
@@ -235,7 +237,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K6_FIRING),
     StepRule(P_K6_MOVER_SPEED),
     {P_K6_REAIM, PARAM_PERIOD},        // a divisor
-    AtLeastRule(P_K6_MOVER_TURN, 0),   // TurnHeading takes a turn of at least 0
+    AnyRule(P_K6_MOVER_TURN),          // TurnHeading takes any turn: 0 or below never turns
     AnyRule(P_K6_REAIM_AGE),           // only compared: 0 or below never re-aims
     {P_K6_MINE_SPACING, PARAM_PERIOD}, // a divisor
     AgeingRule(P_K6_MINE_AGE, 10),
@@ -282,26 +284,27 @@ const ParamRule kRules[] = {
     AgeingRule(P_K8_SMOKE_ANIM, 13),
     {P_K8_BULLET_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the bullets' one-pixel step loop and the spread
     {P_K8_BULLET_LAYER, PARAM_LAYER},                     // a task layer
-    AtLeastRule(P_K8_BULLET_TURN, 0),                     // TurnHeading takes a turn of at least 0
-    {P_K8_TRAIL_PERIOD, PARAM_PERIOD},                    // a divisor
-    {P_K8_TRAIL_LAYER, PARAM_LAYER},                      // a task layer
-    AtLeastRule(P_K8_TRAIL_ANIM, 0), // 0 keeps the mark unseen or on its stage; its phase held in 32 bits
-    AnyRule(P_K8_TRAIL_DELAY),       // only compared with the phase, in 64 bits
-    {P_K8_BLAST_LAYER, PARAM_LAYER}, // a task layer
+    AnyRule(P_K8_BULLET_TURN), // TurnHeading takes any turn: 0 or below flies straight (and spreads none)
+    {P_K8_TRAIL_PERIOD, PARAM_PERIOD}, // a divisor
+    {P_K8_TRAIL_LAYER, PARAM_LAYER},   // a task layer
+    AtLeastRule(P_K8_TRAIL_ANIM, 0),   // 0 keeps the mark unseen or on its stage; its phase held in 32 bits
+    AnyRule(P_K8_TRAIL_DELAY),         // only compared with the phase, in 64 bits
+    {P_K8_BLAST_LAYER, PARAM_LAYER},   // a task layer
     AgeingRule(P_K8_BLAST_ANIM, 17),
     AnyRule(P_K8_BLAST_HURT_FIRST), // the blast's hurting cells: only compared with its cell
     AnyRule(P_K8_BLAST_HURT_LAST),
-    // The runner is not culled before it flies off: it flies to its corner and runs its edge uncut, at a
-    // speed of at least half a pixel (it moves by (speed >> 8) steps) and no more than 16, whose circles
-    // about the corner stay in 32 bits.
-    {P_R_RUN_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_R_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_R_LEAST_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_R_TOP_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    // The runner is not culled before it flies off: 0 (or below half a pixel, as it moves by (speed >> 8)
+    // steps) stands it; below 0 it would fly from its corner and edge. At a turn of 1 and at most 16
+    // pixels its circle about its corner stays within about 21,000 pixels of the field, from where its
+    // run and its fans stay in 32 bits.
+    {P_R_RUN_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_R_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_R_LEAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_R_TOP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     // Its changes of speed, held between those speeds: 0 keeps the speed; below 0 it would run without end.
     AtLeastRule(P_R_SLOWING, 0),
     RangeRule(P_R_SPEEDING, 0, INT32_MAX - SPEED_MAX),
-    AtLeastRule(P_R_TURN, 0),             // std::clamp takes it: never below 0
+    AtLeastRule(P_R_TURN, 0),             // std::clamp takes it: 0 flies it straight on (held in 32 bits)
     {P_R_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_R_SCALE_STEP),
     {P_R_FAN_PERIOD, PARAM_PERIOD}, // a divisor
@@ -328,7 +331,7 @@ const ParamRule kRules[] = {
     AnyRule(P_F_COOL), // runs down from above 0: below 0 the diver never dives
     StepRule(P_F5_SHOT_SPEED),
     {P_F5_SHOT_REAIM, PARAM_PERIOD},  // a divisor
-    AtLeastRule(P_F5_SHOT_TURN, 0),   // TurnHeading takes a turn of at least 0
+    AnyRule(P_F5_SHOT_TURN),          // TurnHeading takes any turn: 0 or below never turns
     AnyRule(P_F5_SHOT_REAIM_AGE),     // only compared with the age: 0 or below never re-aims
     {P_F5_PUFF_PERIOD, PARAM_PERIOD}, // a divisor
     AgeingRule(P_F5_PUFF_ANIM, 9),

@@ -50,8 +50,9 @@ bool StepToward(int32_t& x, int32_t& y, int32_t angle, int32_t speed, int32_t tx
     bool arrived = false;
     for (int32_t left = speed; left > 0;) {
         const int32_t step = std::min(left, ONE);
-        x += AlongX(angle, step);
-        y += AlongY(angle, step);
+        // An arrived missile flies on, uncut, until its gun kills it: held in 32 bits.
+        x = AddHeld(x, AlongX(angle, step));
+        y = AddHeld(y, AlongY(angle, step));
         left -= step;
         if (std::abs((tx >> 16) - (x >> 16)) < 2 && std::abs((ty >> 16) - (y >> 16)) < 2) {
             arrived = true;
