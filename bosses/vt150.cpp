@@ -110,7 +110,7 @@ const UnitResources kResources =
 // which bounces first, half that). A gun's steps toward the end of a state (its reach, opening, closing,
 // turns and beam width) are at least 1: no ceiling ends a gun, so 0 would hold it in that state for good,
 // and each attack would send out another. The ageing and scaling steps of what ends by its age take 0 (it
-// keeps its first cell or scale). Every other bound is the edge of 32 bits, with its reason beside it.
+// keeps its first cell or scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 // A whole-pixel offset at a scale of at most 1.0: two of them (an arm's and its muzzle's, or a wing's
@@ -350,9 +350,9 @@ const ParamRule kRules[] = {
     OffsetRule(P_F10_WING_SPREAD),
     {P_F10_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_F10_SCALE_STEP),
-    {P_F10_WING_ANIM, PARAM_COUNT, (8 << 16) - 1},       // one wrap keeps the cell inside the set
-    {P_F10_CHIP_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the score chip's flight is not culled
-    {P_F10_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1},       // one wrap keeps the cell inside the set
+    {P_F10_WING_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
+    AnyRule(P_F10_CHIP_SPEED), // an erased shot's chip and blast fly at it: both wrap and are culled or age
+    {P_F10_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1}, // one wrap keeps the cell inside the set
     // Fields no code of the unit reads: held at 0.
     UnreadRule(73),
     UnreadRule(76),

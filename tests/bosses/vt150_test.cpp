@@ -21,6 +21,7 @@
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "play/mission.h"
+#include "play/score_chip.h"
 #include "play/stage_table.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
@@ -1107,6 +1108,8 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_K6_MOVER_TURN, -5},
         {vt150::P_K8_BULLET_TURN, 4000},
         {vt150::P_F5_SHOT_TURN, INT32_MIN},
+        {vt150::P_F10_CHIP_SPEED, 0},
+        {vt150::P_F10_CHIP_SPEED, INT32_MIN},
     };
     const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
@@ -1550,6 +1553,32 @@ TEST_F(Vt150Forged, UncutFliersAreHeldInThirtyTwoBitsAndARunnerOfSpeedZeroStands
         EXPECT_EQ(missile.m_y, 240 << 16);
     }
     list.Clear();
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The chip that an erased shot of the second diver leaves flies at the block's chip speed, of either sign;
+// at 0 it stays where the shot was.
+TEST_F(Vt150Forged, AnErasedDiverShotsChipFliesAtTheChipSpeed) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    for (const int32_t speed : {3 << 16, 0, -(3 << 16)}) {
+        SCOPED_TRACE(speed);
+        AdoptNormal({{vt150::P_F10_CHIP_SPEED, speed}});
+        vt150::CAttack1024Shot shot(320 << 16, 240 << 16, 0); // heading right
+        vlt::mEraseState = 1;
+        EXPECT_FALSE(shot.Update());
+        vlt::mEraseState = 0;
+        list.Flush();
+        const CScoreChip* chip = nullptr;
+        for (list.Begin(CHIP_LAYER); !list.IsEnd(); list.Next()) {
+            chip = chip ? chip : dynamic_cast<const CScoreChip*>(list.GetCurrent());
+        }
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->mVX, speed);
+        EXPECT_EQ(chip->mVY, 0);
+        list.Clear();
+    }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     vt150::Release();
 }
