@@ -1310,7 +1310,7 @@ TEST_F(Vt150Forged, AGunsStepsOfOneMoveItAUnitAndTheLargestEndTheStateAtOnce) {
 // What ends by its age (the mines, the lock-on gun's smoke, trail marks and blast, the diver's shot's puffs,
 // the fireball's growth) or grows to its full scale (the runner, the divers, the fireball's hit test) stays
 // on its first cell or scale at a step of 0, and at the largest step the load keeps it ends, or is full
-// size, at its first update (in 32 bits).
+// size, at its first update (in 32 bits): the fireball then holds its size at the top and ends at the next.
 TEST_F(Vt150Forged, AStepOfZeroKeepsTheFirstCellOrScaleAndTheLargestEndsAtOnce) {
     testing_support::HookRecorder hooks;
     StartStage(21, DIFFICULTY_NORMAL);
@@ -1326,46 +1326,47 @@ TEST_F(Vt150Forged, AStepOfZeroKeepsTheFirstCellOrScaleAndTheLargestEndsAtOnce) 
         std::function<int32_t(CTask&)> value; // the age or scale
         int32_t first;                        // its value at birth
         int32_t atTop;                        // after one update at the largest step, or kEnds
+        bool livesOn;                         // alive after a second update at the largest step
     };
     const Case cases[] = {
         {"kind-3 mine", vt150::P_K3_MINE_AGE, INT32_MAX - (9 << 16) + 1,
          [] { return std::make_unique<vt150::CAttack4Mine>(x, y, 0); },
-         [](CTask& t) { return static_cast<vt150::CMine&>(t).m_age; }, 0, kEnds},
+         [](CTask& t) { return static_cast<vt150::CMine&>(t).m_age; }, 0, kEnds, false},
         {"kind-6 mine", vt150::P_K6_MINE_AGE, INT32_MAX - (10 << 16) + 1,
          [] { return std::make_unique<vt150::CAttack32Mine>(x, y, 0); },
-         [](CTask& t) { return static_cast<vt150::CMine&>(t).m_age; }, 0, kEnds},
+         [](CTask& t) { return static_cast<vt150::CMine&>(t).m_age; }, 0, kEnds, false},
         {"smoke", vt150::P_K8_SMOKE_ANIM, INT32_MAX - (13 << 16) + 1,
          [] { return std::make_unique<vt150::CAttack128Smoke>(x, y); },
-         [](CTask& t) { return static_cast<vt150::CAttack128Smoke&>(t).m_anim; }, 0, kEnds},
+         [](CTask& t) { return static_cast<vt150::CAttack128Smoke&>(t).m_anim; }, 0, kEnds, false},
         {"trail mark", vt150::P_K8_TRAIL_ANIM, INT32_MAX,
          [] { return std::make_unique<vt150::CAttack128Trail>(x, y, 0); },
-         [](CTask& t) { return static_cast<vt150::CAttack128Trail&>(t).m_anim; }, 0, kEnds},
+         [](CTask& t) { return static_cast<vt150::CAttack128Trail&>(t).m_anim; }, 0, kEnds, false},
         {"blast", vt150::P_K8_BLAST_ANIM, INT32_MAX - (17 << 16) + 1,
          [] { return std::make_unique<vt150::CAttack128Blast>(x, y); },
-         [](CTask& t) { return static_cast<vt150::CAttack128Blast&>(t).m_anim; }, 0, kEnds},
+         [](CTask& t) { return static_cast<vt150::CAttack128Blast&>(t).m_anim; }, 0, kEnds, false},
         {"puff", vt150::P_F5_PUFF_ANIM, INT32_MAX - (9 << 16) + 1,
          [] { return std::make_unique<vt150::CAttack512Puff>(x, y); },
-         [](CTask& t) { return static_cast<vt150::CAttack512Puff&>(t).m_anim; }, 0, kEnds},
+         [](CTask& t) { return static_cast<vt150::CAttack512Puff&>(t).m_anim; }, 0, kEnds, false},
         // The first growth at its largest holds the size at the top; the last growth ends it next.
         {"fireball", vt150::P_K7_GROW_A, INT32_MAX,
          [] { return std::make_unique<vt150::CAttack64Fireball>(x, y, 0); },
-         [](CTask& t) { return static_cast<vt150::CAttack64Fireball&>(t).m_size; }, 0, INT32_MAX},
+         [](CTask& t) { return static_cast<vt150::CAttack64Fireball&>(t).m_size; }, 0, INT32_MAX, false},
         {"fireball's hit test", vt150::P_K7_HIT_GROW, INT32_MAX - vt150::ONE,
          [] { return std::make_unique<vt150::CAttack64Fireball>(x, y, 0); },
          [](CTask& t) { return static_cast<vt150::CAttack64Fireball&>(t).m_scale; },
-         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_K7_HIT_SCALE], vt150::ONE},
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_K7_HIT_SCALE], vt150::ONE, true},
         {"runner", vt150::P_R_SCALE_STEP, INT32_MAX - vt150::ONE,
          [] { return std::make_unique<vt150::CAttack256>(x, y, 0); },
          [](CTask& t) { return static_cast<vt150::CAttack256&>(t).m_scale; },
-         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_R_SCALE], vt150::ONE},
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_R_SCALE], vt150::ONE, true},
         {"diver 512", vt150::P_F5_SCALE_STEP, INT32_MAX - vt150::ONE,
          [] { return std::make_unique<vt150::CAttack512>(x, y, 0); },
          [](CTask& t) { return static_cast<vt150::CDiver&>(t).m_scale; },
-         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_F5_SCALE], vt150::ONE},
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_F5_SCALE], vt150::ONE, true},
         {"diver 1024", vt150::P_F10_SCALE_STEP, INT32_MAX - vt150::ONE,
          [] { return std::make_unique<vt150::CAttack1024>(x, y, 0); },
          [](CTask& t) { return static_cast<vt150::CDiver&>(t).m_scale; },
-         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_F10_SCALE], vt150::ONE},
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_F10_SCALE], vt150::ONE, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1383,8 +1384,9 @@ TEST_F(Vt150Forged, AStepOfZeroKeepsTheFirstCellOrScaleAndTheLargestEndsAtOnce) 
         if (c.atTop == kEnds) {
             EXPECT_FALSE(alive);
         } else {
-            EXPECT_TRUE(alive);
+            ASSERT_TRUE(alive);
             EXPECT_EQ(c.value(*quick), c.atTop);
+            EXPECT_EQ(quick->Update(), c.livesOn);
         }
         list.Clear();
     }
@@ -1578,6 +1580,45 @@ TEST_F(Vt150Forged, AnErasedDiverShotsChipFliesAtTheChipSpeed) {
         EXPECT_EQ(chip->mVX, speed);
         EXPECT_EQ(chip->mVY, 0);
         list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A trail mark shows once its phase reaches its delay, compared in 64 bits: a delay of 0 shows it from its
+// birth, one of 4.0 below 0 or less ends it at once, and one at the top of 32 bits keeps it unseen until
+// its phase, held there, reaches it: it then shows its first stage for good.
+TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int32_t delay;
+        int32_t step; // of its phase
+        int updates;  // updates played
+        bool alive;   // after them
+        bool shown;   // drawn at least once
+    };
+    const Case cases[] = {
+        {0, 1 << 14, 4, true, true},
+        {-(4 << 16), 1 << 14, 1, false, false},
+        {INT32_MIN, 1 << 14, 1, false, false},
+        {INT32_MAX, 16 << 16, 2000, true, false},
+        {INT32_MAX, 16 << 16, 3000, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        AdoptNormal({{vt150::P_K8_TRAIL_DELAY, c.delay}, {vt150::P_K8_TRAIL_ANIM, c.step}});
+        ASSERT_EQ(vt150::Param(vt150::P_K8_TRAIL_DELAY), c.delay);
+        vt150::CAttack128Trail mark(320 << 16, 240 << 16, 0);
+        bool alive = true;
+        for (int f = 0; f < c.updates && alive; ++f) {
+            alive = mark.Update();
+            if (alive) {
+                mark.Draw();
+            }
+        }
+        EXPECT_EQ(alive, c.alive);
+        EXPECT_EQ(mark.m_blink > 0, c.shown);
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     vt150::Release();
