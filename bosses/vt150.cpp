@@ -277,13 +277,16 @@ const ParamRule kRules[] = {
     {P_K8_SIGHT_LAYER, PARAM_LAYER},                              // a task layer
     RangeRule(P_K8_LABEL_X, -FIELD_OFFSET_MAX, FIELD_OFFSET_MAX), // added to the locked point in the field
     RangeRule(P_K8_LABEL_Y, -FIELD_OFFSET_MAX, FIELD_OFFSET_MAX),
-    {P_K8_MISSILE_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the missile's one-pixel step loop
-    {P_K8_SMOKE_PERIOD, PARAM_PERIOD},                     // a divisor
+    // Below 2 (a 32,768th of a pixel) the steps' rounding may stop the missile short of its point, and
+    // its gun waits for it; any greater speed comes in steps of a pixel, held in 32 bits.
+    AtLeastRule(P_K8_MISSILE_SPEED, 2),
+    {P_K8_SMOKE_PERIOD, PARAM_PERIOD}, // a divisor
     OffsetRule(P_K8_SMOKE_BEHIND),
     {P_K8_SMOKE_LAYER, PARAM_LAYER}, // a task layer
     AgeingRule(P_K8_SMOKE_ANIM, 13),
-    {P_K8_BULLET_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the bullets' one-pixel step loop and the spread
-    {P_K8_BULLET_LAYER, PARAM_LAYER},                     // a task layer
+    // In steps of a pixel, held in 32 bits; 0 or below stands the bullets (their gather ends by its frame).
+    AnyRule(P_K8_BULLET_SPEED),
+    {P_K8_BULLET_LAYER, PARAM_LAYER}, // a task layer
     AnyRule(P_K8_BULLET_TURN), // TurnHeading takes any turn: 0 or below flies straight (and spreads none)
     {P_K8_TRAIL_PERIOD, PARAM_PERIOD}, // a divisor
     {P_K8_TRAIL_LAYER, PARAM_LAYER},   // a task layer
@@ -310,11 +313,11 @@ const ParamRule kRules[] = {
     {P_R_FAN_PERIOD, PARAM_PERIOD}, // a divisor
     AtLeastRule(P_R_OFF_TURN, 0),   // std::clamp takes it: never below 0
     StepRule(P_R_OFF_SPEED),
-    AnyRule(P_R_OFF_REAIM),                        // only compared with the frame: 0 or below never re-aims
-    {P_F5_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the uncut chase
-    AtLeastRule(P_F5_TURN, 0),                     // std::clamp takes it: never below 0
-    AnyRule(P_F5_FLEE_RANGE), // a squared distance, compared in 64 bits: 0 or below never flees
-    AnyRule(P_F5_DIVE_RANGE), // as above: 0 or below never dives
+    AnyRule(P_R_OFF_REAIM),    // only compared with the frame: 0 or below never re-aims
+    AnyRule(P_F5_SPEED),       // the uncut chase, held in 32 bits: 0 stands, below 0 it backs away
+    AtLeastRule(P_F5_TURN, 0), // std::clamp takes it: never below 0
+    AnyRule(P_F5_FLEE_RANGE),  // a squared distance, compared in 64 bits: 0 or below never flees
+    AnyRule(P_F5_DIVE_RANGE),  // as above: 0 or below never dives
     // A diver's flee and dive counts run down only from above 0 and are only compared: one of 0 or below
     // keeps it fleeing, or standing in its dive, until the stage's clear takes it.
     AnyRule(P_F5_FLEE),
@@ -335,9 +338,9 @@ const ParamRule kRules[] = {
     AnyRule(P_F5_SHOT_REAIM_AGE),     // only compared with the age: 0 or below never re-aims
     {P_F5_PUFF_PERIOD, PARAM_PERIOD}, // a divisor
     AgeingRule(P_F5_PUFF_ANIM, 9),
-    {P_F10_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the uncut chase
-    AtLeastRule(P_F10_TURN, 0),                     // std::clamp takes it: never below 0
-    AnyRule(P_F10_FLEE_RANGE),                      // as the other diver's
+    AnyRule(P_F10_SPEED),       // as the other diver's
+    AtLeastRule(P_F10_TURN, 0), // std::clamp takes it: never below 0
+    AnyRule(P_F10_FLEE_RANGE),  // as the other diver's
     AnyRule(P_F10_DIVE_RANGE),
     AnyRule(P_F10_FLEE),
     AnyRule(P_F10_FIRE_LOW), // the firing window: only compared with the countdown

@@ -260,8 +260,10 @@ void CDiver::Steer() {
         d = Eased(d);
     }
     m_angle = WrapAngle(m_angle + std::clamp(d, -m_turn, m_turn));
-    m_x += AlongX(m_angle, m_speed);
-    m_y += AlongY(m_angle, m_speed);
+    // Nothing culls it while it chases or flees: one that never turns onto the marker flies on, held in 32
+    // bits.
+    m_x = AddHeld(m_x, AlongX(m_angle, m_speed));
+    m_y = AddHeld(m_y, AlongY(m_angle, m_speed));
     m_retarget = StepLoop(m_retarget, 1, 6);
 }
 

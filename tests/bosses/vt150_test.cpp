@@ -1110,6 +1110,12 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_F5_SHOT_TURN, INT32_MIN},
         {vt150::P_F10_CHIP_SPEED, 0},
         {vt150::P_F10_CHIP_SPEED, INT32_MIN},
+        {vt150::P_F5_SPEED, 0},
+        {vt150::P_F10_SPEED, INT32_MIN},
+        {vt150::P_K8_MISSILE_SPEED, 2},
+        {vt150::P_K8_MISSILE_SPEED, INT32_MAX},
+        {vt150::P_K8_BULLET_SPEED, -1},
+        {vt150::P_K8_BULLET_SPEED, INT32_MAX},
     };
     const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
@@ -1619,6 +1625,88 @@ TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
         }
         EXPECT_EQ(alive, c.alive);
         EXPECT_EQ(mark.m_blink > 0, c.shown);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A diver chases at the block's speed of any value, culled by nothing until it dives: at 0 it stands, below
+// 0 it backs away from the marker, and one that cannot turn flies on, held at the edge of 32 bits.
+TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 240;
+    struct Case {
+        int kind; // 512 or 1024
+        int32_t speed, turn;
+        int32_t angle; // the heading it leaves on
+        int32_t x, y;  // after 3,000 updates
+    };
+    const Case cases[] = {
+        {512, 0, 24, 0, 100 << 16, 240 << 16},          {1024, 0, 24, 2048, 100 << 16, 240 << 16},
+        {512, 16 << 16, 0, 2048, INT32_MIN, 240 << 16}, {1024, 16 << 16, 0, 2048, INT32_MIN, 240 << 16},
+        {512, -(16 << 16), 0, 0, INT32_MIN, 240 << 16}, // heading at the marker, backing away from it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " speed " + std::to_string(c.speed));
+        const bool first = c.kind == 512;
+        AdoptNormal({{first ? vt150::P_F5_SPEED : vt150::P_F10_SPEED, c.speed},
+                     {first ? vt150::P_F5_TURN : vt150::P_F10_TURN, c.turn},
+                     {first ? vt150::P_F5_FLEE_RANGE : vt150::P_F10_FLEE_RANGE, 0},
+                     {vt150::P_F_COOL, -1}}); // it never dives
+        ASSERT_EQ(vt150::Param(first ? vt150::P_F5_SPEED : vt150::P_F10_SPEED), c.speed);
+        std::unique_ptr<vt150::CDiver> diver;
+        if (first) {
+            diver = std::make_unique<vt150::CAttack512>(100 << 16, 240 << 16, c.angle);
+        } else {
+            diver = std::make_unique<vt150::CAttack1024>(100 << 16, 240 << 16, c.angle);
+        }
+        for (int f = 0; f < 3000; ++f) {
+            ASSERT_TRUE(diver->Update()) << f;
+            ASSERT_EQ(diver->m_mode, 0) << f;
+        }
+        EXPECT_EQ(diver->m_x, c.x);
+        EXPECT_EQ(diver->m_y, c.y);
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The lock-on gun's bullets fly at the block's speed of any value, in steps of a pixel: at 0 or below they
+// stand where they left (and their gather ends by its frame), and at the greatest they reach their point
+// in their first update.
+TEST_F(Vt150Forged, ALockOnBulletsSpeedOfAnyValue) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 440;
+    struct Case {
+        int32_t speed;
+        int updates;
+        bool arrived; // it ended on its point within them
+    };
+    const Case cases[] = {
+        {0, 300, false}, {-(3 << 16), 300, false}, {INT32_MAX, 1, true}, {3 << 16, 300, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        AdoptNormal({{vt150::P_K8_BULLET_SPEED, c.speed}, {vt150::P_K8_BULLET_TURN, 0}}); // no spread
+        ASSERT_EQ(vt150::Param(vt150::P_K8_BULLET_SPEED), c.speed);
+        auto flags = std::make_shared<std::vector<int32_t>>(1, 1);
+        vt150::CAttack128Bullet bullet(100 << 16, 100 << 16, AngleOf(400, 200), 500 << 16, 300 << 16, flags,
+                                       0, 1);
+        bool alive = true;
+        for (int f = 0; f < c.updates && alive; ++f) {
+            alive = bullet.Update();
+            if (c.speed <= 0) {
+                ASSERT_EQ(bullet.m_x, 100 << 16);
+                ASSERT_EQ(bullet.m_y, 100 << 16);
+            }
+        }
+        EXPECT_EQ(!alive, c.arrived);
+        EXPECT_EQ((*flags)[0], c.arrived ? 0 : 1);
+        list.Clear();
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     vt150::Release();
