@@ -167,7 +167,7 @@ const ParamRule kRules[] = {
     {P_REACH, PARAM_COUNT, 7 << 16},                            // the arm's cell inside its set
     AnyRule(P_FIRE_WAIT),
     // The wander's speed while the guns fire: 0 stands the boss; below 0 its step count would run out of 32
-    // bits, and the most it may hold before a frame's steps is one step less than their greatest.
+    // bits; it adds to a count below one pixel, which stays in them.
     RangeRule(P_ATTACK_SPEED, 0, INT32_MAX - ONE + 1),
     {P_PART_ANIM, PARAM_COUNT, (PART_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     {P_TURRET_REST, PARAM_RANGE, 0, 4095},              // an angle: a turn stays in 0 .. 4095
@@ -296,10 +296,10 @@ const ParamRule kRules[] = {
     AgeingRule(P_K8_BLAST_ANIM, 17),
     AnyRule(P_K8_BLAST_HURT_FIRST), // the blast's hurting cells: only compared with its cell
     AnyRule(P_K8_BLAST_HURT_LAST),
-    // The runner is not culled before it flies off: 0 (or below half a pixel, as it moves by (speed >> 8)
-    // steps) stands it; below 0 it would fly from its corner and edge. At a turn of 1 and at most 16
-    // pixels its circle about its corner stays within about 21,000 pixels of the field, from where its
-    // run and its fans stay in 32 bits.
+    // The runner is not culled before it flies off: 0 (or below a 256th of a pixel, as it moves by
+    // (speed >> 8) steps) stands it; below 0 it would fly from its corner and edge. At a turn of 1 and at
+    // most 16 pixels its circle about its corner stays within about 21,000 pixels of the field, from where
+    // its run and its fans stay in 32 bits.
     {P_R_RUN_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_R_SPEED, PARAM_RANGE, 0, SPEED_MAX},
     {P_R_LEAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
