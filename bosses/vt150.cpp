@@ -99,18 +99,18 @@ const UnitResources kResources =
 
 // What the reading code needs of the block: the part count the kill list holds, animation steps that stay
 // inside their cells after one wrap, a reach within the arm's cells, the divisors and random ranges, the
-// layers of the lock-on gun's pieces and the volley's flags. The guns' waits, firing lengths, beam and
-// launch frames and end timers are only compared with a frame count (the second arm's wait, twice the
-// field, in 64 bits) and take any value: one never met holds its gun, and the boss's ceiling frees the
-// boss. So do the parts' fire frames, the fliers' counts, windows, re-aim ages and squared ranges, and the
-// ages and sizes from which mines and fireballs stop hurting: all only compared. The periods the guns,
-// movers, fliers and the volley count with or divide by are at least 1 (a count looped by 0 or less would
-// grow out of 32 bits) and otherwise any length. The shots and movers that are culled once they leave (and
-// the fliers flying off) take any step whose last one before the cull stays in 32 bits (the kind-2 shot,
-// which bounces first, half that). A gun's steps toward the end of a state (its reach, opening, closing,
-// turns and beam width) are at least 1: no ceiling ends a gun, so 0 would hold it in that state for good,
-// and each attack would send out another. The ageing and scaling steps of what ends by its age take 0 (it
-// keeps its first cell or scale). Every other bound has its reason beside it.
+// layers of the lock-on gun's sight, missile, smoke, bullets, trails and blast, and the volley's flags. The
+// guns' waits, firing lengths, beam and launch frames and end timers are only compared with a frame count
+// (the second arm's wait, twice the field, in 64 bits) and take any value: one never met holds its gun, and
+// the boss's ceiling frees the boss. So do the parts' fire frames, the fliers' counts, windows, re-aim ages
+// and squared ranges, and the ages and sizes from which mines and fireballs stop hurting: all only compared.
+// The periods the guns, movers, fliers and the volley count with or divide by are at least 1 (a count looped
+// by 0 or less would grow out of 32 bits) and otherwise any length. The shots and movers that are culled once
+// they leave (and the fliers flying off) take any step whose last one before the cull stays in 32 bits (the
+// kind-2 shot, which bounces first, half that). A gun's steps toward the end of a state (its reach, opening,
+// closing, turns and beam width) are at least 1: no ceiling ends a gun, so 0 would hold it in that state for
+// good, and each attack would send out another. The ageing and scaling steps of what ends by its age take 0
+// (it keeps its first cell or scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 // A whole-pixel offset at a scale of at most 1.0: two of them (an arm's and its muzzle's, or a wing's
