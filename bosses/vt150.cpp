@@ -99,28 +99,52 @@ const UnitResources kResources =
 
 // What the reading code needs of the block: the part count the kill list holds, animation steps that stay
 // inside their cells after one wrap, a reach within the arm's cells, the divisors and random ranges, the
-// layers of the lock-on gun's pieces, the volley's flags, and the opening steps and turns without which
-// a gun would never open, close or come home. The guns' waits, firing lengths, beam and launch frames and
-// end timers are only compared with a frame count (the second arm's wait, twice the field, in 64 bits) and
-// take any value: one never met holds its gun, and the boss's ceiling frees the boss. So do the parts'
-// fire frames and the fliers' counts, windows and re-aim ages, which run down only from above 0 or are
-// only compared. The periods the guns, movers, fliers and the volley count with or divide by are at least
-// 1 (a count looped by 0 or less would grow out of 32 bits) and otherwise any length. The shots and
-// movers that are culled once they leave (and the fliers flying off) take any step whose last one before
-// the cull stays in 32 bits (the kind-2 shot, which bounces first, half that). The rest is held in ranges,
-// each with its reason beside it: the speeds of the boss, the fireball (which lives by its growth, not its
-// place), the lock-on gun's pieces and the fliers while they chase (they leave only when they fly off),
-// turns, angles and ranges that std::clamp and the squared distances take, scales the drawing takes, and
-// offsets (pixels, scaled by at most 1.0) whose products stay in 32 bits. Opening, ageing and growing
-// steps marked "earlier least" must be above 0 for the thing to end, and keep the least an earlier pass
-// gave them, so that it ends within about a thousand frames.
+// layers of the lock-on gun's sight, missile, smoke, bullets, trails and blast, and the volley's flags. The
+// guns' waits, firing lengths, beam and launch frames and end timers are only compared with a frame count
+// (the second arm's wait, twice the field, in 64 bits) and take any value: one never met holds its gun, and
+// the boss's ceiling frees the boss. So do the parts' fire frames, the fliers' counts, windows, re-aim ages
+// and squared ranges, and the ages and sizes from which mines and fireballs stop hurting: all only compared.
+// The periods the guns, movers, fliers and the volley count with or divide by are at least 1 (a count looped
+// by 0 or less would grow out of 32 bits) and otherwise any length. The shots and movers that are culled once
+// they leave (and the fliers flying off) take any step whose last one before the cull stays in 32 bits (the
+// kind-2 shot, which bounces first, half that). A gun's steps toward the end of a state (its reach, opening,
+// closing, turns and beam width) are at least 1: no ceiling ends a gun, so 0 would hold it in that state for
+// good, and each attack would send out another. The ageing and scaling steps of what ends by its age take 0
+// (it keeps its first cell or scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t STEP_MIN = 1 << 9;
-inline constexpr int32_t OPEN_STEP_MIN = 1 << 12; // a gun opens or closes within about 200 frames
-inline constexpr int32_t GUN_TURN_MIN = 8;        // and turns onto its aim within about 250
-inline constexpr int32_t MOVER_TURN_MAX = 256;    // a homing shot or flier never turns about the marker
-inline constexpr int32_t OFFSET_MAX = 256;
+// A whole-pixel offset at a scale of at most 1.0: two of them (an arm's and its muzzle's, or a wing's
+// spread and step) from a point within the fliers' box (x below 680) stay in 32 bits.
+inline constexpr int32_t OFFSET_MAX = ((INT32_MAX >> 16) - 680) / 2;
+// A 16.16 offset from a point in the field.
+inline constexpr int32_t FIELD_OFFSET_MAX = INT32_MAX - (640 << 16);
+// The sweep swings within 512 and one step of its aim, its sum with the step tested in 64 bits.
+inline constexpr int32_t SWEEP_STEP_MAX = INT32_MAX - 512;
+
+// A gun's step toward the end (cells, 16.16) of a state: 0 or below would hold the gun there for good, and
+// one step from below the end stays in 32 bits.
+constexpr ParamRule GunStepRule(int index, int32_t cells) {
+    return RangeRule(index, 1, INT32_MAX - (cells << 16) + 1);
+}
+// A gun's largest turn a frame: 0 would hold it off the marker or home for good; a greater one only
+// widens a clamp.
+constexpr ParamRule GunTurnRule(int index) {
+    return AtLeastRule(index, 1);
+}
+// An offset in whole pixels, scaled by at most 1.0.
+constexpr ParamRule OffsetRule(int index) {
+    return RangeRule(index, -OFFSET_MAX, OFFSET_MAX);
+}
+// The age step of a thing that ends once its age reaches cells (16.16): 0 keeps it on its first cell
+// (until a bomb or the stage's end), below 0 its cell would leave the set, and one step from below the end
+// stays in 32 bits.
+constexpr ParamRule AgeingRule(int index, int32_t cells) {
+    return RangeRule(index, 0, INT32_MAX - (cells << 16) + 1);
+}
+// A scale's step up to 1.0: 0 keeps the first scale, below 0 it would leave the scales the drawing takes.
+constexpr ParamRule ScaleStepRule(int index) {
+    return RangeRule(index, 0, INT32_MAX - ONE);
+}
 
 const ParamRule kRules[] = {
     // Masks of the guns and of the boss's own attacks, tested bit by bit: a bit that names nothing starts
@@ -134,189 +158,204 @@ const ParamRule kRules[] = {
     {P_BOSS_CELLS, PARAM_COUNT, 8 << 16},
     {P_IDLE_LIMIT, PARAM_ANY},
     {P_LEAST_SCALE, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX}, // the scales the drawing takes
-    {P_TOP_HEIGHT, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},         // an offset scaled by at most 1.0
-    {P_ARM_X, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},              // an offset scaled by at most 1.0
-    {P_ARM_Y_0, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},            // an offset scaled by at most 1.0
-    {P_ARM_Y_1, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},            // an offset scaled by at most 1.0
-    {P_ARM_SCALE, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},   // the scales the drawing takes
-    // the arm reaches out and home in about 200 frames (earlier least)
-    {P_REACH_STEP, PARAM_RANGE, OPEN_STEP_MIN, 7 << 16},
-    {P_REACH, PARAM_COUNT, 7 << 16}, // the arm's cell inside its set
+    OffsetRule(P_TOP_HEIGHT),
+    OffsetRule(P_ARM_X),
+    OffsetRule(P_ARM_Y_0),
+    OffsetRule(P_ARM_Y_1),
+    {P_ARM_SCALE, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX}, // the scales the drawing takes
+    GunStepRule(P_REACH_STEP, 7),                               // out to the reach, and back below 0
+    {P_REACH, PARAM_COUNT, 7 << 16},                            // the arm's cell inside its set
     AnyRule(P_FIRE_WAIT),
-    {P_ATTACK_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},     // the wander's step budget
-    {P_PART_ANIM, PARAM_COUNT, (PART_CELLS << 16) - 1},    // one wrap keeps the cell inside the set
-    {P_TURRET_REST, PARAM_RANGE, 0, 4095},                 // an angle: a turn stays in 0 .. 4095
-    {P_TURRET_TURN, PARAM_RANGE, 0, 2048},                 // TurnHeading takes a turn of at least 0
-    {P_PART_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
+    // The wander's speed while the guns fire: 0 stands the boss; below 0 its step count would run out of 32
+    // bits; it adds to a count below one pixel, which stays in them.
+    RangeRule(P_ATTACK_SPEED, 0, INT32_MAX - ONE + 1),
+    {P_PART_ANIM, PARAM_COUNT, (PART_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
+    {P_TURRET_REST, PARAM_RANGE, 0, 4095},              // an angle: a turn stays in 0 .. 4095
+    AnyRule(P_TURRET_TURN),                             // TurnHeading takes any turn: 0 or below never turns
+    OffsetRule(P_PART_MUZZLE),
     AnyRule(P_PART_FIRE), // only compared: 0 leaves the fire state at once, below 0 never
     StepRule(P_PART_SHOT_SPEED),
     {P_PART_SHOT_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
     {P_K1_PERIOD, PARAM_PERIOD},                    // a divisor
     AnyRule(P_K1_END_TIMER),
-    {P_K1_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},           // aims within about 250 frames (earlier least)
-    {P_K1_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // opens within about 200 frames (earlier least)
+    GunTurnRule(P_K1_TURN),
+    GunStepRule(P_K1_OPEN_STEP, 6), // kind 8's opening too
     AnyRule(P_K1_FIRING),
-    {P_K1_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
+    OffsetRule(P_K1_MUZZLE),
     StepRule(P_K1_SPEED_A),
-    {P_K1_TURN_A, PARAM_RANGE, 0, MOVER_TURN_MAX}, // std::clamp takes it: never below 0
+    AtLeastRule(P_K1_TURN_A, 0), // std::clamp takes it: never below 0
     StepRule(P_K1_SPEED_B),
-    {P_K1_TURN_B, PARAM_RANGE, 0, MOVER_TURN_MAX}, // std::clamp takes it: never below 0
+    AtLeastRule(P_K1_TURN_B, 0), // std::clamp takes it: never below 0
     AnyRule(P_K1_SWITCH_AGE),
     {P_K2_PERIOD, PARAM_PERIOD}, // a divisor
     AnyRule(P_K2_END_TIMER),
-    {P_K2_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},           // aims within about 250 frames (earlier least)
-    {P_K2_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // opens within about 200 frames (earlier least)
+    RangeRule(P_K2_TURN, 1, SWEEP_STEP_MAX), // a gun's turn, and the sweep's step
+    GunStepRule(P_K2_OPEN_STEP, 6),          // kind 7's closing too
     AnyRule(P_K2_FIRING),
-    {P_K2_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
+    OffsetRule(P_K2_MUZZLE),
     BouncingStepRule(P_K2_SPEED),
     AnyRule(P_K2_BOUNCE_AGE),
     {P_K3_PERIOD, PARAM_PERIOD}, // a divisor
     AnyRule(P_K3_END_TIMER),
-    {P_K3_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // opens within about 200 frames (earlier least)
+    GunStepRule(P_K3_OPEN_STEP, 15), // to 16.0 less the loop
     // The spinner's step stays below the loop it wraps by, so its cell stays one of the sixteen. It opens
     // to 16.0 less the loop and stops a unit below that, so a loop of the whole 16.0 would leave it at
     // cell -1: the loop stays below 16.0.
     {P_K3_SPIN_STEP, PARAM_RANGE, 0, 1 << 16},
     {P_K3_SPIN_LOOP, PARAM_RANGE, 1 << 16, (16 << 16) - 1},
     AnyRule(P_K3_FIRING),
-    {P_K3_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
+    OffsetRule(P_K3_MUZZLE),
     StepRule(P_K3_MOVER_SPEED),
-    {P_K3_MINE_PERIOD, PARAM_PERIOD},                 // a divisor
-    {P_K3_MINE_AGE, PARAM_RANGE, STEP_MIN, 16 << 16}, // a mine dies by its age (earlier least)
-    {P_K3_MINE_SAFE, PARAM_RANGE, 0, 16 << 16},       // an age compared in 16.16 cells
+    {P_K3_MINE_PERIOD, PARAM_PERIOD}, // a divisor
+    AgeingRule(P_K3_MINE_AGE, 9),
+    AnyRule(P_K3_MINE_SAFE), // only compared with the age: 0 or below never hurts
     AnyRule(P_K4_LEAST_AIM),
     AnyRule(P_K4_END_TIMER),
-    {P_K4_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16},   // opens within about 200 frames (earlier least)
-    {P_K4_OPEN_STEP_2, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // opens within about 200 frames (earlier least)
-    {P_K4_OPEN_RESERVE, PARAM_COUNT, 13 << 16},               // a cell of the beam gun's set
+    GunStepRule(P_K4_OPEN_STEP, 14),            // to 14.0 less the reserve
+    GunStepRule(P_K4_OPEN_STEP_2, 14),          // to 14.0
+    {P_K4_OPEN_RESERVE, PARAM_COUNT, 13 << 16}, // a cell of the beam gun's set
     AnyRule(P_K4_STOP),
-    {P_K4_BEAM_START, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
-    {P_K4_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},            // aims within about 250 frames (earlier least)
+    OffsetRule(P_K4_BEAM_START),
+    GunTurnRule(P_K4_TURN),
     AnyRule(P_K4_BEAM_DELAY),
     AnyRule(P_K4_BEAM_HOLD),
-    {P_K4_WIDTH_STEP, PARAM_RANGE, STEP_MIN, 16 << 16}, // the beam widens to its end (earlier least)
-    {P_K4_BEAM_STEP, PARAM_RANGE, 1, 640},              // times a sine, in 32 bits
-    {P_K5_PERIOD, PARAM_PERIOD},                        // a divisor
+    GunStepRule(P_K4_WIDTH_STEP, 8), // the beam widens to 8.0 and narrows below 0
+    // 0 would lay the beam for ever within a frame; a step past the field's box, times a sine, in 32 bits
+    RangeRule(P_K4_BEAM_STEP, 1, (INT32_MAX >> 16) - 648),
+    {P_K5_PERIOD, PARAM_PERIOD}, // a divisor
     AnyRule(P_K5_END_TIMER),
-    {P_K5_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},           // aims within about 250 frames (earlier least)
-    {P_K5_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // opens within about 200 frames (earlier least)
+    GunTurnRule(P_K5_TURN),
+    GunStepRule(P_K5_OPEN_STEP, 6),
     AnyRule(P_K5_FIRING),
-    {P_K5_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
+    OffsetRule(P_K5_MUZZLE),
     StepRule(P_K5_SPEED),
     AnyRule(P_K6_END_TIMER),
-    {P_K6_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // opens within about 200 frames (earlier least)
-    {P_K6_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},           // aims within about 250 frames (earlier least)
+    GunStepRule(P_K6_OPEN_STEP, 6),
+    GunTurnRule(P_K6_TURN),
     AnyRule(P_K6_LAUNCH_A),
     AnyRule(P_K6_LAUNCH_B),
     AnyRule(P_K6_FIRING),
     StepRule(P_K6_MOVER_SPEED),
-    {P_K6_REAIM, PARAM_PERIOD},                        // a divisor
-    {P_K6_MOVER_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX}, // std::clamp takes it: never below 0
-    AnyRule(P_K6_REAIM_AGE),                           // only compared: 0 or below never re-aims
-    {P_K6_MINE_SPACING, PARAM_PERIOD},                 // a divisor
-    {P_K6_MINE_AGE, PARAM_RANGE, STEP_MIN, 16 << 16},  // a mine dies by its age (earlier least)
-    {P_K6_MINE_SAFE, PARAM_RANGE, 0, 16 << 16},        // an age compared in 16.16 cells
+    {P_K6_REAIM, PARAM_PERIOD},        // a divisor
+    AnyRule(P_K6_MOVER_TURN),          // TurnHeading takes any turn: 0 or below never turns
+    AnyRule(P_K6_REAIM_AGE),           // only compared: 0 or below never re-aims
+    {P_K6_MINE_SPACING, PARAM_PERIOD}, // a divisor
+    AgeingRule(P_K6_MINE_AGE, 10),
+    AnyRule(P_K6_MINE_SAFE),        // only compared with the age: 0 or below never hurts
     AnyRule(P_K7_LEAST_GAP),        // added to the draw in 64 bits; a gap below 0 fires no more
     {P_K7_GAP_RANGE, PARAM_RANDOM}, // a random bound
     AnyRule(P_K7_END_TIMER),
-    {P_K7_TRACK_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},      // std::clamp takes it: never below 0
-    {P_K7_SWEEP_STEP, PARAM_RANGE, 0, MOVER_TURN_MAX},      // std::clamp takes it: never below 0
-    {P_K7_OPEN_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // opens within about 200 frames (earlier least)
-    RangeRule(P_K7_SPEED, -SPEED_MAX, SPEED_MAX),     // not culled by place: the fireball lives by its growth
-    {P_K7_SIZE_A, PARAM_RANGE, 0, 16 << 16},          // a size the drawing scales by
-    {P_K7_SIZE_B, PARAM_RANGE, 0, 16 << 16},          // a size the drawing scales by
-    {P_K7_GROW_A, PARAM_RANGE, STEP_MIN, 16 << 16},   // the fireball lives by its growth (earlier least)
-    {P_K7_GROW_B, PARAM_RANGE, STEP_MIN, 16 << 16},   // as above
-    {P_K7_GROW_C, PARAM_RANGE, STEP_MIN, 16 << 16},   // as above
-    {P_K7_HIT_SCALE, PARAM_RANGE, 0, 1 << 16},        // a scale the drawing takes
-    {P_K7_HIT_GROW, PARAM_RANGE, STEP_MIN, 16 << 16}, // the hit size grows to its end (earlier least)
-    {P_K7_SAFE_SIZE, PARAM_RANGE, 0, 16 << 16},       // a size compared in 16.16
-    {P_K8_CLOSE_STEP, PARAM_RANGE, OPEN_STEP_MIN, 16 << 16}, // closes within about 200 frames (earlier least)
-    {P_K8_TURN, PARAM_RANGE, GUN_TURN_MIN, 2048},            // aims within about 250 frames (earlier least)
-    {P_K8_RELOCK, PARAM_PERIOD},                             // a divisor
+    AnyRule(P_K7_TRACK_TURN), // 0 or below never comes onto the marker: no fireball until the firing ends
+    // The sweep's step either way (0: the flame holds its aim); negated, and within 512 and one step of
+    // the aim.
+    RangeRule(P_K7_SWEEP_STEP, -SWEEP_STEP_MAX, SWEEP_STEP_MAX),
+    GunStepRule(P_K7_OPEN_STEP, 6),
+    // Nothing culls a fireball (it lives by its growth) and its place is held in 32 bits; the chip of an
+    // erased one flies at the speed of a culled shot's.
+    StepRule(P_K7_SPEED),
+    AnyRule(P_K7_SIZE_A), // only compared with the size, which grows held in 32 bits
+    AnyRule(P_K7_SIZE_B),
+    // Growth of 0 keeps the fireball at its size (until a bomb); below 0 its cell would leave the set.
+    AtLeastRule(P_K7_GROW_A, 0),
+    AtLeastRule(P_K7_GROW_B, 0),
+    AtLeastRule(P_K7_GROW_C, 0),
+    {P_K7_HIT_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
+    ScaleStepRule(P_K7_HIT_GROW),
+    AnyRule(P_K7_SAFE_SIZE),         // only compared with the size: 0 or below never hurts
+    AtLeastRule(P_K8_CLOSE_STEP, 1), // 0 or below would hold the gun closing for good
+    GunTurnRule(P_K8_TURN),
+    {P_K8_RELOCK, PARAM_PERIOD}, // a divisor
     AnyRule(P_K8_END_TIMER),
-    {P_K8_MUZZLE, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
+    OffsetRule(P_K8_MUZZLE),
     // A volley holds a flag per bullet: as many as the game's blocks allow (0 or below: no volley).
     RangeRule(P_K8_BULLETS, INT32_MIN, VOLLEY_BULLETS_MAX),
     {P_K8_SIGHT_ANIM, PARAM_COUNT, (15 << 16) - 1}, // one wrap keeps the cell inside the set
     AnyRule(P_K8_LAUNCH),
     AnyRule(P_K8_PAUSE),
-    {P_K8_BULLET_PERIOD, PARAM_PERIOD}, // a divisor
-    {P_K8_MISSILE_LAYER, PARAM_LAYER},  // a task layer
-    {P_K8_SIGHT_LAYER, PARAM_LAYER},    // a task layer
-    // a 16.16 offset: the point in 32 bits
-    {P_K8_LABEL_X, PARAM_RANGE, -(OFFSET_MAX << 16), OFFSET_MAX << 16},
-    // a 16.16 offset: the point in 32 bits
-    {P_K8_LABEL_Y, PARAM_RANGE, -(OFFSET_MAX << 16), OFFSET_MAX << 16},
-    {P_K8_MISSILE_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},     // the missile's one-pixel step loop
-    {P_K8_SMOKE_PERIOD, PARAM_PERIOD},                         // a divisor
-    {P_K8_SMOKE_BEHIND, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // an offset scaled by at most 1.0
-    {P_K8_SMOKE_LAYER, PARAM_LAYER},                           // a task layer
-    {P_K8_SMOKE_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},        // a puff dies by its age (earlier least)
-    {P_K8_BULLET_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the bullets' one-pixel step loop and the spread
-    {P_K8_BULLET_LAYER, PARAM_LAYER},                     // a task layer
-    {P_K8_BULLET_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},   // std::clamp takes it: never below 0
-    {P_K8_TRAIL_PERIOD, PARAM_PERIOD},                    // a divisor
-    {P_K8_TRAIL_LAYER, PARAM_LAYER},                      // a task layer
-    {P_K8_TRAIL_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},   // a trail dies by its age (earlier least)
-    {P_K8_TRAIL_DELAY, PARAM_RANGE, STEP_MIN, 16 << 16},  // the trail's age step (earlier least)
-    {P_K8_BLAST_LAYER, PARAM_LAYER},                      // a task layer
-    {P_K8_BLAST_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},   // a blast dies by its age (earlier least)
+    {P_K8_BULLET_PERIOD, PARAM_PERIOD},                           // a divisor
+    {P_K8_MISSILE_LAYER, PARAM_LAYER},                            // a task layer
+    {P_K8_SIGHT_LAYER, PARAM_LAYER},                              // a task layer
+    RangeRule(P_K8_LABEL_X, -FIELD_OFFSET_MAX, FIELD_OFFSET_MAX), // added to the locked point in the field
+    RangeRule(P_K8_LABEL_Y, -FIELD_OFFSET_MAX, FIELD_OFFSET_MAX),
+    // Below 2 (a 32,768th of a pixel) the steps' rounding may stop the missile short of its point, and
+    // its gun waits for it; any greater speed comes in steps of a pixel, held in 32 bits.
+    AtLeastRule(P_K8_MISSILE_SPEED, 2),
+    {P_K8_SMOKE_PERIOD, PARAM_PERIOD}, // a divisor
+    OffsetRule(P_K8_SMOKE_BEHIND),
+    {P_K8_SMOKE_LAYER, PARAM_LAYER}, // a task layer
+    AgeingRule(P_K8_SMOKE_ANIM, 13),
+    // In steps of a pixel, held in 32 bits; 0 or below stands the bullets (their gather ends by its frame).
+    AnyRule(P_K8_BULLET_SPEED),
+    {P_K8_BULLET_LAYER, PARAM_LAYER}, // a task layer
+    AnyRule(P_K8_BULLET_TURN), // TurnHeading takes any turn: 0 or below flies straight (and spreads none)
+    {P_K8_TRAIL_PERIOD, PARAM_PERIOD}, // a divisor
+    {P_K8_TRAIL_LAYER, PARAM_LAYER},   // a task layer
+    AtLeastRule(P_K8_TRAIL_ANIM, 0),   // 0 keeps the mark unseen or on its stage; its phase held in 32 bits
+    AnyRule(P_K8_TRAIL_DELAY),         // only compared with the phase, in 64 bits
+    {P_K8_BLAST_LAYER, PARAM_LAYER},   // a task layer
+    AgeingRule(P_K8_BLAST_ANIM, 17),
     AnyRule(P_K8_BLAST_HURT_FIRST), // the blast's hurting cells: only compared with its cell
     AnyRule(P_K8_BLAST_HURT_LAST),
-    {P_R_RUN_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},   // the runner is not culled before it flies off
-    {P_R_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},       // the runner flies to its corner uncut
-    {P_R_LEAST_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // as above
-    {P_R_TOP_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},   // as above
-    {P_R_SLOWING, PARAM_RANGE, 1 << 12, 16 << 16},      // as above: its change of speed
-    {P_R_SPEEDING, PARAM_RANGE, 1 << 12, 16 << 16},     // as above: its change of speed
-    {P_R_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},         // std::clamp takes it: never below 0
-    {P_R_SCALE, PARAM_RANGE, 0, 1 << 16},               // a scale the drawing takes
-    {P_R_SCALE_STEP, PARAM_RANGE, STEP_MIN, 16 << 16},  // grows to its full scale (earlier least)
-    {P_R_FAN_PERIOD, PARAM_PERIOD},                     // a divisor
-    {P_R_OFF_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},     // std::clamp takes it: never below 0
+    // The runner is not culled before it flies off: 0 (or below a 256th of a pixel, as it moves by
+    // (speed >> 8) steps) stands it; below 0 it would fly from its corner and edge. At a turn of 1 and at
+    // most 16 pixels its circle about its corner stays within about 21,000 pixels of the field, from where
+    // its run and its fans stay in 32 bits.
+    {P_R_RUN_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_R_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_R_LEAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    {P_R_TOP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    // Its changes of speed, held between those speeds: 0 keeps the speed; below 0 it would run without end.
+    AtLeastRule(P_R_SLOWING, 0),
+    RangeRule(P_R_SPEEDING, 0, INT32_MAX - SPEED_MAX),
+    AtLeastRule(P_R_TURN, 0),             // std::clamp takes it: 0 flies it straight on (held in 32 bits)
+    {P_R_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
+    ScaleStepRule(P_R_SCALE_STEP),
+    {P_R_FAN_PERIOD, PARAM_PERIOD}, // a divisor
+    AtLeastRule(P_R_OFF_TURN, 0),   // std::clamp takes it: never below 0
     StepRule(P_R_OFF_SPEED),
-    AnyRule(P_R_OFF_REAIM),                        // only compared with the frame: 0 or below never re-aims
-    {P_F5_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX}, // the uncut chase
-    {P_F5_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},   // std::clamp takes it: never below 0
-    {P_F5_FLEE_RANGE, PARAM_RANGE, 0, 1 << 20},    // a squared distance
-    {P_F5_DIVE_RANGE, PARAM_RANGE, 0, 1 << 20},    // a squared distance
+    AnyRule(P_R_OFF_REAIM),    // only compared with the frame: 0 or below never re-aims
+    AnyRule(P_F5_SPEED),       // the uncut chase, held in 32 bits: 0 stands, below 0 it backs away
+    AtLeastRule(P_F5_TURN, 0), // std::clamp takes it: never below 0
+    AnyRule(P_F5_FLEE_RANGE),  // a squared distance, compared in 64 bits: 0 or below never flees
+    AnyRule(P_F5_DIVE_RANGE),  // as above: 0 or below never dives
     // A diver's flee and dive counts run down only from above 0 and are only compared: one of 0 or below
     // keeps it fleeing, or standing in its dive, until the stage's clear takes it.
     AnyRule(P_F5_FLEE),
     AnyRule(P_F5_COUNTDOWN),
-    AnyRule(P_F5_BURST_AT),                          // only compared with the countdown
-    {P_F5_OFF_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX}, // std::clamp takes it: never below 0
+    AnyRule(P_F5_BURST_AT),        // only compared with the countdown
+    AtLeastRule(P_F5_OFF_TURN, 0), // std::clamp takes it: never below 0
     StepRule(P_F5_OFF_SPEED),
-    {P_F5_WING_STEP, PARAM_RANGE, 0, 64},                     // the wings spread to their end
-    {P_F5_WING_SPREAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // times a cosine: in 32 bits
-    {P_F5_SCALE, PARAM_RANGE, 0, 1 << 16},                    // a scale the drawing takes
-    {P_F5_SCALE_STEP, PARAM_RANGE, STEP_MIN, 16 << 16},       // grows to its full scale (earlier least)
+    // 0 never spreads the wings: the diver stands in its dive until the stage's clear takes it; below 0
+    // the spread would run out of 32 bits. The spread and one step, times a cosine, stay in 32 bits.
+    RangeRule(P_F5_WING_STEP, 0, OFFSET_MAX),
+    OffsetRule(P_F5_WING_SPREAD),
+    {P_F5_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
+    ScaleStepRule(P_F5_SCALE_STEP),
     AnyRule(P_F_COOL), // runs down from above 0: below 0 the diver never dives
     StepRule(P_F5_SHOT_SPEED),
-    {P_F5_SHOT_REAIM, PARAM_PERIOD},                   // a divisor
-    {P_F5_SHOT_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},  // TurnHeading takes a turn of at least 0
-    AnyRule(P_F5_SHOT_REAIM_AGE),                      // only compared with the age: 0 or below never re-aims
-    {P_F5_PUFF_PERIOD, PARAM_PERIOD},                  // a divisor
-    {P_F5_PUFF_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16}, // a puff dies by its age (earlier least)
-    {P_F10_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},    // the uncut chase
-    {P_F10_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX},      // std::clamp takes it: never below 0
-    {P_F10_FLEE_RANGE, PARAM_RANGE, 0, 1 << 20},       // a squared distance
-    {P_F10_DIVE_RANGE, PARAM_RANGE, 0, 1 << 20},       // a squared distance
-    AnyRule(P_F10_FLEE),                               // as the other diver's
-    AnyRule(P_F10_FIRE_LOW),                           // the firing window: only compared with the countdown
+    {P_F5_SHOT_REAIM, PARAM_PERIOD},  // a divisor
+    AnyRule(P_F5_SHOT_TURN),          // TurnHeading takes any turn: 0 or below never turns
+    AnyRule(P_F5_SHOT_REAIM_AGE),     // only compared with the age: 0 or below never re-aims
+    {P_F5_PUFF_PERIOD, PARAM_PERIOD}, // a divisor
+    AgeingRule(P_F5_PUFF_ANIM, 9),
+    AnyRule(P_F10_SPEED),       // as the other diver's
+    AtLeastRule(P_F10_TURN, 0), // std::clamp takes it: never below 0
+    AnyRule(P_F10_FLEE_RANGE),  // as the other diver's
+    AnyRule(P_F10_DIVE_RANGE),
+    AnyRule(P_F10_FLEE),
+    AnyRule(P_F10_FIRE_LOW), // the firing window: only compared with the countdown
     AnyRule(P_F10_COUNTDOWN),
     AnyRule(P_F10_FIRE_HIGH),
-    {P_F10_FIRE_PERIOD, PARAM_PERIOD},                // a divisor
-    {P_F10_OFF_TURN, PARAM_RANGE, 0, MOVER_TURN_MAX}, // std::clamp takes it: never below 0
+    {P_F10_FIRE_PERIOD, PARAM_PERIOD}, // a divisor
+    AtLeastRule(P_F10_OFF_TURN, 0),    // std::clamp takes it: never below 0
     StepRule(P_F10_OFF_SPEED),
-    {P_F10_WING_STEP, PARAM_RANGE, 0, 64},                     // the wings spread to their end
-    {P_F10_WING_SPREAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX}, // times a cosine: in 32 bits
-    {P_F10_SCALE, PARAM_RANGE, 0, 1 << 16},                    // a scale the drawing takes
-    {P_F10_SCALE_STEP, PARAM_RANGE, STEP_MIN, 16 << 16},       // grows to its full scale (earlier least)
-    {P_F10_WING_ANIM, PARAM_COUNT, (8 << 16) - 1},             // one wrap keeps the cell inside the set
-    {P_F10_CHIP_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},       // the score chip's flight is not culled
-    {P_F10_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1},             // one wrap keeps the cell inside the set
+    RangeRule(P_F10_WING_STEP, 0, OFFSET_MAX), // as the other diver's
+    OffsetRule(P_F10_WING_SPREAD),
+    {P_F10_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
+    ScaleStepRule(P_F10_SCALE_STEP),
+    {P_F10_WING_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
+    AnyRule(P_F10_CHIP_SPEED), // an erased shot's chip and blast fly at it: both wrap and are culled or age
+    {P_F10_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1}, // one wrap keeps the cell inside the set
     // Fields no code of the unit reads: held at 0.
     UnreadRule(73),
     UnreadRule(76),

@@ -373,6 +373,9 @@ public:
 
     int32_t m_x, m_y, m_angle, m_dir;
     int32_t m_anim = 0, m_blink = 0;
+
+private:
+    int64_t Shown() const; // the phase less the delay before the mark shows
 };
 
 class CAttack128Blast final : public CTask {

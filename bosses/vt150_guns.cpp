@@ -298,7 +298,8 @@ void CAimedGun::TrackOrSweep() {
     if (m_sweepParam < 0) {
         return;
     }
-    if (m_sweep + m_sweepStep < -512 || m_sweep + m_sweepStep > 512) {
+    const int64_t next = int64_t{m_sweep} + m_sweepStep;
+    if (next < -512 || next > 512) {
         m_sweepStep = -m_sweepStep;
     }
     m_sweep += m_sweepStep;
@@ -307,13 +308,14 @@ void CAimedGun::TrackOrSweep() {
 void CAimedGun::EndSweepingFire() {
     if (m_frame == Param(m_kind.mFiring)) {
         Next(AIM_HOME);
-        m_aim = WrapAngle(m_aim + m_sweep);
+        m_aim = SweptAim();
         m_sweep = 0;
     }
 }
 
+// The sweep lies within 512 and one step of the aim: their sum wraps as an angle does.
 int32_t CAimedGun::SweptAim() const {
-    return WrapAngle(m_aim + m_sweep);
+    return WrapAngle(static_cast<int32_t>(static_cast<uint32_t>(m_aim) + static_cast<uint32_t>(m_sweep)));
 }
 
 CAttack1::CAttack1(int slot, int32_t x, int32_t y) : CAimedGun(kKind1, slot, x, y, -1) {}
@@ -523,17 +525,18 @@ bool CAttack64Fireball::Update() {
         return false;
     }
     m_scale = std::min(m_scale + Param(P_K7_HIT_GROW), ONE);
-    m_x += m_vx;
-    m_y += m_vy;
+    // Nothing culls it, and a growth of 0 keeps it: its place and its size are held in 32 bits.
+    m_x = AddHeld(m_x, m_vx);
+    m_y = AddHeld(m_y, m_vy);
     if (m_size < Param(P_K7_SIZE_A)) {
-        m_size += Param(P_K7_GROW_A);
+        m_size = AddHeld(m_size, Param(P_K7_GROW_A));
     } else if (m_size >= Param(P_K7_SIZE_B)) {
-        m_size += Param(P_K7_GROW_C);
+        m_size = AddHeld(m_size, Param(P_K7_GROW_C));
         if (m_size >= 9 * ONE) {
             return false;
         }
     } else {
-        m_size += Param(P_K7_GROW_B);
+        m_size = AddHeld(m_size, Param(P_K7_GROW_B));
     }
     if (m_size >= Param(P_K7_SAFE_SIZE)) {
         return true;

@@ -50,8 +50,9 @@ bool StepToward(int32_t& x, int32_t& y, int32_t angle, int32_t speed, int32_t tx
     bool arrived = false;
     for (int32_t left = speed; left > 0;) {
         const int32_t step = std::min(left, ONE);
-        x += AlongX(angle, step);
-        y += AlongY(angle, step);
+        // An arrived missile flies on, uncut, until its gun kills it: held in 32 bits.
+        x = AddHeld(x, AlongX(angle, step));
+        y = AddHeld(y, AlongY(angle, step));
         left -= step;
         if (std::abs((tx >> 16) - (x >> 16)) < 2 && std::abs((ty >> 16) - (y >> 16)) < 2) {
             arrived = true;
@@ -379,17 +380,22 @@ bool CAttack128Trail::Update() {
         SpawnShotBlast(m_x, m_y, 0, m_angle, true);
         return false;
     }
-    m_anim += Param(P_K8_TRAIL_ANIM);
-    return m_anim - Param(P_K8_TRAIL_DELAY) < 4 * ONE;
+    // The phase is held in 32 bits and shown less the delay in 64: a delay past it keeps the mark unseen.
+    m_anim = AddHeld(m_anim, Param(P_K8_TRAIL_ANIM));
+    return Shown() < 4 * ONE;
+}
+
+int64_t CAttack128Trail::Shown() const {
+    return int64_t{m_anim} - Param(P_K8_TRAIL_DELAY);
 }
 
 void CAttack128Trail::Draw() {
-    const int32_t shown = m_anim - Param(P_K8_TRAIL_DELAY);
+    const int64_t shown = Shown();
     if (shown < 0) {
         return;
     }
     if (++m_blink % 2 == 1) {
-        if (const SpriteSet* set = mBulletTrailSets[std::min(shown >> 16, 3)].get()) {
+        if (const SpriteSet* set = mBulletTrailSets[std::min<int64_t>(shown >> 16, 3)].get()) {
             set->Draw(m_dir, m_x, m_y);
         }
     }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "play/mission.h"
+#include "play/score_chip.h"
 #include "play/stage_table.h"
 #include "runtime/palette.h"
 #include "runtime/random.h"
@@ -79,6 +82,16 @@ protected:
         auto* boss = static_cast<vt150::CBoss*>(AddBoss(&list, new vt150::CBoss));
         list.Flush();
         return boss;
+    }
+
+    // The NORMAL block with the fields changed as given, loaded through the unit's rules.
+    void AdoptNormal(std::initializer_list<std::pair<int, int32_t>> changes) {
+        std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
+        for (const auto& [field, value] : changes) {
+            values[static_cast<size_t>(field)] = value;
+        }
+        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt150");
     }
 };
 
@@ -971,9 +984,11 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
     vt150::Release();
 }
 
-// The guns' waits, firing lengths, beam and launch frames and end timers, and the speeds of the culled
-// shots and of the fliers flying off, load as the block gives them, however long or fast: only their
-// comparisons and steps read them.
+// The guns' waits, firing lengths, beam and launch frames and end timers, the speeds of the culled shots
+// and of the fliers flying off, the squared ranges and the ages and sizes from which things stop hurting
+// load as the block gives them, however long or fast: only their comparisons and steps read them. So do
+// the steps of a gun from 1, the steps of what ends by its age from 0, and offsets, sweeps and turns up to
+// what 32 bits carry.
 TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
     StartStage(21, DIFFICULTY_NORMAL);
     struct Case {
@@ -1038,6 +1053,69 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_F5_SHOT_REAIM, 1000},
         {vt150::P_F5_SHOT_REAIM_AGE, 0},
         {vt150::P_F5_PUFF_PERIOD, 4000},
+        {vt150::P_REACH_STEP, 1},
+        {vt150::P_REACH_STEP, INT32_MAX - (7 << 16) + 1},
+        {vt150::P_K1_OPEN_STEP, 1},
+        {vt150::P_K3_OPEN_STEP, INT32_MAX - (15 << 16) + 1},
+        {vt150::P_K4_OPEN_STEP_2, 1},
+        {vt150::P_K7_OPEN_STEP, INT32_MAX - (6 << 16) + 1},
+        {vt150::P_K8_CLOSE_STEP, INT32_MAX},
+        {vt150::P_K1_TURN, 1},
+        {vt150::P_K4_TURN, INT32_MAX},
+        {vt150::P_K6_TURN, 5000},
+        {vt150::P_K2_TURN, INT32_MAX - 512},
+        {vt150::P_K7_SWEEP_STEP, -8},
+        {vt150::P_K7_SWEEP_STEP, 0},
+        {vt150::P_K7_TRACK_TURN, -1},
+        {vt150::P_K1_TURN_A, 4096},
+        {vt150::P_F5_TURN, 3000},
+        {vt150::P_K4_WIDTH_STEP, 1},
+        {vt150::P_K4_BEAM_STEP, 32000},
+        {vt150::P_K3_MINE_AGE, 0},
+        {vt150::P_K6_MINE_AGE, INT32_MAX - (10 << 16) + 1},
+        {vt150::P_K3_MINE_SAFE, -1},
+        {vt150::P_K6_MINE_SAFE, INT32_MAX},
+        {vt150::P_K8_SMOKE_ANIM, 0},
+        {vt150::P_K8_TRAIL_ANIM, INT32_MAX},
+        {vt150::P_K8_TRAIL_DELAY, INT32_MIN},
+        {vt150::P_K8_BLAST_ANIM, 0},
+        {vt150::P_F5_PUFF_ANIM, 0},
+        {vt150::P_K7_GROW_A, 0},
+        {vt150::P_K7_GROW_C, INT32_MAX},
+        {vt150::P_K7_SIZE_A, INT32_MIN},
+        {vt150::P_K7_SAFE_SIZE, 100 << 16},
+        {vt150::P_K7_HIT_GROW, 0},
+        {vt150::P_R_SCALE_STEP, INT32_MAX - (1 << 16)},
+        {vt150::P_F5_SCALE_STEP, 0},
+        {vt150::P_F5_FLEE_RANGE, INT32_MAX},
+        {vt150::P_F10_DIVE_RANGE, -1},
+        {vt150::P_F5_WING_STEP, 5000},
+        {vt150::P_F10_WING_SPREAD, -16043},
+        {vt150::P_TOP_HEIGHT, 16043},
+        {vt150::P_ARM_X, -16043},
+        {vt150::P_K5_MUZZLE, 2000},
+        {vt150::P_K8_LABEL_X, INT32_MAX - (640 << 16)},
+        {vt150::P_K8_LABEL_Y, -(500 << 16)},
+        {vt150::P_R_SLOWING, 0},
+        {vt150::P_R_SPEEDING, INT32_MAX - (16 << 16)},
+        {vt150::P_R_SPEED, 0},
+        {vt150::P_R_RUN_SPEED, 0},
+        {vt150::P_R_TURN, 0},
+        {vt150::P_ATTACK_SPEED, 0},
+        {vt150::P_ATTACK_SPEED, INT32_MAX - (1 << 16) + 1},
+        {vt150::P_TURRET_TURN, -1},
+        {vt150::P_TURRET_TURN, 5000},
+        {vt150::P_K6_MOVER_TURN, -5},
+        {vt150::P_K8_BULLET_TURN, 4000},
+        {vt150::P_F5_SHOT_TURN, INT32_MIN},
+        {vt150::P_F10_CHIP_SPEED, 0},
+        {vt150::P_F10_CHIP_SPEED, INT32_MIN},
+        {vt150::P_F5_SPEED, 0},
+        {vt150::P_F10_SPEED, INT32_MIN},
+        {vt150::P_K8_MISSILE_SPEED, 2},
+        {vt150::P_K8_MISSILE_SPEED, INT32_MAX},
+        {vt150::P_K8_BULLET_SPEED, -1},
+        {vt150::P_K8_BULLET_SPEED, INT32_MAX},
     };
     const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
@@ -1158,6 +1236,477 @@ TEST_F(Vt150Forged, TheFastestSweepersShotGoesToAndFroThenLeaves) {
             EXPECT_EQ(shot.m_y, f % 2 == 0 ? y0 + shot.m_vy : y0) << f;
         }
         EXPECT_FALSE(shot.Update());
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A gun's reach, opening, closing and turning steps of 1 move it by a unit a frame, and the largest the load
+// keeps end the state in one update, in 32 bits.
+TEST_F(Vt150Forged, AGunsStepsOfOneMoveItAUnitAndTheLargestEndTheStateAtOnce) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    enum What { REACH, OPEN, AIM };
+    struct Case {
+        int kind;
+        int field;
+        int32_t value;
+        int state; // the state the gun starts in
+        What what;
+        int32_t moved; // the reach, opening or aim after one update, or -1: the state has ended
+    };
+    constexpr int32_t kReachTop = INT32_MAX - (7 << 16) + 1;
+    constexpr int32_t kSixTop = INT32_MAX - (6 << 16) + 1;
+    const Case cases[] = {
+        {1, vt150::P_REACH_STEP, 1, 0, REACH, 1},
+        {1, vt150::P_REACH_STEP, kReachTop, 0, REACH, -1},
+        {1, vt150::P_K1_OPEN_STEP, 1, 1, OPEN, 1},
+        {1, vt150::P_K1_OPEN_STEP, kSixTop, 1, OPEN, -1},
+        {2, vt150::P_K2_OPEN_STEP, 1, 1, OPEN, 1},
+        {3, vt150::P_K3_OPEN_STEP, 1, 1, OPEN, 1},
+        {3, vt150::P_K3_OPEN_STEP, INT32_MAX - (15 << 16) + 1, 1, OPEN, -1},
+        {4, vt150::P_K4_OPEN_STEP, 1, 1, OPEN, 1},
+        {4, vt150::P_K4_OPEN_STEP, INT32_MAX - (14 << 16) + 1, 1, OPEN, -1},
+        {5, vt150::P_K5_OPEN_STEP, 1, 1, OPEN, 1},
+        {6, vt150::P_K6_OPEN_STEP, kSixTop, 1, OPEN, -1},
+        {7, vt150::P_K7_OPEN_STEP, 1, 1, OPEN, 1},
+        {8, vt150::P_K1_OPEN_STEP, kSixTop, 1, OPEN, -1},
+        {8, vt150::P_K8_CLOSE_STEP, 1, 23, OPEN, (6 << 16) - 2},
+        {8, vt150::P_K8_CLOSE_STEP, INT32_MAX, 23, OPEN, -1},
+        // Aiming home from 100, home being 0: kinds 1, 2, 5 and 7 aim home in state 4, 4 and 6 in 9, 8 in 21.
+        {1, vt150::P_K1_TURN, 1, 4, AIM, 99},
+        {2, vt150::P_K2_TURN, 1, 4, AIM, 99},
+        {2, vt150::P_K2_TURN, INT32_MAX - 512, 4, AIM, -1},
+        {4, vt150::P_K4_TURN, 1, 9, AIM, 99},
+        {5, vt150::P_K5_TURN, INT32_MAX, 4, AIM, -1},
+        {6, vt150::P_K6_TURN, 1, 9, AIM, 99},
+        {7, vt150::P_K2_TURN, 1, 4, AIM, 99},
+        {8, vt150::P_K8_TURN, 1, 21, AIM, 99},
+        {8, vt150::P_K8_TURN, INT32_MAX, 21, AIM, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " field " + std::to_string(c.field) + " value " +
+                     std::to_string(c.value));
+        AdoptNormal({{c.field, c.value}});
+        ASSERT_EQ(vt150::Param(c.field), c.value);
+        vt150::mFacing = 0;
+        std::unique_ptr<CTask> task = vt150::NewGun(c.kind, 0, 0, 0);
+        auto* gun = static_cast<vt150::CGun*>(task.get());
+        gun->m_state = c.state;
+        gun->m_frame = 0;
+        gun->m_reach = c.what == REACH ? 0 : vt150::Param(vt150::P_REACH);
+        gun->m_open = c.what == OPEN && c.state != 1 ? (6 << 16) - 1 : 0;
+        gun->m_aim = c.what == AIM ? 100 : 0;
+        ASSERT_TRUE(gun->Update());
+        const int32_t value = c.what == REACH ? gun->m_reach : c.what == OPEN ? gun->m_open : gun->m_aim;
+        if (c.moved < 0) {
+            EXPECT_EQ(gun->m_state, c.state + 1);
+        } else {
+            EXPECT_EQ(gun->m_state, c.state);
+            EXPECT_EQ(value, c.moved);
+        }
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// What ends by its age (the mines, the lock-on gun's smoke, trail marks and blast, the diver's shot's puffs,
+// the fireball's growth) or grows to its full scale (the runner, the divers, the fireball's hit test) stays
+// on its first cell or scale at a step of 0, and at the largest step the load keeps it ends, or is full
+// size, at its first update (in 32 bits): the fireball then holds its size at the top and ends at the next.
+TEST_F(Vt150Forged, AStepOfZeroKeepsTheFirstCellOrScaleAndTheLargestEndsAtOnce) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 100;
+    vlt::mMarkerY = 400;
+    constexpr int32_t kEnds = -1;
+    static constexpr int32_t x = 320 << 16, y = 200 << 16;
+    struct Case {
+        const char* name;
+        int field;
+        int32_t top;
+        std::function<std::unique_ptr<CTask>()> make;
+        std::function<int32_t(CTask&)> value; // the age or scale
+        int32_t first;                        // its value at birth
+        int32_t atTop;                        // after one update at the largest step, or kEnds
+        bool livesOn;                         // alive after a second update at the largest step
+    };
+    const Case cases[] = {
+        {"kind-3 mine", vt150::P_K3_MINE_AGE, INT32_MAX - (9 << 16) + 1,
+         [] { return std::make_unique<vt150::CAttack4Mine>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CMine&>(t).m_age; }, 0, kEnds, false},
+        {"kind-6 mine", vt150::P_K6_MINE_AGE, INT32_MAX - (10 << 16) + 1,
+         [] { return std::make_unique<vt150::CAttack32Mine>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CMine&>(t).m_age; }, 0, kEnds, false},
+        {"smoke", vt150::P_K8_SMOKE_ANIM, INT32_MAX - (13 << 16) + 1,
+         [] { return std::make_unique<vt150::CAttack128Smoke>(x, y); },
+         [](CTask& t) { return static_cast<vt150::CAttack128Smoke&>(t).m_anim; }, 0, kEnds, false},
+        {"trail mark", vt150::P_K8_TRAIL_ANIM, INT32_MAX,
+         [] { return std::make_unique<vt150::CAttack128Trail>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CAttack128Trail&>(t).m_anim; }, 0, kEnds, false},
+        {"blast", vt150::P_K8_BLAST_ANIM, INT32_MAX - (17 << 16) + 1,
+         [] { return std::make_unique<vt150::CAttack128Blast>(x, y); },
+         [](CTask& t) { return static_cast<vt150::CAttack128Blast&>(t).m_anim; }, 0, kEnds, false},
+        {"puff", vt150::P_F5_PUFF_ANIM, INT32_MAX - (9 << 16) + 1,
+         [] { return std::make_unique<vt150::CAttack512Puff>(x, y); },
+         [](CTask& t) { return static_cast<vt150::CAttack512Puff&>(t).m_anim; }, 0, kEnds, false},
+        // The first growth at its largest holds the size at the top; the last growth ends it next.
+        {"fireball", vt150::P_K7_GROW_A, INT32_MAX,
+         [] { return std::make_unique<vt150::CAttack64Fireball>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CAttack64Fireball&>(t).m_size; }, 0, INT32_MAX, false},
+        {"fireball's hit test", vt150::P_K7_HIT_GROW, INT32_MAX - vt150::ONE,
+         [] { return std::make_unique<vt150::CAttack64Fireball>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CAttack64Fireball&>(t).m_scale; },
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_K7_HIT_SCALE], vt150::ONE, true},
+        {"runner", vt150::P_R_SCALE_STEP, INT32_MAX - vt150::ONE,
+         [] { return std::make_unique<vt150::CAttack256>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CAttack256&>(t).m_scale; },
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_R_SCALE], vt150::ONE, true},
+        {"diver 512", vt150::P_F5_SCALE_STEP, INT32_MAX - vt150::ONE,
+         [] { return std::make_unique<vt150::CAttack512>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CDiver&>(t).m_scale; },
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_F5_SCALE], vt150::ONE, true},
+        {"diver 1024", vt150::P_F10_SCALE_STEP, INT32_MAX - vt150::ONE,
+         [] { return std::make_unique<vt150::CAttack1024>(x, y, 0); },
+         [](CTask& t) { return static_cast<vt150::CDiver&>(t).m_scale; },
+         forge::Vt150Params(forge::VT150_NORMAL)[vt150::P_F10_SCALE], vt150::ONE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdoptNormal({{c.field, 0}});
+        ASSERT_EQ(vt150::Param(c.field), 0);
+        std::unique_ptr<CTask> kept = c.make();
+        for (int f = 0; f < 100; ++f) { // the forged fireball lives 114
+            ASSERT_TRUE(kept->Update()) << f;
+            ASSERT_EQ(c.value(*kept), c.first) << f;
+        }
+        AdoptNormal({{c.field, c.top}});
+        ASSERT_EQ(vt150::Param(c.field), c.top);
+        std::unique_ptr<CTask> quick = c.make();
+        const bool alive = quick->Update();
+        if (c.atTop == kEnds) {
+            EXPECT_FALSE(alive);
+        } else {
+            ASSERT_TRUE(alive);
+            EXPECT_EQ(c.value(*quick), c.atTop);
+            EXPECT_EQ(quick->Update(), c.livesOn);
+        }
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The sweeping guns' step of either sign: kind 7's sweeps toward the marker's side at a step above 0, the
+// other way below 0, and holds the aim at 0; at the largest step of either kind the sweep goes to and fro
+// between its aim and one step off it, in 32 bits.
+TEST_F(Vt150Forged, TheSweepGoesEitherWayOrNowhereByItsStep) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 400;
+    vlt::mMarkerY = 300; // below and right of the gun: the first sweep goes the positive way
+    constexpr int32_t kTop = INT32_MAX - 512;
+    struct Case {
+        int kind;
+        int field;
+        int32_t step;
+        int32_t sweep[4]; // after each of the first four updates
+    };
+    const Case cases[] = {
+        {7, vt150::P_K7_SWEEP_STEP, 8, {8, 16, 24, 32}},
+        {7, vt150::P_K7_SWEEP_STEP, -8, {-8, -16, -24, -32}},
+        {7, vt150::P_K7_SWEEP_STEP, 0, {0, 0, 0, 0}},
+        {7, vt150::P_K7_SWEEP_STEP, kTop, {-kTop, 0, -kTop, 0}},
+        {7, vt150::P_K7_SWEEP_STEP, -kTop, {kTop, 0, kTop, 0}},
+        {2, vt150::P_K2_TURN, kTop, {-kTop, 0, -kTop, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " step " + std::to_string(c.step));
+        AdoptNormal({{c.field, c.step}});
+        ASSERT_EQ(vt150::Param(c.field), c.step);
+        vt150::mFacing = 0;
+        std::unique_ptr<CTask> task = vt150::NewGun(c.kind, vt150::SLOT_PART, 320 << 16, 100 << 16);
+        auto* gun = static_cast<vt150::CAimedGun*>(task.get());
+        gun->m_state = 3; // FIRE, on the marker
+        gun->m_frame = 0;
+        gun->m_tracking = 0;
+        for (const int32_t sweep : c.sweep) {
+            ASSERT_TRUE(gun->Update());
+            EXPECT_EQ(gun->m_sweep, sweep);
+        }
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A diver's flee and dive ranges are squared distances of any value, compared in 64 bits: one above what
+// the field's width squares makes it flee, or dive, from as far as it is; 0 or below never.
+TEST_F(Vt150Forged, ADiversRangesAreSquaredDistancesOfAnyValue) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int kind; // 512 or 1024
+        int32_t flee, dive;
+        int diverX, markerX; // on the row y 240, the diver heading at the marker
+        int mode;            // after one update: 0 chase, 1 flee, 2 dive
+    };
+    const Case cases[] = {
+        {512, INT32_MAX, 0, -800, 600, 1}, // 1,400 pixels away
+        {512, 0, 0, 300, 300, 0},          // on the marker
+        {512, -1, -1, 300, 300, 0},
+        {512, 0, INT32_MAX, 20, 1500, 2}, // 1,480 pixels away
+        {1024, INT32_MAX, 0, -800, 600, 1},
+        {1024, 0, INT32_MAX, 20, 1500, 2},
+        {1024, INT32_MIN, INT32_MIN, 300, 301, 0},
+        {512, 40 * 40, 150 * 150, 300, 330, 1}, // within the forged kind of ranges
+        {512, 40 * 40, 150 * 150, 300, 400, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.flee) + " " + std::to_string(c.dive));
+        const bool first = c.kind == 512;
+        AdoptNormal({{first ? vt150::P_F5_FLEE_RANGE : vt150::P_F10_FLEE_RANGE, c.flee},
+                     {first ? vt150::P_F5_DIVE_RANGE : vt150::P_F10_DIVE_RANGE, c.dive},
+                     {vt150::P_F_COOL, 0}});
+        vlt::mMarkerX = c.markerX;
+        vlt::mMarkerY = 240;
+        std::unique_ptr<vt150::CDiver> diver;
+        if (first) {
+            diver = std::make_unique<vt150::CAttack512>(c.diverX << 16, 240 << 16, 0);
+        } else {
+            diver = std::make_unique<vt150::CAttack1024>(c.diverX << 16, 240 << 16, 0);
+        }
+        ASSERT_TRUE(diver->Update());
+        EXPECT_EQ(diver->m_mode, c.mode);
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The boss's wander while its guns fire takes the block's speed: at 0 it stands from the moment its first
+// gun fires until the attack ends.
+TEST_F(Vt150Forged, AnAttackSpeedOfZeroStandsTheBossWhileItsGunsFire) {
+    testing_support::HookRecorder hooks;
+    SeedRandom1(1515);
+    StartStage(21, DIFFICULTY_NORMAL);
+    AdoptNormal({{vt150::P_ATTACK_SPEED, 0},
+                 {vt150::P_ARM_MASK_0, vt150::ATTACK_GUN_1},
+                 {vt150::P_ARM_MASK_1, vt150::ATTACK_GUN_1},
+                 {vt150::P_OWN_MASK, 0x40}});
+    vt150::CBoss* boss = NewBoss();
+    ASSERT_NE(boss, nullptr);
+    int f = 0;
+    while (f++ < 3000 && !((boss->m_state & BS_ATTACK) && (boss->m_state & BS_MOVE))) {
+        Play(1);
+    }
+    ASSERT_TRUE((boss->m_state & BS_ATTACK) && (boss->m_state & BS_MOVE)) << "no gun fired";
+    EXPECT_EQ(boss->m_wanderSpeed, 0);
+    const int32_t x = boss->m_x, y = boss->m_y;
+    for (int k = 0; k < 60 && (boss->m_state & BS_ATTACK); ++k) {
+        Play(1);
+        ASSERT_EQ(boss->m_x, x) << k;
+        ASSERT_EQ(boss->m_y, y) << k;
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    list.Clear();
+    vt150::Release();
+}
+
+// The runner and the lock-on gun's arrived missile are culled by nothing while they fly: a runner that
+// cannot turn flies on past its corner, and a missile flies on past its point until its gun kills it; both
+// are held at the edge of 32 bits. A runner of speed 0 that neither slows below 0 nor speeds up stands where
+// it started.
+TEST_F(Vt150Forged, UncutFliersAreHeldInThirtyTwoBitsAndARunnerOfSpeedZeroStands) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 100;
+    vlt::mMarkerY = 400;
+    {
+        AdoptNormal({{vt150::P_R_TURN, 0},
+                     {vt150::P_R_SPEED, 16 << 16},
+                     {vt150::P_R_LEAST_SPEED, 16 << 16},
+                     {vt150::P_R_TOP_SPEED, 16 << 16}});
+        vt150::CAttack256 runner(320 << 16, 240 << 16, 0); // heading right, its corner at the left
+        for (int f = 0; f < 3000; ++f) {
+            ASSERT_TRUE(runner.Update()) << f;
+            ASSERT_EQ(runner.m_phase, 0) << f;
+        }
+        EXPECT_EQ(runner.m_x, INT32_MAX);
+        EXPECT_EQ(runner.m_y, 240 << 16);
+    }
+    {
+        AdoptNormal({{vt150::P_R_SPEED, 0},
+                     {vt150::P_R_LEAST_SPEED, 0},
+                     {vt150::P_R_SLOWING, 0},
+                     {vt150::P_R_SPEEDING, 0}});
+        vt150::CAttack256 runner(320 << 16, 240 << 16, 3584);
+        for (int f = 0; f < 300; ++f) {
+            ASSERT_TRUE(runner.Update()) << f;
+            ASSERT_EQ(runner.m_x, 320 << 16) << f;
+            ASSERT_EQ(runner.m_y, 240 << 16) << f;
+        }
+    }
+    {
+        AdoptNormal({{vt150::P_K8_MISSILE_SPEED, 16 << 16}});
+        vt150::CAttack128Missile missile(320 << 16, 240 << 16, 0, 330 << 16, 240 << 16);
+        for (int f = 0; f < 3000; ++f) {
+            ASSERT_TRUE(missile.Update()) << f;
+        }
+        EXPECT_EQ(missile.m_state, vt150::CAttack128Missile::ARRIVED);
+        EXPECT_EQ(missile.m_x, INT32_MAX);
+        EXPECT_EQ(missile.m_y, 240 << 16);
+    }
+    list.Clear();
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The chip that an erased shot of the second diver leaves flies at the block's chip speed, of either sign;
+// at 0 it stays where the shot was.
+TEST_F(Vt150Forged, AnErasedDiverShotsChipFliesAtTheChipSpeed) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    for (const int32_t speed : {3 << 16, 0, -(3 << 16)}) {
+        SCOPED_TRACE(speed);
+        AdoptNormal({{vt150::P_F10_CHIP_SPEED, speed}});
+        vt150::CAttack1024Shot shot(320 << 16, 240 << 16, 0); // heading right
+        vlt::mEraseState = 1;
+        EXPECT_FALSE(shot.Update());
+        vlt::mEraseState = 0;
+        list.Flush();
+        const CScoreChip* chip = nullptr;
+        for (list.Begin(CHIP_LAYER); !list.IsEnd(); list.Next()) {
+            chip = chip ? chip : dynamic_cast<const CScoreChip*>(list.GetCurrent());
+        }
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->mVX, speed);
+        EXPECT_EQ(chip->mVY, 0);
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A trail mark shows once its phase reaches its delay, compared in 64 bits: a delay of 0 shows it from its
+// birth, one of 4.0 below 0 or less ends it at once, and one at the top of 32 bits keeps it unseen until
+// its phase, held there, reaches it: it then shows its first stage for good.
+TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    struct Case {
+        int32_t delay;
+        int32_t step; // of its phase
+        int updates;  // updates played
+        bool alive;   // after them
+        bool shown;   // drawn at least once
+    };
+    const Case cases[] = {
+        {0, 1 << 14, 4, true, true},
+        {-(4 << 16), 1 << 14, 1, false, false},
+        {INT32_MIN, 1 << 14, 1, false, false},
+        {INT32_MAX, 16 << 16, 2000, true, false},
+        {INT32_MAX, 16 << 16, 3000, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        AdoptNormal({{vt150::P_K8_TRAIL_DELAY, c.delay}, {vt150::P_K8_TRAIL_ANIM, c.step}});
+        ASSERT_EQ(vt150::Param(vt150::P_K8_TRAIL_DELAY), c.delay);
+        vt150::CAttack128Trail mark(320 << 16, 240 << 16, 0);
+        bool alive = true;
+        for (int f = 0; f < c.updates && alive; ++f) {
+            alive = mark.Update();
+            if (alive) {
+                mark.Draw();
+            }
+        }
+        EXPECT_EQ(alive, c.alive);
+        EXPECT_EQ(mark.m_blink > 0, c.shown);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A diver chases at the block's speed of any value, culled by nothing until it dives: at 0 it stands, below
+// 0 it backs away from the marker, and one that cannot turn flies on, held at the edge of 32 bits.
+TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 240;
+    struct Case {
+        int kind; // 512 or 1024
+        int32_t speed, turn;
+        int32_t angle; // the heading it leaves on
+        int32_t x, y;  // after 3,000 updates
+    };
+    const Case cases[] = {
+        {512, 0, 24, 0, 100 << 16, 240 << 16},          {1024, 0, 24, 2048, 100 << 16, 240 << 16},
+        {512, 16 << 16, 0, 2048, INT32_MIN, 240 << 16}, {1024, 16 << 16, 0, 2048, INT32_MIN, 240 << 16},
+        {512, -(16 << 16), 0, 0, INT32_MIN, 240 << 16}, // heading at the marker, backing away from it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " speed " + std::to_string(c.speed));
+        const bool first = c.kind == 512;
+        AdoptNormal({{first ? vt150::P_F5_SPEED : vt150::P_F10_SPEED, c.speed},
+                     {first ? vt150::P_F5_TURN : vt150::P_F10_TURN, c.turn},
+                     {first ? vt150::P_F5_FLEE_RANGE : vt150::P_F10_FLEE_RANGE, 0},
+                     {vt150::P_F_COOL, -1}}); // it never dives
+        ASSERT_EQ(vt150::Param(first ? vt150::P_F5_SPEED : vt150::P_F10_SPEED), c.speed);
+        std::unique_ptr<vt150::CDiver> diver;
+        if (first) {
+            diver = std::make_unique<vt150::CAttack512>(100 << 16, 240 << 16, c.angle);
+        } else {
+            diver = std::make_unique<vt150::CAttack1024>(100 << 16, 240 << 16, c.angle);
+        }
+        for (int f = 0; f < 3000; ++f) {
+            ASSERT_TRUE(diver->Update()) << f;
+            ASSERT_EQ(diver->m_mode, 0) << f;
+        }
+        EXPECT_EQ(diver->m_x, c.x);
+        EXPECT_EQ(diver->m_y, c.y);
+        list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// The lock-on gun's bullets fly at the block's speed of any value, in steps of a pixel: at 0 or below they
+// stand where they left (and their gather ends by its frame), and at the greatest they reach their point
+// in their first update.
+TEST_F(Vt150Forged, ALockOnBulletsSpeedOfAnyValue) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 440;
+    struct Case {
+        int32_t speed;
+        int updates;
+        bool arrived; // it ended on its point within them
+    };
+    const Case cases[] = {
+        {0, 300, false}, {-(3 << 16), 300, false}, {INT32_MAX, 1, true}, {3 << 16, 300, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        AdoptNormal({{vt150::P_K8_BULLET_SPEED, c.speed}, {vt150::P_K8_BULLET_TURN, 0}}); // no spread
+        ASSERT_EQ(vt150::Param(vt150::P_K8_BULLET_SPEED), c.speed);
+        auto flags = std::make_shared<std::vector<int32_t>>(1, 1);
+        vt150::CAttack128Bullet bullet(100 << 16, 100 << 16, AngleOf(400, 200), 500 << 16, 300 << 16, flags,
+                                       0, 1);
+        bool alive = true;
+        for (int f = 0; f < c.updates && alive; ++f) {
+            alive = bullet.Update();
+            if (c.speed <= 0) {
+                ASSERT_EQ(bullet.m_x, 100 << 16);
+                ASSERT_EQ(bullet.m_y, 100 << 16);
+            }
+        }
+        EXPECT_EQ(!alive, c.arrived);
+        EXPECT_EQ((*flags)[0], c.arrived ? 0 : 1);
+        list.Clear();
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     vt150::Release();
