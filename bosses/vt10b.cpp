@@ -114,6 +114,12 @@ inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t STEP_MIN = 1 << 9;
 inline constexpr int32_t OFFSET_MAX = 256;
+// Shots leave from points this far from the boss (on the field) at most: within 2,048 pixels of the origin,
+// where one culled step stays in 32 bits. A ray leaves a ring's radius less its offset away, half each.
+inline constexpr int32_t SHOT_REACH = 2048 - 640;
+inline constexpr int32_t RAY_REACH = SHOT_REACH / 2;
+// Half a culled step: a mover culled one step out, and one leaving from there.
+inline constexpr int32_t HALF_STEP = PARAM_STEP_MAX / 2;
 inline constexpr int32_t RATE_MAX = 4 << 16;
 // The most a ring's period or turning time is drawn away from its field.
 inline constexpr int32_t JITTER_MAX = 1 << 29;
@@ -131,9 +137,7 @@ const ParamRule kRules[] = {
     AnyRule(P_MINION_SPARKLE_B),
     // StepLoop takes one lap off a phase: a longer step, or a backward one, leaves it past the cells.
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (14 << 16) - 1},
-    // Movers culled only once they leave: at half a pixel a frame or more a steep heading still steps on
-    // both axes and leaves within the ceiling; a step from near the field stays in 32 bits.
-    {P_MINION_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_MINION_SHOT_SPEED), // culled near the field
     {P_A1_LAYER, PARAM_LAYER},
     AnyRule(P_A1_WAIT),
     AtLeastRule(P_A1_GROW, 1), // a divisor
@@ -162,10 +166,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_HEADING),
     AnyRule(P_A1_HEADING + 1),
     AnyRule(P_A1_HEADING + 2),
-    // Radii and offsets are multiplied by 16.16 cosines and added to a point: the sum stays in 32 bits.
-    {P_A1_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_A1_RADIUS + 1, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_A1_RADIUS + 2, PARAM_RANGE, 0, OFFSET_MAX},
+    // A ray leaves its ring's radius less its offset from the boss (a negative one across it).
+    RangeRule(P_A1_RADIUS, -RAY_REACH, RAY_REACH),
+    RangeRule(P_A1_RADIUS + 1, -RAY_REACH, RAY_REACH),
+    RangeRule(P_A1_RADIUS + 2, -RAY_REACH, RAY_REACH),
     AnyRule(P_A1_RAY_AGE),
     // An index into the charge's 14 cells.
     {P_A1_CHARGE_CELLS, PARAM_COUNT, 14},
@@ -173,18 +177,16 @@ const ParamRule kRules[] = {
     // phase, one step past its end, stays in 32 bits.
     {P_A1_CHARGE_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
     {P_A1_CHARGE_ANIM_AFTER, PARAM_RANGE, STEP_MIN, 16 << 16},
-    // Times a 16.16 cosine, added to the charge's point: stays in 32 bits.
-    {P_A1_RAY_OFFSET, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
-    // The ray is culled only once it leaves (see the minion shot).
-    {P_A1_RAY_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    RangeRule(P_A1_RAY_OFFSET, -RAY_REACH, RAY_REACH), // (see the radii)
+    StepRule(P_A1_RAY_SPEED),                          // culled near the field
     // Above 0 the segment ends; past twelve frames its phase still stays in 32 bits.
     {P_A1_SEGMENT_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
     AnyRule(P_A1_SEGMENT_HURTS), // only compared with the phase: 0 or below never hurts
     // Added each frame, one segment taken: at most a few a frame keeps the sum in 32 bits for the ray's life.
     {P_A1_SEGMENT_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A2_LAYER, PARAM_LAYER},
-    // Times a 16.16 cosine, added to the boss's point: stays in 32 bits.
-    {P_A2_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
+    RangeRule(P_A2_RADIUS, -SHOT_REACH,
+              SHOT_REACH), // its tips fire shots; a negative one is the cross turned
     // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
     RangeRule(P_A2_SPIN, INT32_MIN, INT32_MAX - 4095),
     AtLeastRule(P_A2_GROW, 1), // a divisor
@@ -200,8 +202,7 @@ const ParamRule kRules[] = {
     // Lasers are culled only once they leave: speed plus five steps moves them out and stays in 32 bits.
     {P_A2_LASER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A2_LASER_STEP, PARAM_RANGE, 0, 4 << 16},
-    // The four-way shot is culled only once it leaves (see the minion shot).
-    {P_A2_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_A2_SHOT_SPEED), // culled near the field
     {P_A4_LAYER, PARAM_LAYER},
     // Times a 16.16 cosine, added to the boss's point: stays in 32 bits.
     {P_A4_RADIUS, PARAM_COUNT, 200},
@@ -214,24 +215,25 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_CAPTURE_PERIOD), // below 1 nothing is captured: the star spins until the ceiling
     AnyRule(P_A4_SHOT_PERIOD),
-    // Star shots are culled only once they leave their box (see the minion shot).
-    {P_A4_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_A4_SHOT_SPEED + 1, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_A4_SHOT_SPEED + 2, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    // Range in whole pixels: range x 65536 over the speed is the shot's life, kept within the ceiling.
-    {P_A4_SHOT_RANGE, PARAM_RANGE, 0, 1024},
-    {P_A4_SHOT_RANGE + 1, PARAM_RANGE, 0, 1024},
-    {P_A4_SHOT_RANGE + 2, PARAM_RANGE, 0, 1024},
+    // A star shot is culled one step past its box, and its splinters leave from there: half a culled step
+    // each keeps both in 32 bits (0 has no life, a negative one flies backwards).
+    RangeRule(P_A4_SHOT_SPEED, -HALF_STEP, HALF_STEP),
+    RangeRule(P_A4_SHOT_SPEED + 1, -HALF_STEP, HALF_STEP),
+    RangeRule(P_A4_SHOT_SPEED + 2, -HALF_STEP, HALF_STEP),
+    // Over the speed in 64 bits, the life held in 32: any range (one that never counts to 0 flies until
+    // the box).
+    AnyRule(P_A4_SHOT_RANGE),
+    AnyRule(P_A4_SHOT_RANGE + 1),
+    AnyRule(P_A4_SHOT_RANGE + 2),
     // Counts of motes looped in one frame, and their speeds' Random1 bounds (at least 1) times 1024 in 32
     // bits.
     {P_A4_END_MOTES15, PARAM_COUNT, 64},
     {P_A4_END_MOTE15_SPEED, PARAM_RANGE, 1, 4096},
     {P_A4_END_MOTES16, PARAM_COUNT, 64},
     {P_A4_END_MOTE16_SPEED, PARAM_RANGE, 1, 4096},
-    AtLeastRule(P_A4_BURST_WAIT, 0), // counted up to from 0: below it never bursts, and no erase ends it
-    // Splinters looped in one frame; their speed: culled only once they leave (see the minion shot).
-    {P_A4_SPLINTERS, PARAM_COUNT, 64},
-    {P_A4_SPLINTER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    AtLeastRule(P_A4_BURST_WAIT, 0),   // counted up to from 0: below it never bursts, and no erase ends it
+    {P_A4_SPLINTERS, PARAM_COUNT, 64}, // splinters thrown in one frame's loop
+    RangeRule(P_A4_SPLINTER_SPEED, -HALF_STEP, HALF_STEP), // (see the star shots)
     // Mote lives and their ranges are Random1 bounds (at least 1) and divisors; the trail's width a Random1
     // bound and a divisor, times a 16.16 cosine in 32 bits.
     {P_A4_MOTE16_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
@@ -361,10 +363,8 @@ const ParamRule kRules[] = {
     // Added each frame, one volley taken a frame: the sum stays in 32 bits over the firing.
     {P_A32_FIRE_RATE, PARAM_RANGE, 0, RATE_MAX},
     {P_A32_SHOT_LAYER, PARAM_LAYER},
-    // Pod shots: culled only once they leave (see the minion shot).
-    {P_A32_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    // Shots bounce inside the box until this age and no cull ends them meanwhile.
-    {P_A32_BOUNCE, PARAM_RANGE, 1, FRAMES_MAX},
+    BouncingStepRule(P_A32_SHOT_SPEED), // turned back at the box's walls, then culled near the field
+    AnyRule(P_A32_BOUNCE),              // only compared with the age, which stops at its greatest value
     // Fields no code of the unit reads: held at 0.
     UnreadRule(38),
     UnreadRule(39),

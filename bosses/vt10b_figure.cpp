@@ -512,7 +512,9 @@ bool CAttack32Shot::Update() {
         }
     }
     vlt::mMarkerHit |= HitTest();
-    ++m_age;
+    if (m_age < INT32_MAX) {
+        ++m_age; // held there: past any bounce age
+    }
     return true;
 }
 

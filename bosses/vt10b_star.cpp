@@ -238,7 +238,9 @@ CAttack4Shot::CAttack4Shot(int32_t x, int32_t y, int angle) : m_x(x), m_y(y), m_
     const auto kind = static_cast<int>(Random1(3));
     m_speed = Param(P_A4_SHOT_SPEED + kind);
     const int32_t range = Param(P_A4_SHOT_RANGE + kind);
-    m_life = m_speed > 0 ? static_cast<int32_t>((static_cast<int64_t>(range) * 65536) / m_speed) : 0;
+    // A shot of speed 0 has no life; a negative one flies backwards on a life that never counts to 0.
+    const int64_t life = m_speed != 0 ? int64_t{range} * 65536 / m_speed : 0;
+    m_life = static_cast<int32_t>(std::clamp<int64_t>(life, INT32_MIN, INT32_MAX));
     m_vx = StepX(angle, m_speed);
     m_vy = StepY(angle, m_speed);
 }
@@ -254,8 +256,9 @@ void CAttack4Shot::ThrowMotes(int32_t speedUnit) const {
 }
 
 void CAttack4Shot::Trail() const {
+    // By the life's remainder: 0 and 1 trail a mote, any other nothing.
     const int phase = m_life % 3;
-    if (phase == 2) {
+    if (phase != 0 && phase != 1) {
         return;
     }
     const int32_t width = Param(phase == 0 ? P_A4_MOTE15_WIDTH : P_A4_MOTE16_WIDTH);
@@ -291,7 +294,9 @@ bool CAttack4Shot::Update() {
         if (mStarShotSprites) {
             vlt::mMarkerHit |= mStarShotSprites->HitMarker(m_x, m_y, 0x10000);
         }
-        --m_life;
+        if (m_life != INT32_MIN) {
+            --m_life;
+        }
         return true;
     }
     ThrowMotes(1024);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt10b.h"
 
 namespace {
@@ -317,6 +319,86 @@ TEST_F(Vt10bTest, APodShotStartsInsideItsBoxAndTurnsBackOnXFirstThenY) {
     EXPECT_EQ(corner.m_angle, 512); // x first (to 3584), then y on the new angle
     EXPECT_GT(corner.m_x, 4 << 16);
     EXPECT_GT(corner.m_y, 4 << 16);
+}
+
+// Every shot steps its speed along its heading as loaded: a negative speed flies backwards, 0 stands, one of
+// many pixels takes them all in one step. A star shot's life is its range over its speed, so one of speed 0
+// has none and ends in its first update, and a backward one flies on a life that never counts to 0.
+TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { MINION, RAY, CROSS, STAR, SPLINTER, POD };
+    using Case = testing_support::ShotStepCase<Shot>;
+    constexpr int32_t kPixel = 0x10000;
+    const Case cases[] = {
+        {"minion shot backwards", MINION, P_MINION_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"minion shot standing", MINION, P_MINION_SHOT_SPEED, 0, {320, 320, 320}},
+        {"ray backwards", RAY, P_A1_RAY_SPEED, -2 * kPixel, {318, 316, 314}},
+        {"ray of 40 pixels", RAY, P_A1_RAY_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"four-way shot backwards", CROSS, P_A2_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"four-way shot of 30 pixels", CROSS, P_A2_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"star shot backwards", STAR, P_A4_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"star shot standing", STAR, P_A4_SHOT_SPEED, 0, {-1, -1, -1}},
+        {"star shot of 40 pixels", STAR, P_A4_SHOT_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"splinter backwards", SPLINTER, P_A4_SPLINTER_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"splinter standing", SPLINTER, P_A4_SPLINTER_SPEED, 0, {320, 320, 320}},
+        {"pod shot backwards", POD, P_A32_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"pod shot of 30 pixels", POD, P_A32_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The star shot's three kinds alike; the pod shot flies straight (no bouncing age).
+        UseParams({{c.field, c.speed},
+                   {P_A4_SHOT_SPEED + 1, c.shot == STAR ? c.speed : Param(P_A4_SHOT_SPEED + 1)},
+                   {P_A4_SHOT_SPEED + 2, c.shot == STAR ? c.speed : Param(P_A4_SHOT_SPEED + 2)},
+                   {P_A32_BOUNCE, 0}});
+        const int32_t x = 320 * kPixel;
+        const int32_t y = 240 * kPixel;
+        switch (c.shot) {
+        case MINION:
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
+            break;
+        case RAY:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack1Ray>(x, y, 0, 0), c.x);
+            break;
+        case CROSS:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shot>(x, y, 0), c.x);
+            break;
+        case STAR:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Shot>(x, y, 0), c.x);
+            break;
+        case SPLINTER:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Splinter>(x, y, 0), c.x);
+            break;
+        case POD:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack32Shot>(x, y, 0, 0), c.x);
+            break;
+        }
+        m_list.Clear();
+    }
+}
+
+// A pod shot is turned back at the box's walls while its age is below the bouncing age: at 0 or below it
+// never bounces and flies out; its age stops at its greatest value.
+TEST_F(Vt10bTest, APodShotBouncesBelowItsBouncingAgeAndNeverAtZeroOrBelow) {
+    struct Case {
+        int32_t bounce;
+        int32_t angle;
+        int32_t x;
+    };
+    const Case cases[] = {
+        {1, 2048, 630}, {INT32_MAX, 2048, 630}, {0, 0, 640}, {-5, 0, 640}, {INT32_MIN, 0, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bounce);
+        UseParams({{P_A32_BOUNCE, c.bounce}, {P_A32_SHOT_SPEED, 5 << 16}});
+        CAttack32Shot shot(635 << 16, 240 << 16, 0, 0);
+        ASSERT_TRUE(shot.Update());
+        EXPECT_EQ(shot.m_angle, c.angle);
+        EXPECT_EQ(shot.m_x >> 16, c.x);
+    }
+    CAttack32Shot old(320 << 16, 240 << 16, 0, 0);
+    old.m_age = INT32_MAX;
+    ASSERT_TRUE(old.Update());
+    EXPECT_EQ(old.m_age, INT32_MAX);
 }
 
 TEST_F(Vt10bTest, ADartNearTheMarkersDirectionTurnsOntoItAndLocks) {
