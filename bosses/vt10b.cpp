@@ -120,7 +120,6 @@ inline constexpr int32_t SHOT_REACH = 2048 - 640;
 inline constexpr int32_t RAY_REACH = SHOT_REACH / 2;
 // Half a culled step: a mover culled one step out, and one leaving from there.
 inline constexpr int32_t HALF_STEP = PARAM_STEP_MAX / 2;
-inline constexpr int32_t RATE_MAX = 4 << 16;
 // The most a ring's period or turning time is drawn away from its field.
 inline constexpr int32_t JITTER_MAX = 1 << 29;
 
@@ -182,8 +181,7 @@ const ParamRule kRules[] = {
     // Above 0 the segment ends; past twelve frames its phase still stays in 32 bits.
     {P_A1_SEGMENT_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
     AnyRule(P_A1_SEGMENT_HURTS), // only compared with the phase: 0 or below never hurts
-    // Added each frame, one segment taken: at most a few a frame keeps the sum in 32 bits for the ray's life.
-    {P_A1_SEGMENT_RATE, PARAM_RANGE, 0, RATE_MAX},
+    AnyRule(P_A1_SEGMENT_RATE),  // its sum is held in 32 bits: 0 or below lays none
     {P_A2_LAYER, PARAM_LAYER},
     RangeRule(P_A2_RADIUS, -SHOT_REACH,
               SHOT_REACH), // its tips fire shots; a negative one is the cross turned
@@ -245,8 +243,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_WAIT),
     AnyRule(P_A8_LAUNCH_FRAMES),
     AnyRule(P_A8_END_TIMER),
-    // Added each frame, one launch taken a frame: the sum stays in 32 bits over the launching frames.
-    {P_A8_LAUNCH_RATE, PARAM_RANGE, 0, RATE_MAX},
+    AnyRule(P_A8_LAUNCH_RATE), // its sum is held in 32 bits: 0 or below launches none
     RangeRule(P_A8_SEEKER_CONE, 4096 - INT32_MAX, INT32_MAX), // 4096 - cone stays in 32 bits
     {P_A8_LAYER, PARAM_LAYER},
     // Darts: culled only once they leave; they brake to a speed above 0 and speed up to their top in 32 bits.
@@ -259,10 +256,8 @@ const ParamRule kRules[] = {
     RangeRule(P_DART_TURN, -INT32_MAX, INT32_MAX),       // -limit stays in 32 bits
     // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
     {P_DART_AGE, PARAM_RANGE, 1, FRAMES_MAX},
-    // Puff rates add to an accumulator that gives out one a frame: the sum stays in 32 bits for a missile's
-    // life.
-    {P_PUFF_RATE_A, PARAM_RANGE, 0, RATE_MAX},
-    {P_PUFF_RATE_B, PARAM_RANGE, 0, RATE_MAX},
+    AnyRule(P_PUFF_RATE_A), // their sums are held in 32 bits: 0 or below puffs none
+    AnyRule(P_PUFF_RATE_B),
     // Seekers: culled only once they leave; steering divisors at least 1, an end speed squared in 64 bits, an
     // acceleration above 0 toward a top speed in 32 bits.
     {P_SEEKER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
@@ -306,8 +301,7 @@ const ParamRule kRules[] = {
     RangeRule(P_A16_PULSE, 1, INT32_MAX / 2), // a divisor, and twice it too
     // A bolt draws targets until both axes are farther than this: 200 leaves points on a 640 x 480 field.
     {P_BOLT_MIN_DISTANCE, PARAM_COUNT, 200},
-    // Added each frame and given out in a loop: at most four a frame.
-    {P_BOLT_TRAIL_RATE, PARAM_RANGE, 0, RATE_MAX},
+    AnyRule(P_BOLT_TRAIL_RATE), // its sum is held in 32 bits, its loop gives out at most 32,767 a frame
     // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
     // 1) whose draw plus base, shifted by 16, stays in 32 bits.
     {P_BOLT_TRAIL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
@@ -360,8 +354,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_END_TIMER),
     RangeRule(P_POD_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
     AnyRule(P_A32_FIRE),
-    // Added each frame, one volley taken a frame: the sum stays in 32 bits over the firing.
-    {P_A32_FIRE_RATE, PARAM_RANGE, 0, RATE_MAX},
+    AnyRule(P_A32_FIRE_RATE), // its sum is held in 32 bits: 0 or below fires none
     {P_A32_SHOT_LAYER, PARAM_LAYER},
     BouncingStepRule(P_A32_SHOT_SPEED), // turned back at the box's walls, then culled near the field
     AnyRule(P_A32_BOUNCE),              // only compared with the age, which stops at its greatest value

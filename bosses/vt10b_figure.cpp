@@ -268,7 +268,7 @@ bool CBolt::Update() {
             }
         }
         // The trail, in the arrival update too.
-        m_acc += Param(P_BOLT_TRAIL_RATE);
+        m_acc = AddHeld(m_acc, Param(P_BOLT_TRAIL_RATE)); // held: none at 0 or below
         while (m_acc >= 0x10000) {
             Puff(P_BOLT_TRAIL_LIFE);
             m_acc -= 0x10000;
@@ -451,7 +451,8 @@ void CAttack32::Fire() {
             m_spreadDir = 0;
         }
     }
-    m_fireAcc += Param(P_A32_FIRE_RATE);
+    // Held: at most a pair a frame, none at 0 or below.
+    m_fireAcc = AddHeld(m_fireAcc, Param(P_A32_FIRE_RATE));
     if (m_fireAcc >= 0x10000) {
         m_fireAcc -= 0x10000;
         // Two fans, the spread to either side of pod 0's heading, each 256 steps wide.

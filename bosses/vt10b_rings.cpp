@@ -232,7 +232,7 @@ bool CAttack1Ray::Update() {
     } else if (!Inside(m_x, m_y, WIDE_CULL)) {
         return false;
     }
-    m_acc += Param(P_A1_SEGMENT_RATE);
+    m_acc = AddHeld(m_acc, Param(P_A1_SEGMENT_RATE)); // held: at most one a frame, none at 0 or below
     if (m_acc >= 0x10000) {
         m_acc -= 0x10000;
         AddUnitTask(std::make_unique<CAttack1Segment>(m_x, m_y, m_angle, m_ring), SHOT_LAYER, 0);

@@ -341,7 +341,7 @@ bool CAttack8::Phase() {
         NextPhaseAt(P_A8_WAIT);
         return true;
     }
-    m_acc += Param(P_A8_LAUNCH_RATE);
+    m_acc = AddHeld(m_acc, Param(P_A8_LAUNCH_RATE)); // held: at most one a frame, none at 0 or below
     if (m_acc >= 0x10000) {
         const auto a = static_cast<int>(Random1(4096));
         const int32_t cone = Param(P_A8_SEEKER_CONE);
@@ -369,7 +369,8 @@ bool CMissile::Erase() const {
 }
 
 void CMissile::Puffs() {
-    m_puffAccA += Param(P_PUFF_RATE_A);
+    // Held: at most one of each kind a frame, none at 0 or below.
+    m_puffAccA = AddHeld(m_puffAccA, Param(P_PUFF_RATE_A));
     if (m_puffAccA >= 0x10000) {
         m_puffAccA -= 0x10000;
         const auto lifeDraw =
@@ -382,7 +383,7 @@ void CMissile::Puffs() {
         AddUnitTask(std::make_unique<CSpark16>(m_x, m_y, s, angle, 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO),
                     PUFF_LAYER, 0);
     }
-    m_puffAccB += Param(P_PUFF_RATE_B);
+    m_puffAccB = AddHeld(m_puffAccB, Param(P_PUFF_RATE_B));
     if (m_puffAccB >= 0x10000) {
         m_puffAccB -= 0x10000;
         const auto lifeDraw =

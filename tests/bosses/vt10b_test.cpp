@@ -401,6 +401,98 @@ TEST_F(Vt10bTest, APodShotBouncesBelowItsBouncingAgeAndNeverAtZeroOrBelow) {
     EXPECT_EQ(old.m_age, INT32_MAX);
 }
 
+// The per-frame rates add to a budget that gives out one each time it holds a whole one: at most one a
+// frame (the bolt's trail gives out all it holds), none at 0 or below, however large or small the rate.
+TEST_F(Vt10bTest, RatesGiveOutWhatTheirBudgetHoldsAndNothingAtZeroOrBelow) {
+    enum Kind { SEGMENTS, LAUNCHES, PUFFS, TRAIL, PAIRS };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int32_t rate;
+        int given; // over eight frames (the launches and pairs from the attack's first)
+    };
+    constexpr int32_t kOne = 0x10000;
+    const Case cases[] = {
+        {"segments at 0", SEGMENTS, 0, 0},
+        {"segments below 0", SEGMENTS, INT32_MIN, 0},
+        {"segments at a half", SEGMENTS, kOne / 2, 4},
+        {"segments at three", SEGMENTS, 3 * kOne, 8},
+        {"segments at the most", SEGMENTS, INT32_MAX, 8},
+        {"launches below 0", LAUNCHES, -kOne, 0},
+        {"launches at three", LAUNCHES, 3 * kOne, 7},
+        {"launches at the most", LAUNCHES, INT32_MAX, 7},
+        {"puffs below 0", PUFFS, INT32_MIN, 0},
+        {"puffs at a half", PUFFS, kOne / 2, 4},
+        {"puffs at the most", PUFFS, INT32_MAX, 8},
+        {"trail below 0", TRAIL, -1, 0},
+        {"trail at three", TRAIL, 3 * kOne, 24},
+        {"pairs at 0", PAIRS, 0, 0},
+        {"pairs at three", PAIRS, 3 * kOne, 12},
+        {"pairs at the most", PAIRS, INT32_MAX, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.Clear();
+        const int field = c.kind == SEGMENTS   ? P_A1_SEGMENT_RATE
+                          : c.kind == LAUNCHES ? P_A8_LAUNCH_RATE
+                          : c.kind == PUFFS    ? P_PUFF_RATE_A
+                          : c.kind == TRAIL    ? P_BOLT_TRAIL_RATE
+                                               : P_A32_FIRE_RATE;
+        UseParams({{field, c.rate},
+                   {P_PUFF_RATE_A, c.kind == PUFFS ? c.rate : 0},
+                   {P_PUFF_RATE_B, 0},
+                   {P_A8_WAIT, 0},
+                   {P_A8_LAUNCH_FRAMES, 1000},
+                   {P_A8_SEEKER_CONE, 4096},
+                   {P_A32_WAIT, 0},
+                   {P_A32_UNFOLD, 1},
+                   {P_A32_FIRE, 1000}});
+        EXPECT_EQ(Param(field), c.rate);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        std::unique_ptr<CTask> mover;
+        switch (c.kind) {
+        case SEGMENTS:
+            mover = std::make_unique<CAttack1Ray>(320 << 16, 240 << 16, 0, 0);
+            break;
+        case PUFFS:
+            mover = std::make_unique<CDart>(320 << 16, 240 << 16, 0);
+            break;
+        case TRAIL: {
+            auto bolt = std::make_unique<CBolt>(320 << 16, 240 << 16);
+            bolt->m_tx = 20 << 16; // far off to the left, with the bolt flying right: it never arrives
+            bolt->m_ty = 240 << 16;
+            bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+            bolt->m_vy = 0;
+            mover = std::move(bolt);
+            break;
+        }
+        case LAUNCHES:
+            Add(new CAttack8(*boss, AttackRows()[3]));
+            break;
+        case PAIRS:
+            Add(new CAttack32(*boss, AttackRows()[5]));
+            break;
+        }
+        // The missiles end their wait in the first frame, the pods their unfolding in the second.
+        for (int f = 0; f < 8; ++f) {
+            if (mover) {
+                ASSERT_TRUE(mover->Update());
+            } else {
+                Frame();
+            }
+        }
+        m_list.Flush();
+        const int given = c.kind == SEGMENTS   ? CountOf<CAttack1Segment>()
+                          : c.kind == LAUNCHES ? CountOf<CDart>()
+                          : c.kind == PUFFS    ? CountOf<CSpark16>()
+                          : c.kind == TRAIL    ? CountOf<CPuff>() + CountOf<CSpark16>()
+                                               : CountOf<CAttack32Shot>();
+        EXPECT_EQ(given, c.given);
+    }
+}
+
 TEST_F(Vt10bTest, ADartNearTheMarkersDirectionTurnsOntoItAndLocks) {
     // The marker straight to the right of (320, 240).
     struct Case {
