@@ -113,6 +113,14 @@ const UnitResources kResources =
 inline constexpr int32_t FRAMES_MAX = 1200;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 inline constexpr int32_t STEP_MIN = 1 << 9;
+inline constexpr int32_t CHARGE_CELLS = 14;
+inline constexpr int32_t SEGMENT_FRAMES = 12;
+inline constexpr int32_t ARM_CELLS = 16;
+// A cell step of a thing that dies once its phase reaches cells whole cells: 0 up to what one step from below
+// the end carries.
+constexpr ParamRule CellStepRule(int index, int32_t cells) {
+    return RangeRule(index, 0, INT32_MAX - (cells << 16) + 1);
+}
 inline constexpr int32_t OFFSET_MAX = 256;
 // Shots leave from points this far from the boss (on the field) at most: within 2,048 pixels of the origin,
 // where one culled step stays in 32 bits. A ray leaves a ring's radius less its offset away, half each.
@@ -171,17 +179,16 @@ const ParamRule kRules[] = {
     RangeRule(P_A1_RADIUS + 2, -RAY_REACH, RAY_REACH),
     AnyRule(P_A1_RAY_AGE),
     // An index into the charge's 14 cells.
-    {P_A1_CHARGE_CELLS, PARAM_COUNT, 14},
-    // Phase steps above 0 end their thing (a charge that never reaches its last cell hurts for ever); the
-    // phase, one step past its end, stays in 32 bits.
-    {P_A1_CHARGE_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
-    {P_A1_CHARGE_ANIM_AFTER, PARAM_RANGE, STEP_MIN, 16 << 16},
+    {P_A1_CHARGE_CELLS, PARAM_COUNT, CHARGE_CELLS},
+    // Cell steps: below 0 a cell before the first, and one step from below the last cell stays in 32 bits
+    // (0 holds the charge at its cell until the stage ends).
+    CellStepRule(P_A1_CHARGE_ANIM, CHARGE_CELLS),
+    CellStepRule(P_A1_CHARGE_ANIM_AFTER, CHARGE_CELLS),
     RangeRule(P_A1_RAY_OFFSET, -RAY_REACH, RAY_REACH), // (see the radii)
     StepRule(P_A1_RAY_SPEED),                          // culled near the field
-    // Above 0 the segment ends; past twelve frames its phase still stays in 32 bits.
-    {P_A1_SEGMENT_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
-    AnyRule(P_A1_SEGMENT_HURTS), // only compared with the phase: 0 or below never hurts
-    AnyRule(P_A1_SEGMENT_RATE),  // its sum is held in 32 bits: 0 or below lays none
+    CellStepRule(P_A1_SEGMENT_ANIM, SEGMENT_FRAMES),   // as the charge's
+    AnyRule(P_A1_SEGMENT_HURTS),                       // only compared with the phase: 0 or below never hurts
+    AnyRule(P_A1_SEGMENT_RATE),                        // its sum is held in 32 bits: 0 or below lays none
     {P_A2_LAYER, PARAM_LAYER},
     RangeRule(P_A2_RADIUS, -SHOT_REACH,
               SHOT_REACH), // its tips fire shots; a negative one is the cross turned
@@ -195,8 +202,8 @@ const ParamRule kRules[] = {
     RangeRule(P_A2_VOLLEY_TURN, INT32_MIN, INT32_MAX - 4095),
     {P_A2_AFTERIMAGE_LAYER, PARAM_LAYER},
     AnyRule(P_A2_AFTERIMAGE_PERIOD),
-    // Above 0 the afterimage fades out; sixteen cells a frame keeps its phase in 32 bits.
-    {P_A2_FADE, PARAM_RANGE, STEP_MIN, 16 << 16},
+    // The afterimages' cell step, as the charge's (0 keeps them, and holds the closing for the ceiling).
+    CellStepRule(P_A2_FADE, ARM_CELLS),
     // Lasers are culled only once they leave: speed plus five steps moves them out and stays in 32 bits.
     {P_A2_LASER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
     {P_A2_LASER_STEP, PARAM_RANGE, 0, 4 << 16},
@@ -223,23 +230,23 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_SHOT_RANGE),
     AnyRule(P_A4_SHOT_RANGE + 1),
     AnyRule(P_A4_SHOT_RANGE + 2),
-    // Counts of motes looped in one frame, and their speeds' Random1 bounds (at least 1) times 1024 in 32
-    // bits.
+    // Motes thrown in one frame's loop; their speeds' Random1 bounds (0 would have none), the speeds held.
     {P_A4_END_MOTES15, PARAM_COUNT, 64},
-    {P_A4_END_MOTE15_SPEED, PARAM_RANGE, 1, 4096},
+    NotZeroRule(P_A4_END_MOTE15_SPEED),
     {P_A4_END_MOTES16, PARAM_COUNT, 64},
-    {P_A4_END_MOTE16_SPEED, PARAM_RANGE, 1, 4096},
+    NotZeroRule(P_A4_END_MOTE16_SPEED),
     AtLeastRule(P_A4_BURST_WAIT, 0),   // counted up to from 0: below it never bursts, and no erase ends it
     {P_A4_SPLINTERS, PARAM_COUNT, 64}, // splinters thrown in one frame's loop
     RangeRule(P_A4_SPLINTER_SPEED, -HALF_STEP, HALF_STEP), // (see the star shots)
-    // Mote lives and their ranges are Random1 bounds (at least 1) and divisors; the trail's width a Random1
-    // bound and a divisor, times a 16.16 cosine in 32 bits.
-    {P_A4_MOTE16_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE16_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE16_WIDTH, PARAM_RANGE, 1, OFFSET_MAX},
-    {P_A4_MOTE15_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE15_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE15_WIDTH, PARAM_RANGE, 1, OFFSET_MAX},
+    // A mote's life sums base and draw in 64 bits (below 1 it ends in its first frame); the range and the
+    // width
+    // are Random1 bounds (the width also a divisor, twice it in 64 bits): 0 would have none.
+    AnyRule(P_A4_MOTE16_LIFE),
+    NotZeroRule(P_A4_MOTE16_LIFE_RANGE),
+    NotZeroRule(P_A4_MOTE16_WIDTH),
+    AnyRule(P_A4_MOTE15_LIFE),
+    NotZeroRule(P_A4_MOTE15_LIFE_RANGE),
+    NotZeroRule(P_A4_MOTE15_WIDTH),
     AnyRule(P_A8_WAIT),
     AnyRule(P_A8_LAUNCH_FRAMES),
     AnyRule(P_A8_END_TIMER),
@@ -272,16 +279,16 @@ const ParamRule kRules[] = {
     {P_SEEKER_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
     // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
     {P_SEEKER_AGE, PARAM_RANGE, 1, FRAMES_MAX},
-    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
-    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
-    {P_PUFF_A_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_A_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_A_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_PUFF_A_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
-    {P_PUFF_B_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_B_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_B_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_PUFF_B_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
+    // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
+    // the ranges are Random1 bounds: 0 would have none.
+    AnyRule(P_PUFF_A_LIFE),
+    NotZeroRule(P_PUFF_A_LIFE_RANGE),
+    AnyRule(P_PUFF_A_TRAVEL),
+    NotZeroRule(P_PUFF_A_TRAVEL_RANGE),
+    AnyRule(P_PUFF_B_LIFE),
+    NotZeroRule(P_PUFF_B_LIFE_RANGE),
+    AnyRule(P_PUFF_B_TRAVEL),
+    NotZeroRule(P_PUFF_B_TRAVEL_RANGE),
     AnyRule(P_A16_WAIT),
     AtLeastRule(P_A16_UNFOLD, 1), // a divisor
     // A divisor, and a turn times the frame in 32 bits over the spread.
@@ -302,12 +309,12 @@ const ParamRule kRules[] = {
     // A bolt draws targets until both axes are farther than this: 200 leaves points on a 640 x 480 field.
     {P_BOLT_MIN_DISTANCE, PARAM_COUNT, 200},
     AnyRule(P_BOLT_TRAIL_RATE), // its sum is held in 32 bits, its loop gives out at most 32,767 a frame
-    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
-    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
-    {P_BOLT_TRAIL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_TRAIL_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_TRAIL_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_BOLT_TRAIL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
+    // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
+    // the ranges are Random1 bounds: 0 would have none.
+    AnyRule(P_BOLT_TRAIL_LIFE),
+    NotZeroRule(P_BOLT_TRAIL_LIFE_RANGE),
+    AnyRule(P_BOLT_TRAIL_TRAVEL),
+    NotZeroRule(P_BOLT_TRAIL_TRAVEL_RANGE),
     // A bolt steps until it is nearer than its arrival distance on both axes: a step longer than the distance
     // can pass its point for ever.
     {P_BOLT_STEP, PARAM_RANGE, 1 << 16, 6 << 16},
@@ -315,12 +322,12 @@ const ParamRule kRules[] = {
     {P_BOLT_PUFF_LAYER, PARAM_LAYER},
     // Puffs looped in one frame.
     {P_BOLT_ARRIVAL_PUFFS, PARAM_COUNT, 64},
-    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
-    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
-    {P_BOLT_ARRIVAL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_ARRIVAL_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_ARRIVAL_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_BOLT_ARRIVAL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
+    // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
+    // the ranges are Random1 bounds: 0 would have none.
+    AnyRule(P_BOLT_ARRIVAL_LIFE),
+    NotZeroRule(P_BOLT_ARRIVAL_LIFE_RANGE),
+    AnyRule(P_BOLT_ARRIVAL_TRAVEL),
+    NotZeroRule(P_BOLT_ARRIVAL_TRAVEL_RANGE),
     // Counted up to from 0: below it the bolt never blasts and stays until an erase.
     AtLeastRule(P_BOLT_FUSE, 0),
     AnyRule(P_BOLT_CROSS_PERIOD), // below 1 the blast sends no crosses

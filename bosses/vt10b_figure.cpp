@@ -221,16 +221,15 @@ CBolt::CBolt(int32_t x, int32_t y) : m_x(x), m_y(y) {
 }
 
 void CBolt::Puff(int lifeParam) const {
-    const auto lifeDraw = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(lifeParam + 1))));
-    const int32_t d = std::max(lifeDraw + Param(lifeParam), 1);
-    const auto travelDraw = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(lifeParam + 3))));
-    const int32_t s = ((travelDraw + Param(lifeParam + 2)) << 16) / d;
+    const PuffShape shape = DrawPuffShape(lifeParam);
+    const int32_t s = shape.speed;
+    const auto step = static_cast<int32_t>(0x100000 / shape.life);
     const bool puff = Random1(4) < 2;
     const auto angle = static_cast<int32_t>(Random2(4096));
     std::unique_ptr<CTask> task =
-        puff ? std::unique_ptr<CTask>(
-                   std::make_unique<CPuff>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO))
-             : std::make_unique<CSpark16>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO);
+        puff
+            ? std::unique_ptr<CTask>(std::make_unique<CPuff>(m_x, m_y, s, angle, step, 1, VEL_AUTO, VEL_AUTO))
+            : std::make_unique<CSpark16>(m_x, m_y, s, angle, step, 1, VEL_AUTO, VEL_AUTO);
     AddUnitTask(std::move(task), Param(P_BOLT_PUFF_LAYER), 0);
 }
 

@@ -240,7 +240,7 @@ CAttack4Shot::CAttack4Shot(int32_t x, int32_t y, int angle) : m_x(x), m_y(y), m_
     const int32_t range = Param(P_A4_SHOT_RANGE + kind);
     // A shot of speed 0 has no life; a negative one flies backwards on a life that never counts to 0.
     const int64_t life = m_speed != 0 ? int64_t{range} * 65536 / m_speed : 0;
-    m_life = static_cast<int32_t>(std::clamp<int64_t>(life, INT32_MIN, INT32_MAX));
+    m_life = Held32(life);
     m_vx = StepX(angle, m_speed);
     m_vy = StepY(angle, m_speed);
 }
@@ -249,9 +249,9 @@ void CAttack4Shot::ThrowMotes(int32_t speedUnit) const {
     for (int i = 0; i < Param(P_A4_END_MOTES15); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE15_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(
-            std::make_unique<CMote15>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * speedUnit),
-            MOTE_LAYER, 0);
+        AddUnitTask(std::make_unique<CMote15>(m_x, m_y, WrapAngle(spread + m_angle - 1024),
+                                              Held32(int64_t{speed} * speedUnit)),
+                    MOTE_LAYER, 0);
     }
 }
 
@@ -269,9 +269,10 @@ void CAttack4Shot::Trail() const {
     const auto u = static_cast<uint32_t>(width);
     const auto offA = static_cast<int32_t>(Random1(u));
     const auto offB = static_cast<int32_t>(Random1(u));
-    const int32_t r = ((width + offA + offB) % (2 * width)) - width;
-    const int32_t x = m_x - SinFx(m_angle) * r;
-    const int32_t y = m_y + CosFx(m_angle) * r;
+    // In 64 bits; the mote's point wraps as its moves do.
+    const int64_t r = ((int64_t{width} + offA + offB) % (2 * int64_t{width})) - width;
+    const auto x = static_cast<int32_t>(m_x - SinFx(m_angle) * r);
+    const auto y = static_cast<int32_t>(m_y + CosFx(m_angle) * r);
     const auto speed = static_cast<int32_t>(Random1(48));
     if (phase == 0) {
         AddUnitTask(std::make_unique<CMote15>(x, y, side, (speed + 8) * 1024), MOTE_LAYER, 0);
@@ -303,7 +304,8 @@ bool CAttack4Shot::Update() {
     for (int i = 0; i < Param(P_A4_END_MOTES16); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE16_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024),
+        AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024),
+                                              Held32(int64_t{speed} * 1024)),
                     MOTE_LAYER, 0);
     }
     AddUnitTask(std::make_unique<CAttack4Burst>(m_x, m_y), SHOT_LAYER, 0);
@@ -373,27 +375,21 @@ void CMissile::Puffs() {
     m_puffAccA = AddHeld(m_puffAccA, Param(P_PUFF_RATE_A));
     if (m_puffAccA >= 0x10000) {
         m_puffAccA -= 0x10000;
-        const auto lifeDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_A_LIFE_RANGE))));
-        const int32_t d = std::max(lifeDraw + Param(P_PUFF_A_LIFE), 1);
-        const auto travelDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_A_TRAVEL_RANGE))));
-        const int32_t s = ((travelDraw + Param(P_PUFF_A_TRAVEL)) << 16) / d;
+        const PuffShape shape = DrawPuffShape(P_PUFF_A_LIFE);
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddUnitTask(std::make_unique<CSpark16>(m_x, m_y, s, angle, 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO),
+        AddUnitTask(std::make_unique<CSpark16>(m_x, m_y, shape.speed, angle,
+                                               static_cast<int32_t>(0xF0000 / shape.life), 1, VEL_AUTO,
+                                               VEL_AUTO),
                     PUFF_LAYER, 0);
     }
     m_puffAccB = AddHeld(m_puffAccB, Param(P_PUFF_RATE_B));
     if (m_puffAccB >= 0x10000) {
         m_puffAccB -= 0x10000;
-        const auto lifeDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_B_LIFE_RANGE))));
-        const int32_t d = std::max(lifeDraw + Param(P_PUFF_B_LIFE), 1);
-        const auto travelDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_B_TRAVEL_RANGE))));
-        const int32_t s = ((travelDraw + Param(P_PUFF_B_TRAVEL)) << 16) / d;
+        const PuffShape shape = DrawPuffShape(P_PUFF_B_LIFE);
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddUnitTask(std::make_unique<CPuff>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO),
+        AddUnitTask(std::make_unique<CPuff>(m_x, m_y, shape.speed, angle,
+                                            static_cast<int32_t>(0x100000 / shape.life), 1, VEL_AUTO,
+                                            VEL_AUTO),
                     PUFF_LAYER, 0);
     }
 }
