@@ -239,8 +239,7 @@ const ParamRule kRules[] = {
     {P_A4_SPLINTERS, PARAM_COUNT, 64}, // splinters thrown in one frame's loop
     RangeRule(P_A4_SPLINTER_SPEED, -HALF_STEP, HALF_STEP), // (see the star shots)
     // A mote's life sums base and draw in 64 bits (below 1 it ends in its first frame); the range and the
-    // width
-    // are Random1 bounds (the width also a divisor, twice it in 64 bits): 0 would have none.
+    // width are Random1 bounds (the width also a divisor, twice it in 64 bits): 0 would have none.
     AnyRule(P_A4_MOTE16_LIFE),
     NotZeroRule(P_A4_MOTE16_LIFE_RANGE),
     NotZeroRule(P_A4_MOTE16_WIDTH),
@@ -291,23 +290,22 @@ const ParamRule kRules[] = {
     NotZeroRule(P_PUFF_B_TRAVEL_RANGE),
     AnyRule(P_A16_WAIT),
     AtLeastRule(P_A16_UNFOLD, 1), // a divisor
-    // A divisor, and a turn times the frame in 32 bits over the spread.
-    {P_A16_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
+    NotZeroRule(P_A16_SPREAD),    // a divisor (below 0 the phase waits for the ceiling)
     AnyRule(P_A16_BOLTS),
     AnyRule(P_A16_PHASE4),
     AnyRule(P_A16_BLINK),
     {P_A16_LAYER, PARAM_LAYER},
     AnyRule(P_A16_BOLT_PERIOD),
-    // Angles and turns wrapped after one sum, a turn times the frame in 32 bits.
-    {P_A16_B2_ANGLE, PARAM_RANGE, -4096, 4096},
-    {P_A16_B2_TURN, PARAM_RANGE, -4096, 4096},
-    {P_A16_C2_ANGLE, PARAM_RANGE, -4096, 4096},
-    {P_A16_C2_TURN, PARAM_RANGE, -4096, 4096},
-    // The fade's length: a divisor of the red ramp, within the spread.
-    {P_A16_FADE, PARAM_RANGE, 1, FRAMES_MAX},
-    RangeRule(P_A16_PULSE, 1, INT32_MAX / 2), // a divisor, and twice it too
-    // A bolt draws targets until both axes are farther than this: 200 leaves points on a 640 x 480 field.
-    {P_BOLT_MIN_DISTANCE, PARAM_COUNT, 200},
+    // Angles less a turn times the frame over the spread, in 64 bits and wrapped.
+    AnyRule(P_A16_B2_ANGLE),
+    AnyRule(P_A16_B2_TURN),
+    AnyRule(P_A16_C2_ANGLE),
+    AnyRule(P_A16_C2_TURN),
+    NotZeroRule(P_A16_FADE),  // a divisor of the ramps (their products in 64 bits)
+    NotZeroRule(P_A16_PULSE), // a divisor, and twice it too (in 64 bits)
+    // A bolt draws targets until both axes are farther than this from the boss: 239 still leaves a column
+    // and a row of the 640 x 480 field wherever the boss stands, and below 0 any point will do.
+    RangeRule(P_BOLT_MIN_DISTANCE, INT32_MIN, 239),
     AnyRule(P_BOLT_TRAIL_RATE), // its sum is held in 32 bits, its loop gives out at most 32,767 a frame
     // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
     // the ranges are Random1 bounds: 0 would have none.
@@ -315,10 +313,12 @@ const ParamRule kRules[] = {
     NotZeroRule(P_BOLT_TRAIL_LIFE_RANGE),
     AnyRule(P_BOLT_TRAIL_TRAVEL),
     NotZeroRule(P_BOLT_TRAIL_TRAVEL_RANGE),
-    // A bolt steps until it is nearer than its arrival distance on both axes: a step longer than the distance
-    // can pass its point for ever.
-    {P_BOLT_STEP, PARAM_RANGE, 1 << 16, 6 << 16},
-    {P_BOLT_ARRIVAL, PARAM_RANGE, 4, 64},
+    // A bolt is never culled and stops only on arriving, nearer than its arrival distance on both axes: it
+    // passes within half a step and a pixel of heading of its point, so a step of more than twice the least
+    // distance less two pixels can pass it for ever. Below 0 its budget would run down for ever (0 stands),
+    // and a larger square only arrives sooner.
+    RangeRule(P_BOLT_STEP, 0, 6 << 16),
+    AtLeastRule(P_BOLT_ARRIVAL, 4),
     {P_BOLT_PUFF_LAYER, PARAM_LAYER},
     // Puffs looped in one frame.
     {P_BOLT_ARRIVAL_PUFFS, PARAM_COUNT, 64},
@@ -331,19 +331,15 @@ const ParamRule kRules[] = {
     // Counted up to from 0: below it the bolt never blasts and stays until an erase.
     AtLeastRule(P_BOLT_FUSE, 0),
     AnyRule(P_BOLT_CROSS_PERIOD), // below 1 the blast sends no crosses
-    // Compared with a frame count that goes up by one: it stays in 32 bits and the bolt ends.
-    {P_BOLT_FLASH_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_BOLT_FLASH_FRAMES), // compared with a count held at its greatest: below 0 no flashes
     {P_CROSS_LAYER, PARAM_LAYER},
-    // The cross's life divides its reach and last frame; a divisor of at least 1.
-    {P_CROSS_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    // The arms' reach, a step added each frame, stays in 32 bits over the life.
-    {P_CROSS_REACH, PARAM_RANGE, 0, 128 << 16},
-    // A divisor of at least 1 and a cell index past which the cross ends.
-    {P_CROSS_LAST_FRAME, PARAM_PERIOD},
-    {P_CROSS_LAST_FRAME, PARAM_COUNT, 16 << 16},
-    // Above 0, so that the bolt's start grows past the last frame and the bolt ends; three quarters of it
-    // stay in 32 bits.
-    {P_CROSS_START_GROWTH, PARAM_RANGE, 1 << 14, 16 << 16},
+    AtLeastRule(P_CROSS_LIFE, 1), // divides the reach and the last frame
+    // The cross's frame, its reach and arm points and the bolt's start are held in 32 bits, and its arm frame
+    // held to the sixteen it has: a last frame and a reach of any value; a start that never grows past the
+    // last frame blasts until an erase.
+    AnyRule(P_CROSS_REACH),
+    AnyRule(P_CROSS_LAST_FRAME),
+    AnyRule(P_CROSS_START_GROWTH),
     {P_A32_LAYER, PARAM_LAYER},
     AnyRule(P_A32_WAIT),
     AtLeastRule(P_A32_UNFOLD, 1), // a divisor

@@ -493,6 +493,36 @@ TEST_F(Vt10bTest, RatesGiveOutWhatTheirBudgetHoldsAndNothingAtZeroOrBelow) {
     }
 }
 
+// A blast flashes from its first frame while its frame count is at most the flashing frames: below 0 not at
+// all, 0 in its first frame only, and a long one for as long as it lasts (the count stops at its greatest
+// value).
+TEST_F(Vt10bTest, ABlastFlashesForItsFlashingFramesAndNotAtAllBelowZero) {
+    struct Case {
+        int32_t frames;
+        int flashes; // over five frames of the blast, six a frame
+    };
+    for (const Case c : {Case{INT32_MIN, 0}, Case{-1, 0}, Case{0, 6}, Case{2, 18}, Case{INT32_MAX, 30}}) {
+        SCOPED_TRACE(c.frames);
+        m_list.Clear();
+        UseParams({{P_BOLT_FLASH_FRAMES, c.frames}, {P_BOLT_CROSS_PERIOD, 0}});
+        CBolt bolt(320 << 16, 240 << 16);
+        bolt.m_phase = 1;
+        bolt.m_frame = Param(P_BOLT_FUSE); // the fuse runs out in the next update
+        for (int f = 0; f < 5; ++f) {
+            ASSERT_TRUE(bolt.Update());
+        }
+        EXPECT_EQ(bolt.m_phase, 2);
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CFlash16>() + CountOf<CFlash15>(), c.flashes);
+    }
+    UseParams({{P_BOLT_FLASH_FRAMES, INT32_MAX}});
+    CBolt old(320 << 16, 240 << 16);
+    old.m_phase = 2;
+    old.m_frame = INT32_MAX;
+    ASSERT_TRUE(old.Update());
+    EXPECT_EQ(old.m_frame, INT32_MAX);
+}
+
 TEST_F(Vt10bTest, ADartNearTheMarkersDirectionTurnsOntoItAndLocks) {
     // The marker straight to the right of (320, 240).
     struct Case {
