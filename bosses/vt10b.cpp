@@ -126,6 +126,8 @@ inline constexpr int32_t OFFSET_MAX = 256;
 // where one culled step stays in 32 bits. A ray leaves a ring's radius less its offset away, half each.
 inline constexpr int32_t SHOT_REACH = 2048 - 640;
 inline constexpr int32_t RAY_REACH = SHOT_REACH / 2;
+// A point drawn this far from the boss (on the field) stays inside the 32,767 pixels a 16.16 point holds.
+inline constexpr int32_t DRAWN_REACH = 32767 - 640;
 // Half a culled step: a mover culled one step out, and one leaving from there.
 inline constexpr int32_t HALF_STEP = PARAM_STEP_MAX / 2;
 // The most a ring's period or turning time is drawn away from its field.
@@ -252,32 +254,28 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_LAUNCH_RATE), // its sum is held in 32 bits: 0 or below launches none
     RangeRule(P_A8_SEEKER_CONE, 4096 - INT32_MAX, INT32_MAX), // 4096 - cone stays in 32 bits
     {P_A8_LAYER, PARAM_LAYER},
-    // Darts: culled only once they leave; they brake to a speed above 0 and speed up to their top in 32 bits.
-    {P_DART_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_DART_BRAKE, PARAM_RANGE, STEP_MIN, SPEED_MAX},
-    {P_DART_SLOW, PARAM_RANGE, 0, SPEED_MAX},
-    {P_DART_LOWEST, PARAM_RANGE, 0, SPEED_MAX},
-    {P_DART_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
+    // A dart's and a seeker's speed, velocity, point and age are held in 32 bits (nothing culls them before
+    // they fly straight): their speeds, brakes, accelerations and ages take any value (a negative speed flies
+    // backwards; an age never reached keeps them steering until the stage ends).
+    AnyRule(P_DART_SPEED),
+    AnyRule(P_DART_BRAKE),
+    AnyRule(P_DART_SLOW),
+    AnyRule(P_DART_LOWEST),
+    AnyRule(P_DART_TOP),
     RangeRule(P_DART_TURN_FIRST, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
     RangeRule(P_DART_TURN, -INT32_MAX, INT32_MAX),       // -limit stays in 32 bits
-    // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
-    {P_DART_AGE, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_DART_AGE),
     AnyRule(P_PUFF_RATE_A), // their sums are held in 32 bits: 0 or below puffs none
     AnyRule(P_PUFF_RATE_B),
-    // Seekers: culled only once they leave; steering divisors at least 1, an end speed squared in 64 bits, an
-    // acceleration above 0 toward a top speed in 32 bits.
-    {P_SEEKER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_SEEKER_STEER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_SEEKER_STEER + 1, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_SEEKER_STEER + 2, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_SEEKER_STEER_END, PARAM_RANGE, 0, SPEED_MAX},
+    AnyRule(P_SEEKER_SPEED),        // (see the darts)
+    AtLeastRule(P_SEEKER_STEER, 1), // divisors
+    AtLeastRule(P_SEEKER_STEER + 1, 1),
+    AtLeastRule(P_SEEKER_STEER + 2, 1),
+    AnyRule(P_SEEKER_STEER_END),                     // squared in 64 bits
     RangeRule(P_SEEKER_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
-    // Seekers: culled only once they leave; steering divisors at least 1, an end speed squared in 64 bits, an
-    // acceleration above 0 toward a top speed in 32 bits.
-    {P_SEEKER_ACCEL, PARAM_RANGE, STEP_MIN, 1 << 16},
-    {P_SEEKER_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
-    // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
-    {P_SEEKER_AGE, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_SEEKER_ACCEL),                         // (see the darts)
+    AnyRule(P_SEEKER_TOP),
+    AnyRule(P_SEEKER_AGE),
     // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
     // the ranges are Random1 bounds: 0 would have none.
     AnyRule(P_PUFF_A_LIFE),
@@ -343,16 +341,17 @@ const ParamRule kRules[] = {
     {P_A32_LAYER, PARAM_LAYER},
     AnyRule(P_A32_WAIT),
     AtLeastRule(P_A32_UNFOLD, 1), // a divisor
-    // Distances in whole pixels times a 16.16 cosine and a 16.16 scale: in 64 bits, the offsets in 32.
-    {P_POD_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_POD_START, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_CORE_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_CORE_START, PARAM_RANGE, 0, OFFSET_MAX},
-    // The spread swings by its step between its least and greatest in 32 bits.
-    {P_SPREAD_STEP, PARAM_RANGE, 0, SPEED_MAX},
-    {P_SPREAD_START, PARAM_RANGE, 0, 1024 << 16},
-    {P_SPREAD_MAX, PARAM_RANGE, 0, 1024 << 16},
-    {P_SPREAD_MIN, PARAM_RANGE, 0, 1024 << 16},
+    // Pods and core are only drawn, their distances times a 16.16 cosine and scale in 64 bits: so far from
+    // the boss their points stay in 32 bits (a negative one across).
+    RangeRule(P_POD_DISTANCE, -DRAWN_REACH, DRAWN_REACH),
+    RangeRule(P_POD_START, -DRAWN_REACH, DRAWN_REACH),
+    RangeRule(P_CORE_DISTANCE, -DRAWN_REACH, DRAWN_REACH),
+    RangeRule(P_CORE_START, -DRAWN_REACH, DRAWN_REACH),
+    // The spread swings by its step between its least and greatest, held in 32 bits.
+    AnyRule(P_SPREAD_STEP),
+    AnyRule(P_SPREAD_START),
+    AnyRule(P_SPREAD_MAX),
+    AnyRule(P_SPREAD_MIN),
     AnyRule(P_A32_BLINK),
     AnyRule(P_A32_END_TIMER),
     RangeRule(P_POD_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits

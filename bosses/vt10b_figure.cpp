@@ -398,14 +398,14 @@ bool CAttack32::Phase() {
         const int32_t unfold = Param(P_A32_UNFOLD);
         m_scale = static_cast<int32_t>((static_cast<int64_t>(m_frame) << 16) / unfold);
         // Pods and core move out from their start distances as they grow.
-        const int64_t pod = static_cast<int64_t>(Param(P_POD_DISTANCE) - Param(P_POD_START)) * m_scale +
+        const int64_t pod = (int64_t{Param(P_POD_DISTANCE)} - Param(P_POD_START)) * m_scale +
                             (static_cast<int64_t>(Param(P_POD_START)) << 16);
         for (int k = 0; k < 3; ++k) {
             const int a = WrapAngle((k * 4096) / 3 - 1024);
             m_podOffset[k] = {static_cast<int32_t>((CosFx(a) * pod) >> 16),
                               static_cast<int32_t>((SinFx(a) * pod) >> 16)};
         }
-        const int64_t core = static_cast<int64_t>(Param(P_CORE_DISTANCE) - Param(P_CORE_START)) * m_scale +
+        const int64_t core = (int64_t{Param(P_CORE_DISTANCE)} - Param(P_CORE_START)) * m_scale +
                              (static_cast<int64_t>(Param(P_CORE_START)) << 16);
         m_coreOffset = {static_cast<int32_t>((CosFx(1024) * core) >> 16),
                         static_cast<int32_t>((SinFx(1024) * core) >> 16)};
@@ -445,14 +445,15 @@ void CAttack32::Fire() {
     }
     const int core = WrapAngle(m_angle + 2048);
     m_coreOffset = {CosFx(core) * Param(P_CORE_DISTANCE), SinFx(core) * Param(P_CORE_DISTANCE)};
+    // Held in 32 bits: a step of any size or sign swings it (or runs it to its end).
     if (m_spreadDir == 0) {
-        m_spread += Param(P_SPREAD_STEP);
+        m_spread = AddHeld(m_spread, Param(P_SPREAD_STEP));
         if (m_spread >= Param(P_SPREAD_MAX)) {
             m_spread = Param(P_SPREAD_MAX);
             m_spreadDir = 1;
         }
     } else {
-        m_spread -= Param(P_SPREAD_STEP);
+        m_spread = Held32(int64_t{m_spread} - Param(P_SPREAD_STEP));
         if (m_spread <= Param(P_SPREAD_MIN)) {
             m_spread = Param(P_SPREAD_MIN);
             m_spreadDir = 0;

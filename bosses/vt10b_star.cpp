@@ -411,22 +411,23 @@ bool CDart::Update() {
     if (Erase()) {
         return false;
     }
+    // Nothing culls a dart before state 4: its speed and point are held in 32 bits.
     switch (m_state) {
     case 0:
-        m_speed -= Param(P_DART_BRAKE);
+        m_speed = Held32(int64_t{m_speed} - Param(P_DART_BRAKE));
         if (m_speed < Param(P_DART_SLOW)) {
             m_state = 1;
         }
         break;
     case 1:
-        m_speed -= Param(P_DART_BRAKE);
+        m_speed = Held32(int64_t{m_speed} - Param(P_DART_BRAKE));
         m_speed = std::max(m_speed, Param(P_DART_LOWEST));
         break;
     case 2:
-        m_speed += DART_SPEED_UP;
+        m_speed = AddHeld(m_speed, DART_SPEED_UP);
         break;
     case 4:
-        m_speed = std::min(m_speed + DART_SPEED_UP, Param(P_DART_TOP));
+        m_speed = std::min(AddHeld(m_speed, DART_SPEED_UP), Param(P_DART_TOP));
         break;
     default:
         break;
@@ -442,9 +443,10 @@ bool CDart::Update() {
             m_state = 4;
         }
     }
-    m_x += StepX(m_angle, m_speed);
-    m_y += StepY(m_angle, m_speed);
-    if (++m_age > Param(P_DART_AGE)) {
+    m_x = AddHeld(m_x, StepX(m_angle, m_speed));
+    m_y = AddHeld(m_y, StepY(m_angle, m_speed));
+    CountAge();
+    if (m_age > Param(P_DART_AGE)) {
         m_state = 4;
     }
     Puffs();
@@ -468,9 +470,10 @@ bool CSeeker::Update() {
     case 0:
     case 1:
     case 2: {
+        // Nothing culls a seeker before state 5: its velocity, speed and point are held in 32 bits.
         const int32_t divisor = std::max(Param(P_SEEKER_STEER + m_state), 1);
-        m_vx += CosFx(t) / divisor;
-        m_vy += SinFx(t) / divisor;
+        m_vx = AddHeld(m_vx, CosFx(t) / divisor);
+        m_vy = AddHeld(m_vy, SinFx(t) / divisor);
         m_angle = AngleOf(m_vx, m_vy);
         Move();
         if (m_state == 0) {
@@ -486,13 +489,13 @@ bool CSeeker::Update() {
             if (vx * vx + vy * vy > end * end) {
                 m_state = 3;
                 const double px = m_vx / 65536.0, py = m_vy / 65536.0;
-                m_speed = static_cast<int32_t>(std::sqrt(px * px + py * py) * 65536.0);
+                m_speed = Held32(static_cast<int64_t>(std::sqrt(px * px + py * py) * 65536.0));
             }
         }
         break;
     }
     case 3: {
-        m_speed = std::min(m_speed + Param(P_SEEKER_ACCEL), Param(P_SEEKER_TOP));
+        m_speed = std::min(AddHeld(m_speed, Param(P_SEEKER_ACCEL)), Param(P_SEEKER_TOP));
         int d = WrapAngle(t - m_angle);
         if (d > 2048) {
             d -= 4096; // a half turn stays positive here
@@ -516,7 +519,8 @@ bool CSeeker::Update() {
         }
         break;
     }
-    if (++m_age > Param(P_SEEKER_AGE) && m_state < 5) {
+    CountAge();
+    if (m_age > Param(P_SEEKER_AGE) && m_state < 5) {
         m_state = 5;
     }
     Puffs();

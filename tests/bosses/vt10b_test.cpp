@@ -323,9 +323,10 @@ TEST_F(Vt10bTest, APodShotStartsInsideItsBoxAndTurnsBackOnXFirstThenY) {
 
 // Every shot steps its speed along its heading as loaded: a negative speed flies backwards, 0 stands, one of
 // many pixels takes them all in one step. A star shot's life is its range over its speed, so one of speed 0
-// has none and ends in its first update, and a backward one flies on a life that never counts to 0.
+// has none and ends in its first update, and a backward one flies on a life that never counts to 0. The
+// missiles are launched away from the marker (above them), neither braking nor steering.
 TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
-    enum Shot { MINION, RAY, CROSS, STAR, SPLINTER, POD };
+    enum Shot { MINION, RAY, CROSS, STAR, SPLINTER, POD, DART, SEEKER };
     using Case = testing_support::ShotStepCase<Shot>;
     constexpr int32_t kPixel = 0x10000;
     const Case cases[] = {
@@ -342,6 +343,10 @@ TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
         {"splinter standing", SPLINTER, P_A4_SPLINTER_SPEED, 0, {320, 320, 320}},
         {"pod shot backwards", POD, P_A32_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
         {"pod shot of 30 pixels", POD, P_A32_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"dart backwards", DART, P_DART_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"dart of 40 pixels", DART, P_DART_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"seeker backwards", SEEKER, P_SEEKER_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"seeker of 40 pixels", SEEKER, P_SEEKER_SPEED, 40 * kPixel, {360, 400, 440}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,7 +354,18 @@ TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
         UseParams({{c.field, c.speed},
                    {P_A4_SHOT_SPEED + 1, c.shot == STAR ? c.speed : Param(P_A4_SHOT_SPEED + 1)},
                    {P_A4_SHOT_SPEED + 2, c.shot == STAR ? c.speed : Param(P_A4_SHOT_SPEED + 2)},
-                   {P_A32_BOUNCE, 0}});
+                   {P_A32_BOUNCE, 0},
+                   {P_DART_BRAKE, 0},
+                   {P_DART_SLOW, INT32_MIN},
+                   {P_DART_TURN_FIRST, 0},
+                   {P_DART_AGE, INT32_MAX},
+                   {P_SEEKER_STEER, INT32_MAX},
+                   {P_SEEKER_STEER + 1, INT32_MAX},
+                   {P_SEEKER_STEER + 2, INT32_MAX},
+                   {P_SEEKER_STEER_END, INT32_MAX},
+                   {P_SEEKER_AGE, INT32_MAX}});
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 0;
         const int32_t x = 320 * kPixel;
         const int32_t y = 240 * kPixel;
         switch (c.shot) {
@@ -370,6 +386,12 @@ TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
             break;
         case POD:
             testing_support::ExpectStepsAlongX(std::make_unique<CAttack32Shot>(x, y, 0, 0), c.x);
+            break;
+        case DART:
+            testing_support::ExpectStepsAlongX(std::make_unique<CDart>(x, y, 0), c.x);
+            break;
+        case SEEKER:
+            testing_support::ExpectStepsAlongX(std::make_unique<CSeeker>(x, y, 0), c.x);
             break;
         }
         m_list.Clear();
