@@ -102,26 +102,24 @@ const std::vector<SpriteSetRow> kSets = AllSets();
 const UnitResources kResources =
     UnitResourceTable("vt10b", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: layers the list has, the divisors and random bounds it uses,
-// animation steps that keep a phase inside its cells, counts it loops over, phases that end, and a bolt
-// target distance that leaves points in the field. Waits and phase lengths that are only compared with
-// the attack's frame, the periods of its repeats (none below 1), end timers and sparkle intervals (none at
-// 0 or below) take any value. The rest is held in ranges: speeds (16.16) with which every shot, dart and
-// seeker leaves, a bolt step no longer than its arrival distance allows (or a bolt steps past its point
-// for ever), a cross that grows to its reach within about a thousand frames, ageing and fading steps that
-// end, rates of at most four a frame, and angles, offsets and radii whose sums and products stay in 32 bits.
-inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t STEP_MIN = 1 << 9;
+// What the reading code needs of the block: layers the list has, the divisors and random bounds it uses
+// (none 0), animation steps that keep a phase inside its cells, counts it loops over in one frame, a bolt
+// target distance that leaves points in the field and a bolt step that lands it on its point. Waits and
+// phase lengths that are only compared with the attack's frame, the periods of its repeats (none below 1),
+// end timers and sparkle intervals (none at 0 or below) take any value. The rates, the missiles' and the
+// lasers' motion, the cross's growth and the fans' spread are held in 32 bits by their own code, and the
+// puffs' and motes' lives and travels are summed in 64, so they take any value too. The rest is held where
+// its sums stay in 32 bits: the steps of the shots culled near the field (of either sign: 0 stands, a
+// negative one flies backwards), the points those shots leave from, the points only drawn, and the cell
+// steps of things that end at their last cell.
 inline constexpr int32_t CHARGE_CELLS = 14;
 inline constexpr int32_t SEGMENT_FRAMES = 12;
 inline constexpr int32_t ARM_CELLS = 16;
-// A cell step of a thing that dies once its phase reaches cells whole cells: 0 up to what one step from below
-// the end carries.
+// A cell step of a thing that dies once its phase reaches cells whole cells: below 0 a cell before the
+// first, so 0 up to what one step from below the end carries.
 constexpr ParamRule CellStepRule(int index, int32_t cells) {
     return RangeRule(index, 0, INT32_MAX - (cells << 16) + 1);
 }
-inline constexpr int32_t OFFSET_MAX = 256;
 // Shots leave from points this far from the boss (on the field) at most: within 2,048 pixels of the origin,
 // where one culled step stays in 32 bits. A ray leaves a ring's radius less its offset away, half each.
 inline constexpr int32_t SHOT_REACH = 2048 - 640;
@@ -182,8 +180,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_RAY_AGE),
     // An index into the charge's 14 cells.
     {P_A1_CHARGE_CELLS, PARAM_COUNT, CHARGE_CELLS},
-    // Cell steps: below 0 a cell before the first, and one step from below the last cell stays in 32 bits
-    // (0 holds the charge at its cell until the stage ends).
+    // Cell steps (0 holds the charge at its cell until the stage ends).
     CellStepRule(P_A1_CHARGE_ANIM, CHARGE_CELLS),
     CellStepRule(P_A1_CHARGE_ANIM_AFTER, CHARGE_CELLS),
     RangeRule(P_A1_RAY_OFFSET, -RAY_REACH, RAY_REACH), // (see the radii)
@@ -192,8 +189,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_SEGMENT_HURTS),                       // only compared with the phase: 0 or below never hurts
     AnyRule(P_A1_SEGMENT_RATE),                        // its sum is held in 32 bits: 0 or below lays none
     {P_A2_LAYER, PARAM_LAYER},
-    RangeRule(P_A2_RADIUS, -SHOT_REACH,
-              SHOT_REACH), // its tips fire shots; a negative one is the cross turned
+    // Its tips fire the four-way shots (a negative radius is the cross turned half a turn).
+    RangeRule(P_A2_RADIUS, -SHOT_REACH, SHOT_REACH),
     // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
     RangeRule(P_A2_SPIN, INT32_MIN, INT32_MAX - 4095),
     AtLeastRule(P_A2_GROW, 1), // a divisor
@@ -206,13 +203,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_AFTERIMAGE_PERIOD),
     // The afterimages' cell step, as the charge's (0 keeps them, and holds the closing for the ceiling).
     CellStepRule(P_A2_FADE, ARM_CELLS),
-    // Lasers are culled only once they leave: speed plus five steps moves them out and stays in 32 bits.
-    {P_A2_LASER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_A2_LASER_STEP, PARAM_RANGE, 0, 4 << 16},
+    // A laser's speeds, tail, length and points are worked in 64 bits and held in 32: any speed and step
+    // (0 stands, a negative speed flies backwards, a negative step stretches it behind its tail).
+    AnyRule(P_A2_LASER_SPEED),
+    AnyRule(P_A2_LASER_STEP),
     StepRule(P_A2_SHOT_SPEED), // culled near the field
     {P_A4_LAYER, PARAM_LAYER},
-    // Times a 16.16 cosine, added to the boss's point: stays in 32 bits.
-    {P_A4_RADIUS, PARAM_COUNT, 200},
+    // Each member's trail is a cell of the 640 x 480 canvas: its 48-pixel stamps about (256, 256) stay on it
+    // out to this radius (a negative one across).
+    RangeRule(P_A4_RADIUS, -200, 200),
     // Taken from a heading of 0 .. 4095 and wrapped: the difference stays in 32 bits.
     RangeRule(P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX),
     AnyRule(P_A4_WAIT),

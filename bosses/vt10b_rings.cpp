@@ -362,7 +362,9 @@ bool CAttack2Afterimage::Update() {
 
 CAttack2Laser::CAttack2Laser(int32_t x, int32_t y, int angle, int k)
     : m_x(x), m_y(y), m_angle(angle), m_cell(AngleToHalfDirection(angle, 6)) {
-    const int32_t speed = Param(P_A2_LASER_STEP) * k + Param(P_A2_LASER_SPEED);
+    // Nothing culls a standing laser, which stretches for ever: its speeds, tail, length and points are
+    // worked in 64 bits and held in 32.
+    const int32_t speed = Held32(int64_t{Param(P_A2_LASER_STEP)} * k + Param(P_A2_LASER_SPEED));
     m_vx = StepX(angle, speed);
     m_vy = StepY(angle, speed);
 }
@@ -370,29 +372,29 @@ CAttack2Laser::CAttack2Laser(int32_t x, int32_t y, int angle, int k)
 POINT CAttack2Laser::Point(int m) const {
     const int32_t lx = StepX(m_angle, m_length);
     const int32_t ly = StepY(m_angle, m_length);
-    return {m_x + m * lx, m_y + m * ly};
+    return {Held32(m_x + int64_t{m} * lx), Held32(m_y + int64_t{m} * ly)};
 }
 
 bool CAttack2Laser::Update() {
     if (vlt::mEraseState != 0) {
         // Three chips along it, all at the speed of the fastest of a spawn's lasers.
-        const int32_t speed = Param(P_A2_LASER_STEP) * 5 + Param(P_A2_LASER_SPEED);
+        const int32_t speed = Held32(int64_t{Param(P_A2_LASER_STEP)} * 5 + Param(P_A2_LASER_SPEED));
         const int32_t lx = StepX(m_angle, m_length);
         const int32_t ly = StepY(m_angle, m_length);
         int32_t px = m_x, py = m_y;
         for (int i = 0; i < 3; ++i) {
             SpawnShotChip(px, py, m_angle, speed, false);
-            px += 5 * lx / 3;
-            py += 5 * ly / 3;
+            px = Held32(px + int64_t{5} * lx / 3);
+            py = Held32(py + int64_t{5} * ly / 3);
         }
         return false;
     }
-    m_x += m_vx;
-    m_y += m_vy;
+    m_x = AddHeld(m_x, m_vx);
+    m_y = AddHeld(m_y, m_vy);
     if (!Inside(m_x, m_y, LASER_CULL)) {
         return false;
     }
-    m_length += Param(P_A2_LASER_STEP);
+    m_length = AddHeld(m_length, Param(P_A2_LASER_STEP));
     if (const SpriteSet* set = mLaserSprites[0].get()) {
         for (int m = 0; m <= 5; ++m) {
             const POINT p = Point(m);

@@ -326,7 +326,7 @@ TEST_F(Vt10bTest, APodShotStartsInsideItsBoxAndTurnsBackOnXFirstThenY) {
 // has none and ends in its first update, and a backward one flies on a life that never counts to 0. The
 // missiles are launched away from the marker (above them), neither braking nor steering.
 TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
-    enum Shot { MINION, RAY, CROSS, STAR, SPLINTER, POD, DART, SEEKER };
+    enum Shot { MINION, RAY, CROSS, LASER, STAR, SPLINTER, POD, DART, SEEKER };
     using Case = testing_support::ShotStepCase<Shot>;
     constexpr int32_t kPixel = 0x10000;
     const Case cases[] = {
@@ -336,6 +336,8 @@ TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
         {"ray of 40 pixels", RAY, P_A1_RAY_SPEED, 40 * kPixel, {360, 400, 440}},
         {"four-way shot backwards", CROSS, P_A2_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
         {"four-way shot of 30 pixels", CROSS, P_A2_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"laser backwards", LASER, P_A2_LASER_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"laser standing", LASER, P_A2_LASER_SPEED, 0, {320, 320, 320}},
         {"star shot backwards", STAR, P_A4_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
         {"star shot standing", STAR, P_A4_SHOT_SPEED, 0, {-1, -1, -1}},
         {"star shot of 40 pixels", STAR, P_A4_SHOT_SPEED, 40 * kPixel, {360, 400, 440}},
@@ -377,6 +379,9 @@ TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
             break;
         case CROSS:
             testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shot>(x, y, 0), c.x);
+            break;
+        case LASER:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Laser>(x, y, 0, 0), c.x);
             break;
         case STAR:
             testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Shot>(x, y, 0), c.x);
