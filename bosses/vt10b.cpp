@@ -128,8 +128,6 @@ inline constexpr int32_t RAY_REACH = SHOT_REACH / 2;
 inline constexpr int32_t DRAWN_REACH = 32767 - 640;
 // Half a culled step: a mover culled one step out, and one leaving from there.
 inline constexpr int32_t HALF_STEP = PARAM_STEP_MAX / 2;
-// The most a ring's period or turning time is drawn away from its field.
-inline constexpr int32_t JITTER_MAX = 1 << 29;
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit and the idle limit only compared: any value.
@@ -158,18 +156,17 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_FIRE_REST),
     AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
     AnyRule(P_A1_END_TIMER),
-    // A ring's period and turning time are drawn within their jitter either way (a jitter of at least 1:
-    // twice it bounds a draw), and period less jitter plus draw stays in 32 bits. A period of 0 turns the
-    // ring not at all, a negative one turns it the other way, and a turning time that is never counted to
-    // turns it until the attack ends.
-    RangeRule(P_A1_PERIOD, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_PERIOD + 1, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_PERIOD + 2, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_PERIOD_JITTER, 1, JITTER_MAX),
-    RangeRule(P_A1_TURN_FRAMES, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_TURN_FRAMES + 1, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_TURN_FRAMES + 2, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_TURN_JITTER, 1, JITTER_MAX),
+    // A ring's period and turning time are drawn within their jitter either way, the sums in 64 bits: a
+    // jitter of at least 1 (twice it bounds a draw). A period of 0 turns the ring not at all, a negative one
+    // turns it the other way, and a turning time that is never counted to turns it until the attack ends.
+    AnyRule(P_A1_PERIOD),
+    AnyRule(P_A1_PERIOD + 1),
+    AnyRule(P_A1_PERIOD + 2),
+    AtLeastRule(P_A1_PERIOD_JITTER, 1),
+    AnyRule(P_A1_TURN_FRAMES),
+    AnyRule(P_A1_TURN_FRAMES + 1),
+    AnyRule(P_A1_TURN_FRAMES + 2),
+    AtLeastRule(P_A1_TURN_JITTER, 1),
     AnyRule(P_A1_HEADING),
     AnyRule(P_A1_HEADING + 1),
     AnyRule(P_A1_HEADING + 2),

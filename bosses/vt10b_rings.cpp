@@ -32,17 +32,19 @@ const int gaRingFiringOrder[RING_COUNT][9] = {
 
 CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row, int32_t scale)
     : CUnitAttack(boss, row), m_startScale(scale), m_scale(scale) {
+    // Each drawn within its jitter either way: twice the jitter in 32 unsigned bits, the sums in 64, the
+    // turning time held in 32.
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_PERIOD_JITTER);
-        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(2 * jitter)));
-        const int32_t period = Param(P_A1_PERIOD + r) - jitter + draw;
-        const int32_t speed = period != 0 ? 4096 / period : 0;
+        const int64_t draw = Random1(static_cast<uint32_t>(jitter) * 2u);
+        const int64_t period = int64_t{Param(P_A1_PERIOD + r)} - jitter + draw;
+        const auto speed = static_cast<int32_t>(period != 0 ? 4096 / period : 0);
         m_ringSpeed[r] = r == 1 ? speed : -speed;
     }
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_TURN_JITTER);
-        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(2 * jitter)));
-        m_ringTurnFrames[r] = Param(P_A1_TURN_FRAMES + r) - jitter + draw;
+        const int64_t draw = Random1(static_cast<uint32_t>(jitter) * 2u);
+        m_ringTurnFrames[r] = Held32(int64_t{Param(P_A1_TURN_FRAMES + r)} - jitter + draw);
         // The growth turns each ring onto its heading.
         const int64_t angle = int64_t{Param(P_A1_HEADING + r)} - int64_t{Param(P_A1_GROW)} * m_ringSpeed[r];
         m_ringAngle[r] = static_cast<int32_t>(angle & 0xFFF);
@@ -53,6 +55,17 @@ POINT CAttack1::MemberPoint(int r, int angle) const {
     return {m_x + CosFx(angle) * m_ringRadius[r], m_y + SinFx(angle) * m_ringRadius[r]};
 }
 
+namespace {
+
+// A ring's count goes up by one a frame and stops at its greatest value: a time it never meets holds it.
+void CountRing(int32_t& count) {
+    if (count < INT32_MAX) {
+        ++count;
+    }
+}
+
+} // namespace
+
 void CAttack1::RunRing(int r) {
     const int n = RingMembers(r);
     int32_t& state = m_ringState[r];
@@ -60,7 +73,7 @@ void CAttack1::RunRing(int r) {
     if (state == 0 || state == 2) {
         if (count != m_ringTurnFrames[r]) {
             m_ringAngle[r] = WrapAngle(m_ringAngle[r] + m_ringSpeed[r]);
-            ++count;
+            CountRing(count);
             return;
         }
         // The turn is over: the first charge leaves in this same update.
@@ -83,7 +96,7 @@ void CAttack1::RunRing(int r) {
             count = 0;
         }
     }
-    ++count;
+    CountRing(count);
 }
 
 bool CAttack1::Phase() {

@@ -999,6 +999,37 @@ TEST_F(Vt10bTest, RingPeriodsAndTurningTimesOfEveryLengthAndSignPlayAsDrawn) {
         EXPECT_GE(rings.m_ringTurnFrames[r], turns[r] - 1) << r;
         EXPECT_LE(rings.m_ringTurnFrames[r], turns[r]) << r;
     }
+
+    // The widest draws: periods, turning times and jitters at their ends load as they are and draw in 64
+    // bits.
+    UseParams({{P_A1_PERIOD, INT32_MIN},
+               {P_A1_PERIOD_JITTER, INT32_MAX},
+               {P_A1_TURN_FRAMES, INT32_MAX},
+               {P_A1_TURN_JITTER, 1}});
+    EXPECT_EQ(Param(P_A1_PERIOD), INT32_MIN);
+    EXPECT_EQ(Param(P_A1_PERIOD_JITTER), INT32_MAX);
+    EXPECT_EQ(Param(P_A1_TURN_FRAMES), INT32_MAX);
+    const CAttack1 wide(*boss, AttackRows()[0], boss->m_scale);
+    EXPECT_GE(wide.m_ringSpeed[0], 0); // a period of -2^32 + 1 .. -3, negated for ring 0
+    EXPECT_LE(wide.m_ringSpeed[0], 4096 / 3);
+    EXPECT_GE(wide.m_ringTurnFrames[0], INT32_MAX - 1);
+}
+
+// A ring counts its frames up to its greatest value and stays there: a turning time it never meets leaves it
+// turning.
+TEST_F(Vt10bTest, ARingsCountStopsAtItsGreatestValue) {
+    UseParams({{P_A1_TURN_FRAMES, -20}, {P_A1_TURN_JITTER, 1}, {P_A1_LAST_CYCLE, INT32_MAX}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* rings = new CAttack1(*boss, AttackRows()[0], boss->m_scale);
+    Add(rings);
+    rings->m_phase = 4;
+    rings->m_ringCount[0] = INT32_MAX;
+    const int32_t angle = rings->m_ringAngle[0];
+    Frame();
+    EXPECT_EQ(rings->m_ringState[0], 0);
+    EXPECT_EQ(rings->m_ringCount[0], INT32_MAX);
+    EXPECT_EQ(rings->m_ringAngle[0], WrapAngle(angle + rings->m_ringSpeed[0]));
 }
 
 // A seeker cone of 0 or below leaves no direction out: a seeker goes with every dart. The lowest value
