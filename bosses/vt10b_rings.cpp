@@ -214,7 +214,9 @@ bool CAttack1Charge::Update() {
         set->Draw(m_anim >> 16, m_x, m_y);
         vlt::mMarkerHit |= set->HitMarker(m_x, m_y, 0x10000);
     }
-    ++m_frame;
+    if (m_frame < INT32_MAX) {
+        ++m_frame; // held there: a charge whose cells never run out glows on
+    }
     return true;
 }
 

@@ -550,6 +550,25 @@ TEST_F(Vt10bTest, ABlastFlashesForItsFlashingFramesAndNotAtAllBelowZero) {
     EXPECT_EQ(old.m_frame, INT32_MAX);
 }
 
+// A charge, segment or afterimage of cell step 0 stays at its cell for as long as the stage lasts (the
+// charge's frame count stops at its greatest value).
+TEST_F(Vt10bTest, ThingsOfCellStepZeroStayAtTheirCell) {
+    UseParams({{P_A1_CHARGE_ANIM, 0}, {P_A1_CHARGE_ANIM_AFTER, 0}, {P_A1_SEGMENT_ANIM, 0}, {P_A2_FADE, 0}});
+    CAttack1Charge charge(320 << 16, 240 << 16, 0, 0);
+    charge.m_frame = INT32_MAX;
+    CAttack1Segment segment(320 << 16, 240 << 16, 0, 0);
+    CAttack2Afterimage afterimage(320 << 16, 40 << 16, 240 << 16, 0);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(charge.Update());
+        ASSERT_TRUE(segment.Update());
+        ASSERT_TRUE(afterimage.Update());
+    }
+    EXPECT_EQ(charge.m_frame, INT32_MAX);
+    EXPECT_EQ(charge.m_anim, 0);
+    EXPECT_EQ(segment.m_anim, 0);
+    EXPECT_EQ(afterimage.m_anim, 0);
+}
+
 TEST_F(Vt10bTest, ADartNearTheMarkersDirectionTurnsOntoItAndLocks) {
     // The marker straight to the right of (320, 240).
     struct Case {
