@@ -110,8 +110,8 @@ const UnitResources kResources =
 // lasers' motion, the cross's growth and the fans' spread are held in 32 bits by their own code, and the
 // puffs' and motes' lives and travels are summed in 64, so they take any value too. The rest is held where
 // its sums stay in 32 bits: the steps of the shots culled near the field (of either sign: 0 stands, a
-// negative one flies backwards), the points those shots leave from, the points only drawn, and the cell
-// steps of things that end at their last cell.
+// negative one flies backwards), the points those shots leave from, the points only drawn, the star's
+// trails on their canvas, and the cell steps of things that end at their last cell.
 inline constexpr int32_t CHARGE_CELLS = 14;
 inline constexpr int32_t SEGMENT_FRAMES = 12;
 inline constexpr int32_t ARM_CELLS = 16;

@@ -1,7 +1,7 @@
 // vt10b on a field of enemy area without art: the trail fade and union, the rings' headings and volley
-// timing, the figure's one-frame end timer, the minions' shot and its bit, the shots' edges, the darts'
-// lock-on, the seekers' cone and chase, the bolts' targets, arrival and fuse, the cross's erase and the
-// boss's sparkle counters.
+// timing, the figure's one-frame end timer, the minions' shot and its bit, the shots' edges and their steps
+// of any sign, the rates' budgets, the darts' lock-on, the seekers' cone and chase, the bolts' targets,
+// arrival, fuse and flashing, the cross's erase, things of cell step 0 and the boss's sparkle counters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
