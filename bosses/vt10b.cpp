@@ -102,21 +102,32 @@ const std::vector<SpriteSetRow> kSets = AllSets();
 const UnitResources kResources =
     UnitResourceTable("vt10b", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: layers the list has, the divisors and random bounds it uses,
-// animation steps that keep a phase inside its cells, counts it loops over, phases that end, and a bolt
-// target distance that leaves points in the field. Waits and phase lengths that are only compared with
-// the attack's frame, the periods of its repeats (none below 1), end timers and sparkle intervals (none at
-// 0 or below) take any value. The rest is held in ranges: speeds (16.16) with which every shot, dart and
-// seeker leaves, a bolt step no longer than its arrival distance allows (or a bolt steps past its point
-// for ever), a cross that grows to its reach within about a thousand frames, ageing and fading steps that
-// end, rates of at most four a frame, and angles, offsets and radii whose sums and products stay in 32 bits.
-inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t STEP_MIN = 1 << 9;
-inline constexpr int32_t OFFSET_MAX = 256;
-inline constexpr int32_t RATE_MAX = 4 << 16;
-// The most a ring's period or turning time is drawn away from its field.
-inline constexpr int32_t JITTER_MAX = 1 << 29;
+// What the reading code needs of the block: layers the list has, the divisors and random bounds it uses
+// (none 0), animation steps that keep a phase inside its cells, counts it loops over in one frame, a bolt
+// target distance that leaves points in the field and a bolt step that lands it on its point. Waits and
+// phase lengths that are only compared with the attack's frame, the periods of its repeats (none below 1),
+// end timers and sparkle intervals (none at 0 or below) take any value. The rates, the missiles' and the
+// lasers' motion, the cross's growth and the fans' spread are held in 32 bits by their own code, and the
+// puffs' and motes' lives and travels are summed in 64, so they take any value too. The rest is held where
+// its sums stay in 32 bits: the steps of the shots culled near the field (of either sign: 0 stands, a
+// negative one flies backwards), the points those shots leave from, the points only drawn, the star's
+// trails on their canvas, and the cell steps of things that end at their last cell.
+inline constexpr int32_t CHARGE_CELLS = 14;
+inline constexpr int32_t SEGMENT_FRAMES = 12;
+inline constexpr int32_t ARM_CELLS = 16;
+// A cell step of a thing that dies once its phase reaches cells whole cells: below 0 a cell before the
+// first, so 0 up to what one step from below the end carries.
+constexpr ParamRule CellStepRule(int index, int32_t cells) {
+    return RangeRule(index, 0, INT32_MAX - (cells << 16) + 1);
+}
+// Shots leave from points this far from the boss (on the field) at most: within 2,048 pixels of the origin,
+// where one culled step stays in 32 bits. A ray leaves a ring's radius less its offset away, half each.
+inline constexpr int32_t SHOT_REACH = 2048 - 640;
+inline constexpr int32_t RAY_REACH = SHOT_REACH / 2;
+// A point drawn this far from the boss (on the field) stays inside the 32,767 pixels a 16.16 point holds.
+inline constexpr int32_t DRAWN_REACH = 32767 - 640;
+// Half a culled step: a mover culled one step out, and one leaving from there.
+inline constexpr int32_t HALF_STEP = PARAM_STEP_MAX / 2;
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit and the idle limit only compared: any value.
@@ -131,9 +142,7 @@ const ParamRule kRules[] = {
     AnyRule(P_MINION_SPARKLE_B),
     // StepLoop takes one lap off a phase: a longer step, or a backward one, leaves it past the cells.
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (14 << 16) - 1},
-    // Movers culled only once they leave: at half a pixel a frame or more a steep heading still steps on
-    // both axes and leaves within the ceiling; a step from near the field stays in 32 bits.
-    {P_MINION_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    StepRule(P_MINION_SHOT_SPEED), // culled near the field
     {P_A1_LAYER, PARAM_LAYER},
     AnyRule(P_A1_WAIT),
     AtLeastRule(P_A1_GROW, 1), // a divisor
@@ -147,44 +156,38 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_FIRE_REST),
     AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
     AnyRule(P_A1_END_TIMER),
-    // A ring's period and turning time are drawn within their jitter either way (a jitter of at least 1:
-    // twice it bounds a draw), and period less jitter plus draw stays in 32 bits. A period of 0 turns the
-    // ring not at all, a negative one turns it the other way, and a turning time that is never counted to
-    // turns it until the attack ends.
-    RangeRule(P_A1_PERIOD, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_PERIOD + 1, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_PERIOD + 2, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_PERIOD_JITTER, 1, JITTER_MAX),
-    RangeRule(P_A1_TURN_FRAMES, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_TURN_FRAMES + 1, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_TURN_FRAMES + 2, INT32_MIN + JITTER_MAX, INT32_MAX - JITTER_MAX),
-    RangeRule(P_A1_TURN_JITTER, 1, JITTER_MAX),
+    // A ring's period and turning time are drawn within their jitter either way, the sums in 64 bits: a
+    // jitter of at least 1 (twice it bounds a draw). A period of 0 turns the ring not at all, a negative one
+    // turns it the other way, and a turning time that is never counted to turns it until the attack ends.
+    AnyRule(P_A1_PERIOD),
+    AnyRule(P_A1_PERIOD + 1),
+    AnyRule(P_A1_PERIOD + 2),
+    AtLeastRule(P_A1_PERIOD_JITTER, 1),
+    AnyRule(P_A1_TURN_FRAMES),
+    AnyRule(P_A1_TURN_FRAMES + 1),
+    AnyRule(P_A1_TURN_FRAMES + 2),
+    AtLeastRule(P_A1_TURN_JITTER, 1),
     AnyRule(P_A1_HEADING),
     AnyRule(P_A1_HEADING + 1),
     AnyRule(P_A1_HEADING + 2),
-    // Radii and offsets are multiplied by 16.16 cosines and added to a point: the sum stays in 32 bits.
-    {P_A1_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_A1_RADIUS + 1, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_A1_RADIUS + 2, PARAM_RANGE, 0, OFFSET_MAX},
+    // A ray leaves its ring's radius less its offset from the boss (a negative one across it).
+    RangeRule(P_A1_RADIUS, -RAY_REACH, RAY_REACH),
+    RangeRule(P_A1_RADIUS + 1, -RAY_REACH, RAY_REACH),
+    RangeRule(P_A1_RADIUS + 2, -RAY_REACH, RAY_REACH),
     AnyRule(P_A1_RAY_AGE),
     // An index into the charge's 14 cells.
-    {P_A1_CHARGE_CELLS, PARAM_COUNT, 14},
-    // Phase steps above 0 end their thing (a charge that never reaches its last cell hurts for ever); the
-    // phase, one step past its end, stays in 32 bits.
-    {P_A1_CHARGE_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
-    {P_A1_CHARGE_ANIM_AFTER, PARAM_RANGE, STEP_MIN, 16 << 16},
-    // Times a 16.16 cosine, added to the charge's point: stays in 32 bits.
-    {P_A1_RAY_OFFSET, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
-    // The ray is culled only once it leaves (see the minion shot).
-    {P_A1_RAY_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    // Above 0 the segment ends; past twelve frames its phase still stays in 32 bits.
-    {P_A1_SEGMENT_ANIM, PARAM_RANGE, STEP_MIN, 16 << 16},
-    AnyRule(P_A1_SEGMENT_HURTS), // only compared with the phase: 0 or below never hurts
-    // Added each frame, one segment taken: at most a few a frame keeps the sum in 32 bits for the ray's life.
-    {P_A1_SEGMENT_RATE, PARAM_RANGE, 0, RATE_MAX},
+    {P_A1_CHARGE_CELLS, PARAM_COUNT, CHARGE_CELLS},
+    // Cell steps (0 holds the charge at its cell until the stage ends).
+    CellStepRule(P_A1_CHARGE_ANIM, CHARGE_CELLS),
+    CellStepRule(P_A1_CHARGE_ANIM_AFTER, CHARGE_CELLS),
+    RangeRule(P_A1_RAY_OFFSET, -RAY_REACH, RAY_REACH), // (see the radii)
+    StepRule(P_A1_RAY_SPEED),                          // culled near the field
+    CellStepRule(P_A1_SEGMENT_ANIM, SEGMENT_FRAMES),   // as the charge's
+    AnyRule(P_A1_SEGMENT_HURTS),                       // only compared with the phase: 0 or below never hurts
+    AnyRule(P_A1_SEGMENT_RATE),                        // its sum is held in 32 bits: 0 or below lays none
     {P_A2_LAYER, PARAM_LAYER},
-    // Times a 16.16 cosine, added to the boss's point: stays in 32 bits.
-    {P_A2_RADIUS, PARAM_RANGE, 0, OFFSET_MAX},
+    // Its tips fire the four-way shots (a negative radius is the cross turned half a turn).
+    RangeRule(P_A2_RADIUS, -SHOT_REACH, SHOT_REACH),
     // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
     RangeRule(P_A2_SPIN, INT32_MIN, INT32_MAX - 4095),
     AtLeastRule(P_A2_GROW, 1), // a divisor
@@ -195,16 +198,17 @@ const ParamRule kRules[] = {
     RangeRule(P_A2_VOLLEY_TURN, INT32_MIN, INT32_MAX - 4095),
     {P_A2_AFTERIMAGE_LAYER, PARAM_LAYER},
     AnyRule(P_A2_AFTERIMAGE_PERIOD),
-    // Above 0 the afterimage fades out; sixteen cells a frame keeps its phase in 32 bits.
-    {P_A2_FADE, PARAM_RANGE, STEP_MIN, 16 << 16},
-    // Lasers are culled only once they leave: speed plus five steps moves them out and stays in 32 bits.
-    {P_A2_LASER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_A2_LASER_STEP, PARAM_RANGE, 0, 4 << 16},
-    // The four-way shot is culled only once it leaves (see the minion shot).
-    {P_A2_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
+    // The afterimages' cell step, as the charge's (0 keeps them, and holds the closing for the ceiling).
+    CellStepRule(P_A2_FADE, ARM_CELLS),
+    // A laser's speeds, tail, length and points are worked in 64 bits and held in 32: any speed and step
+    // (0 stands, a negative speed flies backwards, a negative step stretches it behind its tail).
+    AnyRule(P_A2_LASER_SPEED),
+    AnyRule(P_A2_LASER_STEP),
+    StepRule(P_A2_SHOT_SPEED), // culled near the field
     {P_A4_LAYER, PARAM_LAYER},
-    // Times a 16.16 cosine, added to the boss's point: stays in 32 bits.
-    {P_A4_RADIUS, PARAM_COUNT, 200},
+    // Each member's trail is a cell of the 640 x 480 canvas: its 48-pixel stamps about (256, 256) stay on it
+    // out to this radius (a negative one across).
+    RangeRule(P_A4_RADIUS, -200, 200),
     // Taken from a heading of 0 .. 4095 and wrapped: the difference stays in 32 bits.
     RangeRule(P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX),
     AnyRule(P_A4_WAIT),
@@ -214,157 +218,144 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_CAPTURE_PERIOD), // below 1 nothing is captured: the star spins until the ceiling
     AnyRule(P_A4_SHOT_PERIOD),
-    // Star shots are culled only once they leave their box (see the minion shot).
-    {P_A4_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_A4_SHOT_SPEED + 1, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_A4_SHOT_SPEED + 2, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    // Range in whole pixels: range x 65536 over the speed is the shot's life, kept within the ceiling.
-    {P_A4_SHOT_RANGE, PARAM_RANGE, 0, 1024},
-    {P_A4_SHOT_RANGE + 1, PARAM_RANGE, 0, 1024},
-    {P_A4_SHOT_RANGE + 2, PARAM_RANGE, 0, 1024},
-    // Counts of motes looped in one frame, and their speeds' Random1 bounds (at least 1) times 1024 in 32
-    // bits.
+    // A star shot is culled one step past its box, and its splinters leave from there: half a culled step
+    // each keeps both in 32 bits (0 has no life, a negative one flies backwards).
+    RangeRule(P_A4_SHOT_SPEED, -HALF_STEP, HALF_STEP),
+    RangeRule(P_A4_SHOT_SPEED + 1, -HALF_STEP, HALF_STEP),
+    RangeRule(P_A4_SHOT_SPEED + 2, -HALF_STEP, HALF_STEP),
+    // Over the speed in 64 bits, the life held in 32: any range (one that never counts to 0 flies until
+    // the box).
+    AnyRule(P_A4_SHOT_RANGE),
+    AnyRule(P_A4_SHOT_RANGE + 1),
+    AnyRule(P_A4_SHOT_RANGE + 2),
+    // Motes thrown in one frame's loop; their speeds' Random1 bounds (0 would have none), the speeds held.
     {P_A4_END_MOTES15, PARAM_COUNT, 64},
-    {P_A4_END_MOTE15_SPEED, PARAM_RANGE, 1, 4096},
+    NotZeroRule(P_A4_END_MOTE15_SPEED),
     {P_A4_END_MOTES16, PARAM_COUNT, 64},
-    {P_A4_END_MOTE16_SPEED, PARAM_RANGE, 1, 4096},
-    AtLeastRule(P_A4_BURST_WAIT, 0), // counted up to from 0: below it never bursts, and no erase ends it
-    // Splinters looped in one frame; their speed: culled only once they leave (see the minion shot).
-    {P_A4_SPLINTERS, PARAM_COUNT, 64},
-    {P_A4_SPLINTER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    // Mote lives and their ranges are Random1 bounds (at least 1) and divisors; the trail's width a Random1
-    // bound and a divisor, times a 16.16 cosine in 32 bits.
-    {P_A4_MOTE16_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE16_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE16_WIDTH, PARAM_RANGE, 1, OFFSET_MAX},
-    {P_A4_MOTE15_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE15_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_A4_MOTE15_WIDTH, PARAM_RANGE, 1, OFFSET_MAX},
+    NotZeroRule(P_A4_END_MOTE16_SPEED),
+    AtLeastRule(P_A4_BURST_WAIT, 0),   // counted up to from 0: below it never bursts, and no erase ends it
+    {P_A4_SPLINTERS, PARAM_COUNT, 64}, // splinters thrown in one frame's loop
+    RangeRule(P_A4_SPLINTER_SPEED, -HALF_STEP, HALF_STEP), // (see the star shots)
+    // A mote's life sums base and draw in 64 bits (below 1 it ends in its first frame); the range and the
+    // width are Random1 bounds (the width also a divisor, twice it in 64 bits): 0 would have none.
+    AnyRule(P_A4_MOTE16_LIFE),
+    NotZeroRule(P_A4_MOTE16_LIFE_RANGE),
+    NotZeroRule(P_A4_MOTE16_WIDTH),
+    AnyRule(P_A4_MOTE15_LIFE),
+    NotZeroRule(P_A4_MOTE15_LIFE_RANGE),
+    NotZeroRule(P_A4_MOTE15_WIDTH),
     AnyRule(P_A8_WAIT),
     AnyRule(P_A8_LAUNCH_FRAMES),
     AnyRule(P_A8_END_TIMER),
-    // Added each frame, one launch taken a frame: the sum stays in 32 bits over the launching frames.
-    {P_A8_LAUNCH_RATE, PARAM_RANGE, 0, RATE_MAX},
+    AnyRule(P_A8_LAUNCH_RATE), // its sum is held in 32 bits: 0 or below launches none
     RangeRule(P_A8_SEEKER_CONE, 4096 - INT32_MAX, INT32_MAX), // 4096 - cone stays in 32 bits
     {P_A8_LAYER, PARAM_LAYER},
-    // Darts: culled only once they leave; they brake to a speed above 0 and speed up to their top in 32 bits.
-    {P_DART_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_DART_BRAKE, PARAM_RANGE, STEP_MIN, SPEED_MAX},
-    {P_DART_SLOW, PARAM_RANGE, 0, SPEED_MAX},
-    {P_DART_LOWEST, PARAM_RANGE, 0, SPEED_MAX},
-    {P_DART_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
+    // A dart's and a seeker's speed, velocity, point and age are held in 32 bits (nothing culls them before
+    // they fly straight): their speeds, brakes, accelerations and ages take any value (a negative speed flies
+    // backwards; an age never reached keeps them steering until the stage ends).
+    AnyRule(P_DART_SPEED),
+    AnyRule(P_DART_BRAKE),
+    AnyRule(P_DART_SLOW),
+    AnyRule(P_DART_LOWEST),
+    AnyRule(P_DART_TOP),
     RangeRule(P_DART_TURN_FIRST, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
     RangeRule(P_DART_TURN, -INT32_MAX, INT32_MAX),       // -limit stays in 32 bits
-    // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
-    {P_DART_AGE, PARAM_RANGE, 1, FRAMES_MAX},
-    // Puff rates add to an accumulator that gives out one a frame: the sum stays in 32 bits for a missile's
-    // life.
-    {P_PUFF_RATE_A, PARAM_RANGE, 0, RATE_MAX},
-    {P_PUFF_RATE_B, PARAM_RANGE, 0, RATE_MAX},
-    // Seekers: culled only once they leave; steering divisors at least 1, an end speed squared in 64 bits, an
-    // acceleration above 0 toward a top speed in 32 bits.
-    {P_SEEKER_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    {P_SEEKER_STEER, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_SEEKER_STEER + 1, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_SEEKER_STEER + 2, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_SEEKER_STEER_END, PARAM_RANGE, 0, SPEED_MAX},
+    AnyRule(P_DART_AGE),
+    AnyRule(P_PUFF_RATE_A), // their sums are held in 32 bits: 0 or below puffs none
+    AnyRule(P_PUFF_RATE_B),
+    AnyRule(P_SEEKER_SPEED),        // (see the darts)
+    AtLeastRule(P_SEEKER_STEER, 1), // divisors
+    AtLeastRule(P_SEEKER_STEER + 1, 1),
+    AtLeastRule(P_SEEKER_STEER + 2, 1),
+    AnyRule(P_SEEKER_STEER_END),                     // squared in 64 bits
     RangeRule(P_SEEKER_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
-    // Seekers: culled only once they leave; steering divisors at least 1, an end speed squared in 64 bits, an
-    // acceleration above 0 toward a top speed in 32 bits.
-    {P_SEEKER_ACCEL, PARAM_RANGE, STEP_MIN, 1 << 16},
-    {P_SEEKER_TOP, PARAM_RANGE, 1 << 16, SPEED_MAX},
-    // An age compared once a frame: its count stays in 32 bits, and a dart or seeker turns for home in time.
-    {P_SEEKER_AGE, PARAM_RANGE, 1, FRAMES_MAX},
-    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
-    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
-    {P_PUFF_A_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_A_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_A_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_PUFF_A_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
-    {P_PUFF_B_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_B_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_PUFF_B_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_PUFF_B_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
+    AnyRule(P_SEEKER_ACCEL),                         // (see the darts)
+    AnyRule(P_SEEKER_TOP),
+    AnyRule(P_SEEKER_AGE),
+    // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
+    // the ranges are Random1 bounds: 0 would have none.
+    AnyRule(P_PUFF_A_LIFE),
+    NotZeroRule(P_PUFF_A_LIFE_RANGE),
+    AnyRule(P_PUFF_A_TRAVEL),
+    NotZeroRule(P_PUFF_A_TRAVEL_RANGE),
+    AnyRule(P_PUFF_B_LIFE),
+    NotZeroRule(P_PUFF_B_LIFE_RANGE),
+    AnyRule(P_PUFF_B_TRAVEL),
+    NotZeroRule(P_PUFF_B_TRAVEL_RANGE),
     AnyRule(P_A16_WAIT),
     AtLeastRule(P_A16_UNFOLD, 1), // a divisor
-    // A divisor, and a turn times the frame in 32 bits over the spread.
-    {P_A16_SPREAD, PARAM_RANGE, 1, FRAMES_MAX},
+    NotZeroRule(P_A16_SPREAD),    // a divisor (below 0 the phase waits for the ceiling)
     AnyRule(P_A16_BOLTS),
     AnyRule(P_A16_PHASE4),
     AnyRule(P_A16_BLINK),
     {P_A16_LAYER, PARAM_LAYER},
     AnyRule(P_A16_BOLT_PERIOD),
-    // Angles and turns wrapped after one sum, a turn times the frame in 32 bits.
-    {P_A16_B2_ANGLE, PARAM_RANGE, -4096, 4096},
-    {P_A16_B2_TURN, PARAM_RANGE, -4096, 4096},
-    {P_A16_C2_ANGLE, PARAM_RANGE, -4096, 4096},
-    {P_A16_C2_TURN, PARAM_RANGE, -4096, 4096},
-    // The fade's length: a divisor of the red ramp, within the spread.
-    {P_A16_FADE, PARAM_RANGE, 1, FRAMES_MAX},
-    RangeRule(P_A16_PULSE, 1, INT32_MAX / 2), // a divisor, and twice it too
-    // A bolt draws targets until both axes are farther than this: 200 leaves points on a 640 x 480 field.
-    {P_BOLT_MIN_DISTANCE, PARAM_COUNT, 200},
-    // Added each frame and given out in a loop: at most four a frame.
-    {P_BOLT_TRAIL_RATE, PARAM_RANGE, 0, RATE_MAX},
-    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
-    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
-    {P_BOLT_TRAIL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_TRAIL_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_TRAIL_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_BOLT_TRAIL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
-    // A bolt steps until it is nearer than its arrival distance on both axes: a step longer than the distance
-    // can pass its point for ever.
-    {P_BOLT_STEP, PARAM_RANGE, 1 << 16, 6 << 16},
-    {P_BOLT_ARRIVAL, PARAM_RANGE, 4, 64},
+    // Angles less a turn times the frame over the spread, in 64 bits and wrapped.
+    AnyRule(P_A16_B2_ANGLE),
+    AnyRule(P_A16_B2_TURN),
+    AnyRule(P_A16_C2_ANGLE),
+    AnyRule(P_A16_C2_TURN),
+    NotZeroRule(P_A16_FADE),  // a divisor of the ramps (their products in 64 bits)
+    NotZeroRule(P_A16_PULSE), // a divisor, and twice it too (in 64 bits)
+    // A bolt draws targets until both axes are farther than this from the boss: 239 still leaves a column
+    // and a row of the 640 x 480 field wherever the boss stands, and below 0 any point will do.
+    RangeRule(P_BOLT_MIN_DISTANCE, INT32_MIN, 239),
+    AnyRule(P_BOLT_TRAIL_RATE), // its sum is held in 32 bits, its loop gives out at most 32,767 a frame
+    // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
+    // the ranges are Random1 bounds: 0 would have none.
+    AnyRule(P_BOLT_TRAIL_LIFE),
+    NotZeroRule(P_BOLT_TRAIL_LIFE_RANGE),
+    AnyRule(P_BOLT_TRAIL_TRAVEL),
+    NotZeroRule(P_BOLT_TRAIL_TRAVEL_RANGE),
+    // A bolt is never culled and stops only on arriving, nearer than its arrival distance on both axes: it
+    // passes within half a step and a pixel of heading of its point, so a step of more than twice the least
+    // distance less two pixels can pass it for ever. Below 0 its budget would run down for ever (0 stands),
+    // and a larger square only arrives sooner.
+    RangeRule(P_BOLT_STEP, 0, 6 << 16),
+    AtLeastRule(P_BOLT_ARRIVAL, 4),
     {P_BOLT_PUFF_LAYER, PARAM_LAYER},
     // Puffs looped in one frame.
     {P_BOLT_ARRIVAL_PUFFS, PARAM_COUNT, 64},
-    // Puff lives: Random1 bounds (at least 1) whose draw plus base divides; travels: Random1 bounds (at least
-    // 1) whose draw plus base, shifted by 16, stays in 32 bits.
-    {P_BOLT_ARRIVAL_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_ARRIVAL_LIFE_RANGE, PARAM_RANGE, 1, FRAMES_MAX},
-    {P_BOLT_ARRIVAL_TRAVEL, PARAM_RANGE, 0, 1024},
-    {P_BOLT_ARRIVAL_TRAVEL_RANGE, PARAM_RANGE, 1, 1024},
+    // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
+    // the ranges are Random1 bounds: 0 would have none.
+    AnyRule(P_BOLT_ARRIVAL_LIFE),
+    NotZeroRule(P_BOLT_ARRIVAL_LIFE_RANGE),
+    AnyRule(P_BOLT_ARRIVAL_TRAVEL),
+    NotZeroRule(P_BOLT_ARRIVAL_TRAVEL_RANGE),
     // Counted up to from 0: below it the bolt never blasts and stays until an erase.
     AtLeastRule(P_BOLT_FUSE, 0),
     AnyRule(P_BOLT_CROSS_PERIOD), // below 1 the blast sends no crosses
-    // Compared with a frame count that goes up by one: it stays in 32 bits and the bolt ends.
-    {P_BOLT_FLASH_FRAMES, PARAM_RANGE, 1, FRAMES_MAX},
+    AnyRule(P_BOLT_FLASH_FRAMES), // compared with a count held at its greatest: below 0 no flashes
     {P_CROSS_LAYER, PARAM_LAYER},
-    // The cross's life divides its reach and last frame; a divisor of at least 1.
-    {P_CROSS_LIFE, PARAM_RANGE, 1, FRAMES_MAX},
-    // The arms' reach, a step added each frame, stays in 32 bits over the life.
-    {P_CROSS_REACH, PARAM_RANGE, 0, 128 << 16},
-    // A divisor of at least 1 and a cell index past which the cross ends.
-    {P_CROSS_LAST_FRAME, PARAM_PERIOD},
-    {P_CROSS_LAST_FRAME, PARAM_COUNT, 16 << 16},
-    // Above 0, so that the bolt's start grows past the last frame and the bolt ends; three quarters of it
-    // stay in 32 bits.
-    {P_CROSS_START_GROWTH, PARAM_RANGE, 1 << 14, 16 << 16},
+    AtLeastRule(P_CROSS_LIFE, 1), // divides the reach and the last frame
+    // The cross's frame, its reach and arm points and the bolt's start are held in 32 bits, and its arm frame
+    // held to the sixteen it has: a last frame and a reach of any value; a start that never grows past the
+    // last frame blasts until an erase.
+    AnyRule(P_CROSS_REACH),
+    AnyRule(P_CROSS_LAST_FRAME),
+    AnyRule(P_CROSS_START_GROWTH),
     {P_A32_LAYER, PARAM_LAYER},
     AnyRule(P_A32_WAIT),
     AtLeastRule(P_A32_UNFOLD, 1), // a divisor
-    // Distances in whole pixels times a 16.16 cosine and a 16.16 scale: in 64 bits, the offsets in 32.
-    {P_POD_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_POD_START, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_CORE_DISTANCE, PARAM_RANGE, 0, OFFSET_MAX},
-    {P_CORE_START, PARAM_RANGE, 0, OFFSET_MAX},
-    // The spread swings by its step between its least and greatest in 32 bits.
-    {P_SPREAD_STEP, PARAM_RANGE, 0, SPEED_MAX},
-    {P_SPREAD_START, PARAM_RANGE, 0, 1024 << 16},
-    {P_SPREAD_MAX, PARAM_RANGE, 0, 1024 << 16},
-    {P_SPREAD_MIN, PARAM_RANGE, 0, 1024 << 16},
+    // Pods and core are only drawn, their distances times a 16.16 cosine and scale in 64 bits: so far from
+    // the boss their points stay in 32 bits (a negative one across).
+    RangeRule(P_POD_DISTANCE, -DRAWN_REACH, DRAWN_REACH),
+    RangeRule(P_POD_START, -DRAWN_REACH, DRAWN_REACH),
+    RangeRule(P_CORE_DISTANCE, -DRAWN_REACH, DRAWN_REACH),
+    RangeRule(P_CORE_START, -DRAWN_REACH, DRAWN_REACH),
+    // The spread swings by its step between its least and greatest, held in 32 bits.
+    AnyRule(P_SPREAD_STEP),
+    AnyRule(P_SPREAD_START),
+    AnyRule(P_SPREAD_MAX),
+    AnyRule(P_SPREAD_MIN),
     AnyRule(P_A32_BLINK),
     AnyRule(P_A32_END_TIMER),
     RangeRule(P_POD_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
     AnyRule(P_A32_FIRE),
-    // Added each frame, one volley taken a frame: the sum stays in 32 bits over the firing.
-    {P_A32_FIRE_RATE, PARAM_RANGE, 0, RATE_MAX},
+    AnyRule(P_A32_FIRE_RATE), // its sum is held in 32 bits: 0 or below fires none
     {P_A32_SHOT_LAYER, PARAM_LAYER},
-    // Pod shots: culled only once they leave (see the minion shot).
-    {P_A32_SHOT_SPEED, PARAM_RANGE, 1 << 15, SPEED_MAX},
-    // Shots bounce inside the box until this age and no cull ends them meanwhile.
-    {P_A32_BOUNCE, PARAM_RANGE, 1, FRAMES_MAX},
+    BouncingStepRule(P_A32_SHOT_SPEED), // turned back at the box's walls, then culled near the field
+    AnyRule(P_A32_BOUNCE),              // only compared with the age, which stops at its greatest value
     // Fields no code of the unit reads: held at 0.
     UnreadRule(38),
     UnreadRule(39),

@@ -266,6 +266,12 @@ protected:
     // A chip where it is, when bullets are being erased: true when it turned.
     bool Erase() const;
     void Puffs();
+    // One frame older; the age stops at its greatest value.
+    void CountAge() {
+        if (m_age < INT32_MAX) {
+            ++m_age;
+        }
+    }
     int32_t HitTest() const;
 };
 
@@ -288,8 +294,8 @@ public:
 
 private:
     void Move() {
-        m_x += m_vx;
-        m_y += m_vy;
+        m_x = AddHeld(m_x, m_vx);
+        m_y = AddHeld(m_y, m_vy);
     }
 };
 

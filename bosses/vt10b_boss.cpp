@@ -107,14 +107,22 @@ CFlash15::CFlash15(int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t a
 
 namespace {
 
-// cells << 16 spread over base + Random1(range) frames.
+// cells << 16 spread over base + Random1(range) frames (the sum in 64 bits).
 int32_t MoteStep(int cells, int baseParam, int rangeParam) {
     const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(rangeParam))));
-    const int32_t frames = draw + Param(baseParam);
-    return frames > 0 ? (cells << 16) / frames : cells << 16;
+    const int64_t frames = int64_t{draw} + Param(baseParam);
+    return frames > 0 ? static_cast<int32_t>((int64_t{cells} << 16) / frames) : cells << 16;
 }
 
 } // namespace
+
+PuffShape DrawPuffShape(int lifeParam) {
+    const auto lifeDraw = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(lifeParam + 1))));
+    const int64_t life = std::max<int64_t>(int64_t{lifeDraw} + Param(lifeParam), 1);
+    const auto travelDraw = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(lifeParam + 3))));
+    const int64_t travel = int64_t{travelDraw} + Param(lifeParam + 2);
+    return {life, Held32(travel * 65536 / life)};
+}
 
 CMote16::CMote16(int32_t x, int32_t y, int angle, int32_t speed)
     : CParticle(mMote16Sprites.get(), 16, x, y, speed, angle,

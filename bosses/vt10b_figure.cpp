@@ -1,5 +1,6 @@
 // Attacks 0x10 (the winged figure and its bolts) and 0x20 (three pods and a core) and what they fire.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -34,7 +35,7 @@ void ShowPalette() {
     }
 }
 
-void SetGrey(int entry, int level) {
+void SetGrey(int entry, int64_t level) {
     const auto v = static_cast<uint8_t>(level);
     vlt::gaPalette[entry].peRed = v;
     vlt::gaPalette[entry].peGreen = v;
@@ -118,15 +119,18 @@ bool CAttack16::Phase() {
         break;
     }
     case 2: {
-        const int32_t length = Param(P_A16_SPREAD);
-        const int32_t fade = Param(P_A16_FADE);
-        m_angleB2 = WrapAngle(Param(P_A16_B2_ANGLE) - Param(P_A16_B2_TURN) * f / length);
+        // In 64 bits: the turns times the frame, the fade's start and its ramps; each angle wrapped.
+        const int64_t length = Param(P_A16_SPREAD);
+        const int64_t fade = Param(P_A16_FADE);
+        m_angleB2 =
+            static_cast<int>((Param(P_A16_B2_ANGLE) - Param(P_A16_B2_TURN) * int64_t{f} / length) & 0xFFF);
         Render(PART_B2);
-        m_angleC2 = WrapAngle(Param(P_A16_C2_ANGLE) - Param(P_A16_C2_TURN) * f / length);
+        m_angleC2 =
+            static_cast<int>((Param(P_A16_C2_ANGLE) - Param(P_A16_C2_TURN) * int64_t{f} / length) & 0xFFF);
         Render(PART_C2);
-        const int32_t still = length - fade;
+        const int64_t still = length - fade;
         if (f > still && still > 0) {
-            const int32_t k = f - still;
+            const int64_t k = f - still;
             vlt::gaPalette[FIGURE_ENTRY].peRed = static_cast<uint8_t>(255 - k * 88 / still);
             vlt::gaPalette[FIGURE_ENTRY].peGreen = static_cast<uint8_t>(255 - k * 255 / fade);
             vlt::gaPalette[FIGURE_ENTRY].peBlue = static_cast<uint8_t>(255 - k * 255 / fade);
@@ -139,8 +143,8 @@ bool CAttack16::Phase() {
         break;
     }
     case 3: {
-        const int32_t half = Param(P_A16_PULSE);
-        const int32_t m = f % (2 * half);
+        const int64_t half = Param(P_A16_PULSE);
+        const int64_t m = f % (2 * half);
         vlt::gaPalette[FIGURE_ENTRY].peRed =
             static_cast<uint8_t>(m < half ? 167 - m * 167 / half : (m - half) * 167 / half);
         ShowPalette();
@@ -221,16 +225,15 @@ CBolt::CBolt(int32_t x, int32_t y) : m_x(x), m_y(y) {
 }
 
 void CBolt::Puff(int lifeParam) const {
-    const auto lifeDraw = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(lifeParam + 1))));
-    const int32_t d = std::max(lifeDraw + Param(lifeParam), 1);
-    const auto travelDraw = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(lifeParam + 3))));
-    const int32_t s = ((travelDraw + Param(lifeParam + 2)) << 16) / d;
+    const PuffShape shape = DrawPuffShape(lifeParam);
+    const int32_t s = shape.speed;
+    const auto step = static_cast<int32_t>(0x100000 / shape.life);
     const bool puff = Random1(4) < 2;
     const auto angle = static_cast<int32_t>(Random2(4096));
     std::unique_ptr<CTask> task =
-        puff ? std::unique_ptr<CTask>(
-                   std::make_unique<CPuff>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO))
-             : std::make_unique<CSpark16>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO);
+        puff
+            ? std::unique_ptr<CTask>(std::make_unique<CPuff>(m_x, m_y, s, angle, step, 1, VEL_AUTO, VEL_AUTO))
+            : std::make_unique<CSpark16>(m_x, m_y, s, angle, step, 1, VEL_AUTO, VEL_AUTO);
     AddUnitTask(std::move(task), Param(P_BOLT_PUFF_LAYER), 0);
 }
 
@@ -268,7 +271,7 @@ bool CBolt::Update() {
             }
         }
         // The trail, in the arrival update too.
-        m_acc += Param(P_BOLT_TRAIL_RATE);
+        m_acc = AddHeld(m_acc, Param(P_BOLT_TRAIL_RATE)); // held: none at 0 or below
         while (m_acc >= 0x10000) {
             Puff(P_BOLT_TRAIL_LIFE);
             m_acc -= 0x10000;
@@ -283,7 +286,7 @@ bool CBolt::Update() {
     }
     if (m_phase == 2) {
         if (m_frame > Param(P_BOLT_FLASH_FRAMES)) {
-            m_start += Param(P_CROSS_START_GROWTH) * 3 / 4;
+            m_start = Held32(m_start + int64_t{Param(P_CROSS_START_GROWTH)} * 3 / 4);
             if (m_start > Param(P_CROSS_LAST_FRAME)) {
                 return false;
             }
@@ -307,7 +310,9 @@ bool CBolt::Update() {
             AddUnitTask(std::make_unique<CBoltCross>(m_x, m_y, m_start), Param(P_CROSS_LAYER), 0);
         }
     }
-    ++m_frame;
+    if (m_frame < INT32_MAX) {
+        ++m_frame; // held there, past every fuse and flashing time
+    }
     return true;
 }
 
@@ -316,11 +321,11 @@ CBoltCross::CBoltCross(int32_t x, int32_t y, int32_t start)
       m_reachStep(Param(P_CROSS_REACH) / std::max(Param(P_CROSS_LIFE), 1)) {}
 
 void CBoltCross::ArmPoints(POINT (&points)[4]) const {
-    const int32_t r = m_reach;
-    points[0] = {m_x + r, m_y};
-    points[1] = {m_x, m_y + r};
-    points[2] = {m_x - r, m_y};
-    points[3] = {m_x, m_y - r};
+    const int64_t r = m_reach;
+    points[0] = {Held32(m_x + r), m_y};
+    points[1] = {m_x, Held32(m_y + r)};
+    points[2] = {Held32(m_x - r), m_y};
+    points[3] = {m_x, Held32(m_y - r)};
 }
 
 const SpriteSet* CBoltCross::ArmSet(int g) const {
@@ -330,8 +335,9 @@ const SpriteSet* CBoltCross::ArmSet(int g) const {
 
 bool CBoltCross::Update() {
     if (vlt::mEraseState != 0) {
-        const int32_t r = m_reach;
-        const POINT points[CHIP_BURST] = {{m_x + r, m_y}, {m_x - r, m_y}, {m_x, m_y + r}, {m_x, m_y - r}};
+        POINT arms[4];
+        ArmPoints(arms);
+        const POINT points[CHIP_BURST] = {arms[0], arms[2], arms[1], arms[3]}; // +x, -x, +y, -y
         for (const POINT& p : points) {
             const auto speed = static_cast<int32_t>(Random1(32));
             const auto angle = static_cast<int32_t>(Random1(4096));
@@ -347,11 +353,12 @@ bool CBoltCross::Update() {
         }
         return false;
     }
-    m_anim += m_animStep;
+    // Held in 32 bits: the last frame and the reach take any value.
+    m_anim = AddHeld(m_anim, m_animStep);
     if (m_anim >= Param(P_CROSS_LAST_FRAME)) {
         return false;
     }
-    m_reach += m_reachStep;
+    m_reach = AddHeld(m_reach, m_reachStep);
     POINT points[4];
     ArmPoints(points);
     for (int g = 0; g < 4; ++g) {
@@ -391,14 +398,14 @@ bool CAttack32::Phase() {
         const int32_t unfold = Param(P_A32_UNFOLD);
         m_scale = static_cast<int32_t>((static_cast<int64_t>(m_frame) << 16) / unfold);
         // Pods and core move out from their start distances as they grow.
-        const int64_t pod = static_cast<int64_t>(Param(P_POD_DISTANCE) - Param(P_POD_START)) * m_scale +
+        const int64_t pod = (int64_t{Param(P_POD_DISTANCE)} - Param(P_POD_START)) * m_scale +
                             (static_cast<int64_t>(Param(P_POD_START)) << 16);
         for (int k = 0; k < 3; ++k) {
             const int a = WrapAngle((k * 4096) / 3 - 1024);
             m_podOffset[k] = {static_cast<int32_t>((CosFx(a) * pod) >> 16),
                               static_cast<int32_t>((SinFx(a) * pod) >> 16)};
         }
-        const int64_t core = static_cast<int64_t>(Param(P_CORE_DISTANCE) - Param(P_CORE_START)) * m_scale +
+        const int64_t core = (int64_t{Param(P_CORE_DISTANCE)} - Param(P_CORE_START)) * m_scale +
                              (static_cast<int64_t>(Param(P_CORE_START)) << 16);
         m_coreOffset = {static_cast<int32_t>((CosFx(1024) * core) >> 16),
                         static_cast<int32_t>((SinFx(1024) * core) >> 16)};
@@ -438,20 +445,22 @@ void CAttack32::Fire() {
     }
     const int core = WrapAngle(m_angle + 2048);
     m_coreOffset = {CosFx(core) * Param(P_CORE_DISTANCE), SinFx(core) * Param(P_CORE_DISTANCE)};
+    // Held in 32 bits: a step of any size or sign swings it (or runs it to its end).
     if (m_spreadDir == 0) {
-        m_spread += Param(P_SPREAD_STEP);
+        m_spread = AddHeld(m_spread, Param(P_SPREAD_STEP));
         if (m_spread >= Param(P_SPREAD_MAX)) {
             m_spread = Param(P_SPREAD_MAX);
             m_spreadDir = 1;
         }
     } else {
-        m_spread -= Param(P_SPREAD_STEP);
+        m_spread = Held32(int64_t{m_spread} - Param(P_SPREAD_STEP));
         if (m_spread <= Param(P_SPREAD_MIN)) {
             m_spread = Param(P_SPREAD_MIN);
             m_spreadDir = 0;
         }
     }
-    m_fireAcc += Param(P_A32_FIRE_RATE);
+    // Held: at most a pair a frame, none at 0 or below.
+    m_fireAcc = AddHeld(m_fireAcc, Param(P_A32_FIRE_RATE));
     if (m_fireAcc >= 0x10000) {
         m_fireAcc -= 0x10000;
         // Two fans, the spread to either side of pod 0's heading, each 256 steps wide.
@@ -512,7 +521,9 @@ bool CAttack32Shot::Update() {
         }
     }
     vlt::mMarkerHit |= HitTest();
-    ++m_age;
+    if (m_age < INT32_MAX) {
+        ++m_age; // held there: past any bounce age
+    }
     return true;
 }
 

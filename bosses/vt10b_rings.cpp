@@ -32,17 +32,19 @@ const int gaRingFiringOrder[RING_COUNT][9] = {
 
 CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row, int32_t scale)
     : CUnitAttack(boss, row), m_startScale(scale), m_scale(scale) {
+    // Each drawn within its jitter either way: twice the jitter in 32 unsigned bits, the sums in 64, the
+    // turning time held in 32.
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_PERIOD_JITTER);
-        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(2 * jitter)));
-        const int32_t period = Param(P_A1_PERIOD + r) - jitter + draw;
-        const int32_t speed = period != 0 ? 4096 / period : 0;
+        const int64_t draw = Random1(static_cast<uint32_t>(jitter) * 2u);
+        const int64_t period = int64_t{Param(P_A1_PERIOD + r)} - jitter + draw;
+        const auto speed = static_cast<int32_t>(period != 0 ? 4096 / period : 0);
         m_ringSpeed[r] = r == 1 ? speed : -speed;
     }
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_TURN_JITTER);
-        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(2 * jitter)));
-        m_ringTurnFrames[r] = Param(P_A1_TURN_FRAMES + r) - jitter + draw;
+        const int64_t draw = Random1(static_cast<uint32_t>(jitter) * 2u);
+        m_ringTurnFrames[r] = Held32(int64_t{Param(P_A1_TURN_FRAMES + r)} - jitter + draw);
         // The growth turns each ring onto its heading.
         const int64_t angle = int64_t{Param(P_A1_HEADING + r)} - int64_t{Param(P_A1_GROW)} * m_ringSpeed[r];
         m_ringAngle[r] = static_cast<int32_t>(angle & 0xFFF);
@@ -53,6 +55,17 @@ POINT CAttack1::MemberPoint(int r, int angle) const {
     return {m_x + CosFx(angle) * m_ringRadius[r], m_y + SinFx(angle) * m_ringRadius[r]};
 }
 
+namespace {
+
+// A ring's count goes up by one a frame and stops at its greatest value: a time it never meets holds it.
+void CountRing(int32_t& count) {
+    if (count < INT32_MAX) {
+        ++count;
+    }
+}
+
+} // namespace
+
 void CAttack1::RunRing(int r) {
     const int n = RingMembers(r);
     int32_t& state = m_ringState[r];
@@ -60,7 +73,7 @@ void CAttack1::RunRing(int r) {
     if (state == 0 || state == 2) {
         if (count != m_ringTurnFrames[r]) {
             m_ringAngle[r] = WrapAngle(m_ringAngle[r] + m_ringSpeed[r]);
-            ++count;
+            CountRing(count);
             return;
         }
         // The turn is over: the first charge leaves in this same update.
@@ -83,7 +96,7 @@ void CAttack1::RunRing(int r) {
             count = 0;
         }
     }
-    ++count;
+    CountRing(count);
 }
 
 bool CAttack1::Phase() {
@@ -201,7 +214,9 @@ bool CAttack1Charge::Update() {
         set->Draw(m_anim >> 16, m_x, m_y);
         vlt::mMarkerHit |= set->HitMarker(m_x, m_y, 0x10000);
     }
-    ++m_frame;
+    if (m_frame < INT32_MAX) {
+        ++m_frame; // held there: a charge whose cells never run out glows on
+    }
     return true;
 }
 
@@ -232,7 +247,7 @@ bool CAttack1Ray::Update() {
     } else if (!Inside(m_x, m_y, WIDE_CULL)) {
         return false;
     }
-    m_acc += Param(P_A1_SEGMENT_RATE);
+    m_acc = AddHeld(m_acc, Param(P_A1_SEGMENT_RATE)); // held: at most one a frame, none at 0 or below
     if (m_acc >= 0x10000) {
         m_acc -= 0x10000;
         AddUnitTask(std::make_unique<CAttack1Segment>(m_x, m_y, m_angle, m_ring), SHOT_LAYER, 0);
@@ -362,7 +377,9 @@ bool CAttack2Afterimage::Update() {
 
 CAttack2Laser::CAttack2Laser(int32_t x, int32_t y, int angle, int k)
     : m_x(x), m_y(y), m_angle(angle), m_cell(AngleToHalfDirection(angle, 6)) {
-    const int32_t speed = Param(P_A2_LASER_STEP) * k + Param(P_A2_LASER_SPEED);
+    // Nothing culls a standing laser, which stretches for ever: its speeds, tail, length and points are
+    // worked in 64 bits and held in 32.
+    const int32_t speed = Held32(int64_t{Param(P_A2_LASER_STEP)} * k + Param(P_A2_LASER_SPEED));
     m_vx = StepX(angle, speed);
     m_vy = StepY(angle, speed);
 }
@@ -370,29 +387,29 @@ CAttack2Laser::CAttack2Laser(int32_t x, int32_t y, int angle, int k)
 POINT CAttack2Laser::Point(int m) const {
     const int32_t lx = StepX(m_angle, m_length);
     const int32_t ly = StepY(m_angle, m_length);
-    return {m_x + m * lx, m_y + m * ly};
+    return {Held32(m_x + int64_t{m} * lx), Held32(m_y + int64_t{m} * ly)};
 }
 
 bool CAttack2Laser::Update() {
     if (vlt::mEraseState != 0) {
         // Three chips along it, all at the speed of the fastest of a spawn's lasers.
-        const int32_t speed = Param(P_A2_LASER_STEP) * 5 + Param(P_A2_LASER_SPEED);
+        const int32_t speed = Held32(int64_t{Param(P_A2_LASER_STEP)} * 5 + Param(P_A2_LASER_SPEED));
         const int32_t lx = StepX(m_angle, m_length);
         const int32_t ly = StepY(m_angle, m_length);
         int32_t px = m_x, py = m_y;
         for (int i = 0; i < 3; ++i) {
             SpawnShotChip(px, py, m_angle, speed, false);
-            px += 5 * lx / 3;
-            py += 5 * ly / 3;
+            px = Held32(px + int64_t{5} * lx / 3);
+            py = Held32(py + int64_t{5} * ly / 3);
         }
         return false;
     }
-    m_x += m_vx;
-    m_y += m_vy;
+    m_x = AddHeld(m_x, m_vx);
+    m_y = AddHeld(m_y, m_vy);
     if (!Inside(m_x, m_y, LASER_CULL)) {
         return false;
     }
-    m_length += Param(P_A2_LASER_STEP);
+    m_length = AddHeld(m_length, Param(P_A2_LASER_STEP));
     if (const SpriteSet* set = mLaserSprites[0].get()) {
         for (int m = 0; m <= 5; ++m) {
             const POINT p = Point(m);

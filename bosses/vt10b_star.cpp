@@ -238,7 +238,9 @@ CAttack4Shot::CAttack4Shot(int32_t x, int32_t y, int angle) : m_x(x), m_y(y), m_
     const auto kind = static_cast<int>(Random1(3));
     m_speed = Param(P_A4_SHOT_SPEED + kind);
     const int32_t range = Param(P_A4_SHOT_RANGE + kind);
-    m_life = m_speed > 0 ? static_cast<int32_t>((static_cast<int64_t>(range) * 65536) / m_speed) : 0;
+    // A shot of speed 0 has no life; a negative one flies backwards on a life that never counts to 0.
+    const int64_t life = m_speed != 0 ? int64_t{range} * 65536 / m_speed : 0;
+    m_life = Held32(life);
     m_vx = StepX(angle, m_speed);
     m_vy = StepY(angle, m_speed);
 }
@@ -247,15 +249,16 @@ void CAttack4Shot::ThrowMotes(int32_t speedUnit) const {
     for (int i = 0; i < Param(P_A4_END_MOTES15); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE15_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(
-            std::make_unique<CMote15>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * speedUnit),
-            MOTE_LAYER, 0);
+        AddUnitTask(std::make_unique<CMote15>(m_x, m_y, WrapAngle(spread + m_angle - 1024),
+                                              Held32(int64_t{speed} * speedUnit)),
+                    MOTE_LAYER, 0);
     }
 }
 
 void CAttack4Shot::Trail() const {
+    // By the life's remainder: 0 and 1 trail a mote, any other nothing.
     const int phase = m_life % 3;
-    if (phase == 2) {
+    if (phase != 0 && phase != 1) {
         return;
     }
     const int32_t width = Param(phase == 0 ? P_A4_MOTE15_WIDTH : P_A4_MOTE16_WIDTH);
@@ -266,9 +269,10 @@ void CAttack4Shot::Trail() const {
     const auto u = static_cast<uint32_t>(width);
     const auto offA = static_cast<int32_t>(Random1(u));
     const auto offB = static_cast<int32_t>(Random1(u));
-    const int32_t r = ((width + offA + offB) % (2 * width)) - width;
-    const int32_t x = m_x - SinFx(m_angle) * r;
-    const int32_t y = m_y + CosFx(m_angle) * r;
+    // In 64 bits; the mote's point wraps as its moves do.
+    const int64_t r = ((int64_t{width} + offA + offB) % (2 * int64_t{width})) - width;
+    const auto x = static_cast<int32_t>(m_x - SinFx(m_angle) * r);
+    const auto y = static_cast<int32_t>(m_y + CosFx(m_angle) * r);
     const auto speed = static_cast<int32_t>(Random1(48));
     if (phase == 0) {
         AddUnitTask(std::make_unique<CMote15>(x, y, side, (speed + 8) * 1024), MOTE_LAYER, 0);
@@ -291,14 +295,17 @@ bool CAttack4Shot::Update() {
         if (mStarShotSprites) {
             vlt::mMarkerHit |= mStarShotSprites->HitMarker(m_x, m_y, 0x10000);
         }
-        --m_life;
+        if (m_life != INT32_MIN) {
+            --m_life;
+        }
         return true;
     }
     ThrowMotes(1024);
     for (int i = 0; i < Param(P_A4_END_MOTES16); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE16_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024),
+        AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024),
+                                              Held32(int64_t{speed} * 1024)),
                     MOTE_LAYER, 0);
     }
     AddUnitTask(std::make_unique<CAttack4Burst>(m_x, m_y), SHOT_LAYER, 0);
@@ -336,7 +343,7 @@ bool CAttack8::Phase() {
         NextPhaseAt(P_A8_WAIT);
         return true;
     }
-    m_acc += Param(P_A8_LAUNCH_RATE);
+    m_acc = AddHeld(m_acc, Param(P_A8_LAUNCH_RATE)); // held: at most one a frame, none at 0 or below
     if (m_acc >= 0x10000) {
         const auto a = static_cast<int>(Random1(4096));
         const int32_t cone = Param(P_A8_SEEKER_CONE);
@@ -364,30 +371,25 @@ bool CMissile::Erase() const {
 }
 
 void CMissile::Puffs() {
-    m_puffAccA += Param(P_PUFF_RATE_A);
+    // Held: at most one of each kind a frame, none at 0 or below.
+    m_puffAccA = AddHeld(m_puffAccA, Param(P_PUFF_RATE_A));
     if (m_puffAccA >= 0x10000) {
         m_puffAccA -= 0x10000;
-        const auto lifeDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_A_LIFE_RANGE))));
-        const int32_t d = std::max(lifeDraw + Param(P_PUFF_A_LIFE), 1);
-        const auto travelDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_A_TRAVEL_RANGE))));
-        const int32_t s = ((travelDraw + Param(P_PUFF_A_TRAVEL)) << 16) / d;
+        const PuffShape shape = DrawPuffShape(P_PUFF_A_LIFE);
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddUnitTask(std::make_unique<CSpark16>(m_x, m_y, s, angle, 0xF0000 / d, 1, VEL_AUTO, VEL_AUTO),
+        AddUnitTask(std::make_unique<CSpark16>(m_x, m_y, shape.speed, angle,
+                                               static_cast<int32_t>(0xF0000 / shape.life), 1, VEL_AUTO,
+                                               VEL_AUTO),
                     PUFF_LAYER, 0);
     }
-    m_puffAccB += Param(P_PUFF_RATE_B);
+    m_puffAccB = AddHeld(m_puffAccB, Param(P_PUFF_RATE_B));
     if (m_puffAccB >= 0x10000) {
         m_puffAccB -= 0x10000;
-        const auto lifeDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_B_LIFE_RANGE))));
-        const int32_t d = std::max(lifeDraw + Param(P_PUFF_B_LIFE), 1);
-        const auto travelDraw =
-            static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_PUFF_B_TRAVEL_RANGE))));
-        const int32_t s = ((travelDraw + Param(P_PUFF_B_TRAVEL)) << 16) / d;
+        const PuffShape shape = DrawPuffShape(P_PUFF_B_LIFE);
         const auto angle = static_cast<int32_t>(Random2(4096));
-        AddUnitTask(std::make_unique<CPuff>(m_x, m_y, s, angle, 0x100000 / d, 1, VEL_AUTO, VEL_AUTO),
+        AddUnitTask(std::make_unique<CPuff>(m_x, m_y, shape.speed, angle,
+                                            static_cast<int32_t>(0x100000 / shape.life), 1, VEL_AUTO,
+                                            VEL_AUTO),
                     PUFF_LAYER, 0);
     }
 }
@@ -409,22 +411,23 @@ bool CDart::Update() {
     if (Erase()) {
         return false;
     }
+    // Nothing culls a dart before state 4: its speed and point are held in 32 bits.
     switch (m_state) {
     case 0:
-        m_speed -= Param(P_DART_BRAKE);
+        m_speed = Held32(int64_t{m_speed} - Param(P_DART_BRAKE));
         if (m_speed < Param(P_DART_SLOW)) {
             m_state = 1;
         }
         break;
     case 1:
-        m_speed -= Param(P_DART_BRAKE);
+        m_speed = Held32(int64_t{m_speed} - Param(P_DART_BRAKE));
         m_speed = std::max(m_speed, Param(P_DART_LOWEST));
         break;
     case 2:
-        m_speed += DART_SPEED_UP;
+        m_speed = AddHeld(m_speed, DART_SPEED_UP);
         break;
     case 4:
-        m_speed = std::min(m_speed + DART_SPEED_UP, Param(P_DART_TOP));
+        m_speed = std::min(AddHeld(m_speed, DART_SPEED_UP), Param(P_DART_TOP));
         break;
     default:
         break;
@@ -440,9 +443,10 @@ bool CDart::Update() {
             m_state = 4;
         }
     }
-    m_x += StepX(m_angle, m_speed);
-    m_y += StepY(m_angle, m_speed);
-    if (++m_age > Param(P_DART_AGE)) {
+    m_x = AddHeld(m_x, StepX(m_angle, m_speed));
+    m_y = AddHeld(m_y, StepY(m_angle, m_speed));
+    CountAge();
+    if (m_age > Param(P_DART_AGE)) {
         m_state = 4;
     }
     Puffs();
@@ -466,9 +470,10 @@ bool CSeeker::Update() {
     case 0:
     case 1:
     case 2: {
+        // Nothing culls a seeker before state 5: its velocity, speed and point are held in 32 bits.
         const int32_t divisor = std::max(Param(P_SEEKER_STEER + m_state), 1);
-        m_vx += CosFx(t) / divisor;
-        m_vy += SinFx(t) / divisor;
+        m_vx = AddHeld(m_vx, CosFx(t) / divisor);
+        m_vy = AddHeld(m_vy, SinFx(t) / divisor);
         m_angle = AngleOf(m_vx, m_vy);
         Move();
         if (m_state == 0) {
@@ -484,13 +489,13 @@ bool CSeeker::Update() {
             if (vx * vx + vy * vy > end * end) {
                 m_state = 3;
                 const double px = m_vx / 65536.0, py = m_vy / 65536.0;
-                m_speed = static_cast<int32_t>(std::sqrt(px * px + py * py) * 65536.0);
+                m_speed = Held32(static_cast<int64_t>(std::sqrt(px * px + py * py) * 65536.0));
             }
         }
         break;
     }
     case 3: {
-        m_speed = std::min(m_speed + Param(P_SEEKER_ACCEL), Param(P_SEEKER_TOP));
+        m_speed = std::min(AddHeld(m_speed, Param(P_SEEKER_ACCEL)), Param(P_SEEKER_TOP));
         int d = WrapAngle(t - m_angle);
         if (d > 2048) {
             d -= 4096; // a half turn stays positive here
@@ -514,7 +519,8 @@ bool CSeeker::Update() {
         }
         break;
     }
-    if (++m_age > Param(P_SEEKER_AGE) && m_state < 5) {
+    CountAge();
+    if (m_age > Param(P_SEEKER_AGE) && m_state < 5) {
         m_state = 5;
     }
     Puffs();

@@ -2,6 +2,7 @@
 // minions' shot and the particles (sparkles, puffs, flashes, motes) that the boss and the attacks shed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -93,6 +94,19 @@ inline int LimitTurn(int d, int32_t limit) {
     }
     return d;
 }
+// v held to the 32-bit range.
+inline int32_t Held32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+// The life (at least one frame) and the speed of a puff whose fields start at lifeParam: life base +
+// Random1(range) frames, then travel base + Random1(range) pixels over that life, drawn in that order; the
+// sums in 64 bits, the speed held in 32.
+struct PuffShape {
+    int64_t life;
+    int32_t speed;
+};
+PuffShape DrawPuffShape(int lifeParam);
+
 // A sparkle of kind 0 or 1 about (x, y), within radius pixels on each axis; its speed is multiplied by
 // speedScale (16.16).
 void ShedSparkle(int32_t x, int32_t y, int32_t radius, int kind, int32_t speedScale);

@@ -91,15 +91,15 @@ TEST(Vt10bParams, EveryColumnHoldsTheReadingRulesAndTheMissionTakesItsOwn) {
 
 TEST(Vt10bParams, ABlockFromOutsideIsHeldToWhatTheCodeCanRead) {
     std::vector<int32_t> values = forge::Vt10bParams(forge::VT10B_NORMAL);
-    values[vt10b::P_CROSS_LAST_FRAME] = 17 << 16; // past the arms' 16 frames
-    values[vt10b::P_BOLT_PUFF_LAYER] = 20;        // a layer the list lacks
-    values[vt10b::P_A1_CHARGE_PERIOD] = 0;        // a divisor
-    values[vt10b::P_BOLT_MIN_DISTANCE] = 400;     // no target would be far enough
+    values[vt10b::P_A1_CHARGE_CELLS] = 17;    // past the charge's 14 cells
+    values[vt10b::P_BOLT_PUFF_LAYER] = 20;    // a layer the list lacks
+    values[vt10b::P_A1_CHARGE_PERIOD] = 0;    // a divisor
+    values[vt10b::P_BOLT_MIN_DISTANCE] = 400; // no target would be far enough
     ValidateParams(vt10b::Params(), values.data(), "vt10b");
-    EXPECT_EQ(values[vt10b::P_CROSS_LAST_FRAME], 16 << 16);
+    EXPECT_EQ(values[vt10b::P_A1_CHARGE_CELLS], 14);
     EXPECT_LE(values[vt10b::P_BOLT_PUFF_LAYER], 15);
     EXPECT_EQ(values[vt10b::P_A1_CHARGE_PERIOD], 1);
-    EXPECT_LE(values[vt10b::P_BOLT_MIN_DISTANCE], 200);
+    EXPECT_EQ(values[vt10b::P_BOLT_MIN_DISTANCE], 239);
 }
 
 } // namespace

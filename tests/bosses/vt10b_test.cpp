@@ -1,13 +1,14 @@
 // vt10b on a field of enemy area without art: the trail fade and union, the rings' headings and volley
-// timing, the figure's one-frame end timer, the minions' shot and its bit, the shots' edges, the darts'
-// lock-on, the seekers' cone and chase, the bolts' targets, arrival and fuse, the cross's erase and the
-// boss's sparkle counters.
+// timing, the figure's one-frame end timer, the minions' shot and its bit, the shots' edges and their steps
+// of any sign, the rates' budgets, the darts' lock-on, the seekers' cone and chase, the bolts' targets,
+// arrival, fuse and flashing, the cross's erase, things of cell step 0 and the boss's sparkle counters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt10b.h"
 
 namespace {
@@ -317,6 +319,254 @@ TEST_F(Vt10bTest, APodShotStartsInsideItsBoxAndTurnsBackOnXFirstThenY) {
     EXPECT_EQ(corner.m_angle, 512); // x first (to 3584), then y on the new angle
     EXPECT_GT(corner.m_x, 4 << 16);
     EXPECT_GT(corner.m_y, 4 << 16);
+}
+
+// Every shot steps its speed along its heading as loaded: a negative speed flies backwards, 0 stands, one of
+// many pixels takes them all in one step. A star shot's life is its range over its speed, so one of speed 0
+// has none and ends in its first update, and a backward one flies on a life that never counts to 0. The
+// missiles are launched away from the marker (above them), neither braking nor steering.
+TEST_F(Vt10bTest, ShotsStepTheirSpeedsAsLoaded) {
+    enum Shot { MINION, RAY, CROSS, LASER, STAR, SPLINTER, POD, DART, SEEKER };
+    using Case = testing_support::ShotStepCase<Shot>;
+    constexpr int32_t kPixel = 0x10000;
+    const Case cases[] = {
+        {"minion shot backwards", MINION, P_MINION_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"minion shot standing", MINION, P_MINION_SHOT_SPEED, 0, {320, 320, 320}},
+        {"ray backwards", RAY, P_A1_RAY_SPEED, -2 * kPixel, {318, 316, 314}},
+        {"ray of 40 pixels", RAY, P_A1_RAY_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"four-way shot backwards", CROSS, P_A2_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"four-way shot of 30 pixels", CROSS, P_A2_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"laser backwards", LASER, P_A2_LASER_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"laser standing", LASER, P_A2_LASER_SPEED, 0, {320, 320, 320}},
+        {"star shot backwards", STAR, P_A4_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"star shot standing", STAR, P_A4_SHOT_SPEED, 0, {-1, -1, -1}},
+        {"star shot of 40 pixels", STAR, P_A4_SHOT_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"splinter backwards", SPLINTER, P_A4_SPLINTER_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"splinter standing", SPLINTER, P_A4_SPLINTER_SPEED, 0, {320, 320, 320}},
+        {"pod shot backwards", POD, P_A32_SHOT_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"pod shot of 30 pixels", POD, P_A32_SHOT_SPEED, 30 * kPixel, {350, 380, 410}},
+        {"dart backwards", DART, P_DART_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"dart of 40 pixels", DART, P_DART_SPEED, 40 * kPixel, {360, 400, 440}},
+        {"seeker backwards", SEEKER, P_SEEKER_SPEED, -3 * kPixel, {317, 314, 311}},
+        {"seeker of 40 pixels", SEEKER, P_SEEKER_SPEED, 40 * kPixel, {360, 400, 440}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The star shot's three kinds alike; the pod shot flies straight (no bouncing age).
+        UseParams({{c.field, c.speed},
+                   {P_A4_SHOT_SPEED + 1, c.shot == STAR ? c.speed : Param(P_A4_SHOT_SPEED + 1)},
+                   {P_A4_SHOT_SPEED + 2, c.shot == STAR ? c.speed : Param(P_A4_SHOT_SPEED + 2)},
+                   {P_A32_BOUNCE, 0},
+                   {P_DART_BRAKE, 0},
+                   {P_DART_SLOW, INT32_MIN},
+                   {P_DART_TURN_FIRST, 0},
+                   {P_DART_AGE, INT32_MAX},
+                   {P_SEEKER_STEER, INT32_MAX},
+                   {P_SEEKER_STEER + 1, INT32_MAX},
+                   {P_SEEKER_STEER + 2, INT32_MAX},
+                   {P_SEEKER_STEER_END, INT32_MAX},
+                   {P_SEEKER_AGE, INT32_MAX}});
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 0;
+        const int32_t x = 320 * kPixel;
+        const int32_t y = 240 * kPixel;
+        switch (c.shot) {
+        case MINION:
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
+            break;
+        case RAY:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack1Ray>(x, y, 0, 0), c.x);
+            break;
+        case CROSS:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shot>(x, y, 0), c.x);
+            break;
+        case LASER:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Laser>(x, y, 0, 0), c.x);
+            break;
+        case STAR:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Shot>(x, y, 0), c.x);
+            break;
+        case SPLINTER:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Splinter>(x, y, 0), c.x);
+            break;
+        case POD:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack32Shot>(x, y, 0, 0), c.x);
+            break;
+        case DART:
+            testing_support::ExpectStepsAlongX(std::make_unique<CDart>(x, y, 0), c.x);
+            break;
+        case SEEKER:
+            testing_support::ExpectStepsAlongX(std::make_unique<CSeeker>(x, y, 0), c.x);
+            break;
+        }
+        m_list.Clear();
+    }
+}
+
+// A pod shot is turned back at the box's walls while its age is below the bouncing age: at 0 or below it
+// never bounces and flies out; its age stops at its greatest value.
+TEST_F(Vt10bTest, APodShotBouncesBelowItsBouncingAgeAndNeverAtZeroOrBelow) {
+    struct Case {
+        int32_t bounce;
+        int32_t angle;
+        int32_t x;
+    };
+    const Case cases[] = {
+        {1, 2048, 630}, {INT32_MAX, 2048, 630}, {0, 0, 640}, {-5, 0, 640}, {INT32_MIN, 0, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bounce);
+        UseParams({{P_A32_BOUNCE, c.bounce}, {P_A32_SHOT_SPEED, 5 << 16}});
+        CAttack32Shot shot(635 << 16, 240 << 16, 0, 0);
+        ASSERT_TRUE(shot.Update());
+        EXPECT_EQ(shot.m_angle, c.angle);
+        EXPECT_EQ(shot.m_x >> 16, c.x);
+    }
+    CAttack32Shot old(320 << 16, 240 << 16, 0, 0);
+    old.m_age = INT32_MAX;
+    ASSERT_TRUE(old.Update());
+    EXPECT_EQ(old.m_age, INT32_MAX);
+}
+
+// The per-frame rates add to a budget that gives out one each time it holds a whole one: at most one a
+// frame (the bolt's trail gives out all it holds), none at 0 or below, however large or small the rate.
+TEST_F(Vt10bTest, RatesGiveOutWhatTheirBudgetHoldsAndNothingAtZeroOrBelow) {
+    enum Kind { SEGMENTS, LAUNCHES, PUFFS, TRAIL, PAIRS };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int32_t rate;
+        int given; // over eight frames (the launches and pairs from the attack's first)
+    };
+    constexpr int32_t kOne = 0x10000;
+    const Case cases[] = {
+        {"segments at 0", SEGMENTS, 0, 0},
+        {"segments below 0", SEGMENTS, INT32_MIN, 0},
+        {"segments at a half", SEGMENTS, kOne / 2, 4},
+        {"segments at three", SEGMENTS, 3 * kOne, 8},
+        {"segments at the most", SEGMENTS, INT32_MAX, 8},
+        {"launches below 0", LAUNCHES, -kOne, 0},
+        {"launches at three", LAUNCHES, 3 * kOne, 7},
+        {"launches at the most", LAUNCHES, INT32_MAX, 7},
+        {"puffs below 0", PUFFS, INT32_MIN, 0},
+        {"puffs at a half", PUFFS, kOne / 2, 4},
+        {"puffs at the most", PUFFS, INT32_MAX, 8},
+        {"trail below 0", TRAIL, -1, 0},
+        {"trail at three", TRAIL, 3 * kOne, 24},
+        {"pairs at 0", PAIRS, 0, 0},
+        {"pairs at three", PAIRS, 3 * kOne, 12},
+        {"pairs at the most", PAIRS, INT32_MAX, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.Clear();
+        const int field = c.kind == SEGMENTS   ? P_A1_SEGMENT_RATE
+                          : c.kind == LAUNCHES ? P_A8_LAUNCH_RATE
+                          : c.kind == PUFFS    ? P_PUFF_RATE_A
+                          : c.kind == TRAIL    ? P_BOLT_TRAIL_RATE
+                                               : P_A32_FIRE_RATE;
+        UseParams({{field, c.rate},
+                   {P_PUFF_RATE_A, c.kind == PUFFS ? c.rate : 0},
+                   {P_PUFF_RATE_B, 0},
+                   {P_A8_WAIT, 0},
+                   {P_A8_LAUNCH_FRAMES, 1000},
+                   {P_A8_SEEKER_CONE, 4096},
+                   {P_A32_WAIT, 0},
+                   {P_A32_UNFOLD, 1},
+                   {P_A32_FIRE, 1000}});
+        EXPECT_EQ(Param(field), c.rate);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        std::unique_ptr<CTask> mover;
+        switch (c.kind) {
+        case SEGMENTS:
+            mover = std::make_unique<CAttack1Ray>(320 << 16, 240 << 16, 0, 0);
+            break;
+        case PUFFS:
+            mover = std::make_unique<CDart>(320 << 16, 240 << 16, 0);
+            break;
+        case TRAIL: {
+            auto bolt = std::make_unique<CBolt>(320 << 16, 240 << 16);
+            bolt->m_tx = 20 << 16; // far off to the left, with the bolt flying right: it never arrives
+            bolt->m_ty = 240 << 16;
+            bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+            bolt->m_vy = 0;
+            mover = std::move(bolt);
+            break;
+        }
+        case LAUNCHES:
+            Add(new CAttack8(*boss, AttackRows()[3]));
+            break;
+        case PAIRS:
+            Add(new CAttack32(*boss, AttackRows()[5]));
+            break;
+        }
+        // The missiles end their wait in the first frame, the pods their unfolding in the second.
+        for (int f = 0; f < 8; ++f) {
+            if (mover) {
+                ASSERT_TRUE(mover->Update());
+            } else {
+                Frame();
+            }
+        }
+        m_list.Flush();
+        const int given = c.kind == SEGMENTS   ? CountOf<CAttack1Segment>()
+                          : c.kind == LAUNCHES ? CountOf<CDart>()
+                          : c.kind == PUFFS    ? CountOf<CSpark16>()
+                          : c.kind == TRAIL    ? CountOf<CPuff>() + CountOf<CSpark16>()
+                                               : CountOf<CAttack32Shot>();
+        EXPECT_EQ(given, c.given);
+    }
+}
+
+// A blast flashes from its first frame while its frame count is at most the flashing frames: below 0 not at
+// all, 0 in its first frame only, and a long one for as long as it lasts (the count stops at its greatest
+// value).
+TEST_F(Vt10bTest, ABlastFlashesForItsFlashingFramesAndNotAtAllBelowZero) {
+    struct Case {
+        int32_t frames;
+        int flashes; // over five frames of the blast, six a frame
+    };
+    for (const Case c : {Case{INT32_MIN, 0}, Case{-1, 0}, Case{0, 6}, Case{2, 18}, Case{INT32_MAX, 30}}) {
+        SCOPED_TRACE(c.frames);
+        m_list.Clear();
+        UseParams({{P_BOLT_FLASH_FRAMES, c.frames}, {P_BOLT_CROSS_PERIOD, 0}});
+        CBolt bolt(320 << 16, 240 << 16);
+        bolt.m_phase = 1;
+        bolt.m_frame = Param(P_BOLT_FUSE); // the fuse runs out in the next update
+        for (int f = 0; f < 5; ++f) {
+            ASSERT_TRUE(bolt.Update());
+        }
+        EXPECT_EQ(bolt.m_phase, 2);
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CFlash16>() + CountOf<CFlash15>(), c.flashes);
+    }
+    UseParams({{P_BOLT_FLASH_FRAMES, INT32_MAX}});
+    CBolt old(320 << 16, 240 << 16);
+    old.m_phase = 2;
+    old.m_frame = INT32_MAX;
+    ASSERT_TRUE(old.Update());
+    EXPECT_EQ(old.m_frame, INT32_MAX);
+}
+
+// A charge, segment or afterimage of cell step 0 stays at its cell for as long as the stage lasts (the
+// charge's frame count stops at its greatest value).
+TEST_F(Vt10bTest, ThingsOfCellStepZeroStayAtTheirCell) {
+    UseParams({{P_A1_CHARGE_ANIM, 0}, {P_A1_CHARGE_ANIM_AFTER, 0}, {P_A1_SEGMENT_ANIM, 0}, {P_A2_FADE, 0}});
+    CAttack1Charge charge(320 << 16, 240 << 16, 0, 0);
+    charge.m_frame = INT32_MAX;
+    CAttack1Segment segment(320 << 16, 240 << 16, 0, 0);
+    CAttack2Afterimage afterimage(320 << 16, 40 << 16, 240 << 16, 0);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(charge.Update());
+        ASSERT_TRUE(segment.Update());
+        ASSERT_TRUE(afterimage.Update());
+    }
+    EXPECT_EQ(charge.m_frame, INT32_MAX);
+    EXPECT_EQ(charge.m_anim, 0);
+    EXPECT_EQ(segment.m_anim, 0);
+    EXPECT_EQ(afterimage.m_anim, 0);
 }
 
 TEST_F(Vt10bTest, ADartNearTheMarkersDirectionTurnsOntoItAndLocks) {
@@ -768,6 +1018,37 @@ TEST_F(Vt10bTest, RingPeriodsAndTurningTimesOfEveryLengthAndSignPlayAsDrawn) {
         EXPECT_GE(rings.m_ringTurnFrames[r], turns[r] - 1) << r;
         EXPECT_LE(rings.m_ringTurnFrames[r], turns[r]) << r;
     }
+
+    // The widest draws: periods, turning times and jitters at their ends load as they are and draw in 64
+    // bits.
+    UseParams({{P_A1_PERIOD, INT32_MIN},
+               {P_A1_PERIOD_JITTER, INT32_MAX},
+               {P_A1_TURN_FRAMES, INT32_MAX},
+               {P_A1_TURN_JITTER, 1}});
+    EXPECT_EQ(Param(P_A1_PERIOD), INT32_MIN);
+    EXPECT_EQ(Param(P_A1_PERIOD_JITTER), INT32_MAX);
+    EXPECT_EQ(Param(P_A1_TURN_FRAMES), INT32_MAX);
+    const CAttack1 wide(*boss, AttackRows()[0], boss->m_scale);
+    EXPECT_GE(wide.m_ringSpeed[0], 0); // a period of -2^32 + 1 .. -3, negated for ring 0
+    EXPECT_LE(wide.m_ringSpeed[0], 4096 / 3);
+    EXPECT_GE(wide.m_ringTurnFrames[0], INT32_MAX - 1);
+}
+
+// A ring counts its frames up to its greatest value and stays there: a turning time it never meets leaves it
+// turning.
+TEST_F(Vt10bTest, ARingsCountStopsAtItsGreatestValue) {
+    UseParams({{P_A1_TURN_FRAMES, -20}, {P_A1_TURN_JITTER, 1}, {P_A1_LAST_CYCLE, INT32_MAX}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* rings = new CAttack1(*boss, AttackRows()[0], boss->m_scale);
+    Add(rings);
+    rings->m_phase = 4;
+    rings->m_ringCount[0] = INT32_MAX;
+    const int32_t angle = rings->m_ringAngle[0];
+    Frame();
+    EXPECT_EQ(rings->m_ringState[0], 0);
+    EXPECT_EQ(rings->m_ringCount[0], INT32_MAX);
+    EXPECT_EQ(rings->m_ringAngle[0], WrapAngle(angle + rings->m_ringSpeed[0]));
 }
 
 // A seeker cone of 0 or below leaves no direction out: a seeker goes with every dart. The lowest value
