@@ -24,6 +24,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shed_intervals.h"
 #include "tools/forge/params_vt100.h"
 
 namespace {
@@ -91,44 +92,35 @@ protected:
     TestField field;
 };
 
-// A spark interval of 0 or below never comes round again: that source sheds nothing and draws nothing from
-// the random streams (the main one included), while an interval of 1 sheds every frame. All four sources at
-// once, the boss standing at full size and the minions quiet.
+// Every spark source at once, the boss standing at full size and the minions quiet.
 TEST_F(Vt100Test, SparkIntervalsOfZeroOrBelowShedNothing) {
-    struct Case {
-        int32_t interval;
-        bool sheds;
-    };
-    for (const Case c : {Case{1, true}, Case{0, false}, Case{-1, false}, Case{INT32_MIN, false}}) {
-        SCOPED_TRACE(c.interval);
-        m_list.Clear();
-        const int fields[] = {P_BOSS_SPARK0, P_BOSS_SPARK1, P_MINION_SPARK0, P_MINION_SPARK1};
-        UseParams({{fields[0], c.interval},
-                   {fields[1], c.interval},
-                   {fields[2], c.interval},
-                   {fields[3], c.interval}});
-        for (int field : fields) {
-            ASSERT_EQ(Param(field), c.interval) << field;
-        }
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_TURN;
-        boss->m_timer = 100000;
-        boss->m_scale = 0x10000;
-        for (int i = 0; i < boss->MinionCount(); ++i) {
-            if (auto* m = static_cast<vt100::CMinion*>(boss->Minion(i))) {
-                m->m_state = MS_TURN;
-                m->m_timer = 100000;
+    testing_support::ExpectOnlyAPositiveIntervalSheds(
+        [this](int32_t interval) {
+            m_list.Clear();
+            const int fields[] = {P_BOSS_SPARK0, P_BOSS_SPARK1, P_MINION_SPARK0, P_MINION_SPARK1};
+            UseParams(
+                {{fields[0], interval}, {fields[1], interval}, {fields[2], interval}, {fields[3], interval}});
+            for (int field : fields) {
+                ASSERT_EQ(Param(field), interval) << field;
             }
-        }
-        const uint32_t seed1 = vlt::mRandomSeed1, seed2 = vlt::mRandomSeed2;
-        for (int f = 0; f < 30; ++f) {
-            Frame();
-        }
-        EXPECT_EQ(CountOf<CBossSpark>() > 0, c.sheds);
-        EXPECT_EQ(vlt::mRandomSeed2 != seed2, c.sheds);
-        EXPECT_EQ(vlt::mRandomSeed1 != seed1, c.sheds);
-    }
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            boss->m_state = BS_TURN;
+            boss->m_timer = 100000;
+            boss->m_scale = 0x10000;
+            for (int i = 0; i < boss->MinionCount(); ++i) {
+                if (auto* m = static_cast<vt100::CMinion*>(boss->Minion(i))) {
+                    m->m_state = MS_TURN;
+                    m->m_timer = 100000;
+                }
+            }
+        },
+        [this] {
+            for (int f = 0; f < 30; ++f) {
+                Frame();
+            }
+            return CountOf<CBossSpark>();
+        });
 }
 
 // An attack's first wait of 0 ends in its first frame; a negative one never comes and holds the attack

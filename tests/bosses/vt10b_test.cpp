@@ -24,6 +24,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shed_intervals.h"
 #include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt10b.h"
 
@@ -739,38 +740,29 @@ TEST_F(Vt10bTest, ASmallBossHoldsItsPlainSparkleCounter) {
     EXPECT_EQ(boss->m_sparkleTimerA, a - 1);
 }
 
-// A sparkle interval of 0 or below never comes round again: that source sheds nothing and draws nothing
-// from the random streams, while an interval of 1 sheds every frame. All four sources at once, the boss
-// standing at full size and the minions quiet.
+// Every sparkle source at once, the boss standing at full size and the minions quiet.
 TEST_F(Vt10bTest, SparkleIntervalsOfZeroOrBelowShedNothing) {
-    struct Case {
-        int32_t interval;
-        bool sheds;
-    };
-    for (const Case c : {Case{1, true}, Case{0, false}, Case{-1, false}, Case{INT32_MIN, false}}) {
-        SCOPED_TRACE(c.interval);
-        m_list.Clear();
-        const int fields[] = {P_BOSS_SPARKLE_A, P_BOSS_SPARKLE_B, P_MINION_SPARKLE_A, P_MINION_SPARKLE_B};
-        UseParams({{fields[0], c.interval},
-                   {fields[1], c.interval},
-                   {fields[2], c.interval},
-                   {fields[3], c.interval}});
-        for (int field : fields) {
-            ASSERT_EQ(Param(field), c.interval) << field;
-        }
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        QuietMinions(*boss);
-        boss->m_state = BS_TURN;
-        boss->m_scale = 0x10000;
-        const uint32_t seed1 = vlt::mRandomSeed1, seed2 = vlt::mRandomSeed2;
-        for (int f = 0; f < 30; ++f) {
-            Frame();
-        }
-        EXPECT_EQ(CountOf<vt10b::CSparkle>() > 0, c.sheds);
-        EXPECT_EQ(vlt::mRandomSeed2 != seed2, c.sheds);
-        EXPECT_EQ(vlt::mRandomSeed1 != seed1, c.sheds);
-    }
+    testing_support::ExpectOnlyAPositiveIntervalSheds(
+        [this](int32_t interval) {
+            m_list.Clear();
+            const int fields[] = {P_BOSS_SPARKLE_A, P_BOSS_SPARKLE_B, P_MINION_SPARKLE_A, P_MINION_SPARKLE_B};
+            UseParams(
+                {{fields[0], interval}, {fields[1], interval}, {fields[2], interval}, {fields[3], interval}});
+            for (int field : fields) {
+                ASSERT_EQ(Param(field), interval) << field;
+            }
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            QuietMinions(*boss);
+            boss->m_state = BS_TURN;
+            boss->m_scale = 0x10000;
+        },
+        [this] {
+            for (int f = 0; f < 30; ++f) {
+                Frame();
+            }
+            return CountOf<vt10b::CSparkle>();
+        });
 }
 
 // NORMAL: steps of 3 pixels and three steps a frame, arrival within 4 pixels on each axis, a fuse of 30
