@@ -104,7 +104,7 @@ const ParamRule kRules[] = {
     RangeRule(P_RING_FADE, 2, RING_FADE_END - 1),
     AnyRule(P_A2_WAIT),
     {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
-    AnyRule(P_A2_BEAM_PERIOD),
+    AnyRule(P_A2_BEAM_PERIOD),                 // a pair on each multiple of either sign; 0 fires none
     AnyRule(P_A2_FIRING),
     // At least the hull's own turn step: the beams end only once the turret is back on the hull, and a
     // slower turret falls behind a wandering hull for good.
@@ -118,7 +118,8 @@ const ParamRule kRules[] = {
     // The warning and hold are compared with a count from 0 (0: at once); below 0 the beam would never end
     // and its count would run out of 32 bits.
     AtLeastRule(P_BEAM_HOLD, 0),
-    AtLeastRule(P_BEAM_STEP, 1), // walked in 64 bits; a step of 0 would walk its points for ever
+    // Walked in 64 bits, a negative step back from the muzzle; a step of 0 would walk its points for ever.
+    NotZeroRule(P_BEAM_STEP),
     AtLeastRule(P_BEAM_WARNING, 0),
     AnyRule(P_A4_WAIT),
     {P_A4_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
