@@ -42,9 +42,10 @@ const UnitResources kResources{
 // one never met holds the attack until the boss's ceiling frees the boss. The shots are culled once they
 // leave their box, so they take any step the cull leaves in 32 bits (0 keeps a shot where it is, a
 // negative step sends it backwards). Every other field is held in a range, each for the reason beside it.
-inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t RADIUS_MAX = 512 << 16;
+// The satellites are never culled and attack 1's fans leave from them: at either sign, a radius stays
+// within the field's surroundings (2,048 pixels of the boss), where the shots' flights are reckoned from;
+// the radii's difference, and the steps attack 1 sums to it, stay in 32 bits.
+inline constexpr int32_t RADIUS_MOST = 2048 << 16;
 // The most a drop's speed is drawn away from the mean.
 inline constexpr int32_t RAIN_SPREAD_MAX = 1 << 29;
 
@@ -57,9 +58,8 @@ const ParamRule kRules[] = {
     // Attack 1 divides its swings by the spin; below the half turn, one subtraction wraps the orbit's angle.
     // At a spin of 1 both swings and the longest firing take 8,369 frames, inside the attack ceiling.
     {P_ORBIT_SPIN, PARAM_RANGE, 1, ORBIT_TURN},
-    // The radii's difference, and the steps attack 1 sums to it, stay in 32 bits.
-    {P_ORBIT_RADIUS, PARAM_RANGE, 0, RADIUS_MAX},
-    AtLeastRule(P_AFTERIMAGE_PERIOD, 1), // the count's loop: of any length from 1
+    RangeRule(P_ORBIT_RADIUS, -RADIUS_MOST, RADIUS_MOST), // below 0 each satellite stands opposite
+    AtLeastRule(P_AFTERIMAGE_PERIOD, 1),                  // the count's loop: of any length from 1
     // An afterimage ages by its step until its last cell: 0 or below would keep it for ever; the step added
     // to any age below the last cell stays in 32 bits.
     RangeRule(P_AFTERIMAGE_ANIM, 1, INT32_MAX - (AFTERIMAGE_CELLS << 16) + 1),
@@ -69,10 +69,10 @@ const ParamRule kRules[] = {
     StepRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     AnyRule(P_A1_END_TIMER),
-    {P_A1_RADIUS, PARAM_RANGE, 0, RADIUS_MAX}, // as the orbit's radius
-    // The satellites spin again only when the swing back ends: a firing the ceiling cut would leave them
-    // standing for the rest of the fight, so it ends with room for the slowest swings.
-    {P_A1_LENGTH, PARAM_RANGE, 1, FRAMES_MAX},
+    RangeRule(P_A1_RADIUS, -RADIUS_MOST, RADIUS_MOST), // as the orbit's radius
+    // Only compared with the frame: a firing never met keeps the satellites standing and firing until the
+    // stage clear, while the ceiling frees the boss.
+    AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_RING_AFTER),
     AnyRule(P_A1_RING_PERIOD),
     AnyRule(P_A1_FAN_PERIOD),
@@ -107,15 +107,16 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_LENGTH),
     AtLeastRule(P_A16_PERIOD, 1),
     AnyRule(P_A16_SPREAD_AFTER),
-    // The streams' spread, its widest and its step: their sum and the angles about the aim in 32 bits.
-    {P_A16_SPREAD, PARAM_RANGE, 0, 2048},
-    {P_A16_SPREAD_MAX, PARAM_RANGE, 0, 2048},
-    {P_A16_SPREAD_STEP, PARAM_RANGE, 0, 2048},
-    // Above the 7 pixels a ring carries outward, or the firing loop would not end; the stream rings'
-    // radius stays in 32 bits.
-    {P_A16_SPEED, PARAM_RANGE, 0x70001, 32 << 16},
-    {P_A16_CHIP_SPEED, PARAM_RANGE, 0, SPEED_MAX}, // the score chip's own flight, which is not culled
-    {P_A16_CHIP_RANGE, PARAM_RANGE, 1, 4096},      // a random bound; its half subtracted from the angle
+    // The streams' spread, its widest and its step: widened in 64 bits up to the widest, the angles about
+    // the aim wrapped; a negative spread swaps the streams' sides, a negative step closes them.
+    AnyRule(P_A16_SPREAD),
+    AnyRule(P_A16_SPREAD_MAX),
+    AnyRule(P_A16_SPREAD_STEP),
+    // Above the 7 pixels a ring carries outward, or the firing loop would not end; a firing's first ring
+    // stands as far out as the speed, within the surroundings where the culled shots' steps stay in 32 bits.
+    RangeRule(P_A16_SPEED, 0x70001, 2048 << 16),
+    AnyRule(P_A16_CHIP_SPEED),        // the chip wraps its steps and leaves the field at any speed
+    AtLeastRule(P_A16_CHIP_RANGE, 1), // a random bound; the chip's angle about the shot's wraps
     AnyRule(P_A16_BURST),
     AnyRule(P_A32_END_TIMER),
     AnyRule(P_A32_WAIT),
