@@ -96,25 +96,30 @@ constexpr int32_t StepBelow(int32_t limit) {
     return INT32_MAX - limit + 1;
 }
 
-// One missile's rules; missile B's fields are missile A's at kMissileB further on. The drift speed, the
-// acceleration and the speeds move a missile that drifts uncut for up to PARAM_FRAMES_MAX frames, its
-// exhaust puffs fly uncut for up to 640 frames at the top speed, and (top − speed) × 8 is reckoned in 32
-// bits: a widening there would free them.
+// One missile's rules; missile B's fields are missile A's at kMissileB further on. A missile drifts uncut
+// for up to PARAM_FRAMES_MAX frames at up to PARAM_SPEED_MAX, so its flight, culled once it leaves the
+// screen, starts at most that far from the field's surroundings: its speeds are the steps one flight step
+// from there carries. Its speed's sums and the puffs' speed are reckoned in 64 bits, and the puffs' flight
+// wraps. The moments and periods are only compared with the missile's frame (a period below 1 never comes):
+// one that never comes keeps the missile standing or circling until a bomb or the stage clear.
+constexpr int32_t kMissileStepMost = INT32_MAX - ((2048 + PARAM_FRAMES_MAX * (PARAM_SPEED_MAX >> 16)) << 16);
 constexpr ParamRule kMissileRules[] = {
-    FramesRule(P_M_DRIFT),                       // the drift is not culled
-    SpeedRule(P_M_DRIFT_SPEED, 0),               // steps of the uncut drift
-    FramesRule(P_M_IGNITION),                    // the missile stands uncut while it ignites
-    {P_M_IGNITION_PUFF, PARAM_PERIOD},           // divides the frame count
-    {P_M_FLIGHT_PUFF, PARAM_PERIOD},             // divides the frame count
-    AccelRule(P_M_ACCEL, 0),                     // the speed between the homing and the top speed
-    SpeedRule(P_M_TOP_SPEED),                    // the uncut exhaust puffs' speed
-    AccelRule(P_M_DECEL, 0),                     // the speed between the homing and the top speed
-    SpeedRule(P_M_HOMING_SPEED),                 // (top − speed) × 8 in 32 bits
-    TurnRule(P_M_TOLERANCE),                     // the damped turn off course, added to the angle, in 32 bits
-    {P_M_REAIM, PARAM_PERIOD},                   // divides the frame count
-    FramesRule(P_M_HOMING_FRAMES, 0),            // a homing missile circles uncut
+    FramesRule(P_M_DRIFT),         // the drift is not culled
+    SpeedRule(P_M_DRIFT_SPEED, 0), // steps of the uncut drift
+    AnyRule(P_M_IGNITION),
+    AnyRule(P_M_IGNITION_PUFF),
+    AnyRule(P_M_FLIGHT_PUFF),
+    // The speed is held to the top speed as it gains and to the homing speed as it loses: a negative step
+    // would take it past either without end.
+    AtLeastRule(P_M_ACCEL, 0),
+    RangeRule(P_M_TOP_SPEED, -kMissileStepMost, kMissileStepMost),
+    AtLeastRule(P_M_DECEL, 0),
+    RangeRule(P_M_HOMING_SPEED, -kMissileStepMost, kMissileStepMost),
+    TurnRule(P_M_TOLERANCE), // the damped turn off course, added to the angle, in 32 bits
+    AnyRule(P_M_REAIM),
+    AnyRule(P_M_HOMING_FRAMES),
     RangeRule(P_M_DAMPING, 0, PARAM_UNIT_SCALE), // the damped turn stays within the turn off course
-    SpeedRule(P_M_LOW_PUFF, 0),                  // the uncut exhaust puffs' speed
+    AnyRule(P_M_LOW_PUFF),                       // held to the top speed
     UnreadRule(P_M_ACCEL + 1),
 };
 
@@ -163,7 +168,9 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A1_END_TIMER),
     StepRule(P_A1_SPEED),
     AnyRule(P_A1_BOUNCE), // only compared with the age: a young shot bounces until the stage clear erases it
-    RangeRule(P_A1_TRAIL_STEP, 1 << 11, 16 << 16), // the uncut trail fades within PARAM_FRAMES_MAX
+    // The trail stands where it was left: 0 keeps it until a bomb or the stage clear, a negative step would
+    // take its age out of 32 bits, and the step added to an age below its last cell stays in 32 bits.
+    RangeRule(P_A1_TRAIL_STEP, 0, StepBelow(16 << 16)),
     AnyRule(P_A1_TRAIL_HARM), // only compared
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_BEAM),
@@ -181,7 +188,7 @@ constexpr ParamRule kOwnRules[] = {
     FramesRule(P_STRAND_LIFE),      // the strands stand uncut until their life ends
     FramesRule(P_STRAND_HARM, 0),   // the strands stand uncut until their life ends
     RangeRule(P_ORB_SHOT_SPEED, -kOrbShotStepMost, kOrbShotStepMost),
-    RangeRule(P_ORB_TRAIL_ANIM, 1 << 11, 16 << 16), // the uncut trail fades within PARAM_FRAMES_MAX
+    RangeRule(P_ORB_TRAIL_ANIM, 0, StepBelow(16 << 16)), // as the first shot's trail: it stands
     {P_ORB_TRAIL_PERIOD, PARAM_PERIOD}, // divides the shot's age
     AnyRule(P_A2_SPRAY),
     AnyRule(P_A2_LAST),
@@ -243,10 +250,11 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A6_END_TIMER),
     AnyRule(P_A6_END),
     UnreadRule(113),
-    // The uncut exhaust puffs fade within PARAM_FRAMES_MAX.
-    RangeRule(P_EXHAUST_EARLY, 1 << 11, 20 << 16),
-    RangeRule(P_EXHAUST_LATE, 1 << 11, 20 << 16),
-    RangeRule(P_EXHAUST_SWITCH, 0, 20 << 16),
+    // An exhaust puff's flight wraps: 0 keeps it until the stage clear, a negative step would
+    // take its age out of 32 bits, and the step added to an age below its last cell stays in 32 bits.
+    RangeRule(P_EXHAUST_EARLY, 0, StepBelow(20 << 16)),
+    RangeRule(P_EXHAUST_LATE, 0, StepBelow(20 << 16)),
+    AnyRule(P_EXHAUST_SWITCH), // only compared with the age
     UnreadRule(P_M_DRIFT - 1 + kMissileB),
 };
 // clang-format on

@@ -18,6 +18,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tests/support/work_dir.h"
 #include "tools/forge/params_vt020.h"
 
@@ -658,13 +659,7 @@ TEST_F(Vt020Test, CurvingShotSizeStaysAmongItsSetsWhateverTheLimit) {
 // up to the bound of the flight it makes uncut. The laser starts two steps out.
 TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { WAVE, ORB, LASER, BIG };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t x[3]; // whole pixels after each of three frames; -1 once it is gone
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     const Case cases[] = {
         {"wave head backwards", WAVE, vt020::P_A1_SPEED, -3 * kOne, {317, 314, 311}},
         {"wave head of 40 pixels", WAVE, vt020::P_A1_SPEED, 40 * kOne, {360, 400, 440}},
@@ -686,48 +681,130 @@ TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
         UseParams(p);
         const int32_t x = 320 * kOne;
         const int32_t y = 200 * kOne;
-        std::unique_ptr<CTask> made;
-        std::function<int32_t()> at;
         switch (c.shot) {
-        case WAVE: {
-            auto shot = std::make_unique<vt020::CAttack1Shot>(x, y, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
+        case WAVE:
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::CAttack1Shot>(x, y, 0), c.x);
             break;
-        }
         case ORB: {
-            auto shot = std::make_unique<vt020::COrbShot>(x, y, 0, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-            break;
-        }
-        case LASER: {
-            auto shot = std::make_unique<vt020::CAttack4Laser>(x, y, 0, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-            break;
-        }
-        case BIG: {
-            auto shot = std::make_unique<vt020::CAttack5Shot>(x, y, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-            break;
-        }
-        }
-        for (int frame = 0; frame < 3; ++frame) {
-            const bool alive = made->Update();
-            EXPECT_EQ(alive ? at() >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
-            if (!alive) {
-                break;
-            }
-        }
-        if (c.shot == ORB) {
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::COrbShot>(x, y, 0, 0), c.x);
             // Standing, it outlives its shelter; at its greatest it flies the shelter's whole length.
+            vt020::COrbShot shot(x, y, 0, 0);
             const int frames = c.speed == 0 ? 300 : 240;
-            for (int frame = 3; frame < frames; ++frame) {
-                ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
+            for (int frame = 0; frame < frames; ++frame) {
+                ASSERT_TRUE(static_cast<CTask&>(shot).Update()) << "frame " << frame + 1;
+            }
+            break;
+        }
+        case LASER:
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::CAttack4Laser>(x, y, 0, 0), c.x);
+            break;
+        case BIG:
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::CAttack5Shot>(x, y, 0), c.x);
+            break;
+        }
+        m_list.Clear();
+    }
+}
+
+// A missile gains its acceleration up to its top speed (in 64 bits), and each puff of its flight flies at
+// eight times the speed it still has to gain, at least the low puff speed and at most the top speed.
+TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
+    constexpr int32_t kStepMost = INT32_MAX - ((2048 + 1200 * 16) << 16);
+    const struct {
+        int32_t accel, top, low;
+        int32_t speed, puff; // after the first frame of flight
+    } rows[] = {
+        {kOne, 3 * kOne, 0, kOne, 3 * kOne},
+        {15 * kOne, 16 * kOne, 0, 15 * kOne, 8 * kOne},
+        {15 * kOne, 16 * kOne, 12 * kOne, 15 * kOne, 12 * kOne},
+        {INT32_MAX, 100 * kOne, 0, 100 * kOne, 0},
+        {1, kStepMost, 0, 1, kStepMost},
+        {0, 1 << 29, 0, 0, 1 << 29},             // eight times the gain leaves 32 bits
+        {0, -5 * kOne, 0, -5 * kOne, -5 * kOne}, // a top below 0 flies it backwards
+        {kOne, 3 * kOne, INT32_MIN, kOne, 3 * kOne},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.accel) + " " + std::to_string(row.top));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_M_ACCEL] = row.accel;
+        p[vt020::P_M_TOP_SPEED] = row.top;
+        p[vt020::P_M_LOW_PUFF] = row.low;
+        p[vt020::P_M_IGNITION] = 0;
+        p[vt020::P_M_IGNITION_PUFF] = 0; // none
+        p[vt020::P_M_FLIGHT_PUFF] = 1;
+        p[vt020::P_M_REAIM] = 0; // it keeps its heading
+        p[vt020::P_M_TOLERANCE] = 0;
+        UseParams(p);
+        for (const int field :
+             {vt020::P_M_ACCEL, vt020::P_M_TOP_SPEED, vt020::P_M_LOW_PUFF, vt020::P_M_REAIM}) {
+            ASSERT_EQ(vt020::Param(field), p[static_cast<size_t>(field)]) << field;
+        }
+        auto missile = std::make_unique<vt020::CMissileA>(320 * kOne, 240 * kOne, 0, 2); // ignites at once
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        m_list.Flush();
+        EXPECT_EQ(CountOf<vt020::CMissileExhaust>(), 0);
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        m_list.Flush();
+        EXPECT_EQ(missile->m_speed, row.speed);
+        std::vector<int32_t> puffs;
+        for (m_list.Begin(8); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* puff = dynamic_cast<vt020::CMissileExhaust*>(m_list.GetCurrent())) {
+                puffs.push_back(puff->m_speed);
             }
         }
+        EXPECT_EQ(puffs, std::vector<int32_t>{row.puff});
+        m_list.Clear();
+    }
+}
+
+// The trails stand where they were left and the exhaust puffs fly: each fades by its step until its last
+// cell, and a step of 0 keeps it until the stage clear (a bomb takes the trails), a puff flying on at any
+// speed.
+TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsAndOneOf0Stays) {
+    enum Kind { TRAIL, ORB_TRAIL, PUFF };
+    const struct {
+        const char* name;
+        Kind kind;
+        int field;
+        int32_t step;
+        int updates; // alive, or -1: still there after 3,000
+    } rows[] = {
+        {"trail by a cell", TRAIL, vt020::P_A1_TRAIL_STEP, kOne, 15},
+        {"trail of 0", TRAIL, vt020::P_A1_TRAIL_STEP, 0, -1},
+        {"trail by the least step", TRAIL, vt020::P_A1_TRAIL_STEP, 1, -1},
+        {"trail by the most step", TRAIL, vt020::P_A1_TRAIL_STEP, INT32_MAX - (16 << 16) + 1, 0},
+        {"orb trail by two cells", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, 2 * kOne, 7},
+        {"orb trail of 0", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, 0, -1},
+        {"orb trail by the most step", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, INT32_MAX - (16 << 16) + 1, 0},
+        {"puff early by a cell", PUFF, vt020::P_EXHAUST_EARLY, kOne, 19},
+        {"puff of 0", PUFF, vt020::P_EXHAUST_EARLY, 0, -1},
+        {"puff by the most step", PUFF, vt020::P_EXHAUST_EARLY, INT32_MAX - (20 << 16) + 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(row.field)] = row.step;
+        p[vt020::P_EXHAUST_SWITCH] = INT32_MAX; // every puff fades by its early step
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(row.field), row.step);
+        ASSERT_EQ(vt020::Param(vt020::P_EXHAUST_SWITCH), INT32_MAX);
+        std::unique_ptr<CTask> made;
+        switch (row.kind) {
+        case TRAIL:
+            made = std::make_unique<vt020::CAttack1Trail>(320 * kOne, 240 * kOne, 0);
+            break;
+        case ORB_TRAIL:
+            made = std::make_unique<vt020::COrbShotTrail>(320 * kOne, 240 * kOne, 0);
+            break;
+        case PUFF:
+            made = std::make_unique<vt020::CMissileExhaust>(320 * kOne, 240 * kOne, 0, INT32_MAX);
+            break;
+        }
+        int updates = 0;
+        while (updates < 3000 && made->Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == 3000 ? -1 : updates, row.updates);
         m_list.Clear();
     }
 }
@@ -909,15 +986,15 @@ TEST(Vt020Params, BrokenBlocksAreMendedOnLoad) {
     EXPECT_EQ(p(vt020::P_RING_BULLETS), 0);
     EXPECT_EQ(p(vt020::P_ORB_TRAIL_LAYER), 14);
     for (int index :
-         std::initializer_list<int>{vt020::P_ARM_JITTER, vt020::P_LASER_TURN_CHANCE, vt020::P_M_REAIM,
-                                    vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET, vt020::P_ORB_CATCH_UP}) {
+         std::initializer_list<int>{vt020::P_ARM_JITTER, vt020::P_LASER_TURN_CHANCE, vt020::P_ORB_CATCH_UP}) {
         EXPECT_EQ(p(index), 1) << index;
     }
     // Periods tested as "never" below 1, moments only compared with a frame, aims and the turn back to rest
     // of 0 (an exact aim): all of them load as they are.
     for (int index : std::initializer_list<int>{vt020::P_A2_SPRAY, vt020::P_A3_PERIOD, vt020::P_A8_PERIOD,
                                                 vt020::P_A0_AIM, vt020::P_ARM_REST_TURN, vt020::P_A5_END,
-                                                vt020::P_ARM_RECALL_WAIT}) {
+                                                vt020::P_ARM_RECALL_WAIT, vt020::P_M_REAIM,
+                                                vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET}) {
         EXPECT_EQ(p(index), 0) << index;
     }
 }
