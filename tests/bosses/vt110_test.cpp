@@ -690,8 +690,8 @@ TEST_F(Vt110Test, TheStreamsStandTheirSpreadEitherSideOfTheAimAndWidenToTheWides
         ASSERT_EQ(Param(P_A16_SPREAD), row.spread);
         ASSERT_EQ(Param(P_A16_SPREAD_MAX), row.widest);
         ASSERT_EQ(Param(P_A16_SPREAD_STEP), row.step);
-        vlt::mMarkerX = 600;
-        vlt::mMarkerY = 240; // aim 0
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 400; // aim 1024
         auto attack = Start<CAttack16>(ATTACK_STREAMS);
         ASSERT_NE(attack, nullptr);
         int32_t fired = row.spread; // the spread of the ring the next firing frame fires
@@ -703,8 +703,8 @@ TEST_F(Vt110Test, TheStreamsStandTheirSpreadEitherSideOfTheAimAndWidenToTheWides
                 // Frame 1 fires one ring at radius 0, each stream 16 directions a sixteenth apart.
                 std::multiset<int32_t> expected;
                 for (int k = 0; k < 16; ++k) {
-                    expected.insert(static_cast<int32_t>((-int64_t{fired} + 256 * k) & 4095));
-                    expected.insert(static_cast<int32_t>((int64_t{fired} + 256 * k) & 4095));
+                    expected.insert(static_cast<int32_t>((1024 - int64_t{fired} + 256 * k) & 4095));
+                    expected.insert(static_cast<int32_t>((1024 + int64_t{fired} + 256 * k) & 4095));
                 }
                 EXPECT_EQ(AnglesOf<CAttack16Shot>(), expected);
             }
