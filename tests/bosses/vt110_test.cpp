@@ -161,6 +161,9 @@ TEST_F(Vt110Test, AMinionFiresItsBurstInsideItsFireStateAndEarnsItsBitRegardless
         {0, 20, {}},
         {-3, 20, {}},
         {1, 2000, {}}, // a gap longer than the state
+        {3, 0, {}},    // a gap below 1: none
+        {3, -20, {}},
+        {-3, -20, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.shots) + " shots " + std::to_string(c.gap) + " apart");
@@ -793,6 +796,153 @@ TEST_F(Vt110Test, AStreamAsFastAsTheSurroundingsFiresOneRingAFrameFurtherOut) {
         ASSERT_EQ(shots.size(), 32u);
         EXPECT_EQ((shots[0]->m_x - vlt::mBossX) >> 16, radius); // the first shot lies on the aim
     }
+}
+
+// The periods of the timing tests load as they are: below 1 they never come, so the attack fires none of
+// what they time (and attack 32, whose fans never come, stays in its fan phase).
+TEST_F(Vt110Test, APeriodBelowOneNeverFires) {
+    enum Kind { STREAMS, FANS, RINGS, VOLLEYS };
+    const struct {
+        const char* name;
+        Kind kind;
+        int field;
+        int32_t period;
+        bool fires;
+    } rows[] = {
+        {"streams every frame", STREAMS, P_A16_PERIOD, 1, true},
+        {"streams of period 0", STREAMS, P_A16_PERIOD, 0, false},
+        {"streams of period -4", STREAMS, P_A16_PERIOD, -4, false},
+        {"fans every 5 frames", FANS, P_A32_FAN_PERIOD, 5, true},
+        {"fans of period 0", FANS, P_A32_FAN_PERIOD, 0, false},
+        {"fans of the least period", FANS, P_A32_FAN_PERIOD, INT32_MIN, false},
+        {"rings every 7 frames", RINGS, P_A64_RING_PERIOD, 7, true},
+        {"rings of period 0", RINGS, P_A64_RING_PERIOD, 0, false},
+        {"volleys every 7 frames", VOLLEYS, P_A64_VOLLEY_PERIOD, 7, true},
+        {"volleys of period -7", VOLLEYS, P_A64_VOLLEY_PERIOD, -7, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseParams({{row.field, row.period},
+                   {P_A16_START, 0},
+                   {P_A16_LENGTH, 60},
+                   {P_A16_BURST, 1000},
+                   {P_A32_WAIT, 0},
+                   {P_A64_START, 0},
+                   {P_A64_VOLLEY_START, 0},
+                   {P_A64_LENGTH, 60}});
+        ASSERT_EQ(Param(row.field), row.period);
+        std::unique_ptr<CTask> attack;
+        std::function<size_t()> count;
+        switch (row.kind) {
+        case STREAMS:
+            attack = Start<CAttack16>(ATTACK_STREAMS);
+            count = [this] { return On<CAttack16Shot>(SHOT_LAYER).size(); };
+            break;
+        case FANS:
+            attack = Start<CAttack32>(ATTACK_PHASES);
+            count = [this] { return On<CAttack32FanShot>(SHOT_LAYER).size(); };
+            break;
+        case RINGS:
+            attack = Start<CAttack64>(ATTACK_SATELLITE_VOLLEYS);
+            count = [this] { return On<CAttack64Shot>(SHOT_LAYER).size(); };
+            break;
+        case VOLLEYS:
+            attack = Start<CAttack64>(ATTACK_SATELLITE_VOLLEYS);
+            count = [this] { return On<CVolleyShot>(SHOT_LAYER).size(); };
+            break;
+        }
+        ASSERT_NE(attack, nullptr);
+        size_t made = 0;
+        for (int f = 0; f < 50; ++f) {
+            m_list.Clear();
+            ASSERT_TRUE(Step(*attack)) << f;
+            made += count();
+        }
+        EXPECT_EQ(made > 0, row.fires);
+        if (row.kind == FANS) {
+            EXPECT_EQ(static_cast<CAttack32&>(*attack).m_phase == 1, !row.fires); // past its fans, or not
+        }
+        m_list.Clear();
+    }
+}
+
+// A volley makes its count of shots in one frame, none for 0 or below, and no more than the play list
+// holds.
+TEST_F(Vt110Test, AVolleyMakesItsCountOfShotsNoneBelowOne) {
+    const struct {
+        int field;
+        int32_t count, loaded;
+        size_t made;
+    } rows[] = {
+        {P_A2_DROPS, 200, 200, 200},      {P_A2_DROPS, 0, 0, 0},       {P_A2_DROPS, -5, -5, 0},
+        {P_A2_DROPS, INT32_MAX, 4096, 0}, {P_A4_SHOTS, 150, 150, 150}, {P_A4_SHOTS, INT32_MIN, INT32_MIN, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.field) + " " + std::to_string(row.count));
+        UseParams(
+            {{row.field, row.count}, {P_A2_START, 0}, {P_A2_PERIOD, 1}, {P_A4_START, 0}, {P_A4_PERIOD, 1}});
+        ASSERT_EQ(Param(row.field), row.loaded);
+        if (row.count == INT32_MAX) {
+            continue; // held to what the list can take
+        }
+        std::unique_ptr<CTask> attack;
+        if (row.field == P_A2_DROPS) {
+            attack = Start<CAttack2>(ATTACK_RAIN);
+        } else {
+            attack = Start<CAttack4>(ATTACK_SPREAD);
+        }
+        ASSERT_NE(attack, nullptr);
+        ASSERT_TRUE(Step(*attack)); // frame 0 lies outside the window
+        m_list.Clear();
+        ASSERT_TRUE(Step(*attack));
+        EXPECT_EQ(On<CAttack2Shot>(SHOT_LAYER).size() + On<CAttack4Shot>(SHOT_LAYER).size(), row.made);
+        m_list.Clear();
+    }
+}
+
+// An animation step of a whole loop wraps back onto the cell it left: the phase stands, inside its set.
+TEST_F(Vt110Test, AnAnimationStepOfAWholeLoopStandsOnItsCell) {
+    const struct {
+        int field;
+        int cells;
+    } rows[] = {
+        {P_A1_RING_ANIM, RING_CELLS}, {P_A8_ANIM, SHOT_CELLS},          {P_A32_FAN_ANIM, SHOT_CELLS},
+        {P_A32_ORB_ANIM, SHOT_CELLS}, {P_MINION_SHOT_ANIM, SHOT_CELLS},
+    };
+    for (const auto& row : rows) {
+        for (const int32_t step : {row.cells << 16, (row.cells << 16) - 1}) {
+            SCOPED_TRACE(std::to_string(row.field) + " " + std::to_string(step));
+            UseParams({{row.field, step}});
+            ASSERT_EQ(Param(row.field), step);
+            const int32_t x = 320 << 16, y = 240 << 16;
+            std::unique_ptr<CLoopingShot> shot;
+            switch (row.field) {
+            case P_A1_RING_ANIM:
+                shot = std::make_unique<CAttack1RingShot>(x, y, 0);
+                break;
+            case P_A8_ANIM:
+                shot = std::make_unique<CAttack8Shot>(x, y, 0);
+                break;
+            case P_A32_FAN_ANIM:
+                shot = std::make_unique<CAttack32FanShot>(x, y, 0);
+                break;
+            case P_A32_ORB_ANIM:
+                shot = std::make_unique<CAttack32Shot>(x, y, 0);
+                break;
+            default:
+                shot = std::make_unique<CMinionShot>(x, y, 0);
+                break;
+            }
+            for (int f = 1; f <= 3; ++f) {
+                ASSERT_TRUE(shot->Update());
+                // A whole loop stands at 0; one 65,536th less steps back a 65,536th each frame after the
+                // first.
+                EXPECT_EQ(shot->m_anim, step == row.cells << 16 ? 0 : step - (f - 1)) << f;
+            }
+        }
+    }
+    UseParams({{P_BOSS_ANIM, (ANIM_CELLS << 16) + 1}});
+    EXPECT_EQ(Param(P_BOSS_ANIM), ANIM_CELLS << 16); // past a whole loop: a cell beyond the set
 }
 
 TEST(Vt110Sparks, ALargeSparkSlowsBlinksFromAgeThirtyAndVanishesAtFifty) {
