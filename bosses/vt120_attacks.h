@@ -249,7 +249,7 @@ public:
     void Draw() override;
 
     int32_t m_x, m_y;
-    int32_t m_anim = 0;
+    int64_t m_anim = 0; // 16.16, in 64 bits: it may grow by its step each frame of its life
     int32_t m_phase = 0;
     int32_t m_count = 0;
 };

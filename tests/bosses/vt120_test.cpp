@@ -483,6 +483,55 @@ TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {
     }
 }
 
+// A blast's frame is reckoned in 64 bits, so any growth, wrap and step plays as loaded: one that never
+// grows to its last cell stands and hurts until a bomb, a wrap of 0 holds it on its last cell, and a life of
+// 0 or below ends it once it has grown.
+TEST_F(Vt120Test, ABlastOfAnyGrowthWrapAndStepHurtsUntilItsLifeOrABomb) {
+    const struct {
+        const char* name;
+        int32_t grow, wrap, step, life;
+        int updates;  // alive, or -1: still there after 300
+        int64_t anim; // its frame after the first update
+    } rows[] = {
+        {"never grows", 0, 4 << 16, 1 << 16, 10, -1, 0},
+        {"shrinks", -(1 << 16), 4 << 16, 1 << 16, 10, -1, -(1 << 16)},
+        {"wraps by 0", 8 << 16, 0, 1 << 16, 10, 10, 8 << 16},
+        {"at the ends of 32 bits", INT32_MAX, INT32_MIN, INT32_MAX, 20, 20, int64_t{INT32_MAX} - INT32_MIN},
+        {"a life below 0", 8 << 16, 4 << 16, 1 << 16, INT32_MIN, 1, 4 << 16},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseParams({{P_BLAST_GROW, row.grow},
+                   {P_BLAST_WRAP, row.wrap},
+                   {P_BLAST_STEP, row.step},
+                   {P_BLAST_LIFE, row.life}});
+        ASSERT_EQ(Param(P_BLAST_GROW), row.grow);
+        ASSERT_EQ(Param(P_BLAST_WRAP), row.wrap);
+        ASSERT_EQ(Param(P_BLAST_STEP), row.step);
+        ASSERT_EQ(Param(P_BLAST_LIFE), row.life);
+        mBlastSprites = HitSet(8, 20);
+        vlt::mMarkerX = 305;
+        vlt::mMarkerY = 240;
+        CAttack8Blast blast(300 << 16, 240 << 16);
+        int updates = 0;
+        for (; updates < 300; ++updates) {
+            vlt::mMarkerHit = 0;
+            if (!static_cast<CTask&>(blast).Update()) {
+                break;
+            }
+            EXPECT_EQ(vlt::mMarkerHit & 1, 1) << updates;
+            if (updates == 0) {
+                EXPECT_EQ(blast.m_anim, row.anim);
+            }
+        }
+        EXPECT_EQ(updates == 300 ? -1 : updates, row.updates);
+        vlt::mEraseState = 1;
+        CAttack8Blast bombed(300 << 16, 240 << 16);
+        EXPECT_FALSE(static_cast<CTask&>(bombed).Update()); // a bomb ends any of them at once
+        vlt::mEraseState = 0;
+    }
+}
+
 TEST_F(Vt120Test, TheSweepTurnsAtTheDoubledStepThenFiresSwingingVolleysOfThirty) {
     UseParams({{P_A16_WAIT, 1},
                {P_A16_PAUSE, 1},
