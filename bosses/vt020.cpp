@@ -180,13 +180,17 @@ constexpr ParamRule kOwnRules[] = {
     // carry it off and the most its uncut turns keep in 32 bits.
     RangeRule(P_HELIX_FIRST_STEP, 1 << 16, 64 << 16),
     RangeRule(P_HELIX_STEP, 1 << 16, 64 << 16),
-    RangeRule(P_HELIX_SPIN, 1, 2047),
-    FramesRule(P_HELIX_SPIN_FRAME, 0),
-    RangeRule(P_HELIX_LATE_SPIN, 1, 2047),
+    // A spin below 1 would never twist the helix on, and its phase, taken back to 0 at each twist, stays
+    // in 32 bits with the step added; the moment the late spin starts is only compared.
+    RangeRule(P_HELIX_SPIN, 1, StepBelow(2048)),
+    AnyRule(P_HELIX_SPIN_FRAME),
+    RangeRule(P_HELIX_LATE_SPIN, 1, StepBelow(2048)),
     {P_ORB_TRAIL_LAYER, PARAM_COUNT, TASK_LAYER_LIMIT - 1}, // leaves room for the layer above it
     UnreadRule(53),
-    FramesRule(P_STRAND_LIFE),      // the strands stand uncut until their life ends
-    FramesRule(P_STRAND_HARM, 0),   // the strands stand uncut until their life ends
+    // The strands stand where they were left: their life and harm are only compared with their age (a
+    // life never met keeps one until a bomb or the stage clear).
+    AnyRule(P_STRAND_LIFE),
+    AnyRule(P_STRAND_HARM),
     RangeRule(P_ORB_SHOT_SPEED, -kOrbShotStepMost, kOrbShotStepMost),
     RangeRule(P_ORB_TRAIL_ANIM, 0, StepBelow(16 << 16)), // as the first shot's trail: it stands
     {P_ORB_TRAIL_PERIOD, PARAM_PERIOD}, // divides the shot's age
@@ -220,17 +224,19 @@ constexpr ParamRule kOwnRules[] = {
     FramesRule(P_BLADE_FIRE_GAP, 0),
     FramesRule(P_BLADE_REMOVE),
     RangeRule(P_BLADE_RISE_FRAMES, 0, 120),
-    // The flashes stand uncut until their life ends; their loop keeps the counter in 32 bits.
-    FramesRule(P_FLASH_LIFE),
-    FramesRule(P_FLASH_LASER),
-    {P_FLASH_ANIM, PARAM_COUNT, 10 << 16},
-    RangeRule(P_FLASH_LOOP, 0, 10 << 16),
+    // The flashes stand where they were left: their life and the laser's moment are only compared with
+    // their frame, and their animation is reckoned in 64 bits, its cell held inside the set.
+    AnyRule(P_FLASH_LIFE),
+    AnyRule(P_FLASH_LASER),
+    AnyRule(P_FLASH_ANIM),
+    AnyRule(P_FLASH_LOOP),
     RangeRule(P_LASER_SPEED, -kLaserStepMost, kLaserStepMost),
-    // A turning or pausing laser steps three times between two looks at the screen; its trail stands uncut.
-    FramesRule(P_LASER_TURN_AGE, 0),
+    // The turning age and the trail's life are only compared; a pause counts down from its value once, and
+    // a laser whose pause leaves it short of 0 stands (its trail growing) until a bomb or the stage clear.
+    AnyRule(P_LASER_TURN_AGE),
     {P_LASER_TURN_CHANCE, PARAM_RANDOM}, // a draw bound
-    FramesRule(P_LASER_PAUSE),
-    FramesRule(P_LASER_TRAIL_LIFE),
+    RangeRule(P_LASER_PAUSE, INT32_MIN + 1, INT32_MAX),
+    AnyRule(P_LASER_TRAIL_LIFE),
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_CHARGE),
     AtLeastRule(P_A5_AIM, 0),

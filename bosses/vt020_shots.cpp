@@ -389,9 +389,9 @@ bool CAttack4Flash::Update() {
 }
 
 void CAttack4Flash::Draw() {
-    // A loop length shorter than the step could leave the counter past the last cell: the cell stays in
-    // the set.
-    DrawCell(mFlashSet.get(), std::clamp(m_anim >> 16, 0, 9), m_x, m_y);
+    // A loop length shorter than the step (or a step or loop below 0) could leave the counter outside the
+    // cells: the cell stays in the set.
+    DrawCell(mFlashSet.get(), static_cast<int>(std::clamp<int64_t>(m_anim >> 16, 0, 9)), m_x, m_y);
 }
 
 CAttack4Laser::CAttack4Laser(int32_t x, int32_t y, int32_t angle, int k)

@@ -809,6 +809,166 @@ TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsAndOneOf0Stays) {
     }
 }
 
+// The strands, the flashes and the laser's trail stand where they were left: each ends when its count meets
+// its life, however long, and one never met keeps it until a bomb or the stage clear.
+TEST_F(Vt020Test, StandingPiecesEndWhenTheirCountMeetsTheirLifeHoweverLong) {
+    enum Kind { STRAND, FLASH, LASER_TRAIL };
+    const struct {
+        const char* name;
+        Kind kind;
+        int field;
+        int32_t life;
+        int updates; // alive, or -1: still there after 5,000
+    } rows[] = {
+        {"strand of 5", STRAND, vt020::P_STRAND_LIFE, 5, 4},
+        {"strand of 3,000", STRAND, vt020::P_STRAND_LIFE, 3000, 2999},
+        {"strand never met", STRAND, vt020::P_STRAND_LIFE, 0, -1},
+        {"flash of 2,000", FLASH, vt020::P_FLASH_LIFE, 2000, 2000},
+        {"flash of 0", FLASH, vt020::P_FLASH_LIFE, 0, 0},
+        {"flash never met", FLASH, vt020::P_FLASH_LIFE, -1, -1},
+        {"laser trail of 3,000", LASER_TRAIL, vt020::P_LASER_TRAIL_LIFE, 3000, 2999},
+        {"laser trail never met", LASER_TRAIL, vt020::P_LASER_TRAIL_LIFE, INT32_MIN, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(row.field)] = row.life;
+        p[vt020::P_FLASH_LASER] = -1; // no laser from the flash
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(row.field), row.life);
+        std::unique_ptr<CTask> made;
+        switch (row.kind) {
+        case STRAND:
+            made = std::make_unique<vt020::CAttack2Strand>(320 * kOne, 240 * kOne, 0, 1);
+            break;
+        case FLASH:
+            made = std::make_unique<vt020::CAttack4Flash>(320 * kOne, 240 * kOne, 0, 0);
+            break;
+        case LASER_TRAIL:
+            made = std::make_unique<vt020::CAttack4Trail>(320 * kOne, 240 * kOne, 0);
+            break;
+        }
+        int updates = 0;
+        while (updates < 5000 && made->Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == 5000 ? -1 : updates, row.updates);
+        m_list.Clear();
+    }
+}
+
+// A strand hurts while its age is below its harm, a flash fires its laser on the frame named, and the
+// flash's animation, reckoned in 64 bits, grows by what its loop does not take back while its cell stays
+// among the ten.
+TEST_F(Vt020Test, StrandHarmFlashLaserAndFlashAnimationAsLoaded) {
+    std::vector<int32_t> p = TestParams();
+    p[vt020::P_STRAND_HARM] = INT32_MAX;
+    p[vt020::P_STRAND_LIFE] = -1;
+    p[vt020::P_FLASH_LIFE] = -1;
+    p[vt020::P_FLASH_LASER] = 1500;
+    p[vt020::P_FLASH_ANIM] = 20 * kOne;
+    p[vt020::P_FLASH_LOOP] = kOne;
+    UseParams(p);
+    for (const int field : {vt020::P_STRAND_HARM, vt020::P_FLASH_LASER, vt020::P_FLASH_ANIM}) {
+        ASSERT_EQ(vt020::Param(field), p[static_cast<size_t>(field)]) << field;
+    }
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 240;
+    vt020::mStrandSet = HitSet(64, 8);
+    vt020::CAttack2Strand strand(320 * kOne, 240 * kOne, 0, 1);
+    vt020::CAttack4Flash flash(320 * kOne, 240 * kOne, 0, 0);
+    int hurt = 0;
+    int laserAt = -1;
+    for (int f = 0; f < 2000; ++f) {
+        vlt::mMarkerHit = 0;
+        ASSERT_TRUE(static_cast<CTask&>(strand).Update());
+        hurt += vlt::mMarkerHit & 1;
+        ASSERT_TRUE(static_cast<CTask&>(flash).Update());
+        m_list.Flush();
+        if (laserAt < 0 && CountOf<vt020::CAttack4Laser>() > 0) {
+            laserAt = f;
+        }
+        m_list.Clear();
+    }
+    vt020::mStrandSet.reset();
+    EXPECT_EQ(hurt, 2000);                              // young all its life
+    EXPECT_EQ(laserAt, 1500);                           // the update at frame 1,500
+    EXPECT_EQ(flash.m_anim, int64_t{19} * 2000 * kOne); // past 32 bits
+}
+
+// At its turn a laser counts its pause down from one below it and moves on at 0: a pause of 0 or below
+// leaves it short of 0, standing where it turned until a bomb or the stage clear.
+TEST_F(Vt020Test, ALaserStandsForItsPauseAfterItsTurnOrForEverBelowOne) {
+    const struct {
+        int32_t pause, loaded;
+        int stands; // frames it stands after the turn, or -1: still after 3,000
+    } rows[] = {
+        {1, 1, 0}, {24, 24, 23}, {2500, 2500, 2499}, {0, 0, -1}, {-7, -7, -1}, {INT32_MIN, INT32_MIN + 1, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pause);
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_LASER_PAUSE] = row.pause;
+        p[vt020::P_LASER_TURN_AGE] = -1;   // it may turn from its first frame
+        p[vt020::P_LASER_TURN_CHANCE] = 1; // and does
+        p[vt020::P_LASER_SPEED] = kOne;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_LASER_PAUSE), row.loaded);
+        vt020::CAttack4Laser laser(320 * kOne, 240 * kOne, 0, 0);
+        ASSERT_TRUE(static_cast<CTask&>(laser).Update()); // moves, then turns
+        m_list.Clear();
+        const int32_t x = laser.m_x, y = laser.m_y;
+        int stands = 0;
+        while (stands < 3000) {
+            ASSERT_TRUE(static_cast<CTask&>(laser).Update());
+            m_list.Clear();
+            if (laser.m_x != x || laser.m_y != y) {
+                break;
+            }
+            ++stands;
+        }
+        EXPECT_EQ(stands == 3000 ? -1 : stands, row.stands);
+    }
+}
+
+// The helix twists by its spin each frame and moves on at each full twist: a spin of a whole twist or more
+// twists it every frame, up to what its phase carries; the late spin starts on the frame named, or never.
+TEST_F(Vt020Test, TheHelixTwistsOnByItsSpinWhateverItsSize) {
+    const struct {
+        int32_t spin, loaded, spinFrame;
+        int twists; // in its first four updates
+    } rows[] = {
+        {1024, 1024, 1000, 2}, {3000, 3000, 1000, 4}, {INT32_MAX - 2047, INT32_MAX - 2047, 1000, 4},
+        {0, 1, 1000, 0},       {1, 1, 0, 4}, // the late spin from the first update
+        {1, 1, -1, 0},                       // the late spin never comes
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.spin) + " " + std::to_string(row.spinFrame));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_HELIX_SPIN] = row.spin;
+        p[vt020::P_HELIX_SPIN_FRAME] = row.spinFrame;
+        p[vt020::P_HELIX_LATE_SPIN] = 2048;
+        p[vt020::P_HELIX_FIRST_STEP] = kOne;
+        p[vt020::P_HELIX_STEP] = kOne;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_SPIN), row.loaded);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_SPIN_FRAME), row.spinFrame);
+        vt020::CAttack2Beam beam(100 * kOne, 240 * kOne, 0);
+        int twists = 0;
+        for (int f = 0; f < 4; ++f) {
+            const int32_t x = beam.m_x;
+            ASSERT_TRUE(static_cast<CTask&>(beam).Update());
+            m_list.Clear();
+            if (beam.m_x != x) {
+                ++twists;
+                EXPECT_EQ(beam.m_x - x, 2 * kOne); // a step of the old length and one of the new
+                EXPECT_EQ(beam.m_phaseAngle, 0);
+            }
+        }
+        EXPECT_EQ(twists, row.twists);
+    }
+}
+
 // The curving shot gains its curve's speed each frame up to its top, in 64 bits: a start at the greatest
 // step is held at a top as great, a negative start gains toward 0.
 TEST_F(Vt020Test, CurvingShotGainsUpToItsTopFromAnyStart) {
