@@ -91,6 +91,8 @@ constexpr int32_t kRingGapMost = kTurnMost / (kRingBulletsMost - 1);
 // The orbs are never culled and the orb shots leave from them: both stay within the field's surroundings
 // (2,048 pixels of the boss), where the shots' flights are reckoned from.
 constexpr int32_t kOrbReachMost = 2048;
+// The helix and its strands stand within three steps of the screen, where a 16.16 position holds.
+constexpr int32_t kHelixStepMost = ((32767 - 640 - 120) / 4) << 16;
 // A step added to a counter kept below limit by a remainder or a cap stays in 32 bits.
 constexpr int32_t StepBelow(int32_t limit) {
     return INT32_MAX - limit + 1;
@@ -176,15 +178,16 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A2_BEAM),
     AtLeastRule(P_A2_AIM, 0),
     AnyRule(P_A2_END_TIMER),
-    // The helix is not culled until it has twisted and moved on: its steps and spins are the least that
-    // carry it off and the most its uncut turns keep in 32 bits.
-    RangeRule(P_HELIX_FIRST_STEP, 1 << 16, 64 << 16),
-    RangeRule(P_HELIX_STEP, 1 << 16, 64 << 16),
-    // A spin below 1 would never twist the helix on, and its phase, taken back to 0 at each twist, stays
-    // in 32 bits with the step added; the moment the late spin starts is only compared.
-    RangeRule(P_HELIX_SPIN, 1, StepBelow(2048)),
+    // The helix leaves the boss and is culled only at a full twist, after a step of the old length and one
+    // of the new, its strands standing a step from it: steps of either sign up to kHelixStepMost keep them
+    // all in 32 bits (0 holds the helix in place until a bomb or the stage clear). Its phase, taken back
+    // to 0 at each twist, stays in 32 bits with the spin added; a spin of 0 never twists it on, one below 0
+    // would run the phase out of 32 bits. The moment the late spin starts is only compared.
+    RangeRule(P_HELIX_FIRST_STEP, -kHelixStepMost, kHelixStepMost),
+    RangeRule(P_HELIX_STEP, -kHelixStepMost, kHelixStepMost),
+    RangeRule(P_HELIX_SPIN, 0, StepBelow(2048)),
     AnyRule(P_HELIX_SPIN_FRAME),
-    RangeRule(P_HELIX_LATE_SPIN, 1, StepBelow(2048)),
+    RangeRule(P_HELIX_LATE_SPIN, 0, StepBelow(2048)),
     {P_ORB_TRAIL_LAYER, PARAM_COUNT, TASK_LAYER_LIMIT - 1}, // leaves room for the layer above it
     UnreadRule(53),
     // The strands stand where they were left: their life and harm are only compared with their age (a

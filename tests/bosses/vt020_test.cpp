@@ -939,7 +939,8 @@ TEST_F(Vt020Test, TheHelixTwistsOnByItsSpinWhateverItsSize) {
         int twists; // in its first four updates
     } rows[] = {
         {1024, 1024, 1000, 2}, {3000, 3000, 1000, 4}, {INT32_MAX - 2047, INT32_MAX - 2047, 1000, 4},
-        {0, 1, 1000, 0},       {1, 1, 0, 4}, // the late spin from the first update
+        {0, 0, 1000, 0},                     // it stands where it was fired
+        {-5, 0, 1000, 0},      {1, 1, 0, 4}, // the late spin from the first update
         {1, 1, -1, 0},                       // the late spin never comes
     };
     for (const auto& row : rows) {
@@ -966,6 +967,45 @@ TEST_F(Vt020Test, TheHelixTwistsOnByItsSpinWhateverItsSize) {
             }
         }
         EXPECT_EQ(twists, row.twists);
+    }
+}
+
+// The helix moves on at each full twist by a step of its first length and one of its later, of either sign
+// and out to what its positions carry; a step of 0 keeps it where it was fired.
+TEST_F(Vt020Test, TheHelixMovesOnByItsStepsOfEitherSign) {
+    constexpr int32_t kMost = ((32767 - 640 - 120) / 4) * kOne;
+    const struct {
+        int32_t first, later, loaded;
+        int32_t x[3]; // whole pixels after the constructor and after each of the first two twists (-1: gone)
+    } rows[] = {
+        {kOne, 3 * kOne, 3 * kOne, {101, 105, 111}},
+        {-2 * kOne, -kOne, -kOne, {98, 95, 93}},
+        {0, 0, 0, {100, 100, 100}},
+        {kMost, kMost, kMost, {100 + 8001, -1, -1}}, // culled at its first twist, far off
+        {kOne, INT32_MIN, -kMost, {101, -1, -1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.first) + " " + std::to_string(row.later));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_HELIX_FIRST_STEP] = row.first;
+        p[vt020::P_HELIX_STEP] = row.later;
+        p[vt020::P_HELIX_SPIN] = 2048; // a twist each frame
+        p[vt020::P_HELIX_SPIN_FRAME] = -1;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_FIRST_STEP), row.first);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_STEP), row.loaded);
+        vt020::CAttack2Beam beam(100 * kOne, 240 * kOne, 0);
+        EXPECT_EQ(beam.m_x >> 16, row.x[0]);
+        for (int twist = 1; twist < 3; ++twist) {
+            const bool on = static_cast<CTask&>(beam).Update();
+            m_list.Clear();
+            if (row.x[twist] == -1) {
+                EXPECT_FALSE(on) << twist;
+                break;
+            }
+            ASSERT_TRUE(on) << twist;
+            EXPECT_EQ(beam.m_x >> 16, row.x[twist]) << twist;
+        }
     }
 }
 
