@@ -85,9 +85,11 @@ constexpr int32_t kTurnMost = INT32_MAX - 4095;
 constexpr ParamRule TurnStepRule(int index) {
     return RangeRule(index, -kTurnMost, kTurnMost);
 }
-// The ring's bullets stand i gaps apart, for i below the count.
+// The ring's bullets, each drawn and tested every frame of every ring.
 constexpr int32_t kRingBulletsMost = 64;
-constexpr int32_t kRingGapMost = kTurnMost / (kRingBulletsMost - 1);
+// A flying ring is culled once its centre is a full radius beyond the screen; one step of a culled shot
+// (PARAM_STEP_MAX) from there stays in 32 bits.
+constexpr int32_t kRingReachMost = (2048 - 639) << 16;
 // The orbs are never culled and the orb shots leave from them: both stay within the field's surroundings
 // (2,048 pixels of the boss), where the shots' flights are reckoned from.
 constexpr int32_t kOrbReachMost = 2048;
@@ -204,13 +206,16 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A3_PERIOD),
     UnreadRule(64),
     AnyRule(P_A3_END),
-    // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen.
-    RangeRule(P_RING_RADIUS, 0, 320 << 16),
-    RangeRule(P_RING_GROWTH, PARAM_SPEED_LEAST, 64 << 16),
-    RangeRule(P_RING_FULL, 0, 320 << 16),
+    // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen: its
+    // radii of either sign reach as far as one culled step from there carries (below 0 the bullets stand
+    // opposite). A growth of 0 keeps it growing in place until a bomb or the stage clear; below 0 the radius
+    // would leave 32 bits.
+    RangeRule(P_RING_RADIUS, -kRingReachMost, kRingReachMost),
+    RangeRule(P_RING_GROWTH, 0, StepBelow(kRingReachMost + 1)),
+    RangeRule(P_RING_FULL, -kRingReachMost, kRingReachMost),
     TurnStepRule(P_RING_SPIN),
-    {P_RING_BULLETS, PARAM_COUNT, kRingBulletsMost}, // each is drawn and tested every frame, i gaps on
-    RangeRule(P_RING_GAP, -kRingGapMost, kRingGapMost),
+    {P_RING_BULLETS, PARAM_COUNT, kRingBulletsMost}, // each is drawn and tested every frame
+    AnyRule(P_RING_GAP),                             // i gaps reckoned in 64 bits, the angle wrapped
     StepRule(P_RING_SPEED),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_END_TIMER),

@@ -255,7 +255,7 @@ CAttack3Ring::CAttack3Ring(int32_t x, int32_t y) : m_x(x), m_y(y) {
 }
 
 void CAttack3Ring::BulletAt(int i, int32_t* x, int32_t* y, int32_t* a) const {
-    *a = WrapAngle(m_spin + i * Param(P_RING_GAP));
+    *a = WrapAngle(static_cast<int>((m_spin + int64_t{i} * Param(P_RING_GAP)) & 4095));
     *x = m_x + MulFx(CosFx(*a), m_radius);
     *y = m_y + MulFx(SinFx(*a), m_radius);
 }

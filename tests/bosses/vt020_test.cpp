@@ -1009,6 +1009,79 @@ TEST_F(Vt020Test, TheHelixMovesOnByItsStepsOfEitherSign) {
     }
 }
 
+// The ring grows in place from its first radius until it passes its full one, of either sign (below 0 its
+// bullets stand opposite), then flies; a growth of 0 keeps it growing in place. Its bullets stand i gaps
+// on, of any size.
+TEST_F(Vt020Test, TheRingGrowsInPlaceToItsFullRadiusOfEitherSign) {
+    constexpr int32_t kReach = (2048 - 639) * kOne;
+    const struct {
+        int32_t radius, growth, full;
+        int fullAt;       // the update on which it is full and flies, or -1: still growing after 500
+        int32_t markerDx; // whole pixels right of the centre: the bullet at angle 0 once it stands there
+    } rows[] = {
+        {10 * kOne, 0, 40 * kOne, -1, 10},       {-20 * kOne, 5 * kOne, 40 * kOne, 13, 40},
+        {-40 * kOne, kOne, -30 * kOne, 11, -30}, {kReach, 1, kReach, 1, 0},
+        {0, INT32_MAX - kReach, kReach, 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.radius >> 16) + " by " + std::to_string(row.growth) + " to " +
+                     std::to_string(row.full >> 16));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_RING_RADIUS] = row.radius;
+        p[vt020::P_RING_GROWTH] = row.growth;
+        p[vt020::P_RING_FULL] = row.full;
+        p[vt020::P_RING_BULLETS] = 1;
+        p[vt020::P_RING_SPEED] = 0; // it stays at its centre when it flies
+        UseParams(p);
+        for (const int field : {vt020::P_RING_RADIUS, vt020::P_RING_GROWTH, vt020::P_RING_FULL}) {
+            ASSERT_EQ(vt020::Param(field), p[static_cast<size_t>(field)]) << field;
+        }
+        vt020::mRingSet = HitSet(32, 4);
+        vt020::CAttack3Ring ring(320 * kOne, 240 * kOne);
+        ring.m_spin = 0;
+        vlt::mMarkerX = 320 + row.markerDx;
+        vlt::mMarkerY = 240;
+        int fullAt = -1;
+        for (int update = 1; update <= 500 && fullAt < 0; ++update) {
+            vlt::mMarkerHit = 0;
+            ASSERT_TRUE(static_cast<CTask&>(ring).Update()) << update;
+            if (ring.m_phase == 1) {
+                fullAt = update;
+                EXPECT_EQ(ring.m_radius, row.full);
+                if (row.markerDx != 0) {
+                    EXPECT_EQ(vlt::mMarkerHit & 1, 1); // the bullet stands on the marker
+                }
+            }
+        }
+        EXPECT_EQ(fullAt, row.fullAt);
+        if (row.fullAt < 0) {
+            EXPECT_EQ(ring.m_radius, row.radius); // it stands at its first radius
+            EXPECT_EQ(vlt::mMarkerHit & 1, 1);
+        }
+        vt020::mRingSet.reset();
+    }
+    // Bullet i stands i gaps on from the spin, reckoned past 32 bits and wrapped: here the third bullet
+    // stands half a turn on, opposite the first.
+    std::vector<int32_t> p = TestParams();
+    p[vt020::P_RING_RADIUS] = 40 * kOne;
+    p[vt020::P_RING_FULL] = 40 * kOne;
+    p[vt020::P_RING_BULLETS] = 3;
+    p[vt020::P_RING_GAP] = 1024 + 4096 * 300000;
+    p[vt020::P_RING_SPEED] = 0;
+    UseParams(p);
+    ASSERT_EQ(vt020::Param(vt020::P_RING_GAP), 1024 + 4096 * 300000);
+    vt020::mRingSet = HitSet(32, 4);
+    vt020::CAttack3Ring ring(320 * kOne, 240 * kOne);
+    ring.m_spin = 0;
+    for (const int32_t dx : {-40, 40}) {
+        vlt::mMarkerX = 320 + dx;
+        vlt::mMarkerHit = 0;
+        ASSERT_TRUE(static_cast<CTask&>(ring).Update());
+        EXPECT_EQ(vlt::mMarkerHit & 1, 1) << dx;
+    }
+    vt020::mRingSet.reset();
+}
+
 // The curving shot gains its curve's speed each frame up to its top, in 64 bits: a start at the greatest
 // step is held at a top as great, a negative start gains toward 0.
 TEST_F(Vt020Test, CurvingShotGainsUpToItsTopFromAnyStart) {
