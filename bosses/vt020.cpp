@@ -119,11 +119,11 @@ constexpr ParamRule kMissileRules[] = {
     RangeRule(P_M_TOP_SPEED, -kMissileStepMost, kMissileStepMost),
     AtLeastRule(P_M_DECEL, 0),
     RangeRule(P_M_HOMING_SPEED, -kMissileStepMost, kMissileStepMost),
-    TurnRule(P_M_TOLERANCE), // the damped turn off course, added to the angle, in 32 bits
+    AnyRule(P_M_TOLERANCE), // the turn off course and its damping in 64 bits, the angle wrapped
     AnyRule(P_M_REAIM),
     AnyRule(P_M_HOMING_FRAMES),
-    RangeRule(P_M_DAMPING, 0, PARAM_UNIT_SCALE), // the damped turn stays within the turn off course
-    AnyRule(P_M_LOW_PUFF),                       // held to the top speed
+    AnyRule(P_M_DAMPING),
+    AnyRule(P_M_LOW_PUFF), // held to the top speed
     UnreadRule(P_M_ACCEL + 1),
 };
 
@@ -222,15 +222,18 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A4_PAIR_PERIOD),
     AtLeastRule(P_A4_AIM, 0),
     AnyRule(P_A4_LAST),
-    // The blades are not culled: they rise and spread at most a screen away, where their turn about the
-    // boss stays in 32 bits, and their phases end within PARAM_FRAMES_MAX.
+    // The blades are not culled: they rise and spread for frames these bound, at most a screen away, where
+    // their turn about the boss stays in 32 bits (the rise, the spread and their frames share that reach).
+    // The ends of the spread and the fire phases and the firing moments are only compared (their products
+    // in 64 bits): one never met keeps the blade standing until a bomb or the stage clear. The turn is the
+    // half width of a clamp, never negative (0 waits for an exact aim).
     RangeRule(P_BLADE_RISE, -(2 << 16), 2 << 16),
     RangeRule(P_BLADE_SPREAD, 0, 1 << 16),
     RangeRule(P_BLADE_SPREAD_FRAMES, 0, 240),
-    FramesRule(P_BLADE_SPREAD_PHASE),
-    TurnRule(P_BLADE_TURN, 1),
-    FramesRule(P_BLADE_FIRE_GAP, 0),
-    FramesRule(P_BLADE_REMOVE),
+    AnyRule(P_BLADE_SPREAD_PHASE),
+    AtLeastRule(P_BLADE_TURN, 0),
+    AnyRule(P_BLADE_FIRE_GAP),
+    AnyRule(P_BLADE_REMOVE),
     RangeRule(P_BLADE_RISE_FRAMES, 0, 120),
     // The flashes stand where they were left: their life and the laser's moment are only compared with
     // their frame, and their animation is reckoned in 64 bits, its cell held inside the set.

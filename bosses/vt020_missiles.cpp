@@ -209,8 +209,10 @@ void CMissile::Flight() {
     if (m_speed < homingSpeed || m_frame >= homingFrames) {
         m_target = m_angle;
     }
-    int d = AngleDiff(m_target, m_angle);
-    const int32_t limit = Param(P(P_M_TOLERANCE));
+    // The turn off course and its damping are reckoned in 64 bits: any tolerance (below 0 the missile is
+    // never on course) and any share of the turn, the angle wrapped.
+    int64_t d = AngleDiff(m_target, m_angle);
+    const int64_t limit = Param(P(P_M_TOLERANCE));
     const int64_t damping = Param(P(P_M_DAMPING));
     // The speed's sums in 64 bits, held to the top speed and the homing speed.
     if (d >= -limit && d <= limit) {
@@ -218,15 +220,15 @@ void CMissile::Flight() {
     } else {
         // Off course: the excess turn is damped and the missile slows down, not below the homing speed.
         if (d > limit) {
-            d = static_cast<int>(((d - limit) * damping) >> 16) + limit;
+            d = (((d - limit) * damping) >> 16) + limit;
         } else {
-            d = static_cast<int>(((d + limit) * damping) >> 16) - limit;
+            d = (((d + limit) * damping) >> 16) - limit;
         }
         m_speed =
             static_cast<int32_t>(std::max<int64_t>(int64_t{m_speed} - Param(P(P_M_DECEL)), homingSpeed));
     }
     if (m_frame < homingFrames) {
-        m_angle = WrapAngle(m_angle + (d >> 1));
+        m_angle = WrapAngle(static_cast<int>((m_angle + (d >> 1)) & 4095));
     }
     VectorFromAngle(m_angle, m_speed, &m_vx, &m_vy);
 }

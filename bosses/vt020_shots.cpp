@@ -345,7 +345,7 @@ bool CAttack4Blade::Update() {
         break;
     }
     default:
-        if (frame == mFireOrder[m_k & 7] * Param(P_BLADE_FIRE_GAP) + 10) {
+        if (frame == int64_t{mFireOrder[m_k & 7]} * Param(P_BLADE_FIRE_GAP) + 10) { // in 64 bits
             const POINT tip = gaBladeTip[m_cell & 15];
             AddTask(std::make_unique<CAttack4Flash>(m_x + ((tip.x - 16) << 16), m_y + ((tip.y - 16) << 16),
                                                     m_angle, m_k),

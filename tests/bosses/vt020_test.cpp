@@ -1082,6 +1082,89 @@ TEST_F(Vt020Test, TheRingGrowsInPlaceToItsFullRadiusOfEitherSign) {
     vt020::mRingSet.reset();
 }
 
+// A homing missile on course (within its tolerance) turns half the way to its target; off course it takes
+// its damping's share of the turn beyond the tolerance. Both are reckoned in 64 bits: a tolerance below 0
+// is never met, and a share above 1.0 or below 0 turns it past the target or away from it.
+TEST_F(Vt020Test, AMissileTurnsByItsToleranceAndDampingOfAnySize) {
+    const struct {
+        int32_t tolerance, damping;
+        int32_t angle; // after its first frame of flight, heading 0 with the marker at 1024
+    } rows[] = {
+        {48, kOne / 8, 85},      // (976 / 8 + 48) / 2
+        {2048, kOne / 8, 512},   // on course: half of 1024
+        {-100, kOne, 512},       // never on course: (1124 - 100) / 2
+        {48, 4 * kOne, 1976},    // (976 * 4 + 48) / 2
+        {48, -kOne, 4096 - 464}, // (-976 + 48) / 2
+        {INT32_MIN, kOne, 512},  // (1024 + 2^31 - 2^31) / 2
+        {0, INT32_MAX, 4095},    // (1024 * (2^31 - 1)) >> 17, wrapped
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.tolerance) + " " + std::to_string(row.damping));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_M_TOLERANCE] = row.tolerance;
+        p[vt020::P_M_DAMPING] = row.damping;
+        p[vt020::P_M_IGNITION] = 0;
+        p[vt020::P_M_REAIM] = 1;
+        p[vt020::P_M_HOMING_SPEED] = 0;
+        p[vt020::P_M_HOMING_FRAMES] = 1000;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_M_TOLERANCE), row.tolerance);
+        ASSERT_EQ(vt020::Param(vt020::P_M_DAMPING), row.damping);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 400; // straight below the missile
+        auto missile = std::make_unique<vt020::CMissileA>(320 * kOne, 240 * kOne, 0, 2); // ignites at once
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        EXPECT_EQ(missile->m_angle, row.angle);
+        m_list.Clear();
+    }
+}
+
+// A blade's spread and fire phases end on the frames named, however late; one never met keeps the blade
+// standing where it is. Its firing moment is reckoned in 64 bits, and a turn of 0 waits for an exact aim.
+TEST_F(Vt020Test, ABladeKeepsItsPhaseUntilTheFrameNamed) {
+    const struct {
+        const char* name;
+        int field;
+        int32_t value;
+        int updates;
+        int phase; // after the updates
+        bool alive;
+    } rows[] = {
+        {"spread phase of 1,500, before its end", vt020::P_BLADE_SPREAD_PHASE, 1500, 1500, 1, true},
+        {"spread phase of 1,500, after its end", vt020::P_BLADE_SPREAD_PHASE, 1500, 1600, 3, true},
+        {"spread phase never met", vt020::P_BLADE_SPREAD_PHASE, -1, 2000, 1, true},
+        {"removal never met", vt020::P_BLADE_REMOVE, INT32_MIN, 2000, 3, true},
+        {"removal at 1,500", vt020::P_BLADE_REMOVE, 1500, 2000, 3, false},
+        {"a turn of 0", vt020::P_BLADE_TURN, 0, 2000, 2, true},
+        {"a firing gap past 32 bits", vt020::P_BLADE_FIRE_GAP, INT32_MAX, 2000, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_BLADE_SPREAD_PHASE] = 5;
+        p[vt020::P_BLADE_REMOVE] = 100000;
+        p[static_cast<size_t>(row.field)] = row.value;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(row.field), row.value);
+        for (int i = 0; i < 8; ++i) {
+            vt020::mFireOrder[i] = 7; // the last rank: 7 gaps on
+        }
+        // Aimed a quarter turn from its heading, so that a turn of 0 never brings it round.
+        vt020::CAttack4Blade blade(320 * kOne, 240 * kOne, 0, 0);
+        bool alive = true;
+        int updates = 0;
+        for (; updates < row.updates && alive; ++updates) {
+            alive = static_cast<CTask&>(blade).Update();
+            m_list.Clear();
+        }
+        EXPECT_EQ(alive, row.alive);
+        if (alive) {
+            EXPECT_EQ(blade.m_phase, row.phase);
+        }
+    }
+}
+
 // The curving shot gains its curve's speed each frame up to its top, in 64 bits: a start at the greatest
 // step is held at a top as great, a negative start gains toward 0.
 TEST_F(Vt020Test, CurvingShotGainsUpToItsTopFromAnyStart) {
