@@ -172,9 +172,9 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A1_END_TIMER),
     StepRule(P_A1_SPEED),
     AnyRule(P_A1_BOUNCE), // only compared with the age: a young shot bounces until the stage clear erases it
-    // The trail stands where it was left: 0 keeps it until a bomb or the stage clear, a negative step would
-    // take its age out of 32 bits, and the step added to an age below its last cell stays in 32 bits.
-    RangeRule(P_A1_TRAIL_STEP, 0, StepBelow(16 << 16)),
+    // The trail fades where it was left: a step below 1 would never fade it (one more each frame of the
+    // shot's flight), and the step added to an age below its last cell stays in 32 bits.
+    RangeRule(P_A1_TRAIL_STEP, 1, StepBelow(16 << 16)),
     AnyRule(P_A1_TRAIL_HARM), // only compared
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_BEAM),
@@ -197,7 +197,7 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_STRAND_LIFE),
     AnyRule(P_STRAND_HARM),
     RangeRule(P_ORB_SHOT_SPEED, -kOrbShotStepMost, kOrbShotStepMost),
-    RangeRule(P_ORB_TRAIL_ANIM, 0, StepBelow(16 << 16)), // as the first shot's trail: it stands
+    RangeRule(P_ORB_TRAIL_ANIM, 1, StepBelow(16 << 16)), // as the first shot's trail
     {P_ORB_TRAIL_PERIOD, PARAM_PERIOD}, // divides the shot's age
     AnyRule(P_A2_SPRAY),
     AnyRule(P_A2_LAST),
@@ -208,10 +208,9 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A3_END),
     // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen: its
     // radii of either sign reach as far as one culled step from there carries (below 0 the bullets stand
-    // opposite). A growth of 0 keeps it growing in place until a bomb or the stage clear; below 0 the radius
-    // would leave 32 bits.
+    // opposite). A growth below 1 would never fill it (and below 0 take the radius out of 32 bits).
     RangeRule(P_RING_RADIUS, -kRingReachMost, kRingReachMost),
-    RangeRule(P_RING_GROWTH, 0, StepBelow(kRingReachMost + 1)),
+    RangeRule(P_RING_GROWTH, 1, StepBelow(kRingReachMost + 1)),
     RangeRule(P_RING_FULL, -kRingReachMost, kRingReachMost),
     TurnStepRule(P_RING_SPIN),
     {P_RING_BULLETS, PARAM_COUNT, kRingBulletsMost}, // each is drawn and tested every frame
@@ -267,10 +266,10 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A6_END_TIMER),
     AnyRule(P_A6_END),
     UnreadRule(113),
-    // An exhaust puff's flight wraps: 0 keeps it until the stage clear, a negative step would
-    // take its age out of 32 bits, and the step added to an age below its last cell stays in 32 bits.
-    RangeRule(P_EXHAUST_EARLY, 0, StepBelow(20 << 16)),
-    RangeRule(P_EXHAUST_LATE, 0, StepBelow(20 << 16)),
+    // An exhaust puff's flight wraps, so it flies at any speed while it fades: a step below 1 would never
+    // fade it (nor would a bomb), and the step added to an age below its last cell stays in 32 bits.
+    RangeRule(P_EXHAUST_EARLY, 1, StepBelow(20 << 16)),
+    RangeRule(P_EXHAUST_LATE, 1, StepBelow(20 << 16)),
     AnyRule(P_EXHAUST_SWITCH), // only compared with the age
     UnreadRule(P_M_DRIFT - 1 + kMissileB),
 };

@@ -758,27 +758,30 @@ TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
 }
 
 // The trails stand where they were left and the exhaust puffs fly: each fades by its step until its last
-// cell, and a step of 0 keeps it until the stage clear (a bomb takes the trails), a puff flying on at any
+// cell, however small the step (below 1, which would never fade it, it loads as 1), a puff flying on at any
 // speed.
-TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsAndOneOf0Stays) {
+TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsHoweverSmall) {
     enum Kind { TRAIL, ORB_TRAIL, PUFF };
     const struct {
         const char* name;
         Kind kind;
         int field;
-        int32_t step;
+        int32_t step, loaded;
         int updates; // alive, or -1: still there after 3,000
     } rows[] = {
-        {"trail by a cell", TRAIL, vt020::P_A1_TRAIL_STEP, kOne, 15},
-        {"trail of 0", TRAIL, vt020::P_A1_TRAIL_STEP, 0, -1},
-        {"trail by the least step", TRAIL, vt020::P_A1_TRAIL_STEP, 1, -1},
-        {"trail by the most step", TRAIL, vt020::P_A1_TRAIL_STEP, INT32_MAX - (16 << 16) + 1, 0},
-        {"orb trail by two cells", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, 2 * kOne, 7},
-        {"orb trail of 0", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, 0, -1},
-        {"orb trail by the most step", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, INT32_MAX - (16 << 16) + 1, 0},
-        {"puff early by a cell", PUFF, vt020::P_EXHAUST_EARLY, kOne, 19},
-        {"puff of 0", PUFF, vt020::P_EXHAUST_EARLY, 0, -1},
-        {"puff by the most step", PUFF, vt020::P_EXHAUST_EARLY, INT32_MAX - (20 << 16) + 1, 0},
+        {"trail by a cell", TRAIL, vt020::P_A1_TRAIL_STEP, kOne, kOne, 15},
+        {"trail of 0", TRAIL, vt020::P_A1_TRAIL_STEP, 0, 1, -1},
+        {"trail by the least step", TRAIL, vt020::P_A1_TRAIL_STEP, 1, 1, -1},
+        {"trail by a 4,096th of a cell", TRAIL, vt020::P_A1_TRAIL_STEP, 16, 16, 65535},
+        {"trail by the most step", TRAIL, vt020::P_A1_TRAIL_STEP, INT32_MAX, INT32_MAX - (16 << 16) + 1, 0},
+        {"orb trail by two cells", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, 2 * kOne, 2 * kOne, 7},
+        {"orb trail of -5", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, -5, 1, -1},
+        {"orb trail by the most step", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, INT32_MAX - (16 << 16) + 1,
+         INT32_MAX - (16 << 16) + 1, 0},
+        {"puff early by a cell", PUFF, vt020::P_EXHAUST_EARLY, kOne, kOne, 19},
+        {"puff of 0", PUFF, vt020::P_EXHAUST_EARLY, 0, 1, -1},
+        {"puff by the most step", PUFF, vt020::P_EXHAUST_EARLY, INT32_MAX - (20 << 16) + 1,
+         INT32_MAX - (20 << 16) + 1, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -786,7 +789,7 @@ TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsAndOneOf0Stays) {
         p[static_cast<size_t>(row.field)] = row.step;
         p[vt020::P_EXHAUST_SWITCH] = INT32_MAX; // every puff fades by its early step
         UseParams(p);
-        ASSERT_EQ(vt020::Param(row.field), row.step);
+        ASSERT_EQ(vt020::Param(row.field), row.loaded);
         ASSERT_EQ(vt020::Param(vt020::P_EXHAUST_SWITCH), INT32_MAX);
         std::unique_ptr<CTask> made;
         switch (row.kind) {
@@ -801,10 +804,11 @@ TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsAndOneOf0Stays) {
             break;
         }
         int updates = 0;
-        while (updates < 3000 && made->Update()) {
+        const int most = std::max(3000, row.updates + 1);
+        while (updates < most && made->Update()) {
             ++updates;
         }
-        EXPECT_EQ(updates == 3000 ? -1 : updates, row.updates);
+        EXPECT_EQ(updates == most ? -1 : updates, row.updates);
         m_list.Clear();
     }
 }
@@ -1010,8 +1014,7 @@ TEST_F(Vt020Test, TheHelixMovesOnByItsStepsOfEitherSign) {
 }
 
 // The ring grows in place from its first radius until it passes its full one, of either sign (below 0 its
-// bullets stand opposite), then flies; a growth of 0 keeps it growing in place. Its bullets stand i gaps
-// on, of any size.
+// bullets stand opposite), then flies. Its bullets stand i gaps on, of any size.
 TEST_F(Vt020Test, TheRingGrowsInPlaceToItsFullRadiusOfEitherSign) {
     constexpr int32_t kReach = (2048 - 639) * kOne;
     const struct {
@@ -1019,8 +1022,10 @@ TEST_F(Vt020Test, TheRingGrowsInPlaceToItsFullRadiusOfEitherSign) {
         int fullAt;       // the update on which it is full and flies, or -1: still growing after 500
         int32_t markerDx; // whole pixels right of the centre: the bullet at angle 0 once it stands there
     } rows[] = {
-        {10 * kOne, 0, 40 * kOne, -1, 10},       {-20 * kOne, 5 * kOne, 40 * kOne, 13, 40},
-        {-40 * kOne, kOne, -30 * kOne, 11, -30}, {kReach, 1, kReach, 1, 0},
+        {10 * kOne, 1, 40 * kOne, -1,
+         10}, // a 65,536th of a pixel a frame: still growing       {-20 * kOne, 5 * kOne, 40 * kOne, 13, 40},
+        {-40 * kOne, kOne, -30 * kOne, 11, -30},
+        {kReach, 1, kReach, 1, 0},
         {0, INT32_MAX - kReach, kReach, 1, 0},
     };
     for (const auto& row : rows) {
@@ -1055,7 +1060,7 @@ TEST_F(Vt020Test, TheRingGrowsInPlaceToItsFullRadiusOfEitherSign) {
         }
         EXPECT_EQ(fullAt, row.fullAt);
         if (row.fullAt < 0) {
-            EXPECT_EQ(ring.m_radius, row.radius); // it stands at its first radius
+            EXPECT_EQ(ring.m_radius, row.radius + 500 * row.growth); // still growing in place
             EXPECT_EQ(vlt::mMarkerHit & 1, 1);
         }
         vt020::mRingSet.reset();
