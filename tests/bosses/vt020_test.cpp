@@ -815,7 +815,7 @@ TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsHoweverSmall) {
 
 // The strands, the flashes and the laser's trail stand where they were left: each ends when its count meets
 // its life, however long, and one never met keeps it until a bomb or the stage clear.
-TEST_F(Vt020Test, StandingPiecesEndWhenTheirCountMeetsTheirLifeHoweverLong) {
+TEST_F(Vt020Test, StrandsFlashesAndLaserTrailsEndWhenTheirCountMeetsTheirLife) {
     enum Kind { STRAND, FLASH, LASER_TRAIL };
     const struct {
         const char* name;
