@@ -85,36 +85,45 @@ constexpr int32_t kTurnMost = INT32_MAX - 4095;
 constexpr ParamRule TurnStepRule(int index) {
     return RangeRule(index, -kTurnMost, kTurnMost);
 }
-// The ring's bullets stand i gaps apart, for i below the count.
+// The ring's bullets, each drawn and tested every frame of every ring.
 constexpr int32_t kRingBulletsMost = 64;
-constexpr int32_t kRingGapMost = kTurnMost / (kRingBulletsMost - 1);
+// A flying ring is culled once its centre is a full radius beyond the screen; one step of a culled shot
+// (PARAM_STEP_MAX) from there stays in 32 bits.
+constexpr int32_t kRingReachMost = (2048 - 639) << 16;
 // The orbs are never culled and the orb shots leave from them: both stay within the field's surroundings
 // (2,048 pixels of the boss), where the shots' flights are reckoned from.
 constexpr int32_t kOrbReachMost = 2048;
+// The helix and its strands stand within three steps of the screen, where a 16.16 position holds.
+constexpr int32_t kHelixStepMost = ((32767 - 640 - 120) / 4) << 16;
 // A step added to a counter kept below limit by a remainder or a cap stays in 32 bits.
 constexpr int32_t StepBelow(int32_t limit) {
     return INT32_MAX - limit + 1;
 }
 
-// One missile's rules; missile B's fields are missile A's at kMissileB further on. The drift speed, the
-// acceleration and the speeds move a missile that drifts uncut for up to PARAM_FRAMES_MAX frames, its
-// exhaust puffs fly uncut for up to 640 frames at the top speed, and (top − speed) × 8 is reckoned in 32
-// bits: a widening there would free them.
+// One missile's rules; missile B's fields are missile A's at kMissileB further on. A missile drifts uncut
+// for up to PARAM_FRAMES_MAX frames at up to PARAM_SPEED_MAX, so its flight, culled once it leaves the
+// screen, starts at most that far from the field's surroundings: its speeds are the steps one flight step
+// from there carries. Its speed's sums and the puffs' speed are reckoned in 64 bits, and the puffs' flight
+// wraps. The moments and periods are only compared with the missile's frame (a period below 1 never comes):
+// one that never comes keeps the missile standing or circling until a bomb or the stage clear.
+constexpr int32_t kMissileStepMost = INT32_MAX - ((2048 + PARAM_FRAMES_MAX * (PARAM_SPEED_MAX >> 16)) << 16);
 constexpr ParamRule kMissileRules[] = {
-    FramesRule(P_M_DRIFT),                       // the drift is not culled
-    SpeedRule(P_M_DRIFT_SPEED, 0),               // steps of the uncut drift
-    FramesRule(P_M_IGNITION),                    // the missile stands uncut while it ignites
-    {P_M_IGNITION_PUFF, PARAM_PERIOD},           // divides the frame count
-    {P_M_FLIGHT_PUFF, PARAM_PERIOD},             // divides the frame count
-    AccelRule(P_M_ACCEL, 0),                     // the speed between the homing and the top speed
-    SpeedRule(P_M_TOP_SPEED),                    // the uncut exhaust puffs' speed
-    AccelRule(P_M_DECEL, 0),                     // the speed between the homing and the top speed
-    SpeedRule(P_M_HOMING_SPEED),                 // (top − speed) × 8 in 32 bits
-    TurnRule(P_M_TOLERANCE),                     // the damped turn off course, added to the angle, in 32 bits
-    {P_M_REAIM, PARAM_PERIOD},                   // divides the frame count
-    FramesRule(P_M_HOMING_FRAMES, 0),            // a homing missile circles uncut
-    RangeRule(P_M_DAMPING, 0, PARAM_UNIT_SCALE), // the damped turn stays within the turn off course
-    SpeedRule(P_M_LOW_PUFF, 0),                  // the uncut exhaust puffs' speed
+    FramesRule(P_M_DRIFT),         // the drift is not culled
+    SpeedRule(P_M_DRIFT_SPEED, 0), // steps of the uncut drift
+    AnyRule(P_M_IGNITION),
+    AnyRule(P_M_IGNITION_PUFF),
+    AnyRule(P_M_FLIGHT_PUFF),
+    // The speed is held to the top speed as it gains and to the homing speed as it loses: a negative step
+    // would take it past either without end.
+    AtLeastRule(P_M_ACCEL, 0),
+    RangeRule(P_M_TOP_SPEED, -kMissileStepMost, kMissileStepMost),
+    AtLeastRule(P_M_DECEL, 0),
+    RangeRule(P_M_HOMING_SPEED, -kMissileStepMost, kMissileStepMost),
+    AnyRule(P_M_TOLERANCE), // the turn off course and its damping in 64 bits, the angle wrapped
+    AnyRule(P_M_REAIM),
+    AnyRule(P_M_HOMING_FRAMES),
+    AnyRule(P_M_DAMPING),
+    AnyRule(P_M_LOW_PUFF), // held to the top speed
     UnreadRule(P_M_ACCEL + 1),
 };
 
@@ -163,25 +172,32 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A1_END_TIMER),
     StepRule(P_A1_SPEED),
     AnyRule(P_A1_BOUNCE), // only compared with the age: a young shot bounces until the stage clear erases it
-    RangeRule(P_A1_TRAIL_STEP, 1 << 11, 16 << 16), // the uncut trail fades within PARAM_FRAMES_MAX
+    // The trail fades where it was left: a step below 1 would never fade it (one more each frame of the
+    // shot's flight), and the step added to an age below its last cell stays in 32 bits.
+    RangeRule(P_A1_TRAIL_STEP, 1, StepBelow(16 << 16)),
     AnyRule(P_A1_TRAIL_HARM), // only compared
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_BEAM),
     AtLeastRule(P_A2_AIM, 0),
     AnyRule(P_A2_END_TIMER),
-    // The helix is not culled until it has twisted and moved on: its steps and spins are the least that
-    // carry it off and the most its uncut turns keep in 32 bits.
-    RangeRule(P_HELIX_FIRST_STEP, 1 << 16, 64 << 16),
-    RangeRule(P_HELIX_STEP, 1 << 16, 64 << 16),
-    RangeRule(P_HELIX_SPIN, 1, 2047),
-    FramesRule(P_HELIX_SPIN_FRAME, 0),
-    RangeRule(P_HELIX_LATE_SPIN, 1, 2047),
+    // The helix leaves the boss and is culled only at a full twist, after a step of the old length and one
+    // of the new, its strands standing a step from it: steps of either sign up to kHelixStepMost keep them
+    // all in 32 bits (0 holds the helix in place until a bomb or the stage clear). Its phase, taken back
+    // to 0 at each twist, stays in 32 bits with the spin added; a spin of 0 never twists it on, one below 0
+    // would run the phase out of 32 bits. The moment the late spin starts is only compared.
+    RangeRule(P_HELIX_FIRST_STEP, -kHelixStepMost, kHelixStepMost),
+    RangeRule(P_HELIX_STEP, -kHelixStepMost, kHelixStepMost),
+    RangeRule(P_HELIX_SPIN, 0, StepBelow(2048)),
+    AnyRule(P_HELIX_SPIN_FRAME),
+    RangeRule(P_HELIX_LATE_SPIN, 0, StepBelow(2048)),
     {P_ORB_TRAIL_LAYER, PARAM_COUNT, TASK_LAYER_LIMIT - 1}, // leaves room for the layer above it
     UnreadRule(53),
-    FramesRule(P_STRAND_LIFE),      // the strands stand uncut until their life ends
-    FramesRule(P_STRAND_HARM, 0),   // the strands stand uncut until their life ends
+    // The strands stand where they were left: their life and harm are only compared with their age (a
+    // life never met keeps one until a bomb or the stage clear).
+    AnyRule(P_STRAND_LIFE),
+    AnyRule(P_STRAND_HARM),
     RangeRule(P_ORB_SHOT_SPEED, -kOrbShotStepMost, kOrbShotStepMost),
-    RangeRule(P_ORB_TRAIL_ANIM, 1 << 11, 16 << 16), // the uncut trail fades within PARAM_FRAMES_MAX
+    RangeRule(P_ORB_TRAIL_ANIM, 1, StepBelow(16 << 16)), // as the first shot's trail
     {P_ORB_TRAIL_PERIOD, PARAM_PERIOD}, // divides the shot's age
     AnyRule(P_A2_SPRAY),
     AnyRule(P_A2_LAST),
@@ -190,40 +206,47 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A3_PERIOD),
     UnreadRule(64),
     AnyRule(P_A3_END),
-    // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen.
-    RangeRule(P_RING_RADIUS, 0, 320 << 16),
-    RangeRule(P_RING_GROWTH, PARAM_SPEED_LEAST, 64 << 16),
-    RangeRule(P_RING_FULL, 0, 320 << 16),
+    // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen: its
+    // radii of either sign reach as far as one culled step from there carries (below 0 the bullets stand
+    // opposite). A growth below 1 would never fill it (and below 0 take the radius out of 32 bits).
+    RangeRule(P_RING_RADIUS, -kRingReachMost, kRingReachMost),
+    RangeRule(P_RING_GROWTH, 1, StepBelow(kRingReachMost + 1)),
+    RangeRule(P_RING_FULL, -kRingReachMost, kRingReachMost),
     TurnStepRule(P_RING_SPIN),
-    {P_RING_BULLETS, PARAM_COUNT, kRingBulletsMost}, // each is drawn and tested every frame, i gaps on
-    RangeRule(P_RING_GAP, -kRingGapMost, kRingGapMost),
+    {P_RING_BULLETS, PARAM_COUNT, kRingBulletsMost}, // each is drawn and tested every frame
+    AnyRule(P_RING_GAP),                             // i gaps reckoned in 64 bits, the angle wrapped
     StepRule(P_RING_SPEED),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PAIR_PERIOD),
     AtLeastRule(P_A4_AIM, 0),
     AnyRule(P_A4_LAST),
-    // The blades are not culled: they rise and spread at most a screen away, where their turn about the
-    // boss stays in 32 bits, and their phases end within PARAM_FRAMES_MAX.
+    // The blades are not culled: they rise and spread for frames these bound, at most a screen away, where
+    // their turn about the boss stays in 32 bits (the rise, the spread and their frames share that reach).
+    // The ends of the spread and the fire phases and the firing moments are only compared (their products
+    // in 64 bits): one never met keeps the blade standing until a bomb or the stage clear. The turn is the
+    // half width of a clamp, never negative (0 waits for an exact aim).
     RangeRule(P_BLADE_RISE, -(2 << 16), 2 << 16),
     RangeRule(P_BLADE_SPREAD, 0, 1 << 16),
     RangeRule(P_BLADE_SPREAD_FRAMES, 0, 240),
-    FramesRule(P_BLADE_SPREAD_PHASE),
-    TurnRule(P_BLADE_TURN, 1),
-    FramesRule(P_BLADE_FIRE_GAP, 0),
-    FramesRule(P_BLADE_REMOVE),
+    AnyRule(P_BLADE_SPREAD_PHASE),
+    AtLeastRule(P_BLADE_TURN, 0),
+    AnyRule(P_BLADE_FIRE_GAP),
+    AnyRule(P_BLADE_REMOVE),
     RangeRule(P_BLADE_RISE_FRAMES, 0, 120),
-    // The flashes stand uncut until their life ends; their loop keeps the counter in 32 bits.
-    FramesRule(P_FLASH_LIFE),
-    FramesRule(P_FLASH_LASER),
-    {P_FLASH_ANIM, PARAM_COUNT, 10 << 16},
-    RangeRule(P_FLASH_LOOP, 0, 10 << 16),
+    // The flashes stand where they were left: their life and the laser's moment are only compared with
+    // their frame, and their animation is reckoned in 64 bits, its cell held inside the set.
+    AnyRule(P_FLASH_LIFE),
+    AnyRule(P_FLASH_LASER),
+    AnyRule(P_FLASH_ANIM),
+    AnyRule(P_FLASH_LOOP),
     RangeRule(P_LASER_SPEED, -kLaserStepMost, kLaserStepMost),
-    // A turning or pausing laser steps three times between two looks at the screen; its trail stands uncut.
-    FramesRule(P_LASER_TURN_AGE, 0),
+    // The turning age and the trail's life are only compared; a pause counts down from its value once, and
+    // a laser whose pause leaves it short of 0 stands (its trail growing) until a bomb or the stage clear.
+    AnyRule(P_LASER_TURN_AGE),
     {P_LASER_TURN_CHANCE, PARAM_RANDOM}, // a draw bound
-    FramesRule(P_LASER_PAUSE),
-    FramesRule(P_LASER_TRAIL_LIFE),
+    RangeRule(P_LASER_PAUSE, INT32_MIN + 1, INT32_MAX),
+    AnyRule(P_LASER_TRAIL_LIFE),
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_CHARGE),
     AtLeastRule(P_A5_AIM, 0),
@@ -243,10 +266,11 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A6_END_TIMER),
     AnyRule(P_A6_END),
     UnreadRule(113),
-    // The uncut exhaust puffs fade within PARAM_FRAMES_MAX.
-    RangeRule(P_EXHAUST_EARLY, 1 << 11, 20 << 16),
-    RangeRule(P_EXHAUST_LATE, 1 << 11, 20 << 16),
-    RangeRule(P_EXHAUST_SWITCH, 0, 20 << 16),
+    // An exhaust puff's flight wraps, so it flies at any speed while it fades: a step below 1 would never
+    // fade it (nor would a bomb), and the step added to an age below its last cell stays in 32 bits.
+    RangeRule(P_EXHAUST_EARLY, 1, StepBelow(20 << 16)),
+    RangeRule(P_EXHAUST_LATE, 1, StepBelow(20 << 16)),
+    AnyRule(P_EXHAUST_SWITCH), // only compared with the age
     UnreadRule(P_M_DRIFT - 1 + kMissileB),
 };
 // clang-format on

@@ -237,7 +237,7 @@ public:
 
     int32_t m_x, m_y, m_angle, m_frame = 0;
     int m_k;
-    int32_t m_anim = 0;
+    int64_t m_anim = 0; // 16.16, in 64 bits: a loop shorter than the step lets it grow for the whole life
 };
 
 class CAttack4Laser final : public CTask {

@@ -209,22 +209,26 @@ void CMissile::Flight() {
     if (m_speed < homingSpeed || m_frame >= homingFrames) {
         m_target = m_angle;
     }
-    int d = AngleDiff(m_target, m_angle);
-    const int32_t limit = Param(P(P_M_TOLERANCE));
+    // The turn off course and its damping are reckoned in 64 bits: any tolerance (below 0 the missile is
+    // never on course) and any share of the turn, the angle wrapped.
+    int64_t d = AngleDiff(m_target, m_angle);
+    const int64_t limit = Param(P(P_M_TOLERANCE));
     const int64_t damping = Param(P(P_M_DAMPING));
+    // The speed's sums in 64 bits, held to the top speed and the homing speed.
     if (d >= -limit && d <= limit) {
-        m_speed = std::min(m_speed + Param(P(P_M_ACCEL)), topSpeed);
+        m_speed = static_cast<int32_t>(std::min<int64_t>(int64_t{m_speed} + Param(P(P_M_ACCEL)), topSpeed));
     } else {
         // Off course: the excess turn is damped and the missile slows down, not below the homing speed.
         if (d > limit) {
-            d = static_cast<int>(((d - limit) * damping) >> 16) + limit;
+            d = (((d - limit) * damping) >> 16) + limit;
         } else {
-            d = static_cast<int>(((d + limit) * damping) >> 16) - limit;
+            d = (((d + limit) * damping) >> 16) - limit;
         }
-        m_speed = std::max(m_speed - Param(P(P_M_DECEL)), homingSpeed);
+        m_speed =
+            static_cast<int32_t>(std::max<int64_t>(int64_t{m_speed} - Param(P(P_M_DECEL)), homingSpeed));
     }
     if (m_frame < homingFrames) {
-        m_angle = WrapAngle(m_angle + (d >> 1));
+        m_angle = WrapAngle(static_cast<int>((m_angle + (d >> 1)) & 4095));
     }
     VectorFromAngle(m_angle, m_speed, &m_vx, &m_vy);
 }
@@ -261,8 +265,10 @@ bool CMissile::Update() {
         if (period > 0 && m_frame % period == 0) {
             const int32_t jitter = Draw1(32);
             const int32_t topSpeed = Param(P(P_M_TOP_SPEED));
-            const int32_t puff =
-                std::min(std::max((topSpeed - m_speed) * 8, Param(P(P_M_LOW_PUFF))), topSpeed);
+            // The puff's speed grows with the speed still to gain, reckoned in 64 bits.
+            const int64_t toGain = (int64_t{topSpeed} - m_speed) * 8;
+            const auto puff = static_cast<int32_t>(
+                std::min<int64_t>(std::max<int64_t>(toGain, Param(P(P_M_LOW_PUFF))), topSpeed));
             AddTask(
                 std::make_unique<CMissileExhaust>(m_tailX, m_tailY, WrapAngle(jitter + m_angle - 16), puff),
                 kExhaustLayer, 0);
@@ -309,8 +315,9 @@ bool CMissileExhaust::Update() {
     if (m_anim >= (20 << 16)) {
         return false;
     }
-    m_x += m_vx;
-    m_y += m_vy;
+    // A puff is never culled: its position wraps, so that it flies at any speed for as long as it fades.
+    m_x = static_cast<int32_t>(static_cast<uint32_t>(m_x) + static_cast<uint32_t>(m_vx));
+    m_y = static_cast<int32_t>(static_cast<uint32_t>(m_y) + static_cast<uint32_t>(m_vy));
     return true;
 }
 

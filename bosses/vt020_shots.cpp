@@ -255,7 +255,7 @@ CAttack3Ring::CAttack3Ring(int32_t x, int32_t y) : m_x(x), m_y(y) {
 }
 
 void CAttack3Ring::BulletAt(int i, int32_t* x, int32_t* y, int32_t* a) const {
-    *a = WrapAngle(m_spin + i * Param(P_RING_GAP));
+    *a = WrapAngle(static_cast<int>((m_spin + int64_t{i} * Param(P_RING_GAP)) & 4095));
     *x = m_x + MulFx(CosFx(*a), m_radius);
     *y = m_y + MulFx(SinFx(*a), m_radius);
 }
@@ -345,7 +345,7 @@ bool CAttack4Blade::Update() {
         break;
     }
     default:
-        if (frame == mFireOrder[m_k & 7] * Param(P_BLADE_FIRE_GAP) + 10) {
+        if (frame == int64_t{mFireOrder[m_k & 7]} * Param(P_BLADE_FIRE_GAP) + 10) { // in 64 bits
             const POINT tip = gaBladeTip[m_cell & 15];
             AddTask(std::make_unique<CAttack4Flash>(m_x + ((tip.x - 16) << 16), m_y + ((tip.y - 16) << 16),
                                                     m_angle, m_k),
@@ -389,9 +389,9 @@ bool CAttack4Flash::Update() {
 }
 
 void CAttack4Flash::Draw() {
-    // A loop length shorter than the step could leave the counter past the last cell: the cell stays in
-    // the set.
-    DrawCell(mFlashSet.get(), std::clamp(m_anim >> 16, 0, 9), m_x, m_y);
+    // A loop length shorter than the step (or a step or loop below 0) could leave the counter outside the
+    // cells: the cell stays in the set.
+    DrawCell(mFlashSet.get(), static_cast<int>(std::clamp<int64_t>(m_anim >> 16, 0, 9)), m_x, m_y);
 }
 
 CAttack4Laser::CAttack4Laser(int32_t x, int32_t y, int32_t angle, int k)

@@ -50,6 +50,15 @@ void AddShot(std::unique_ptr<CTask> shot) {
     AddPlayTask(std::move(shot), SHOT_LAYER, 0);
 }
 
+// The two streams' directions, the spread either side of the aim: the sums wrap with the angle, so that a
+// spread of any size (or sign) names a direction.
+int32_t AimLess(int32_t spread) {
+    return WrapAngle(static_cast<int32_t>(static_cast<uint32_t>(mAim) - static_cast<uint32_t>(spread)));
+}
+int32_t AimPlus(int32_t spread) {
+    return WrapAngle(static_cast<int32_t>(static_cast<uint32_t>(mAim) + static_cast<uint32_t>(spread)));
+}
+
 // Four pairs of sparks about a and b: each angle jittered by -16 .. 15 steps (a's draw first), both
 // starting m_radius out from the boss, each with a random speed and then a random step.
 template <class Spark> void SparkPair(int32_t a, int32_t b, int32_t radius) {
@@ -225,9 +234,12 @@ bool CAttack16::Phase() {
     if (Between(start, length) && Every(Param(P_A16_PERIOD))) {
         Streams();
     }
+    // The widening in 64 bits, up to the widest; a narrowing step past the least 32-bit spread wraps with
+    // the angles it turns.
     const int32_t widest = Param(P_A16_SPREAD_MAX);
     if (m_frame > Param(P_A16_SPREAD_AFTER) && m_spread < widest) {
-        m_spread = std::min(m_spread + Param(P_A16_SPREAD_STEP), widest);
+        m_spread =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{m_spread} + Param(P_A16_SPREAD_STEP), widest));
     }
     if (m_frame == int64_t{start} + length) { // the window's end, in 64 bits
         return EndWithTimer();
@@ -238,8 +250,8 @@ bool CAttack16::Phase() {
 // 448 sparks: for each of 16 directions a turn apart, ten small and four large pairs about both streams.
 void CAttack16::Burst() {
     mAim = MarkerAim();
-    int32_t a = WrapAngle(mAim - m_spread);
-    int32_t b = WrapAngle(m_spread + mAim);
+    int32_t a = AimLess(m_spread);
+    int32_t b = AimPlus(m_spread);
     for (int i = 0; i < kStreamShots; ++i) {
         for (int j = 0; j < 10; ++j) {
             SparkPair<CSparkSmall>(a, b, m_radius);
@@ -260,8 +272,8 @@ void CAttack16::Streams() {
         if (m_radius > speed) {
             m_radius -= speed;
         }
-        int32_t a = WrapAngle(mAim - m_spread);
-        int32_t b = WrapAngle(m_spread + mAim);
+        int32_t a = AimLess(m_spread);
+        int32_t b = AimPlus(m_spread);
         for (int k = 0; k < kStreamShots; ++k) {
             for (const int32_t angle : {a, b}) {
                 AddShot(std::make_unique<CAttack16Shot>(vlt::mBossX + OffsetFine(CosFx(angle), m_radius),
@@ -428,8 +440,9 @@ bool CAttack16Shot::Update() {
         // A chip only in the bomb's first frame; a blast always.
         if (vlt::mEraseState == 1 && vlt::mTaskList) {
             const int32_t range = Param(P_A16_CHIP_RANGE);
-            const auto turn = static_cast<int32_t>(Random1(static_cast<uint32_t>(range)));
-            const int32_t angle = WrapAngle(turn + m_angle - range / 2);
+            const uint32_t turn = Random1(static_cast<uint32_t>(range));
+            const int32_t angle =
+                WrapAngle(static_cast<int32_t>(turn + static_cast<uint32_t>(m_angle - range / 2)));
             AddTask<CScoreChip>(vlt::mTaskList, {CHIP_LAYER, 1, 0}, m_x, m_y, angle, Param(P_A16_CHIP_SPEED));
         }
         SpawnShotBlast(m_x, m_y, m_speed, m_angle, false);

@@ -50,18 +50,17 @@ const UnitResources kResources =
     UnitResourceTable("vt120", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: the divisors and the periods of counters that would run away
-// below 1, the steps without which a beam, a ring, a mark, a puff, a missile or a blast would never end,
-// and a blast that wraps inside its eight cells. While the tank drives on during an attack, each frame it
-// waits at a wall to turn holds off the boss's ceiling by a frame, so that only the attack can free the
-// boss: the lengths of those attacks (and the end timer of the beams, through which it drives on) stay
-// well below the ceiling, and the turret must turn back onto the hull (a step of at least 1). The other
-// waits, lengths and firing windows, the periods of counters that start again at 0 and the end timers take
-// any value: one that never comes holds the attack until the ceiling frees the boss. Every shot is culled
-// once it leaves its box, so it takes any step that the cull leaves in 32 bits (0 keeps it where it is, a
-// negative step sends it backwards). The rest is held where the code needs it: ageing and fading steps that
-// must end a mark, a puff, a ring or a blast and whose sums stay in 32 bits, a blast whose frame grows for
-// its whole life, tread and turn steps that are negated and wrapped, and offsets that keep the muzzles and
-// pods within the surroundings where a culled shot's step stays in 32 bits.
+// below 1, and the steps without which a beam, a ring, a mark, a puff or a missile would never end. While the
+// tank drives on during an attack, each frame it waits at a wall to turn holds off the boss's ceiling by a
+// frame, so that only the attack can free the boss: the lengths of those attacks (and the end timer of the
+// beams, through which it drives on) stay well below the ceiling, and the turret must turn back onto the hull
+// (a step of at least 1). The other waits, lengths and firing windows, the periods of counters that start
+// again at 0 and the end timers take any value: one that never comes holds the attack until the ceiling frees
+// the boss. Every shot is culled once it leaves its box, so it takes any step that the cull leaves in 32 bits
+// (0 keeps it where it is, a negative step sends it backwards). A blast's frame is reckoned in 64 bits. The
+// rest is held where the code needs it: ageing and fading steps that must end a mark, a puff or a ring and
+// whose sums stay in 32 bits, tread and turn steps that are negated and wrapped, and offsets that keep the
+// muzzles and pods within the surroundings where a culled shot's step stays in 32 bits.
 inline constexpr int32_t FRAMES_MAX = 1200;
 // A muzzle or pod lies ahead of and beside the tank on the field: two offsets of this many pixels put it
 // less than 1,408 pixels from the field, inside the 2,048 within which a culled shot's step stays in 32 bits.
@@ -104,7 +103,7 @@ const ParamRule kRules[] = {
     RangeRule(P_RING_FADE, 2, RING_FADE_END - 1),
     AnyRule(P_A2_WAIT),
     {P_A2_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
-    AnyRule(P_A2_BEAM_PERIOD),
+    AnyRule(P_A2_BEAM_PERIOD),                 // a pair on each multiple of either sign; 0 fires none
     AnyRule(P_A2_FIRING),
     // At least the hull's own turn step: the beams end only once the turret is back on the hull, and a
     // slower turret falls behind a wandering hull for good.
@@ -118,7 +117,8 @@ const ParamRule kRules[] = {
     // The warning and hold are compared with a count from 0 (0: at once); below 0 the beam would never end
     // and its count would run out of 32 bits.
     AtLeastRule(P_BEAM_HOLD, 0),
-    AtLeastRule(P_BEAM_STEP, 1), // walked in 64 bits; a step of 0 would walk its points for ever
+    // Walked in 64 bits, a negative step back from the muzzle; a step of 0 would walk its points for ever.
+    NotZeroRule(P_BEAM_STEP),
     AtLeastRule(P_BEAM_WARNING, 0),
     AnyRule(P_A4_WAIT),
     {P_A4_LENGTH, PARAM_RANGE, 1, FRAMES_MAX}, // the tank drives on meanwhile
@@ -153,12 +153,12 @@ const ParamRule kRules[] = {
     // once).
     RangeRule(P_MISSILE_RANGE, INT32_MIN, (2048 << 16) + 1),
     EndingAgeRule(P_SMOKE_AGE, 14),
-    // A blast's frame grows past 8 cells, is taken back by the wrap and grows by its step each frame of its
-    // life: together these keep it in 32 bits (a grow step below 1 would hold the blast for ever).
-    {P_BLAST_GROW, PARAM_RANGE, 1, 8 << 16},
-    {P_BLAST_WRAP, PARAM_RANGE, 1, 8 << 16},
-    {P_BLAST_STEP, PARAM_RANGE, 0, 8 << 16},
-    RangeRule(P_BLAST_LIFE, INT32_MIN, FRAMES_MAX), // 0 or below: it ends once it has grown
+    // A blast's frame is reckoned in 64 bits: any growth, wrap and step. One that never grows to 8 cells
+    // stands (and hurts) until a bomb or the stage clear; a life of 0 or below ends it once it has grown.
+    AnyRule(P_BLAST_GROW),
+    AnyRule(P_BLAST_WRAP),
+    AnyRule(P_BLAST_STEP),
+    AnyRule(P_BLAST_LIFE),
     AnyRule(P_A16_WAIT),
     AnyRule(P_A16_PAUSE),
     AnyRule(P_A16_FIRING),

@@ -133,9 +133,10 @@ public:
 };
 
 // Calls at(x, y) at each point of a beam from muzzle along heading, step pixels apart, from one step
-// beyond the muzzle while the point stays within -32 .. 671 x -32 .. 511 (exclusive).
+// beyond the muzzle while the point stays within -32 .. 671 x -32 .. 511 (exclusive). A negative step walks
+// the points back from the muzzle; every step but 0 leaves the box, and a step of 0 walks none.
 template <class At> void WalkBeam(const POINT& muzzle, int heading, int32_t step, At&& at) {
-    if (step < 1) {
+    if (step == 0) {
         return;
     }
     const int64_t dx = static_cast<int64_t>(CosFx(heading)) * step;
@@ -248,7 +249,7 @@ public:
     void Draw() override;
 
     int32_t m_x, m_y;
-    int32_t m_anim = 0;
+    int64_t m_anim = 0; // 16.16, in 64 bits: it may grow by its step each frame of its life
     int32_t m_phase = 0;
     int32_t m_count = 0;
 };

@@ -219,7 +219,9 @@ bool CAttack8Blast::Update() {
     if (vlt::mEraseState != 0) {
         return false;
     }
-    constexpr int32_t kCells = 8 << 16;
+    // The frame is reckoned in 64 bits: a wrap below the step lets it grow for the blast's whole life, and
+    // any growth, wrap and step of either sign stays defined there.
+    constexpr int64_t kCells = 8 << 16;
     const int32_t wrap = Param(P_BLAST_WRAP);
     bool shown = true;
     if (m_phase == 0) {
@@ -241,7 +243,7 @@ bool CAttack8Blast::Update() {
     }
     if (mBlastSprites) {
         if (shown) {
-            mBlastSprites->Draw(std::clamp(m_anim >> 16, 0, 7), m_x, m_y);
+            mBlastSprites->Draw(static_cast<int>(std::clamp<int64_t>(m_anim >> 16, 0, 7)), m_x, m_y);
         }
         vlt::mMarkerHit |= mBlastSprites->HitMarker(m_x, m_y, 0x10000);
     }

@@ -217,8 +217,9 @@ bool CAttack2::Phase() {
     }
     if (m_phase == 2) {
         if (m_frame < Param(P_A2_FIRING)) {
+            // A pair on each multiple of the period, of either sign; a period of 0 fires none.
             const int32_t period = Param(P_A2_BEAM_PERIOD);
-            if (period > 0 && m_frame % period == 0) {
+            if (period != 0 && m_frame % period == 0) {
                 if (vlt::mSoundManager) {
                     vlt::mSoundManager->PlaySound(SE_BEAM);
                 }

@@ -18,6 +18,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tests/support/work_dir.h"
 #include "tools/forge/params_vt020.h"
 
@@ -658,13 +659,7 @@ TEST_F(Vt020Test, CurvingShotSizeStaysAmongItsSetsWhateverTheLimit) {
 // up to the bound of the flight it makes uncut. The laser starts two steps out.
 TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { WAVE, ORB, LASER, BIG };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t x[3]; // whole pixels after each of three frames; -1 once it is gone
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     const Case cases[] = {
         {"wave head backwards", WAVE, vt020::P_A1_SPEED, -3 * kOne, {317, 314, 311}},
         {"wave head of 40 pixels", WAVE, vt020::P_A1_SPEED, 40 * kOne, {360, 400, 440}},
@@ -686,49 +681,492 @@ TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
         UseParams(p);
         const int32_t x = 320 * kOne;
         const int32_t y = 200 * kOne;
-        std::unique_ptr<CTask> made;
-        std::function<int32_t()> at;
         switch (c.shot) {
-        case WAVE: {
-            auto shot = std::make_unique<vt020::CAttack1Shot>(x, y, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
+        case WAVE:
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::CAttack1Shot>(x, y, 0), c.x);
             break;
-        }
         case ORB: {
-            auto shot = std::make_unique<vt020::COrbShot>(x, y, 0, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-            break;
-        }
-        case LASER: {
-            auto shot = std::make_unique<vt020::CAttack4Laser>(x, y, 0, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-            break;
-        }
-        case BIG: {
-            auto shot = std::make_unique<vt020::CAttack5Shot>(x, y, 0);
-            at = [s = shot.get()] { return s->m_x; };
-            made = std::move(shot);
-            break;
-        }
-        }
-        for (int frame = 0; frame < 3; ++frame) {
-            const bool alive = made->Update();
-            EXPECT_EQ(alive ? at() >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
-            if (!alive) {
-                break;
-            }
-        }
-        if (c.shot == ORB) {
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::COrbShot>(x, y, 0, 0), c.x);
             // Standing, it outlives its shelter; at its greatest it flies the shelter's whole length.
+            vt020::COrbShot shot(x, y, 0, 0);
             const int frames = c.speed == 0 ? 300 : 240;
-            for (int frame = 3; frame < frames; ++frame) {
-                ASSERT_TRUE(made->Update()) << "frame " << frame + 1;
+            for (int frame = 0; frame < frames; ++frame) {
+                ASSERT_TRUE(static_cast<CTask&>(shot).Update()) << "frame " << frame + 1;
             }
+            break;
+        }
+        case LASER:
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::CAttack4Laser>(x, y, 0, 0), c.x);
+            break;
+        case BIG:
+            testing_support::ExpectStepsAlongX(std::make_unique<vt020::CAttack5Shot>(x, y, 0), c.x);
+            break;
         }
         m_list.Clear();
+    }
+}
+
+// A missile gains its acceleration up to its top speed (in 64 bits), and each puff of its flight flies at
+// eight times the speed it still has to gain, at least the low puff speed and at most the top speed.
+TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
+    constexpr int32_t kStepMost = INT32_MAX - ((2048 + 1200 * 16) << 16);
+    const struct {
+        int32_t accel, top, low;
+        int32_t speed, puff; // after the first frame of flight
+    } rows[] = {
+        {kOne, 3 * kOne, 0, kOne, 3 * kOne},
+        {15 * kOne, 16 * kOne, 0, 15 * kOne, 8 * kOne},
+        {15 * kOne, 16 * kOne, 12 * kOne, 15 * kOne, 12 * kOne},
+        {INT32_MAX, 100 * kOne, 0, 100 * kOne, 0},
+        {1, kStepMost, 0, 1, kStepMost},
+        {0, 1 << 29, 0, 0, 1 << 29},             // eight times the gain leaves 32 bits
+        {0, -5 * kOne, 0, -5 * kOne, -5 * kOne}, // a top below 0 flies it backwards
+        {kOne, 3 * kOne, INT32_MIN, kOne, 3 * kOne},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.accel) + " " + std::to_string(row.top));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_M_ACCEL] = row.accel;
+        p[vt020::P_M_TOP_SPEED] = row.top;
+        p[vt020::P_M_LOW_PUFF] = row.low;
+        p[vt020::P_M_IGNITION] = 0;
+        p[vt020::P_M_IGNITION_PUFF] = 0; // none
+        p[vt020::P_M_FLIGHT_PUFF] = 1;
+        p[vt020::P_M_REAIM] = 0; // it keeps its heading
+        p[vt020::P_M_TOLERANCE] = 0;
+        UseParams(p);
+        for (const int field :
+             {vt020::P_M_ACCEL, vt020::P_M_TOP_SPEED, vt020::P_M_LOW_PUFF, vt020::P_M_REAIM}) {
+            ASSERT_EQ(vt020::Param(field), p[static_cast<size_t>(field)]) << field;
+        }
+        auto missile = std::make_unique<vt020::CMissileA>(320 * kOne, 240 * kOne, 0, 2); // ignites at once
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        m_list.Flush();
+        EXPECT_EQ(CountOf<vt020::CMissileExhaust>(), 0);
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        m_list.Flush();
+        EXPECT_EQ(missile->m_speed, row.speed);
+        std::vector<int32_t> puffs;
+        for (m_list.Begin(8); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* puff = dynamic_cast<vt020::CMissileExhaust*>(m_list.GetCurrent())) {
+                puffs.push_back(puff->m_speed);
+            }
+        }
+        EXPECT_EQ(puffs, std::vector<int32_t>{row.puff});
+        m_list.Clear();
+    }
+}
+
+// The trails stand where they were left and the exhaust puffs fly: each fades by its step until its last
+// cell, however small the step (below 1, which would never fade it, it loads as 1), a puff flying on at any
+// speed.
+TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsHoweverSmall) {
+    enum Kind { TRAIL, ORB_TRAIL, PUFF };
+    const struct {
+        const char* name;
+        Kind kind;
+        int field;
+        int32_t step, loaded;
+        int updates; // alive, or -1: still there after 3,000
+    } rows[] = {
+        {"trail by a cell", TRAIL, vt020::P_A1_TRAIL_STEP, kOne, kOne, 15},
+        {"trail of 0", TRAIL, vt020::P_A1_TRAIL_STEP, 0, 1, -1},
+        {"trail by the least step", TRAIL, vt020::P_A1_TRAIL_STEP, 1, 1, -1},
+        {"trail by a 4,096th of a cell", TRAIL, vt020::P_A1_TRAIL_STEP, 16, 16, 65535},
+        {"trail by the most step", TRAIL, vt020::P_A1_TRAIL_STEP, INT32_MAX, INT32_MAX - (16 << 16) + 1, 0},
+        {"orb trail by two cells", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, 2 * kOne, 2 * kOne, 7},
+        {"orb trail of -5", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, -5, 1, -1},
+        {"orb trail by the most step", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, INT32_MAX - (16 << 16) + 1,
+         INT32_MAX - (16 << 16) + 1, 0},
+        {"puff early by a cell", PUFF, vt020::P_EXHAUST_EARLY, kOne, kOne, 19},
+        {"puff of 0", PUFF, vt020::P_EXHAUST_EARLY, 0, 1, -1},
+        {"puff by the most step", PUFF, vt020::P_EXHAUST_EARLY, INT32_MAX - (20 << 16) + 1,
+         INT32_MAX - (20 << 16) + 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(row.field)] = row.step;
+        p[vt020::P_EXHAUST_SWITCH] = INT32_MAX; // every puff fades by its early step
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(row.field), row.loaded);
+        ASSERT_EQ(vt020::Param(vt020::P_EXHAUST_SWITCH), INT32_MAX);
+        std::unique_ptr<CTask> made;
+        switch (row.kind) {
+        case TRAIL:
+            made = std::make_unique<vt020::CAttack1Trail>(320 * kOne, 240 * kOne, 0);
+            break;
+        case ORB_TRAIL:
+            made = std::make_unique<vt020::COrbShotTrail>(320 * kOne, 240 * kOne, 0);
+            break;
+        case PUFF:
+            made = std::make_unique<vt020::CMissileExhaust>(320 * kOne, 240 * kOne, 0, INT32_MAX);
+            break;
+        }
+        int updates = 0;
+        const int most = std::max(3000, row.updates + 1);
+        while (updates < most && made->Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == most ? -1 : updates, row.updates);
+        m_list.Clear();
+    }
+}
+
+// The strands, the flashes and the laser's trail stand where they were left: each ends when its count meets
+// its life, however long, and one never met keeps it until a bomb or the stage clear.
+TEST_F(Vt020Test, StrandsFlashesAndLaserTrailsEndWhenTheirCountMeetsTheirLife) {
+    enum Kind { STRAND, FLASH, LASER_TRAIL };
+    const struct {
+        const char* name;
+        Kind kind;
+        int field;
+        int32_t life;
+        int updates; // alive, or -1: still there after 5,000
+    } rows[] = {
+        {"strand of 5", STRAND, vt020::P_STRAND_LIFE, 5, 4},
+        {"strand of 3,000", STRAND, vt020::P_STRAND_LIFE, 3000, 2999},
+        {"strand never met", STRAND, vt020::P_STRAND_LIFE, 0, -1},
+        {"flash of 2,000", FLASH, vt020::P_FLASH_LIFE, 2000, 2000},
+        {"flash of 0", FLASH, vt020::P_FLASH_LIFE, 0, 0},
+        {"flash never met", FLASH, vt020::P_FLASH_LIFE, -1, -1},
+        {"laser trail of 3,000", LASER_TRAIL, vt020::P_LASER_TRAIL_LIFE, 3000, 2999},
+        {"laser trail never met", LASER_TRAIL, vt020::P_LASER_TRAIL_LIFE, INT32_MIN, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int32_t> p = TestParams();
+        p[static_cast<size_t>(row.field)] = row.life;
+        p[vt020::P_FLASH_LASER] = -1; // no laser from the flash
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(row.field), row.life);
+        std::unique_ptr<CTask> made;
+        switch (row.kind) {
+        case STRAND:
+            made = std::make_unique<vt020::CAttack2Strand>(320 * kOne, 240 * kOne, 0, 1);
+            break;
+        case FLASH:
+            made = std::make_unique<vt020::CAttack4Flash>(320 * kOne, 240 * kOne, 0, 0);
+            break;
+        case LASER_TRAIL:
+            made = std::make_unique<vt020::CAttack4Trail>(320 * kOne, 240 * kOne, 0);
+            break;
+        }
+        int updates = 0;
+        while (updates < 5000 && made->Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates == 5000 ? -1 : updates, row.updates);
+        m_list.Clear();
+    }
+}
+
+// A strand hurts while its age is below its harm, a flash fires its laser on the frame named, and the
+// flash's animation, reckoned in 64 bits, grows by what its loop does not take back while its cell stays
+// among the ten.
+TEST_F(Vt020Test, StrandHarmFlashLaserAndFlashAnimationAsLoaded) {
+    std::vector<int32_t> p = TestParams();
+    p[vt020::P_STRAND_HARM] = INT32_MAX;
+    p[vt020::P_STRAND_LIFE] = -1;
+    p[vt020::P_FLASH_LIFE] = -1;
+    p[vt020::P_FLASH_LASER] = 1500;
+    p[vt020::P_FLASH_ANIM] = 20 * kOne;
+    p[vt020::P_FLASH_LOOP] = kOne;
+    UseParams(p);
+    for (const int field : {vt020::P_STRAND_HARM, vt020::P_FLASH_LASER, vt020::P_FLASH_ANIM}) {
+        ASSERT_EQ(vt020::Param(field), p[static_cast<size_t>(field)]) << field;
+    }
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 240;
+    vt020::mStrandSet = HitSet(64, 8);
+    vt020::CAttack2Strand strand(320 * kOne, 240 * kOne, 0, 1);
+    vt020::CAttack4Flash flash(320 * kOne, 240 * kOne, 0, 0);
+    int hurt = 0;
+    int laserAt = -1;
+    for (int f = 0; f < 2000; ++f) {
+        vlt::mMarkerHit = 0;
+        ASSERT_TRUE(static_cast<CTask&>(strand).Update());
+        hurt += vlt::mMarkerHit & 1;
+        ASSERT_TRUE(static_cast<CTask&>(flash).Update());
+        m_list.Flush();
+        if (laserAt < 0 && CountOf<vt020::CAttack4Laser>() > 0) {
+            laserAt = f;
+        }
+        m_list.Clear();
+    }
+    vt020::mStrandSet.reset();
+    EXPECT_EQ(hurt, 2000);                              // young all its life
+    EXPECT_EQ(laserAt, 1500);                           // the update at frame 1,500
+    EXPECT_EQ(flash.m_anim, int64_t{19} * 2000 * kOne); // past 32 bits
+}
+
+// At its turn a laser counts its pause down from one below it and moves on at 0: a pause of 0 or below
+// leaves it short of 0, standing where it turned until a bomb or the stage clear.
+TEST_F(Vt020Test, ALaserStandsForItsPauseAfterItsTurnOrForEverBelowOne) {
+    const struct {
+        int32_t pause, loaded;
+        int stands; // frames it stands after the turn, or -1: still after 3,000
+    } rows[] = {
+        {1, 1, 0}, {24, 24, 23}, {2500, 2500, 2499}, {0, 0, -1}, {-7, -7, -1}, {INT32_MIN, INT32_MIN + 1, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pause);
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_LASER_PAUSE] = row.pause;
+        p[vt020::P_LASER_TURN_AGE] = -1;   // it may turn from its first frame
+        p[vt020::P_LASER_TURN_CHANCE] = 1; // and does
+        p[vt020::P_LASER_SPEED] = kOne;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_LASER_PAUSE), row.loaded);
+        vt020::CAttack4Laser laser(320 * kOne, 240 * kOne, 0, 0);
+        ASSERT_TRUE(static_cast<CTask&>(laser).Update()); // moves, then turns
+        m_list.Clear();
+        const int32_t x = laser.m_x, y = laser.m_y;
+        int stands = 0;
+        while (stands < 3000) {
+            ASSERT_TRUE(static_cast<CTask&>(laser).Update());
+            m_list.Clear();
+            if (laser.m_x != x || laser.m_y != y) {
+                break;
+            }
+            ++stands;
+        }
+        EXPECT_EQ(stands == 3000 ? -1 : stands, row.stands);
+    }
+}
+
+// The helix twists by its spin each frame and moves on at each full twist: a spin of a whole twist or more
+// twists it every frame, up to what its phase carries; the late spin starts on the frame named, or never.
+TEST_F(Vt020Test, TheHelixTwistsOnByItsSpinWhateverItsSize) {
+    const struct {
+        int32_t spin, loaded, spinFrame;
+        int twists; // in its first four updates
+    } rows[] = {
+        {1024, 1024, 1000, 2}, {3000, 3000, 1000, 4}, {INT32_MAX - 2047, INT32_MAX - 2047, 1000, 4},
+        {0, 0, 1000, 0},                     // it stands where it was fired
+        {-5, 0, 1000, 0},      {1, 1, 0, 4}, // the late spin from the first update
+        {1, 1, -1, 0},                       // the late spin never comes
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.spin) + " " + std::to_string(row.spinFrame));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_HELIX_SPIN] = row.spin;
+        p[vt020::P_HELIX_SPIN_FRAME] = row.spinFrame;
+        p[vt020::P_HELIX_LATE_SPIN] = 2048;
+        p[vt020::P_HELIX_FIRST_STEP] = kOne;
+        p[vt020::P_HELIX_STEP] = kOne;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_SPIN), row.loaded);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_SPIN_FRAME), row.spinFrame);
+        vt020::CAttack2Beam beam(100 * kOne, 240 * kOne, 0);
+        int twists = 0;
+        for (int f = 0; f < 4; ++f) {
+            const int32_t x = beam.m_x;
+            ASSERT_TRUE(static_cast<CTask&>(beam).Update());
+            m_list.Clear();
+            if (beam.m_x != x) {
+                ++twists;
+                EXPECT_EQ(beam.m_x - x, 2 * kOne); // a step of the old length and one of the new
+                EXPECT_EQ(beam.m_phaseAngle, 0);
+            }
+        }
+        EXPECT_EQ(twists, row.twists);
+    }
+}
+
+// The helix moves on at each full twist by a step of its first length and one of its later, of either sign
+// and out to what its positions carry; a step of 0 keeps it where it was fired.
+TEST_F(Vt020Test, TheHelixMovesOnByItsStepsOfEitherSign) {
+    constexpr int32_t kMost = ((32767 - 640 - 120) / 4) * kOne;
+    const struct {
+        int32_t first, later, loaded;
+        int32_t x[3]; // whole pixels after the constructor and after each of the first two twists (-1: gone)
+    } rows[] = {
+        {kOne, 3 * kOne, 3 * kOne, {101, 105, 111}},
+        {-2 * kOne, -kOne, -kOne, {98, 95, 93}},
+        {0, 0, 0, {100, 100, 100}},
+        {kMost, kMost, kMost, {100 + 8001, -1, -1}}, // culled at its first twist, far off
+        {kOne, INT32_MIN, -kMost, {101, -1, -1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.first) + " " + std::to_string(row.later));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_HELIX_FIRST_STEP] = row.first;
+        p[vt020::P_HELIX_STEP] = row.later;
+        p[vt020::P_HELIX_SPIN] = 2048; // a twist each frame
+        p[vt020::P_HELIX_SPIN_FRAME] = -1;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_FIRST_STEP), row.first);
+        ASSERT_EQ(vt020::Param(vt020::P_HELIX_STEP), row.loaded);
+        vt020::CAttack2Beam beam(100 * kOne, 240 * kOne, 0);
+        EXPECT_EQ(beam.m_x >> 16, row.x[0]);
+        for (int twist = 1; twist < 3; ++twist) {
+            const bool on = static_cast<CTask&>(beam).Update();
+            m_list.Clear();
+            if (row.x[twist] == -1) {
+                EXPECT_FALSE(on) << twist;
+                break;
+            }
+            ASSERT_TRUE(on) << twist;
+            EXPECT_EQ(beam.m_x >> 16, row.x[twist]) << twist;
+        }
+    }
+}
+
+// The ring grows in place from its first radius until it passes its full one, of either sign (below 0 its
+// bullets stand opposite), then flies. Its bullets stand i gaps on, of any size.
+TEST_F(Vt020Test, TheRingGrowsInPlaceToItsFullRadiusOfEitherSign) {
+    constexpr int32_t kReach = (2048 - 639) * kOne;
+    const struct {
+        int32_t radius, growth, full;
+        int fullAt;       // the update on which it is full and flies, or -1: still growing after 500
+        int32_t markerDx; // whole pixels right of the centre: the bullet at angle 0 once it stands there
+    } rows[] = {
+        {10 * kOne, 1, 40 * kOne, -1,
+         10}, // a 65,536th of a pixel a frame: still growing       {-20 * kOne, 5 * kOne, 40 * kOne, 13, 40},
+        {-40 * kOne, kOne, -30 * kOne, 11, -30},
+        {kReach, 1, kReach, 1, 0},
+        {0, INT32_MAX - kReach, kReach, 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.radius >> 16) + " by " + std::to_string(row.growth) + " to " +
+                     std::to_string(row.full >> 16));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_RING_RADIUS] = row.radius;
+        p[vt020::P_RING_GROWTH] = row.growth;
+        p[vt020::P_RING_FULL] = row.full;
+        p[vt020::P_RING_BULLETS] = 1;
+        p[vt020::P_RING_SPEED] = 0; // it stays at its centre when it flies
+        UseParams(p);
+        for (const int field : {vt020::P_RING_RADIUS, vt020::P_RING_GROWTH, vt020::P_RING_FULL}) {
+            ASSERT_EQ(vt020::Param(field), p[static_cast<size_t>(field)]) << field;
+        }
+        vt020::mRingSet = HitSet(32, 4);
+        vt020::CAttack3Ring ring(320 * kOne, 240 * kOne);
+        ring.m_spin = 0;
+        vlt::mMarkerX = 320 + row.markerDx;
+        vlt::mMarkerY = 240;
+        int fullAt = -1;
+        for (int update = 1; update <= 500 && fullAt < 0; ++update) {
+            vlt::mMarkerHit = 0;
+            ASSERT_TRUE(static_cast<CTask&>(ring).Update()) << update;
+            if (ring.m_phase == 1) {
+                fullAt = update;
+                EXPECT_EQ(ring.m_radius, row.full);
+                if (row.markerDx != 0) {
+                    EXPECT_EQ(vlt::mMarkerHit & 1, 1); // the bullet stands on the marker
+                }
+            }
+        }
+        EXPECT_EQ(fullAt, row.fullAt);
+        if (row.fullAt < 0) {
+            EXPECT_EQ(ring.m_radius, row.radius + 500 * row.growth); // still growing in place
+            EXPECT_EQ(vlt::mMarkerHit & 1, 1);
+        }
+        vt020::mRingSet.reset();
+    }
+    // Bullet i stands i gaps on from the spin, reckoned past 32 bits and wrapped: here the third bullet
+    // stands half a turn on, opposite the first.
+    std::vector<int32_t> p = TestParams();
+    p[vt020::P_RING_RADIUS] = 40 * kOne;
+    p[vt020::P_RING_FULL] = 40 * kOne;
+    p[vt020::P_RING_BULLETS] = 3;
+    p[vt020::P_RING_GAP] = 1024 + 4096 * 300000;
+    p[vt020::P_RING_SPEED] = 0;
+    UseParams(p);
+    ASSERT_EQ(vt020::Param(vt020::P_RING_GAP), 1024 + 4096 * 300000);
+    vt020::mRingSet = HitSet(32, 4);
+    vt020::CAttack3Ring ring(320 * kOne, 240 * kOne);
+    ring.m_spin = 0;
+    for (const int32_t dx : {-40, 40}) {
+        vlt::mMarkerX = 320 + dx;
+        vlt::mMarkerHit = 0;
+        ASSERT_TRUE(static_cast<CTask&>(ring).Update());
+        EXPECT_EQ(vlt::mMarkerHit & 1, 1) << dx;
+    }
+    vt020::mRingSet.reset();
+}
+
+// A homing missile on course (within its tolerance) turns half the way to its target; off course it takes
+// its damping's share of the turn beyond the tolerance. Both are reckoned in 64 bits: a tolerance below 0
+// is never met, and a share above 1.0 or below 0 turns it past the target or away from it.
+TEST_F(Vt020Test, AMissileTurnsByItsToleranceAndDampingOfAnySize) {
+    const struct {
+        int32_t tolerance, damping;
+        int32_t angle; // after its first frame of flight, heading 0 with the marker at 1024
+    } rows[] = {
+        {48, kOne / 8, 85},      // (976 / 8 + 48) / 2
+        {2048, kOne / 8, 512},   // on course: half of 1024
+        {-100, kOne, 512},       // never on course: (1124 - 100) / 2
+        {48, 4 * kOne, 1976},    // (976 * 4 + 48) / 2
+        {48, -kOne, 4096 - 464}, // (-976 + 48) / 2
+        {INT32_MIN, kOne, 512},  // (1024 + 2^31 - 2^31) / 2
+        {0, INT32_MAX, 4095},    // (1024 * (2^31 - 1)) >> 17, wrapped
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.tolerance) + " " + std::to_string(row.damping));
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_M_TOLERANCE] = row.tolerance;
+        p[vt020::P_M_DAMPING] = row.damping;
+        p[vt020::P_M_IGNITION] = 0;
+        p[vt020::P_M_REAIM] = 1;
+        p[vt020::P_M_HOMING_SPEED] = 0;
+        p[vt020::P_M_HOMING_FRAMES] = 1000;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(vt020::P_M_TOLERANCE), row.tolerance);
+        ASSERT_EQ(vt020::Param(vt020::P_M_DAMPING), row.damping);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 400; // straight below the missile
+        auto missile = std::make_unique<vt020::CMissileA>(320 * kOne, 240 * kOne, 0, 2); // ignites at once
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        ASSERT_TRUE(static_cast<CTask&>(*missile).Update());
+        EXPECT_EQ(missile->m_angle, row.angle);
+        m_list.Clear();
+    }
+}
+
+// A blade's spread and fire phases end on the frames named, however late; one never met keeps the blade
+// standing where it is. Its firing moment is reckoned in 64 bits, and a turn of 0 waits for an exact aim.
+TEST_F(Vt020Test, ABladeKeepsItsPhaseUntilTheFrameNamed) {
+    const struct {
+        const char* name;
+        int field;
+        int32_t value;
+        int updates;
+        int phase; // after the updates
+        bool alive;
+    } rows[] = {
+        {"spread phase of 1,500, before its end", vt020::P_BLADE_SPREAD_PHASE, 1500, 1500, 1, true},
+        {"spread phase of 1,500, after its end", vt020::P_BLADE_SPREAD_PHASE, 1500, 1600, 3, true},
+        {"spread phase never met", vt020::P_BLADE_SPREAD_PHASE, -1, 2000, 1, true},
+        {"removal never met", vt020::P_BLADE_REMOVE, INT32_MIN, 2000, 3, true},
+        {"removal at 1,500", vt020::P_BLADE_REMOVE, 1500, 2000, 3, false},
+        {"a turn of 0", vt020::P_BLADE_TURN, 0, 2000, 2, true},
+        {"a firing gap past 32 bits", vt020::P_BLADE_FIRE_GAP, INT32_MAX, 2000, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int32_t> p = TestParams();
+        p[vt020::P_BLADE_SPREAD_PHASE] = 5;
+        p[vt020::P_BLADE_REMOVE] = 100000;
+        p[static_cast<size_t>(row.field)] = row.value;
+        UseParams(p);
+        ASSERT_EQ(vt020::Param(row.field), row.value);
+        for (int i = 0; i < 8; ++i) {
+            vt020::mFireOrder[i] = 7; // the last rank: 7 gaps on
+        }
+        // Aimed a quarter turn from its heading, so that a turn of 0 never brings it round.
+        vt020::CAttack4Blade blade(320 * kOne, 240 * kOne, 0, 0);
+        bool alive = true;
+        int updates = 0;
+        for (; updates < row.updates && alive; ++updates) {
+            alive = static_cast<CTask&>(blade).Update();
+            m_list.Clear();
+        }
+        EXPECT_EQ(alive, row.alive);
+        if (alive) {
+            EXPECT_EQ(blade.m_phase, row.phase);
+        }
     }
 }
 
@@ -909,15 +1347,15 @@ TEST(Vt020Params, BrokenBlocksAreMendedOnLoad) {
     EXPECT_EQ(p(vt020::P_RING_BULLETS), 0);
     EXPECT_EQ(p(vt020::P_ORB_TRAIL_LAYER), 14);
     for (int index :
-         std::initializer_list<int>{vt020::P_ARM_JITTER, vt020::P_LASER_TURN_CHANCE, vt020::P_M_REAIM,
-                                    vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET, vt020::P_ORB_CATCH_UP}) {
+         std::initializer_list<int>{vt020::P_ARM_JITTER, vt020::P_LASER_TURN_CHANCE, vt020::P_ORB_CATCH_UP}) {
         EXPECT_EQ(p(index), 1) << index;
     }
     // Periods tested as "never" below 1, moments only compared with a frame, aims and the turn back to rest
     // of 0 (an exact aim): all of them load as they are.
     for (int index : std::initializer_list<int>{vt020::P_A2_SPRAY, vt020::P_A3_PERIOD, vt020::P_A8_PERIOD,
                                                 vt020::P_A0_AIM, vt020::P_ARM_REST_TURN, vt020::P_A5_END,
-                                                vt020::P_ARM_RECALL_WAIT}) {
+                                                vt020::P_ARM_RECALL_WAIT, vt020::P_M_REAIM,
+                                                vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET}) {
         EXPECT_EQ(p(index), 0) << index;
     }
 }

@@ -161,6 +161,9 @@ TEST_F(Vt110Test, AMinionFiresItsBurstInsideItsFireStateAndEarnsItsBitRegardless
         {0, 20, {}},
         {-3, 20, {}},
         {1, 2000, {}}, // a gap longer than the state
+        {3, 0, {}},    // a gap below 1: none
+        {3, -20, {}},
+        {-3, -20, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.shots) + " shots " + std::to_string(c.gap) + " apart");
@@ -252,6 +255,87 @@ TEST_F(Vt110Test, ASwingAtASpinOfOneStepTakesAFrameAStepAndEndsBeforeTheCeiling)
     // Out in 3,072 frames, firing for 1,200, back in 2,050.
     EXPECT_EQ(frames, 3072 + 1200 + 2050 - 1);
     EXPECT_EQ(mOrbitSpin, 1);
+}
+
+// The firing's length is only compared with the frame: a long one holds the satellites where they stand
+// for as long, and one never met (0 or below) keeps them standing and firing past the attack ceiling.
+TEST_F(Vt110Test, TheSwingHoldsItsSatellitesForTheWholeFiringHoweverLong) {
+    const struct {
+        int32_t length;
+        int frames; // of the firing, or -1: still firing after the ceiling's frames
+    } rows[] = {{1, 1}, {3000, 3000}, {0, -1}, {-5, -1}, {INT32_MAX, -1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        UseParams({{P_A1_LENGTH, row.length}, {P_A1_FAN_PERIOD, 500}, {P_A1_RING_AFTER, INT32_MAX}});
+        ASSERT_EQ(Param(P_A1_LENGTH), row.length);
+        auto attack = Start<CAttack1>(ATTACK_SWING);
+        ASSERT_NE(attack, nullptr);
+        while (attack->m_phase == 0) {
+            ASSERT_TRUE(Step(*attack));
+        }
+        const int32_t standing = mOrbitAngle;
+        int frames = 0;
+        bool fired = false;
+        while (attack->m_phase == 1 && frames < BOSS_ATTACK_CEILING) {
+            m_list.Clear();
+            ASSERT_TRUE(Step(*attack));
+            ++frames;
+            fired = fired || !On<CAttack1FanShot>(SHOT_LAYER).empty();
+            if (attack->m_phase == 1) {
+                ASSERT_EQ(mOrbitAngle, standing) << frames;
+                ASSERT_EQ(mOrbitSpin, 0) << frames;
+            }
+        }
+        EXPECT_EQ(attack->m_phase == 1 ? -1 : frames, row.frames);
+        EXPECT_EQ(fired, row.frames != 1);
+        m_list.Clear();
+    }
+}
+
+// Both radii load as they are out to the field's surroundings, of either sign (below 0 each satellite
+// stands opposite its angle): the swing takes the satellites from the one to the other and back.
+TEST_F(Vt110Test, TheSwingMovesTheSatellitesBetweenRadiiOfEitherSign) {
+    constexpr int32_t kPixel = 1 << 16;
+    const struct {
+        int32_t rest, firing;
+    } rows[] = {
+        {-2048 * kPixel, 2048 * kPixel},
+        {2048 * kPixel, -2048 * kPixel},
+        {-100 * kPixel, 0},
+        {600 * kPixel, 1500 * kPixel},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.rest >> 16) + " to " + std::to_string(row.firing >> 16));
+        UseParams(
+            {{P_ORBIT_RADIUS, row.rest}, {P_A1_RADIUS, row.firing}, {P_A1_FAN_PERIOD, 1}, {P_A1_LENGTH, 2}});
+        ASSERT_EQ(Param(P_ORBIT_RADIUS), row.rest);
+        ASSERT_EQ(Param(P_A1_RADIUS), row.firing);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 400; // aim 1024: the first satellite stands at angle 0
+        auto attack = Start<CAttack1>(ATTACK_SWING);
+        ASSERT_NE(attack, nullptr);
+        EXPECT_EQ(mOrbitRadius, row.rest); // the new boss put its satellites there
+        while (attack->m_phase == 0) {
+            ASSERT_TRUE(Step(*attack));
+            const int64_t lo = std::min(row.rest, row.firing), hi = std::max(row.rest, row.firing);
+            ASSERT_GE(mOrbitRadius, lo);
+            ASSERT_LE(mOrbitRadius, hi);
+        }
+        EXPECT_EQ(mOrbitRadius, row.firing);
+        m_list.Clear();
+        ASSERT_TRUE(Step(*attack));
+        // The + side's fan leaves from the satellite at angle 0, the other's from the one opposite.
+        std::set<int32_t> from;
+        for (CAttack1FanShot* fan : On<CAttack1FanShot>(SHOT_LAYER)) {
+            from.insert((fan->m_x - vlt::mBossX) >> 16);
+        }
+        EXPECT_EQ(from, (std::set<int32_t>{row.firing >> 16, -(row.firing >> 16)}));
+        while (Step(*attack)) {
+        }
+        EXPECT_EQ(mOrbitRadius, row.rest);
+        EXPECT_EQ(mOrbitSpin, 1);
+        m_list.Clear();
+    }
 }
 
 // ---- Every attack on its own
@@ -581,6 +665,58 @@ TEST_F(Vt110Test, StreamRingsFallFromTheCarriedRadiusInward) {
     }
 }
 
+// The streams stand the spread either side of the aim, whatever its size or sign (a negative spread swaps
+// their sides); the spread widens by its step up to the widest in 64 bits, and a narrowing step takes it
+// down until it wraps past the least 32-bit value.
+TEST_F(Vt110Test, TheStreamsStandTheirSpreadEitherSideOfTheAimAndWidenToTheWidest) {
+    const struct {
+        int32_t spread, widest, step;
+        int32_t after[3]; // the spread after each of the first three frames
+    } rows[] = {
+        {100, 2048, 300, {400, 700, 1000}},
+        {1, INT32_MAX, INT32_MAX, {INT32_MAX, INT32_MAX, INT32_MAX}},
+        {-100, 2048, -50, {-150, -200, -250}},
+        {300, 100, 50, {300, 300, 300}}, // already wider than the widest
+        {INT32_MIN + 10, 0, -20, {INT32_MAX - 9, INT32_MAX - 9, INT32_MAX - 9}},
+        {INT32_MAX, INT32_MIN, INT32_MIN, {INT32_MAX, INT32_MAX, INT32_MAX}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.spread) + " " + std::to_string(row.step));
+        UseParams({{P_A16_SPEED, 10 << 16},
+                   {P_A16_START, 0},
+                   {P_A16_PERIOD, 1},
+                   {P_A16_BURST, 1000},
+                   {P_A16_SPREAD, row.spread},
+                   {P_A16_SPREAD_MAX, row.widest},
+                   {P_A16_SPREAD_STEP, row.step},
+                   {P_A16_SPREAD_AFTER, -1}});
+        ASSERT_EQ(Param(P_A16_SPREAD), row.spread);
+        ASSERT_EQ(Param(P_A16_SPREAD_MAX), row.widest);
+        ASSERT_EQ(Param(P_A16_SPREAD_STEP), row.step);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 400; // aim 1024
+        auto attack = Start<CAttack16>(ATTACK_STREAMS);
+        ASSERT_NE(attack, nullptr);
+        int32_t fired = row.spread; // the spread of the ring the next firing frame fires
+        for (int f = 0; f < 3; ++f) {
+            m_list.Clear();
+            ASSERT_TRUE(Step(*attack));
+            EXPECT_EQ(attack->m_spread, row.after[f]) << f;
+            if (f == 1) {
+                // Frame 1 fires one ring at radius 0, each stream 16 directions a sixteenth apart.
+                std::multiset<int32_t> expected;
+                for (int k = 0; k < 16; ++k) {
+                    expected.insert(static_cast<int32_t>((1024 - int64_t{fired} + 256 * k) & 4095));
+                    expected.insert(static_cast<int32_t>((1024 + int64_t{fired} + 256 * k) & 4095));
+                }
+                EXPECT_EQ(AnglesOf<CAttack16Shot>(), expected);
+            }
+            fired = attack->m_spread;
+        }
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt110Test, TheSparkBurstComesOutOfTheBossAndStreamShotsGiveChipsOnlyInTheBombsFirstFrame) {
     UseParams({{P_A16_BURST, 0}});
     auto attack = Start<CAttack16>(ATTACK_STREAMS);
@@ -603,6 +739,210 @@ TEST_F(Vt110Test, TheSparkBurstComesOutOfTheBossAndStreamShotsGiveChipsOnlyInThe
         EXPECT_EQ(CountOf<CBlast16>(), 1);
         m_list.Clear();
     }
+}
+
+// A stream shot's chip leaves within the range about the shot's direction, the angle wrapped, at any
+// speed: the chip wraps its own steps and leaves the field.
+TEST_F(Vt110Test, AStreamShotsChipLeavesWithinItsRangeAtAnySpeed) {
+    const struct {
+        int32_t range, speed;
+        bool along; // exactly along the shot (a range of 1)
+    } rows[] = {
+        {1, 3 << 16, true},          {1, -(3 << 16), true},    {1, 0, true},
+        {INT32_MAX, 5 << 16, false}, {4096, INT32_MIN, false}, {1, INT32_MAX, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.range) + " " + std::to_string(row.speed));
+        UseParams({{P_A16_CHIP_RANGE, row.range}, {P_A16_CHIP_SPEED, row.speed}});
+        ASSERT_EQ(Param(P_A16_CHIP_RANGE), row.range);
+        ASSERT_EQ(Param(P_A16_CHIP_SPEED), row.speed);
+        vlt::mEraseState = 1;
+        CAttack16Shot shot(100 << 16, 100 << 16, 1024); // heading down
+        EXPECT_FALSE(shot.Update());
+        m_list.Flush();
+        const std::vector<CScoreChip*> chips = On<CScoreChip>(3);
+        ASSERT_EQ(chips.size(), 1u);
+        if (row.along) {
+            EXPECT_EQ(chips[0]->mVX, 0);
+            EXPECT_EQ(chips[0]->mVY, row.speed);
+        }
+        vlt::mEraseState = 0;
+        for (int f = 0; f < 20000 && CountOf<CScoreChip>() > 0; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CScoreChip>(), 0); // it leaves the field, or its life runs out
+        m_list.Clear();
+    }
+}
+
+// A firing's first ring stands at the carried radius, up to the speed itself: a stream as fast as the
+// surroundings allow fires one ring a frame, each 7 pixels further out than the one before.
+TEST_F(Vt110Test, AStreamAsFastAsTheSurroundingsFiresOneRingAFrameFurtherOut) {
+    UseParams({{P_A16_SPEED, 2048 << 16},
+               {P_A16_START, 0},
+               {P_A16_PERIOD, 1},
+               {P_A16_BURST, 1000},
+               {P_A16_SPREAD, 0},
+               {P_A16_SPREAD_AFTER, 1000}});
+    ASSERT_EQ(Param(P_A16_SPEED), 2048 << 16);
+    vlt::mMarkerX = 600;
+    vlt::mMarkerY = 240;
+    auto attack = Start<CAttack16>(ATTACK_STREAMS);
+    ASSERT_TRUE(Step(*attack)); // frame 0 lies outside the window
+    for (const int32_t radius : {0, 7, 14, 21}) {
+        m_list.Clear();
+        ASSERT_TRUE(Step(*attack));
+        const std::vector<CAttack16Shot*> shots = On<CAttack16Shot>(SHOT_LAYER);
+        ASSERT_EQ(shots.size(), 32u);
+        EXPECT_EQ((shots[0]->m_x - vlt::mBossX) >> 16, radius); // the first shot lies on the aim
+    }
+}
+
+// The periods of the timing tests load as they are: below 1 they never come, so the attack fires none of
+// what they time (and attack 32, whose fans never come, stays in its fan phase).
+TEST_F(Vt110Test, APeriodBelowOneNeverFires) {
+    enum Kind { STREAMS, FANS, RINGS, VOLLEYS };
+    const struct {
+        const char* name;
+        Kind kind;
+        int field;
+        int32_t period;
+        bool fires;
+    } rows[] = {
+        {"streams every frame", STREAMS, P_A16_PERIOD, 1, true},
+        {"streams of period 0", STREAMS, P_A16_PERIOD, 0, false},
+        {"streams of period -4", STREAMS, P_A16_PERIOD, -4, false},
+        {"fans every 5 frames", FANS, P_A32_FAN_PERIOD, 5, true},
+        {"fans of period 0", FANS, P_A32_FAN_PERIOD, 0, false},
+        {"fans of the least period", FANS, P_A32_FAN_PERIOD, INT32_MIN, false},
+        {"rings every 7 frames", RINGS, P_A64_RING_PERIOD, 7, true},
+        {"rings of period 0", RINGS, P_A64_RING_PERIOD, 0, false},
+        {"volleys every 7 frames", VOLLEYS, P_A64_VOLLEY_PERIOD, 7, true},
+        {"volleys of period -7", VOLLEYS, P_A64_VOLLEY_PERIOD, -7, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseParams({{row.field, row.period},
+                   {P_A16_START, 0},
+                   {P_A16_LENGTH, 60},
+                   {P_A16_BURST, 1000},
+                   {P_A32_WAIT, 0},
+                   {P_A64_START, 0},
+                   {P_A64_VOLLEY_START, 0},
+                   {P_A64_LENGTH, 60}});
+        ASSERT_EQ(Param(row.field), row.period);
+        std::unique_ptr<CTask> attack;
+        std::function<size_t()> count;
+        switch (row.kind) {
+        case STREAMS:
+            attack = Start<CAttack16>(ATTACK_STREAMS);
+            count = [this] { return On<CAttack16Shot>(SHOT_LAYER).size(); };
+            break;
+        case FANS:
+            attack = Start<CAttack32>(ATTACK_PHASES);
+            count = [this] { return On<CAttack32FanShot>(SHOT_LAYER).size(); };
+            break;
+        case RINGS:
+            attack = Start<CAttack64>(ATTACK_SATELLITE_VOLLEYS);
+            count = [this] { return On<CAttack64Shot>(SHOT_LAYER).size(); };
+            break;
+        case VOLLEYS:
+            attack = Start<CAttack64>(ATTACK_SATELLITE_VOLLEYS);
+            count = [this] { return On<CVolleyShot>(SHOT_LAYER).size(); };
+            break;
+        }
+        ASSERT_NE(attack, nullptr);
+        size_t made = 0;
+        for (int f = 0; f < 50; ++f) {
+            m_list.Clear();
+            ASSERT_TRUE(Step(*attack)) << f;
+            made += count();
+        }
+        EXPECT_EQ(made > 0, row.fires);
+        if (row.kind == FANS) {
+            EXPECT_EQ(static_cast<CAttack32&>(*attack).m_phase == 1, !row.fires); // past its fans, or not
+        }
+        m_list.Clear();
+    }
+}
+
+// A volley makes its count of shots in one frame, none for 0 or below, and no more than the play list
+// holds.
+TEST_F(Vt110Test, AVolleyMakesItsCountOfShotsNoneBelowOne) {
+    const struct {
+        int field;
+        int32_t count, loaded;
+        size_t made;
+    } rows[] = {
+        {P_A2_DROPS, 200, 200, 200},      {P_A2_DROPS, 0, 0, 0},       {P_A2_DROPS, -5, -5, 0},
+        {P_A2_DROPS, INT32_MAX, 4096, 0}, {P_A4_SHOTS, 150, 150, 150}, {P_A4_SHOTS, INT32_MIN, INT32_MIN, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.field) + " " + std::to_string(row.count));
+        UseParams(
+            {{row.field, row.count}, {P_A2_START, 0}, {P_A2_PERIOD, 1}, {P_A4_START, 0}, {P_A4_PERIOD, 1}});
+        ASSERT_EQ(Param(row.field), row.loaded);
+        if (row.count == INT32_MAX) {
+            continue; // held to what the list can take
+        }
+        std::unique_ptr<CTask> attack;
+        if (row.field == P_A2_DROPS) {
+            attack = Start<CAttack2>(ATTACK_RAIN);
+        } else {
+            attack = Start<CAttack4>(ATTACK_SPREAD);
+        }
+        ASSERT_NE(attack, nullptr);
+        ASSERT_TRUE(Step(*attack)); // frame 0 lies outside the window
+        m_list.Clear();
+        ASSERT_TRUE(Step(*attack));
+        EXPECT_EQ(On<CAttack2Shot>(SHOT_LAYER).size() + On<CAttack4Shot>(SHOT_LAYER).size(), row.made);
+        m_list.Clear();
+    }
+}
+
+// An animation step of a whole loop wraps back onto the cell it left: the phase stands, inside its set.
+TEST_F(Vt110Test, AnAnimationStepOfAWholeLoopStandsOnItsCell) {
+    const struct {
+        int field;
+        int cells;
+    } rows[] = {
+        {P_A1_RING_ANIM, RING_CELLS}, {P_A8_ANIM, SHOT_CELLS},          {P_A32_FAN_ANIM, SHOT_CELLS},
+        {P_A32_ORB_ANIM, SHOT_CELLS}, {P_MINION_SHOT_ANIM, SHOT_CELLS},
+    };
+    for (const auto& row : rows) {
+        for (const int32_t step : {row.cells << 16, (row.cells << 16) - 1}) {
+            SCOPED_TRACE(std::to_string(row.field) + " " + std::to_string(step));
+            UseParams({{row.field, step}});
+            ASSERT_EQ(Param(row.field), step);
+            const int32_t x = 320 << 16, y = 240 << 16;
+            std::unique_ptr<CLoopingShot> shot;
+            switch (row.field) {
+            case P_A1_RING_ANIM:
+                shot = std::make_unique<CAttack1RingShot>(x, y, 0);
+                break;
+            case P_A8_ANIM:
+                shot = std::make_unique<CAttack8Shot>(x, y, 0);
+                break;
+            case P_A32_FAN_ANIM:
+                shot = std::make_unique<CAttack32FanShot>(x, y, 0);
+                break;
+            case P_A32_ORB_ANIM:
+                shot = std::make_unique<CAttack32Shot>(x, y, 0);
+                break;
+            default:
+                shot = std::make_unique<CMinionShot>(x, y, 0);
+                break;
+            }
+            for (int f = 1; f <= 3; ++f) {
+                ASSERT_TRUE(shot->Update());
+                // A whole loop stands at 0; one 65,536th less steps back a 65,536th each frame after the
+                // first.
+                EXPECT_EQ(shot->m_anim, step == row.cells << 16 ? 0 : step - (f - 1)) << f;
+            }
+        }
+    }
+    UseParams({{P_BOSS_ANIM, (ANIM_CELLS << 16) + 1}});
+    EXPECT_EQ(Param(P_BOSS_ANIM), ANIM_CELLS << 16); // past a whole loop: a cell beyond the set
 }
 
 TEST(Vt110Sparks, ALargeSparkSlowsBlinksFromAgeThirtyAndVanishesAtFifty) {

@@ -383,6 +383,74 @@ TEST_F(Vt120Test, ABeamOfNoWarningWidensAtOnceAndOneOfNoHoldNeverHurts) {
     }
 }
 
+// A held beam's points start one step from each muzzle: a negative step walks them back from the muzzle
+// (the beam behind the tank), and a step of 0, which would walk them for ever, loads as 1.
+TEST_F(Vt120Test, AHeldBeamWalksItsPointsAheadOrBackByItsStep) {
+    const struct {
+        int32_t step, loaded;
+        int32_t markerX;
+        int hurt;
+    } rows[] = {
+        {8, 8, 300, 1},      {8, 8, 36, 0}, // nothing behind the muzzle
+        {-8, -8, 36, 1},     {-8, -8, 300, 0},
+        {0, 1, 300, 1},      {INT32_MIN, INT32_MIN, 36, 0}, // its first point is already off the field
+        {-640, -640, 36, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.step) + " at " + std::to_string(row.markerX));
+        UseParams(
+            {{P_BEAM_WARNING, 0}, {P_BEAM_WIDTH_STEP, 9 << 16}, {P_BEAM_HOLD, 100}, {P_BEAM_STEP, row.step}});
+        ASSERT_EQ(Param(P_BEAM_STEP), row.loaded);
+        mBeamSprites = HitSet(9, 4);
+        gaMuzzle[0] = {100 << 16, 240 << 16};
+        gaMuzzle[1] = {100 << 16, 100 << 16};
+        vlt::mMarkerX = row.markerX;
+        vlt::mMarkerY = 240;
+        auto* beam = new CAttack2Beam(0);
+        m_list.Add(beam, EMITTER_LAYER, 0, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return beam->m_phase == 2; }, 10), 0);
+        vlt::mMarkerHit = 0;
+        Frame();
+        EXPECT_EQ(vlt::mMarkerHit & 1, row.hurt);
+        m_list.Clear();
+    }
+}
+
+// The beams' period is tested as a multiple of the frame, of either sign: a negative period fires as its
+// size does, and 0 fires none.
+TEST_F(Vt120Test, TheBeamPairsComeOnEachMultipleOfTheirPeriodOfEitherSign) {
+    const struct {
+        int32_t period;
+        int beams; // in the ten frames of firing
+    } rows[] = {
+        {3, 4},                                             // frames 0, 3, 6 and 9
+        {-3, 4}, {0, 0}, {1, 10}, {-1, 10}, {INT32_MIN, 1}, // frame 0 alone
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.period);
+        m_list.Clear();
+        UseParams({{P_A2_WAIT, 0},
+                   {P_A2_FIRING, 10},
+                   {P_A2_LENGTH, 20},
+                   {P_A2_BEAM_PERIOD, row.period},
+                   {P_BEAM_WARNING, 1000}});
+        ASSERT_EQ(Param(P_A2_BEAM_PERIOD), row.period);
+        vlt::mMarkerX = 600; // straight ahead: the turret is on the marker at once
+        vlt::mMarkerY = 240;
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int f = 0; f < 15; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CAttack2Beam>(), row.beams);
+    }
+    m_list.Clear();
+}
+
 TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {
     const struct {
         int32_t grow, life;
@@ -412,6 +480,55 @@ TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {
         }
         EXPECT_EQ(updates, c.frames + 1);
         m_list.Clear();
+    }
+}
+
+// A blast's frame is reckoned in 64 bits, so any growth, wrap and step plays as loaded: one that never
+// grows to its last cell stands and hurts until a bomb, a wrap of 0 holds it on its last cell, and a life of
+// 0 or below ends it once it has grown.
+TEST_F(Vt120Test, ABlastOfAnyGrowthWrapAndStepHurtsUntilItsLifeOrABomb) {
+    const struct {
+        const char* name;
+        int32_t grow, wrap, step, life;
+        int updates;  // alive, or -1: still there after 300
+        int64_t anim; // its frame after the first update
+    } rows[] = {
+        {"never grows", 0, 4 << 16, 1 << 16, 10, -1, 0},
+        {"shrinks", -(1 << 16), 4 << 16, 1 << 16, 10, -1, -(1 << 16)},
+        {"wraps by 0", 8 << 16, 0, 1 << 16, 10, 10, 8 << 16},
+        {"at the ends of 32 bits", INT32_MAX, INT32_MIN, INT32_MAX, 20, 20, int64_t{INT32_MAX} - INT32_MIN},
+        {"a life below 0", 8 << 16, 4 << 16, 1 << 16, INT32_MIN, 1, 4 << 16},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseParams({{P_BLAST_GROW, row.grow},
+                   {P_BLAST_WRAP, row.wrap},
+                   {P_BLAST_STEP, row.step},
+                   {P_BLAST_LIFE, row.life}});
+        ASSERT_EQ(Param(P_BLAST_GROW), row.grow);
+        ASSERT_EQ(Param(P_BLAST_WRAP), row.wrap);
+        ASSERT_EQ(Param(P_BLAST_STEP), row.step);
+        ASSERT_EQ(Param(P_BLAST_LIFE), row.life);
+        mBlastSprites = HitSet(8, 20);
+        vlt::mMarkerX = 305;
+        vlt::mMarkerY = 240;
+        CAttack8Blast blast(300 << 16, 240 << 16);
+        int updates = 0;
+        for (; updates < 300; ++updates) {
+            vlt::mMarkerHit = 0;
+            if (!static_cast<CTask&>(blast).Update()) {
+                break;
+            }
+            EXPECT_EQ(vlt::mMarkerHit & 1, 1) << updates;
+            if (updates == 0) {
+                EXPECT_EQ(blast.m_anim, row.anim);
+            }
+        }
+        EXPECT_EQ(updates == 300 ? -1 : updates, row.updates);
+        vlt::mEraseState = 1;
+        CAttack8Blast bombed(300 << 16, 240 << 16);
+        EXPECT_FALSE(static_cast<CTask&>(bombed).Update()); // a bomb ends any of them at once
+        vlt::mEraseState = 0;
     }
 }
 
