@@ -46,17 +46,17 @@ const UnitResources kResources =
 // Turn steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact
 // aim). Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside
 // its cells and make it move on (the dash waits for the glow to drain); the beam is no taller than its cell
-// and grows; the counts it keeps arrays of or loops over stay within them; the stride steps on by less than
-// half a turn, so the shot's stride angle stays where its update keeps it; a triggered minion's aim and
-// window, whose sum is its timer, stay short. The body's spacing and the tail's raise are taken in 64 bits
-// and wrap as 32-bit positions do, so they take every value; minions walk their speed through a wrapping
-// budget, so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0
-// stands, a negative one flies backwards) up to what one step from there carries; the side volley starts its
-// muzzle's distance to either side of the boss (a negative one swaps them), no farther out than that. The
-// braking shot is not culled until it dashes, and it coasts up to 128 steps before, so its step is bounded by
-// 130 of them; the stride shot's centre flies uncut through its flight of up to PARAM_FRAMES_MAX frames. The
-// boss's own speed keeps its bounds: its walk adds it to a signed budget that a negative speed would run down
-// for ever.
+// and its charge step is not negative; the counts it keeps arrays of or loops over stay within them; the
+// stride steps on by less than half a turn, so the shot's stride angle stays where its update keeps it. A
+// triggered minion's aim and window take every value: their sum, its timer, is taken in 64 bits and held
+// to 32. The body's spacing and the tail's raise are taken in 64 bits and wrap as 32-bit positions do, so
+// they take every value; minions walk their speed through a wrapping budget, so any speed walks (0 or below
+// stands). Shots culled near the field take steps of either sign (0 stands, a negative one flies backwards)
+// up to what one step from there carries; the side volley starts its muzzle's distance to either side of the
+// boss (a negative one swaps them), no farther out than that. The braking shot is not culled until it dashes,
+// and it coasts up to 128 steps before, so its step is bounded by 130 of them; the stride shot's centre flies
+// uncut through its flight of up to PARAM_FRAMES_MAX frames. The boss's own speed is 0 (it stands) or more:
+// its walk adds it to a signed budget that a negative speed would run down for ever.
 constexpr int32_t kMuzzleMost = 1024;
 constexpr int32_t kBrakingGrowHeld = (10 << 16) - 1; // the braking shot's last cell, held
 constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;
@@ -65,8 +65,9 @@ const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, // the minions' array
     AnyRule(P_IDLE_LIMIT),
-    // The boss's walk adds it to a signed budget: a negative speed would run it down to an overflow.
-    SpeedRule(P_BOSS_SPEED),
+    // The walk adds it, at a scale of at most 1.0, to a budget kept below a pixel: from 0 (the boss stands)
+    // up to what that sum carries; a negative speed would run the budget down to an overflow.
+    RangeRule(P_BOSS_SPEED, 0, INT32_MAX - (1 << 16) + 1),
     AnyRule(P_TAIL_RAISE),
     AnyRule(P_SPACING_START),
     AnyRule(P_SPACING_END),
@@ -74,9 +75,9 @@ const ParamRule kRules[] = {
     AnyRule(P_MINION_SPEED),
     UnreadRule(9),
     {P_BEAM_HEIGHT, PARAM_COUNT, BEAM_ROOM << 16}, // drawn from the rows of its cell
-    // The charge is held at the height and drains to 0: any step up to what one from the height carries;
-    // the least lets it charge in time.
-    RangeRule(P_BEAM_STEP, 1 << 11, INT32_MAX - (BEAM_ROOM << 16)),
+    // The charge is held at the height and drains to 0: any step from 0 (the charge stands, and the
+    // minion's timer ends its aim and its cooldown) up to what one from the height carries.
+    RangeRule(P_BEAM_STEP, 0, INT32_MAX - (BEAM_ROOM << 16)),
     StepRule(P_MINION_SHOT_SPEED), // culled near the field
     {P_MINION_SHOT_ANIM, PARAM_COUNT,
      (MINION_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
@@ -103,9 +104,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_STOP_SPEED),
     // Held below its last cell's end: any step from 0 up to what one more from there carries.
     RangeRule(P_A2_GROW, 0, INT32_MAX - kBrakingGrowHeld),
-    // A puff ends past its five cells: any step up to what one from below their end carries; the least
-    // lets it fade in time.
-    RangeRule(P_A2_PUFF_ANIM, 1 << 11, INT32_MAX - (5 << 16) + 1),
+    // A puff ends only past its five cells (no erase or clear ends it): any step from 1 up to what one
+    // from below their end carries.
+    RangeRule(P_A2_PUFF_ANIM, 1, INT32_MAX - (5 << 16) + 1),
     AnyRule(P_A2_PUFF_PERIOD),
     AnyRule(P_A3_WAIT),
     AnyRule(P_A3_AIMED_WAIT),
@@ -114,10 +115,13 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_END_TIMER),
     AnyRule(P_A3_PERIOD),
     AnyRule(P_A3_REAIM),
-    RangeRule(P_A3_STRIDE, 0, 320),       // each half turn moves the uncut centre two strides
-    RangeRule(P_A3_STRIDE_STEP, 1, 2047), // less than half a turn, so the stride angle stays below 4096
+    // The uncut centre jumps two strides at the half turn: with the flight's bound, still in 32 bits.
+    RangeRule(P_A3_STRIDE, 0, 320),
+    // Below 1 the uncut shot never reaches its release (below 0 its set goes negative); from half a turn
+    // up, one half turn back no longer brings the angle below 4096 and it climbs to an overflow.
+    RangeRule(P_A3_STRIDE_STEP, 1, 2047),
     RangeRule(P_A3_SHOT_SPEED, -kStrideStepMost, kStrideStepMost), // its centre flies its whole flight uncut
-    FramesRule(P_A3_FLIGHT, 0), // (see the speed) the flight the uncut centre's speed is bounded by
+    FramesRule(P_A3_FLIGHT, 0), // the uncut centre flies speed x flight: the speed's bound holds for 1,200
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_AIMED_WAIT),
     AnyRule(P_A4_LENGTH),
@@ -131,9 +135,8 @@ const ParamRule kRules[] = {
     RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_STEP, 0, PARAM_UNIT_SCALE),
     {P_A4_ANIM, PARAM_COUNT, (2 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    // A triggered minion's timer is their sum: it stays short, and so in 32 bits.
-    FramesRule(P_TRIGGER_AIM, 0),
-    FramesRule(P_TRIGGER_WINDOW),
+    AnyRule(P_TRIGGER_AIM),                  // a triggered minion's timer is their sum, held to 32 bits
+    AnyRule(P_TRIGGER_WINDOW),
     UnreadRule(63),
     AnyRule(P_TRIGGER_PERIOD),
     AnyRule(P_A6_RING_PERIOD),

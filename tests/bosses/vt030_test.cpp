@@ -626,4 +626,100 @@ TEST_F(Vt030Test, AStrideShotStopsAHalfStrideAheadAndSpeedsOffWithoutAJump) {
     EXPECT_NEAR(stopX - strideStart, Param(P_A3_STRIDE) << 16, 2 << 16);
 }
 
+// The boss walks its loaded speed each frame at full scale: 0 stands, a speed past sixteen pixels takes
+// them all, and a negative one, which would run its budget down for ever, stands as 0 does.
+TEST_F(Vt030Test, TheBossWalksItsSpeedAsLoaded) {
+    struct Case {
+        const char* name;
+        int32_t speed;
+        int frames;
+        int32_t walked; // whole pixels after them
+    };
+    const Case cases[] = {
+        {"standing", 0, 4, 0},
+        {"forty pixels a frame", 40 << 16, 1, 40},
+        {"backwards", -(3 << 16), 4, 0},
+    };
+    mission.active = true; // a script that never calls an attack: the boss only wanders and turns
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_MINIONS, 0}, {P_BOSS_SPEED, c.speed}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        ASSERT_EQ(boss->m_scale, 1 << 16);
+        const int32_t x = boss->m_x;
+        const int32_t y = boss->m_y;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            Frame();
+        }
+        EXPECT_EQ((boss->m_x - x) >> 16, c.walked);
+        EXPECT_EQ(boss->m_y, y);
+        m_list.Clear();
+    }
+}
+
+// Slow steps play as slowly as they are loaded: a puff fades over as many frames as its step takes to
+// cross its five cells, and a charge step of 0 holds a minion's beam while its timer runs its aim out.
+TEST_F(Vt030Test, SlowStepsLoadAsTheyAreAndTakeTheirTime) {
+    for (const auto& [step, frames] :
+         {std::pair{1 << 10, 320}, std::pair{1 << 8, 1280}, std::pair{3, 109227}}) {
+        SCOPED_TRACE(step);
+        UseParams({{P_A2_PUFF_ANIM, step}});
+        CAttack2Puff puff(320 << 16, 240 << 16);
+        int updates = 1;
+        while (updates <= frames && puff.Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates, frames);
+    }
+    mission.active = true;
+    UseParams({{P_MINIONS, 1}, {P_BEAM_STEP, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+    ASSERT_NE(minion, nullptr);
+    minion->m_charge = 10 << 16;
+    minion->m_anim = 0;
+    minion->Trigger();
+    for (int frame = 0; frame < 300; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(minion->m_state, MS_AIM);
+    EXPECT_EQ(minion->m_charge, 10 << 16);
+    EXPECT_EQ(minion->m_timer, 14400 - 300);
+}
+
+// A triggered minion's timer is its aim and window together, however long: a sum past 32 bits holds at
+// their greatest, and one of 0 or below never counts down, so the minion stays triggered.
+TEST_F(Vt030Test, ATriggeredMinionsTimerIsItsAimAndWindowAsLoaded) {
+    struct Case {
+        const char* name;
+        int32_t aim, window;
+        int32_t timer; // after the frame that triggers it
+    };
+    const Case cases[] = {
+        {"past the old twenty seconds", 3000, 2000, 4999},
+        {"the greatest aim and window", INT32_MAX, INT32_MAX, INT32_MAX - 1},
+        {"a window short of the aim", -10, 5, -5},
+    };
+    mission.active = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_MINIONS, 1}, {P_TRIGGER_AIM, c.aim}, {P_TRIGGER_WINDOW, c.window}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+        ASSERT_NE(minion, nullptr);
+        minion->m_charge = Param(P_BEAM_HEIGHT);
+        minion->m_anim = 0;
+        minion->Trigger();
+        for (int frame = 0; frame < 10 && minion->m_state != MS_TRIGGERED; ++frame) {
+            Frame();
+        }
+        ASSERT_EQ(minion->m_state, MS_TRIGGERED);
+        EXPECT_EQ(minion->m_timer, c.timer);
+        m_list.Clear();
+    }
+}
+
 } // namespace
