@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/work_dir.h"
 #include "tools/forge/params_vt070.h"
 
 namespace {
@@ -534,6 +536,9 @@ TEST_F(Vt070Test, ASeekerStepsAnySpeedAndWrapsWhereItFliesOff) {
 
 TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {
     UseParams({{P_A16_SEEKER_SPEED, 3 * kOne}, {P_A16_LOCK_ANIM, kOne}, {P_A16_SEEKER_LIFE, 40}});
+    // Its eight lock-on cells, so that a draw past them is logged.
+    mSeekerSprites = std::make_unique<SpriteSet>(nullptr, SEEKER_CELLS, 0);
+    testing_support::LogCapture log;
     vlt::mBossX = 100 * kOne;
     vlt::mBossY = 240 * kOne;
     vlt::mMarkerX = 131; // never on a whole step of 3 from 100
@@ -558,6 +563,8 @@ TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {
     }
     EXPECT_EQ(seeker->m_anim, 8 * kOne);
     EXPECT_EQ(CountOf<CAttack16Bomb>(), 0);
+    seeker->Draw();
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{}) << "drawn past its cells";
     Frame();
     EXPECT_EQ(CountOf<CAttack16Bomb>(), 1);
     EXPECT_EQ(seeker->m_phase, 2);
@@ -567,6 +574,7 @@ TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {
         Frame();
     }
     EXPECT_EQ(First<CAttack16Seeker>(), nullptr);
+    mSeekerSprites.reset();
 }
 
 TEST_F(Vt070Test, ABombLandsOnItsTargetOnTheFrameItsDepthPasses16000) {
@@ -614,6 +622,7 @@ TEST_F(Vt070Test, ABlastHurtsUpToTheFrameItsFieldNamesAndEndsPastItsLast) {
         {"hurts its whole life", kOne, INT32_MAX, 10, 10},
         {"hurts through its third frame", kOne, 3 * kOne, 10, 3},
         {"past its frames at once", INT32_MAX - (BLAST_FRAMES << 16) + 1, INT32_MAX, 0, 0},
+        {"a slow step", 1 << 10, INT32_MAX, 703, 703},
     };
     for (auto& set : mBlastSprites) {
         set = std::make_unique<SpriteSet>(nullptr, 1, 0);
@@ -628,7 +637,7 @@ TEST_F(Vt070Test, ABlastHurtsUpToTheFrameItsFieldNamesAndEndsPastItsLast) {
         ASSERT_EQ(Param(P_A16_BLAST_HURTS), c.hurts);
         CAttack16Blast blast(300 * kOne, 200 * kOne);
         int lives = 0, hurting = 0;
-        for (int f = 0; f < 20; ++f) {
+        for (int f = 0; f < 1000; ++f) {
             vlt::mMarkerHit = 0;
             if (!blast.Update()) {
                 break;
@@ -812,6 +821,68 @@ TEST_F(Vt070Test, TheBodyHurtsOnlyACuttingMarkerWhileThePunchingArmHurtsAlways) 
 // ---- The body's draw order -----------------------------------------------------------------------------
 
 // The unit with solid 16x16 cells of its own colour for each body part, drawn on a headless display.
+// A puff fades over as many frames as its step takes to cross its sixteen cells, and a locked seeker whose
+// step is 0 stays locked, calling no bomb, until bullets are erased.
+TEST_F(Vt070Test, APuffFadesAndALockedSeekerWaitsAsTheirStepsAreLoaded) {
+    UseParams({{P_TRAIL_ANIM, 1 << 10}, {P_A16_LOCK_ANIM, 0}});
+    EXPECT_EQ(Param(P_TRAIL_ANIM), 1 << 10);
+    EXPECT_EQ(Param(P_A16_LOCK_ANIM), 0);
+    CShotTrail puff(300 * kOne, 200 * kOne);
+    int updates = 1;
+    while (updates <= 2000 && puff.Update()) {
+        ++updates;
+    }
+    EXPECT_EQ(updates, 1024);
+    CAttack16Seeker seeker;
+    seeker.m_phase = 1;
+    for (int frame = 0; frame < 500; ++frame) {
+        ASSERT_TRUE(seeker.Update());
+    }
+    m_list.Flush();
+    EXPECT_EQ(seeker.m_phase, 1);
+    EXPECT_EQ(CountOf<CAttack16Bomb>(), 0);
+    vlt::mEraseState = 1;
+    EXPECT_FALSE(seeker.Update());
+    vlt::mEraseState = 0;
+}
+
+// The punch's tip moves its speed a frame through the whole extension: a negative speed punches away from
+// the marker, and the greatest speed the tip can carry through the longest extension stays in 32 bits.
+TEST_F(Vt070Test, ThePunchReachesItsSpeedTimesItsExtensionAsLoaded) {
+    struct Case {
+        const char* name;
+        int32_t speed, loaded, extend;
+    };
+    const Case cases[] = {
+        {"away from the marker", -8, -8, 24},
+        {"the greatest over the longest", INT32_MAX, 26, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.Clear();
+        mActiveArm = 0;
+        UseParams({{P_A1_SPEED, c.speed}, {P_A1_EXTEND, c.extend}, {P_A1_WAIT, 1}});
+        EXPECT_EQ(Param(P_A1_SPEED), c.loaded);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = 14400;
+        Frame(); // the arms placed
+        auto* punch = new CAttack1(*boss, AttackRows()[0]);
+        const int arm = punch->m_arm;
+        m_list.Add(punch, 0, 1, 0);
+        m_list.Flush();
+        const TrailPoint base = mArms[arm].m_base;
+        for (int f = 0; f < 2 * c.extend + 10 && punch->m_phase < 2; ++f) {
+            Frame();
+        }
+        ASSERT_EQ(punch->m_phase, 2);
+        EXPECT_EQ(punch->m_vx < 0, c.loaded < 0); // the marker lies to the right
+        EXPECT_EQ(int64_t{mArms[arm].m_tip.x} - base.x, int64_t{c.extend} * punch->m_vx);
+        EXPECT_EQ(int64_t{mArms[arm].m_tip.y} - base.y, int64_t{c.extend} * punch->m_vy);
+    }
+}
+
 class Vt070DrawTest : public Vt070Test {
 protected:
     enum : uint8_t {
