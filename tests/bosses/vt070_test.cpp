@@ -29,6 +29,7 @@
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tests/support/work_dir.h"
 #include "tools/forge/params_vt070.h"
 
@@ -454,50 +455,35 @@ TEST_F(Vt070Test, AHomingShotStepsOnShiftedFactorsAndReaimsWithEachPuff) {
 // A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
 // all in one step (the homing shot's on factors shifted by 8 bits).
 TEST_F(Vt070Test, ShotsStepTheirSpeedsAsLoaded) {
-    struct Case {
-        const char* name;
-        int field;
-        int32_t speed;
-        std::function<CShotBase*()> make; // at (320, 100), heading right
-        int32_t x[3];                     // whole pixels after each of three frames
-    };
-    const int32_t y = 100 * kOne;
+    enum Shot { MINION, HOMING, FAN, SPREAD };
+    using Case = testing_support::ShotStepCase<Shot>;
     const Case cases[] = {
-        {"minion shot backwards",
-         P_SHOT_SPEED,
-         -3 * kOne,
-         [y] { return new CMinionShot(320 * kOne, y, 0); },
-         {317, 314, 311}},
-        {"homing shot backwards",
-         P_SHOT_SPEED,
-         -2 * kOne,
-         [y] { return new CHomingShot(320 * kOne, y, 0); },
-         {318, 316, 314}},
-        {"homing shot of 40 pixels",
-         P_SHOT_SPEED,
-         40 * kOne,
-         [y] { return new CHomingShot(320 * kOne, y, 0); },
-         {360, 400, 440}},
-        {"fan shot of 30 pixels",
-         P_A2_SHOT_SPEED,
-         30 * kOne,
-         [y] { return new CAttack2Shot(320 * kOne, y, 0); },
-         {350, 380, 410}},
-        {"spread shot backwards",
-         P_A4_SHOT_SPEED,
-         -5 * kOne,
-         [y] { return new CAttack4Shot(320 * kOne, y, 0); },
-         {315, 310, 305}},
+        {"minion shot backwards", MINION, P_SHOT_SPEED, -3 * kOne, {317, 314, 311}},
+        {"homing shot backwards", HOMING, P_SHOT_SPEED, -2 * kOne, {318, 316, 314}},
+        {"homing shot of 40 pixels", HOMING, P_SHOT_SPEED, 40 * kOne, {360, 400, 440}},
+        {"fan shot of 30 pixels", FAN, P_A2_SHOT_SPEED, 30 * kOne, {350, 380, 410}},
+        {"spread shot backwards", SPREAD, P_A4_SHOT_SPEED, -5 * kOne, {315, 310, 305}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseParams({{c.field, c.speed}, {P_TRAIL_PERIOD, 0}});
         vlt::mMarkerX = 600;
         vlt::mMarkerY = 100;
-        std::unique_ptr<CShotBase> shot(c.make());
-        for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_TRUE(shot->Update()) << "frame " << frame + 1;
-            EXPECT_EQ(shot->m_x >> 16, c.x[frame]) << "frame " << frame + 1;
+        const int32_t x = 320 * kOne;
+        const int32_t y = 100 * kOne;
+        switch (c.shot) {
+        case MINION:
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
+            break;
+        case HOMING:
+            testing_support::ExpectStepsAlongX(std::make_unique<CHomingShot>(x, y, 0), c.x);
+            break;
+        case FAN:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shot>(x, y, 0), c.x);
+            break;
+        case SPREAD:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Shot>(x, y, 0), c.x);
+            break;
         }
     }
 }
