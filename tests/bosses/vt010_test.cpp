@@ -554,9 +554,10 @@ TEST_F(Vt010AttackTest, DrumsOutliveTheCreditAndEachLandsWithAnImpact) {
     EXPECT_EQ(Count<vt010::CAttack4>(ATTACK_LAYER), 0) << "gone with its last drum";
 }
 
-// A drum rises, flies and hovers for as many frames as its loaded fields give, however long, then falls
-// for its life; its impact comes on the fall's frame, and none comes from a fall frame below 1 or past its
-// life. A short sum of phases makes its step its whole way to a far mark, and it moves on all the same.
+// A drum rises, flies and hovers for as many frames as its loaded fields give, however long (below 1, for
+// ever), then falls for its life (unseen once its scale is down to 0); its impact comes on the fall's frame,
+// and none comes from a fall frame below 1 or past its life. A short sum of phases makes its step its whole
+// way to a far mark, and it moves on all the same.
 TEST_F(Vt010AttackTest, DrumsKeepTheirPhasesAsLoaded) {
     struct Case {
         const char* name;
@@ -570,6 +571,9 @@ TEST_F(Vt010AttackTest, DrumsKeepTheirPhasesAsLoaded) {
         {"fall of 0", 1, 0, 1, 1, 0, 4, 0, 6},
         {"fall past the life", 1, 0, 1, 1, 10, 4, 0, 6},
         {"far mark over one frame", INT32_MAX, 0, 1, 1, -1, 91, 0, 93},
+        {"life past its falling scale", 1, 0, 1, 1, 2, 200, 5, 202},
+        {"flight never ending", 1, 0, 0, 2, 2, 4, 0, 10000},
+        {"hover never ending", 1, 0, 1, -5, 2, 4, 0, 10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -593,6 +597,11 @@ TEST_F(Vt010AttackTest, DrumsKeepTheirPhasesAsLoaded) {
         }
         EXPECT_EQ(impactAt, c.impactAt);
         EXPECT_EQ(lives, c.lives);
+        if (lives == 10000) { // an erase ends a drum that never lands
+            vlt::mEraseState = 1;
+            EXPECT_FALSE(drum.Update());
+            vlt::mEraseState = 0;
+        }
         m_list.Clear();
     }
 }
