@@ -55,12 +55,11 @@ const UnitResources kResources =
 // up to what one step from there carries; the side volley starts its muzzle's distance to either side of the
 // boss (a negative one swaps them), no farther out than that. The braking shot is not culled until it dashes,
 // and it coasts up to 128 steps before, so its step is bounded by 130 of them; the stride shot's centre flies
-// uncut through its flight of up to PARAM_FRAMES_MAX frames. The boss's own speed is 0 (it stands) or more:
+// uncut on a wrapping coordinate until its release. The boss's own speed is 0 (it stands) or more:
 // its walk adds it to a signed budget that a negative speed would run down for ever.
 constexpr int32_t kMuzzleMost = 1024;
 constexpr int32_t kBrakingGrowHeld = (10 << 16) - 1; // the braking shot's last cell, held
 constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;
-constexpr int32_t kStrideStepMost = PARAM_STEP_MAX / (PARAM_FRAMES_MAX + 2);
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, // the minions' array
@@ -115,13 +114,14 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_END_TIMER),
     AnyRule(P_A3_PERIOD),
     AnyRule(P_A3_REAIM),
-    // The uncut centre jumps two strides at the half turn: with the flight's bound, still in 32 bits.
-    RangeRule(P_A3_STRIDE, 0, 320),
-    // Below 1 the uncut shot never reaches its release (below 0 its set goes negative); from half a turn
-    // up, one half turn back no longer brings the angle below 4096 and it climbs to an overflow.
-    RangeRule(P_A3_STRIDE_STEP, 1, 2047),
-    RangeRule(P_A3_SHOT_SPEED, -kStrideStepMost, kStrideStepMost), // its centre flies its whole flight uncut
-    FramesRule(P_A3_FLIGHT, 0), // the uncut centre flies speed x flight: the speed's bound holds for 1,200
+    // The stride shot is not culled before its release, and its centre wraps as 32-bit positions do: its
+    // stride (a negative one strides backwards), speed and flight take every value. Its stride angle steps
+    // on from 0 (0 holds the shot on its stride until an erase): below 0, or from half a turn up, where
+    // one half turn back no longer brings it below 4096, it would run to an overflow.
+    AnyRule(P_A3_STRIDE),
+    RangeRule(P_A3_STRIDE_STEP, 0, 2047),
+    AnyRule(P_A3_SHOT_SPEED),
+    AnyRule(P_A3_FLIGHT),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_AIMED_WAIT),
     AnyRule(P_A4_LENGTH),

@@ -722,4 +722,50 @@ TEST_F(Vt030Test, ATriggeredMinionsTimerIsItsAimAndWindowAsLoaded) {
     }
 }
 
+// The stride shot is not culled before its release: a flight past twenty seconds takes it on for its
+// whole length (at any speed, its centre wrapping), a stride step of 0 holds it on its stride (still, as the
+// stride starts at a standstill of its offset) until an erase, and a negative stride backs it up two strides
+// before it flies on.
+TEST_F(Vt030Test, StrideShotsFlyTheirFieldsAsLoaded) {
+    UseParams({{P_A3_FLIGHT, 3000}, {P_A3_SHOT_SPEED, 1 << 16}});
+    EXPECT_EQ(Param(P_A3_FLIGHT), 3000);
+    CAttack3Shot flying(100 << 16, 240 << 16, 0);
+    for (int f = 0; f < 2500; ++f) {
+        ASSERT_TRUE(flying.Update()) << f;
+    }
+    EXPECT_EQ(flying.m_cx, (100 + 2500) << 16);
+    EXPECT_FALSE(flying.m_released);
+    // The greatest speed over the longest flight: a step of a whole turn of the coordinate a frame.
+    UseParams({{P_A3_FLIGHT, INT32_MAX}, {P_A3_SHOT_SPEED, INT32_MAX}});
+    CAttack3Shot fastest(100 << 16, 240 << 16, 0);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(fastest.Update()) << f;
+    }
+    EXPECT_FALSE(fastest.m_released);
+
+    UseParams({{P_A3_FLIGHT, 4}, {P_A3_STRIDE_STEP, 0}});
+    EXPECT_EQ(Param(P_A3_STRIDE_STEP), 0);
+    CAttack3Shot held(100 << 16, 240 << 16, 0);
+    for (int f = 0; f < 500; ++f) {
+        ASSERT_TRUE(held.Update()) << f;
+    }
+    EXPECT_FALSE(held.m_released);
+    EXPECT_EQ(held.m_x, held.m_cx);
+    vlt::mEraseState = 1;
+    EXPECT_FALSE(held.Update());
+    vlt::mEraseState = 0;
+
+    UseParams({{P_A3_FLIGHT, 4}, {P_A3_STRIDE, -48}});
+    EXPECT_EQ(Param(P_A3_STRIDE), -48);
+    CAttack3Shot back(100 << 16, 240 << 16, 0);
+    int32_t least = back.m_x;
+    for (int f = 0; f < 300 && !back.m_released; ++f) {
+        ASSERT_TRUE(back.Update()) << f;
+        least = std::min(least, back.m_x);
+    }
+    EXPECT_TRUE(back.m_released);
+    const int32_t strideStart = (100 << 16) + 4 * Param(P_A3_SHOT_SPEED);
+    EXPECT_NEAR(least - strideStart, -(96 << 16), 3 << 16); // within its last stride step
+}
+
 } // namespace
