@@ -75,9 +75,9 @@ const UnitResources kResources =
 // bloom shot is not culled before it blooms: it counts its speed down from 60 pixels, so 0 keeps it standing
 // until the stage ends and a negative speed, which would fly it off uncut for ever, is not taken; it blooms
 // within a step of its 60 pixels, and the bloom's dart steps the same speed from there, so two steps are
-// bounded. The laser's speed and bounce time keep their bounds (its points may fly uncut), and so do its
-// marks: the absent point lies far outside every coordinate a laser reaches, and the five record kinds are
-// distinct.
+// bounded. The laser's head bounces on the screen and is culled near the field after, so its speed is a
+// step and its bounce time any value; its marks keep their bounds: the absent point lies far outside every
+// coordinate its head reaches, and the five record kinds are distinct.
 constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
@@ -132,20 +132,20 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_LENGTH),
     UnreadRule(44),
     AnyRule(P_A6_LENGTH),
-    // The trail's points find the head's turns in six records: a head that turns more often than they
-    // hold leaves points flying uncut at its speed through its bounces and the trail's lag, so speed x
-    // (bounce time + 180) stays inside a 16.16 coordinate. 0 stands until an erase; a negative speed flies
-    // backwards.
-    RangeRule(P_LASER_SPEED, -PARAM_SPEED_MAX, PARAM_SPEED_MAX),
+    // The head stays on the screen while it bounces and is culled near the field after: a step of either
+    // sign up to what one from there carries (0 stands until an erase, a negative one flies backwards).
+    // The trail's points find the head's turns in six records; one that missed a turn flies on, wrapping.
+    StepRule(P_LASER_SPEED),
     UnreadRule(47),
-    // The absent point lies outside every coordinate a laser reaches; the five record kinds are distinct.
+    // The absent point lies outside every coordinate a laser's head reaches (a trail point wrapped onto it
+    // only stops drawing until its next turn); the five record kinds are distinct.
     RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost),
     RangeRule(P_LASER_EMPTY, -kKindBand, 0),
     RangeRule(P_LASER_START, 1, 1),
     RangeRule(P_LASER_END, 2, 2),
     RangeRule(P_LASER_BOUNCE, 3, 3),
     RangeRule(P_LASER_EDGE, 4, kKindBand),
-    FramesRule(P_LASER_BOUNCE_TIME, 0), // (see the speed) the points' uncut flight
+    AnyRule(P_LASER_BOUNCE_TIME), // only compared: the laser bounces until then, or an erase
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

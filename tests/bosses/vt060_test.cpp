@@ -459,4 +459,41 @@ TEST_F(Vt060Test, BloomsAndLasersTakeSlowStandingAndBackwardStepsAsLoaded) {
     }
 }
 
+// A laser's head bounces on the screen for its bounce time however fast it is, however long the time,
+// then leaves, and the laser ends once its trail has followed: a head that turns faster than the trail's
+// records hold leaves points flying on uncut, wrapping, until the end reaches them.
+TEST_F(Vt060Test, ALaserOfAnyStepBouncesOnTheScreenAndEnds) {
+    struct Case {
+        const char* name;
+        int32_t speed, bounce;
+    };
+    const Case cases[] = {
+        {"forty pixels a frame", 40 * ONE, 400},
+        {"the greatest step", INT32_MAX, 600},
+        {"the greatest step backwards", INT32_MIN, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_LASER_SPEED, c.speed}, {P_LASER_BOUNCE_TIME, c.bounce}});
+        EXPECT_EQ(Param(P_LASER_BOUNCE_TIME), c.bounce);
+        const int32_t loaded = Param(P_LASER_SPEED);
+        EXPECT_EQ(loaded, std::clamp(c.speed, -PARAM_STEP_MAX, PARAM_STEP_MAX));
+        auto* laser = Add(new CLaser(320 * ONE, 240 * ONE, 300));
+        for (int f = 0; f < c.bounce; ++f) {
+            Frame();
+            ASSERT_EQ(CountOf<CLaser>(), 1) << f;
+            const POINT& head = laser->m_points[0];
+            ASSERT_TRUE(head.x >= 0 && head.x <= 639 * ONE && head.y >= 0 && head.y <= 479 * ONE) << f;
+        }
+        int after = 0;
+        while (after < 1000 && CountOf<CLaser>() == 1) {
+            Frame();
+            ++after;
+        }
+        EXPECT_LE(after, CLaser::LAG * (CLaser::POINTS - 1) + 2 + 640 * ONE / (std::abs(loaded) / 2));
+        EXPECT_EQ(CountOf<CLaser>(), 0);
+        m_list.Clear();
+    }
+}
+
 } // namespace
