@@ -50,16 +50,13 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
 // frames, the seekers' life and the shots' trail period are only compared with a count (a period is "never"
 // below 1), so they take every value: a moment that never comes leaves the attack to the boss's attack
-// ceiling. Not so the punch's extension and return, which move the arm's tip, which nothing culls: they end
-// within PARAM_FRAMES_MAX, and the punch's speed over them stays in 32 bits. Elsewhere animation steps stay
-// inside their cells and move on where nothing else ends them (a puff must fade, a blast must end); the
-// seekers' re-aim, counted down by itself, is at least 1; turn limits are at least 0; the puffs' layer is
-// a layer. Minions walk their speed through a wrapping
-// budget, so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0
-// stands, a negative one flies backwards) up to what one step from there carries. A flying seeker has no
-// cull box: its position wraps as 32-bit positions do, so it takes every speed (a negative one flies away
-// from where it looks).
-constexpr int32_t kPunchSpeedMost = 26;
+// ceiling; the punch's extension and return too, as the arm's tip, which nothing culls, wraps. Elsewhere
+// animation steps stay inside their cells and move on where nothing else ends them (a puff must fade, a blast
+// must end); the seekers' re-aim, counted down by itself, is at least 1; turn limits are at least 0; the
+// puffs' layer is a layer. Minions walk their speed through a wrapping budget, so any speed walks (0 or below
+// stands). Shots culled near the field take steps of either sign (0 stands, a negative one flies backwards)
+// up to what one step from there carries. A flying seeker has no cull box: its position wraps as 32-bit
+// positions do, so it takes every speed (a negative one flies away from where it looks).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT,
@@ -77,15 +74,14 @@ const ParamRule kRules[] = {
     UnreadRule(10),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_WAIT),
-    // Nothing culls the arm's tip: it moves its speed a frame through the extension and half of it back
-    // through the return, phases whose counts start at 1 (0 or below would never end them). From a base
-    // on the field, 1,200 frames of 26 pixels (and the muzzle beyond the hand) stay inside a 16.16
-    // coordinate; a negative speed punches away from the marker.
-    FramesRule(P_A1_EXTEND),
+    // Only compared with the phase's count, which starts at 1: below 1 the arm extends (or returns) until
+    // the stage's clear; its tip, which nothing culls, wraps.
+    AnyRule(P_A1_EXTEND),
     AnyRule(P_A1_FIRE_FRAME),
     AnyRule(P_A1_HOLD),
-    FramesRule(P_A1_RETURN),
-    RangeRule(P_A1_SPEED, -kPunchSpeedMost, kPunchSpeedMost),
+    AnyRule(P_A1_RETURN),
+    AtLeastRule(P_A1_SPEED,
+                -INT32_MAX), // times the scale and a sine in 64 bits (a negative one punches away)
     UnreadRule(18),
     AtLeastRule(P_HOMING_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AtLeastRule(P_HOMING_TURN_OLD, 0),

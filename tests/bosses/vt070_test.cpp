@@ -832,23 +832,27 @@ TEST_F(Vt070Test, APuffFadesAndALockedSeekerWaitsAsTheirStepsAreLoaded) {
     vlt::mEraseState = 0;
 }
 
-// The punch's tip moves its speed a frame through the whole extension: a negative speed punches away from
-// the marker, and the greatest speed the tip can carry through the longest extension stays in 32 bits.
-TEST_F(Vt070Test, ThePunchReachesItsSpeedTimesItsExtensionAsLoaded) {
+// The punch's tip moves its speed a frame through the whole extension and half of it back through the
+// return, home exactly: a negative speed punches away from the marker, and a tip sent far past the screen
+// (at any speed, over a long extension) wraps and still comes home.
+TEST_F(Vt070Test, ThePunchReachesItsSpeedTimesItsExtensionAndComesHome) {
     struct Case {
         const char* name;
-        int32_t speed, loaded, extend;
+        int32_t speed, extend;
     };
     const Case cases[] = {
-        {"away from the marker", -8, -8, 24},
-        {"the greatest over the longest", INT32_MAX, 26, 1200},
+        {"away from the marker", -8, 24},
+        {"far past the screen", 64, 1200},
+        {"the greatest speed", INT32_MAX, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_list.Clear();
         mActiveArm = 0;
-        UseParams({{P_A1_SPEED, c.speed}, {P_A1_EXTEND, c.extend}, {P_A1_WAIT, 1}});
-        EXPECT_EQ(Param(P_A1_SPEED), c.loaded);
+        UseParams(
+            {{P_A1_SPEED, c.speed}, {P_A1_EXTEND, c.extend}, {P_A1_RETURN, 3 * c.extend}, {P_A1_WAIT, 1}});
+        EXPECT_EQ(Param(P_A1_SPEED), c.speed);
+        EXPECT_EQ(Param(P_A1_EXTEND), c.extend);
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         boss->m_state = BS_ATTACK;
@@ -863,9 +867,17 @@ TEST_F(Vt070Test, ThePunchReachesItsSpeedTimesItsExtensionAsLoaded) {
             Frame();
         }
         ASSERT_EQ(punch->m_phase, 2);
-        EXPECT_EQ(punch->m_vx < 0, c.loaded < 0); // the marker lies to the right
-        EXPECT_EQ(int64_t{mArms[arm].m_tip.x} - base.x, int64_t{c.extend} * punch->m_vx);
-        EXPECT_EQ(int64_t{mArms[arm].m_tip.y} - base.y, int64_t{c.extend} * punch->m_vy);
+        if (c.speed == -8) {
+            EXPECT_LT(punch->m_vx, 0); // the marker lies to the right
+            EXPECT_EQ(int64_t{mArms[arm].m_tip.x} - base.x, int64_t{c.extend} * punch->m_vx);
+            EXPECT_EQ(int64_t{mArms[arm].m_tip.y} - base.y, int64_t{c.extend} * punch->m_vy);
+        }
+        for (int f = 0; f < 4 * c.extend + 100 && mActiveArm != 0; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(mActiveArm, 0);
+        EXPECT_EQ(mArms[arm].m_tip.x, base.x);
+        EXPECT_EQ(mArms[arm].m_tip.y, base.y);
     }
 }
 
