@@ -41,22 +41,21 @@ const UnitResources kResources =
 
 // What the reading code needs of the block. The attacks' waits, lengths, dash times, end-timer frames and
 // periods are only compared with a frame (a period is "never" below 1), so they take every value: a moment
-// that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss
-// walks while it fires, and a wall it waits at restarts its state timer, so only the length ends the walk.
-// Turn steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact
-// aim). Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside
-// its cells and make it move on (the dash waits for the glow to drain); the beam is no taller than its cell
-// and its charge step is not negative; the counts it keeps arrays of or loops over stay within them; the
-// stride steps on by less than half a turn, so the shot's stride angle stays where its update keeps it. A
-// triggered minion's aim and window take every value: their sum, its timer, is taken in 64 bits and held
-// to 32. The body's spacing and the tail's raise are taken in 64 bits and wrap as 32-bit positions do, so
-// they take every value; minions walk their speed through a wrapping budget, so any speed walks (0 or below
-// stands). Shots culled near the field take steps of either sign (0 stands, a negative one flies backwards)
-// up to what one step from there carries; the side volley starts its muzzle's distance to either side of the
-// boss (a negative one swaps them), no farther out than that. The braking shot is not culled until it dashes,
-// and it coasts up to 128 steps before, so its step is bounded by 130 of them; the stride shot's centre flies
-// uncut on a wrapping coordinate until its release. The boss's own speed is 0 (it stands) or more:
-// its walk adds it to a signed budget that a negative speed would run down for ever.
+// that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss walks
+// while it fires, and a wall it waits at restarts its state timer, so only the length ends the walk. Turn
+// steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact aim).
+// Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside its
+// cells; the beam is no taller than its cell and its charge step is not negative; the counts it keeps arrays
+// of or loops over stay within them; the stride steps on by less than half a turn, so the shot's stride angle
+// stays where its update keeps it. A triggered minion's aim and window take every value: their sum, its
+// timer, is taken in 64 bits and held to 32. The body's spacing and the tail's raise are taken in 64 bits and
+// wrap as 32-bit positions do, so they take every value; minions walk their speed through a wrapping budget,
+// so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0 stands, a
+// negative one flies backwards) up to what one step from there carries; the side volley starts its muzzle's
+// distance to either side of the boss (a negative one swaps them), no farther out than that. The braking shot
+// is not culled until it dashes, and it coasts up to 128 steps before, so its step is bounded by 130 of them;
+// the stride shot's centre flies uncut on a wrapping coordinate until its release. The boss's own speed is 0
+// (it stands) or more: its walk adds it to a signed budget that a negative speed would run down for ever.
 constexpr int32_t kMuzzleMost = 1024;
 constexpr int32_t kBrakingGrowHeld = (10 << 16) - 1; // the braking shot's last cell, held
 constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;
@@ -143,8 +142,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_DASH),
     AnyRule(P_A5_END_TIMER),
-    {P_A5_DASH_CALLS, PARAM_COUNT, 32},                // walks of the body in one frame
-    RangeRule(P_A5_GLOW_ANIM, 1 << 12, GLOW_LOOP - 1), // the glow drains, so the dash ends
+    {P_A5_DASH_CALLS, PARAM_COUNT, 32}, // walks of the body in one frame
+    // The glow's phase is taken round its loop: any step from 0 (a step of a whole loop stands, and the
+    // dash waits for the glow to drain until the stage's clear) up to what one from below the loop carries;
+    // below 0 it would show a cell before the first.
+    RangeRule(P_A5_GLOW_ANIM, 0, INT32_MAX - GLOW_LOOP + 1),
     AnyRule(P_A5_GLOW_TIME),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

@@ -437,6 +437,8 @@ TEST_F(Vt030Test, TheGlowRunsDownTheBodyOnePlacePerChangeAndDrainsAfterTheDash) 
         {0x8000, 4, {2, 1, -1}},
         {0x20000, 1, {2, -1}},
         {0x20000, 7, {0, 12, 10, 8, 6, 4, 2, -1}}, // 14.0 wraps to 0
+        {0, 50, {-1, -1}},                         // it stands
+        {GLOW_LOOP + 0x8000, 4, {2, 1, -1}},       // a whole loop and a half cell: as the half cell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step * 100 + c.frames);
