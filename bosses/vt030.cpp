@@ -42,7 +42,7 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' waits, lengths, dash times, end-timer frames and
 // periods are only compared with a frame (a period is "never" below 1), so they take every value: a moment
 // that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss walks
-// while it fires, and a wall it waits at restarts its state timer, so only the length ends the walk. Turn
+// while it fires, and its state timer stands while it waits at a wall, so only the length ends the walk. Turn
 // steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact aim).
 // Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside its
 // cells; the beam is no taller than its cell and its charge step is not negative; the counts it keeps arrays
@@ -88,7 +88,9 @@ const ParamRule kRules[] = {
     StepRule(P_A0_SHOT_SPEED), // culled near the field
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_AIMED_WAIT),
-    FramesRule(P_A1_LENGTH),   // the boss walks through it, and each wall it waits at restarts its timer
+    // The boss walks through it, and its state timer stands while it waits at a wall to turn: the attack
+    // ceiling comes late by every wait, so only the length ends the walk in time.
+    FramesRule(P_A1_LENGTH),
     AtLeastRule(P_A1_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_PERIOD),
