@@ -66,7 +66,8 @@ const ParamRule kRules[] = {
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1}, // as the boss's
     StepRule(P_MINION_SHOT_SPEED),                          // culled near the field
     AnyRule(P_A0_WAIT),
-    FramesRule(P_A0_MOVE), // the formation's steps divide by it
+    AtLeastRule(P_A0_MOVE,
+                -INT32_MAX), // the slots' step count: 0 or below lands them at once; less 1 in 32 bits
     AnyRule(P_A0_GATHERED_WAIT),
     AnyRule(P_A0_SPIN_LENGTH),
     RangeRule(P_A0_RADIUS, -kRingRadiusMost, kRingRadiusMost), // its shots start where their step bound holds

@@ -759,4 +759,30 @@ TEST_F(Vt050Test, AnEmitterFiresFiveAcrossItsReversingSweepAndTheFirstOfThePairE
     }
 }
 
+// The ring's slots move to their places over as many steps as the field gives, however many; 0 or below
+// lands them at once.
+TEST_F(Vt050Test, TheRingsSlotsMoveOverTheirLoadedSteps) {
+    for (const auto& [move, steps] : {std::pair{3000, 3000}, std::pair{0, 1}, std::pair{-7, 1}}) {
+        SCOPED_TRACE(move);
+        UseParams({{P_A0_MOVE, move}});
+        EXPECT_EQ(P()[P_A0_MOVE], move);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        MinionAt(0, 100, 400);
+        CAttack0 attack(*boss, AttackRows()[0]);
+        CLinearStep slot = attack.m_steps[0];
+        int last = slot.GetValue();
+        int landed = 0;
+        for (int k = 1; k <= 5000; ++k) {
+            slot.Step();
+            if (slot.GetValue() != last) {
+                landed = k;
+                last = slot.GetValue();
+            }
+        }
+        EXPECT_EQ(landed, steps);
+        m_list.Clear();
+    }
+}
+
 } // namespace
