@@ -51,14 +51,14 @@ const UnitResources kResources =
 // the boss's attack ceiling or the stage's end. Turn steps are the half width of a clamp, so they are never
 // negative. The ring shots' brake never speeds them up, since nothing culls them; the burst animation moves
 // forward. What nothing culls must not run past a 16.16 coordinate: the beam's head before its tail has
-// left the screen, and a drum, whose step is its whole way over the sum of its phases: each phase ends (the
-// rise below the 100 its scale divides by), the three after the rise last a frame or more, and its life
-// keeps its falling scale positive. Minions walk their speed through a wrapping budget, so any speed walks
-// (0 or below stands). Shots are culled near the field, so their speeds are steps (negative ones fly
-// backwards); the accelerating shot's top is one too, and its speed and acceleration are added in 64 bits
-// before the top holds them. A drum's spread draws from a range of at least 1. The tail's pairs start their
-// spread to either side of the head (a negative one swaps the sides), no farther out than a shot's step is
-// bounded for.
+// left the screen. A drum's step is its whole way over the sum of its phases, so a short sum makes it long:
+// the drum moves on a wrapping coordinate; its rise stays below the 100 its scale divides by, and its life
+// keeps its falling scale in 32 bits. Minions
+// walk their speed through a wrapping budget, so any speed walks (0 or below stands). Shots are culled near
+// the field, so their speeds are steps (negative ones fly backwards); the accelerating shot's top is one too,
+// and its speed and acceleration are added in 64 bits before the top holds them. A drum's spread draws from a
+// range of at least 1. The tail's pairs start their spread to either side of the head (a negative one swaps
+// the sides), no farther out than a shot's step is bounded for.
 constexpr int32_t kSpreadMost = 1024;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
@@ -126,15 +126,16 @@ const ParamRule kRules[] = {
     AnyRule(P_DRUM_PERIOD),
     AtLeastRule(P_DRUM_SPREAD, 1),  // a bound of Random1
     {P_DRUM_RISE, PARAM_COUNT, 99}, // its scale divides by 100 less the rise frame
-    // A drum is never culled and steps its way over the sum of its phases (the rise's included); each phase
-    // moves it a frame even at 0, so phases of a frame or more keep it from overrunning its mark.
-    FramesRule(P_DRUM_FLIGHT),
-    FramesRule(P_DRUM_HOVER),
-    FramesRule(P_DRUM_FALL),
-    // Its falling scale, 92 less its fall frame, stays positive; a life below 1 would never end it.
-    RangeRule(P_DRUM_LIFE, 1, 91),
-    // The drum is drawn at it until its first update: one of the scales a boss is drawn at.
-    RangeRule(P_DRUM_SCALE, BOSS_SCALE_MIN, PARAM_UNIT_SCALE),
+    // Only compared with a phase's count, which starts at 1: one below 1 is never met, and the drum flies
+    // (or hovers) on until an erase or the stage's clear; a fall frame below 1 or past the life makes no
+    // impact.
+    AnyRule(P_DRUM_FLIGHT),
+    AnyRule(P_DRUM_HOVER),
+    AnyRule(P_DRUM_FALL),
+    // Its falling scale, 3 x (92 less its fall frame), stays in 32 bits (a scale of 0 or below is not
+    // drawn); a life below 1 would never end the fall, and the scale would run out of them.
+    RangeRule(P_DRUM_LIFE, 1, INT32_MAX / 3 + 93),
+    AnyRule(P_DRUM_SCALE), // replaced by the drum's first update, in the frame it is made, before a draw
     AnyRule(P_IMPACT_LIFE),
     AnyRule(P_RING_RELEASE),
     AnyRule(P_RING_MADE),

@@ -43,6 +43,12 @@ void AddShot(std::unique_ptr<CTask> shot, bool atFront = true) {
     }
 }
 
+// a + b on a 16.16 coordinate that wraps: a drum is never culled, and its step is the whole of its way
+// over the sum of its phases, which a block may make as short as it likes.
+int32_t Wrapped(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // value mod period = 0, never for a period below 1.
 bool DividesBy(int64_t value, int32_t period) {
     return period > 0 && value % period == 0;
@@ -307,7 +313,7 @@ bool CDrum::Update() {
             m_phase = 1;
             m_phaseFrame = 0;
         }
-        m_x += m_vx;
+        m_x = Wrapped(m_x, m_vx);
         m_y -= kOne;
         // The rise parameter stays below 100, so the divisor is at least 1.
         const int32_t s = 96 / std::max(100 - m_phaseFrame, 1) + m_phaseFrame / 4 + 32;
@@ -319,16 +325,16 @@ bool CDrum::Update() {
             m_phase = 2;
             m_phaseFrame = 0;
         }
-        m_x += m_vx;
+        m_x = Wrapped(m_x, m_vx);
         break;
     case 2: // hover over the landing mark
         if (m_phaseFrame == Param(P_DRUM_HOVER)) {
             m_phase = 3;
             m_phaseFrame = 0;
-            m_y = m_targetY - 120 * kOne;
+            m_y = Wrapped(m_targetY, -120 * kOne);
             PlaySe(SE_DRUM_FALL);
         }
-        m_x += m_vx;
+        m_x = Wrapped(m_x, m_vx);
         if (mMarkSet) {
             mMarkSet->Draw(0, m_targetX, m_targetY);
         }
@@ -341,11 +347,11 @@ bool CDrum::Update() {
             AddTask<CDrumImpact>(vlt::mTaskList, {BLAST_LAYER, 0, 0}, m_targetX, m_targetY);
         }
         if (m_phaseFrame >= Param(P_DRUM_FALL)) {
-            m_x += m_vx >> 1;
-            m_y += kOne;
+            m_x = Wrapped(m_x, m_vx >> 1);
+            m_y = Wrapped(m_y, kOne);
         } else {
-            m_x += m_vx;
-            m_y += 2 * kOne;
+            m_x = Wrapped(m_x, m_vx);
+            m_y = Wrapped(m_y, 2 * kOne);
         }
         m_scale = static_cast<int32_t>(static_cast<uint32_t>((92 - m_phaseFrame) * 3 / 2) << 10);
         if (mMarkSet) {
@@ -367,7 +373,7 @@ void CDrum::Draw() {
 }
 
 int32_t CDrum::GetSortKey() {
-    return m_phase == 3 ? m_sortKey + 100 * kOne : m_sortKey;
+    return m_phase == 3 ? Wrapped(m_sortKey, 100 * kOne) : m_sortKey;
 }
 
 CDrumImpact::CDrumImpact(int32_t x, int32_t y) : m_x(x), m_y(y) {

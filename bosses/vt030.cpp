@@ -41,32 +41,31 @@ const UnitResources kResources =
 
 // What the reading code needs of the block. The attacks' waits, lengths, dash times, end-timer frames and
 // periods are only compared with a frame (a period is "never" below 1), so they take every value: a moment
-// that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss
-// walks while it fires, and a wall it waits at restarts its state timer, so only the length ends the walk.
-// Turn steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact
-// aim). Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside
-// its cells and make it move on (the dash waits for the glow to drain); the beam is no taller than its cell
-// and grows; the counts it keeps arrays of or loops over stay within them; the stride steps on by less than
-// half a turn, so the shot's stride angle stays where its update keeps it; a triggered minion's aim and
-// window, whose sum is its timer, stay short. The body's spacing and the tail's raise are taken in 64 bits
-// and wrap as 32-bit positions do, so they take every value; minions walk their speed through a wrapping
-// budget, so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0
-// stands, a negative one flies backwards) up to what one step from there carries; the side volley starts its
-// muzzle's distance to either side of the boss (a negative one swaps them), no farther out than that. The
-// braking shot is not culled until it dashes, and it coasts up to 128 steps before, so its step is bounded by
-// 130 of them; the stride shot's centre flies uncut through its flight of up to PARAM_FRAMES_MAX frames. The
-// boss's own speed keeps its bounds: its walk adds it to a signed budget that a negative speed would run down
-// for ever.
+// that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss walks
+// while it fires, and its state timer stands while it waits at a wall, so only the length ends the walk. Turn
+// steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact aim).
+// Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside its
+// cells; the beam is no taller than its cell and its charge step is not negative; the counts it keeps arrays
+// of or loops over stay within them; the stride steps on by less than half a turn, so the shot's stride angle
+// stays where its update keeps it. A triggered minion's aim and window take every value: their sum, its
+// timer, is taken in 64 bits and held to 32. The body's spacing and the tail's raise are taken in 64 bits and
+// wrap as 32-bit positions do, so they take every value; minions walk their speed through a wrapping budget,
+// so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0 stands, a
+// negative one flies backwards) up to what one step from there carries; the side volley starts its muzzle's
+// distance to either side of the boss (a negative one swaps them), no farther out than that. The braking shot
+// is not culled until it dashes, and it coasts up to 128 steps before, so its step is bounded by 130 of them;
+// the stride shot's centre flies uncut on a wrapping coordinate until its release. The boss's own speed is 0
+// (it stands) or more: its walk adds it to a signed budget that a negative speed would run down for ever.
 constexpr int32_t kMuzzleMost = 1024;
 constexpr int32_t kBrakingGrowHeld = (10 << 16) - 1; // the braking shot's last cell, held
 constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;
-constexpr int32_t kStrideStepMost = PARAM_STEP_MAX / (PARAM_FRAMES_MAX + 2);
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, // the minions' array
     AnyRule(P_IDLE_LIMIT),
-    // The boss's walk adds it to a signed budget: a negative speed would run it down to an overflow.
-    SpeedRule(P_BOSS_SPEED),
+    // The walk adds it, at a scale of at most 1.0, to a budget kept below a pixel: from 0 (the boss stands)
+    // up to what that sum carries; a negative speed would run the budget down to an overflow.
+    RangeRule(P_BOSS_SPEED, 0, INT32_MAX - (1 << 16) + 1),
     AnyRule(P_TAIL_RAISE),
     AnyRule(P_SPACING_START),
     AnyRule(P_SPACING_END),
@@ -74,9 +73,9 @@ const ParamRule kRules[] = {
     AnyRule(P_MINION_SPEED),
     UnreadRule(9),
     {P_BEAM_HEIGHT, PARAM_COUNT, BEAM_ROOM << 16}, // drawn from the rows of its cell
-    // The charge is held at the height and drains to 0: any step up to what one from the height carries;
-    // the least lets it charge in time.
-    RangeRule(P_BEAM_STEP, 1 << 11, INT32_MAX - (BEAM_ROOM << 16)),
+    // The charge is held at the height and drains to 0: any step from 0 (the charge stands, and the
+    // minion's timer ends its aim and its cooldown) up to what one from the height carries.
+    RangeRule(P_BEAM_STEP, 0, INT32_MAX - (BEAM_ROOM << 16)),
     StepRule(P_MINION_SHOT_SPEED), // culled near the field
     {P_MINION_SHOT_ANIM, PARAM_COUNT,
      (MINION_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
@@ -89,7 +88,9 @@ const ParamRule kRules[] = {
     StepRule(P_A0_SHOT_SPEED), // culled near the field
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_AIMED_WAIT),
-    FramesRule(P_A1_LENGTH),   // the boss walks through it, and each wall it waits at restarts its timer
+    // The boss walks through it, and its state timer stands while it waits at a wall to turn: the attack
+    // ceiling comes late by every wait, so only the length ends the walk in time.
+    FramesRule(P_A1_LENGTH),
     AtLeastRule(P_A1_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_PERIOD),
@@ -103,9 +104,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_STOP_SPEED),
     // Held below its last cell's end: any step from 0 up to what one more from there carries.
     RangeRule(P_A2_GROW, 0, INT32_MAX - kBrakingGrowHeld),
-    // A puff ends past its five cells: any step up to what one from below their end carries; the least
-    // lets it fade in time.
-    RangeRule(P_A2_PUFF_ANIM, 1 << 11, INT32_MAX - (5 << 16) + 1),
+    // A puff ends only past its five cells (no erase or clear ends it): any step from 1 up to what one
+    // from below their end carries.
+    RangeRule(P_A2_PUFF_ANIM, 1, INT32_MAX - (5 << 16) + 1),
     AnyRule(P_A2_PUFF_PERIOD),
     AnyRule(P_A3_WAIT),
     AnyRule(P_A3_AIMED_WAIT),
@@ -114,10 +115,14 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_END_TIMER),
     AnyRule(P_A3_PERIOD),
     AnyRule(P_A3_REAIM),
-    RangeRule(P_A3_STRIDE, 0, 320),       // each half turn moves the uncut centre two strides
-    RangeRule(P_A3_STRIDE_STEP, 1, 2047), // less than half a turn, so the stride angle stays below 4096
-    RangeRule(P_A3_SHOT_SPEED, -kStrideStepMost, kStrideStepMost), // its centre flies its whole flight uncut
-    FramesRule(P_A3_FLIGHT, 0), // (see the speed) the flight the uncut centre's speed is bounded by
+    // The stride shot is not culled before its release, and its centre wraps as 32-bit positions do: its
+    // stride (a negative one strides backwards), speed and flight take every value. Its stride angle steps
+    // on from 0 (0 holds the shot on its stride until an erase): below 0, or from half a turn up, where
+    // one half turn back no longer brings it below 4096, it would run to an overflow.
+    AnyRule(P_A3_STRIDE),
+    RangeRule(P_A3_STRIDE_STEP, 0, 2047),
+    AnyRule(P_A3_SHOT_SPEED),
+    AnyRule(P_A3_FLIGHT),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_AIMED_WAIT),
     AnyRule(P_A4_LENGTH),
@@ -131,17 +136,19 @@ const ParamRule kRules[] = {
     RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_STEP, 0, PARAM_UNIT_SCALE),
     {P_A4_ANIM, PARAM_COUNT, (2 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    // A triggered minion's timer is their sum: it stays short, and so in 32 bits.
-    FramesRule(P_TRIGGER_AIM, 0),
-    FramesRule(P_TRIGGER_WINDOW),
+    AnyRule(P_TRIGGER_AIM),                  // a triggered minion's timer is their sum, held to 32 bits
+    AnyRule(P_TRIGGER_WINDOW),
     UnreadRule(63),
     AnyRule(P_TRIGGER_PERIOD),
     AnyRule(P_A6_RING_PERIOD),
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_DASH),
     AnyRule(P_A5_END_TIMER),
-    {P_A5_DASH_CALLS, PARAM_COUNT, 32},                // walks of the body in one frame
-    RangeRule(P_A5_GLOW_ANIM, 1 << 12, GLOW_LOOP - 1), // the glow drains, so the dash ends
+    {P_A5_DASH_CALLS, PARAM_COUNT, 32}, // walks of the body in one frame
+    // The glow's phase is taken round its loop: any step from 0 (a step of a whole loop stands, and the
+    // dash waits for the glow to drain until the stage's clear) up to what one from below the loop carries;
+    // below 0 it would show a cell before the first.
+    RangeRule(P_A5_GLOW_ANIM, 0, INT32_MAX - GLOW_LOOP + 1),
     AnyRule(P_A5_GLOW_TIME),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

@@ -235,7 +235,9 @@ void CMinion::OnTimerOut() {
     case MS_AIM:
         if (m_triggered > 0) {
             m_state = MS_TRIGGERED;
-            m_timer = Param(P_TRIGGER_AIM) + Param(P_TRIGGER_WINDOW);
+            // Their sum, taken in 64 bits, is held to the timer's 32 bits (beyond them it is years).
+            m_timer = static_cast<int32_t>(std::clamp<int64_t>(
+                static_cast<int64_t>(Param(P_TRIGGER_AIM)) + Param(P_TRIGGER_WINDOW), INT32_MIN, INT32_MAX));
         } else {
             m_state = MS_FIRE;
             m_timer = 120;

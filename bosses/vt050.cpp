@@ -66,7 +66,8 @@ const ParamRule kRules[] = {
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1}, // as the boss's
     StepRule(P_MINION_SHOT_SPEED),                          // culled near the field
     AnyRule(P_A0_WAIT),
-    FramesRule(P_A0_MOVE), // the formation's steps divide by it
+    AtLeastRule(P_A0_MOVE,
+                -INT32_MAX), // the slots' step count: 0 or below lands them at once; less 1 in 32 bits
     AnyRule(P_A0_GATHERED_WAIT),
     AnyRule(P_A0_SPIN_LENGTH),
     RangeRule(P_A0_RADIUS, -kRingRadiusMost, kRingRadiusMost), // its shots start where their step bound holds
@@ -96,15 +97,17 @@ const ParamRule kRules[] = {
     StepRule(P_SEEKER_SPEED),      // also its arrival distance
     AnyRule(P_SEEKER_STEER_AGE),   // only compared with its age: 0 or below steers from the start
     AtLeastRule(P_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
-    // A puff ends past its eight cells: any step up to what one from below their end carries; the least
-    // lets it fade in time.
-    RangeRule(P_TRAIL_ANIM, 1 << 11, INT32_MAX - (8 << 16) + 1),
+    // A puff ends past its eight cells or at an erase: any step from 0 (it stands until the erase) up to
+    // what one from below their end carries; below 0 it would draw before its first cell.
+    RangeRule(P_TRAIL_ANIM, 0, INT32_MAX - (8 << 16) + 1),
     AnyRule(P_TRAIL_HARMLESS), // only compared: 0 or below never hurts, eight cells or more always
-    RangeRule(P_BLAST_ANIM, 1 << 11, INT32_MAX - (20 << 16) + 1), // as the puffs' step, over twenty cells
+    RangeRule(P_BLAST_ANIM, 0, INT32_MAX - (20 << 16) + 1), // as the puffs' step, over twenty cells
     AnyRule(P_BLAST_HARM_FROM), // the harmful cells lie strictly between: only compared
     AnyRule(P_BLAST_HARM_TO),
     AnyRule(P_A3_HOLD),
-    RangeRule(P_EYE_CHARGE_ANIM, 1 << 11, INT32_MAX - (10 << 16) + 1), // as the puffs' step: it fires at ten
+    // It ends only by firing at its tenth cell (no erase ends it): from 1 up to what one step from below
+    // there carries.
+    RangeRule(P_EYE_CHARGE_ANIM, 1, INT32_MAX - (10 << 16) + 1),
     // The laser ends only by fading (a bullet erase keeps it): its ages stay short, and with them the
     // early flare's sum, which is drawn as a cell.
     FramesRule(P_LASER_FLARE_AGE, 0),
@@ -114,8 +117,9 @@ const ParamRule kRules[] = {
     RangeRule(P_LASER_WIDTH_GROW, 0, INT32_MAX - (7 << 16)),
     RangeRule(P_LASER_FLARE_GROW, 0, 11 << 16), // added to the early flare's sum before it is held
     RangeRule(P_LASER_EARLY_FLARE, 0, 1 << 14), // its sum over the flare age stays a cell's step
-    // The laser fades away in time; a width of 7 or less less any fade stays in 32 bits.
-    RangeRule(P_LASER_FADE, 1 << 11, INT32_MAX),
+    // The laser ends only by fading (an erase keeps it), so from 1; a width of 7 or less less any fade
+    // stays in 32 bits.
+    RangeRule(P_LASER_FADE, 1, INT32_MAX),
     AnyRule(P_A4_CANNON_FRAME),
     AnyRule(P_EMITTER_LIFE),
     UnreadRule(49),

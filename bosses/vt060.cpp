@@ -66,27 +66,29 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' lengths, periods and fire times are only compared
 // with a frame (a period is "never" below 1), so they take every value: a length that never comes leaves the
 // attack to the boss's attack ceiling. A delay is negated into the attack's first frame, so it is above the
-// lowest value. The wind-up is no attack, so its delay and its animation keep their bounds: it must reach
-// its last cell. Elsewhere a field keeps the bound the code needs: random bounds are at least 1; animation
-// steps stay inside their loops and move on (a bloom must open). The beams' half-spread and its change are
-// angles that wrap (the spray's draw bound in 64 bits), so they take every value.
-// Shots and bombs culled near the field take steps of either sign (0 stands, a negative one flies backwards)
-// up to what one step from there carries; a bouncing bullet's look ahead is taken in 64 bits. A bloom shot
-// is not culled before it blooms: it counts its speed down from 60 pixels, so 0 keeps it standing until the
-// stage ends and a negative speed, which would fly it off uncut for ever, is not taken; it blooms within a
-// step of its 60 pixels, and the bloom's dart steps the same speed from there, so two steps are bounded. The
-// laser's speed keeps its bounds, and so do its marks: the absent point lies far outside every coordinate a
-// laser reaches, and the five record kinds are distinct.
+// lowest value. The wind-up is no attack, but its delay and its animation take every value it can draw:
+// it ends as it reaches its last cell or its timer, as long as the ceiling, ends it. Elsewhere a field keeps
+// the bound the code needs: random bounds are at least 1; animation steps stay inside their loops. The beams'
+// half-spread and its change are angles that wrap (the spray's draw bound in 64 bits), so they take every
+// value. Shots and bombs culled near the field take steps of either sign (0 stands, a negative one flies
+// backwards) up to what one step from there carries; a bouncing bullet's look ahead is taken in 64 bits. A
+// bloom shot is not culled before it blooms: it counts its speed down from 60 pixels, so 0 keeps it standing
+// until the stage ends and a negative speed, which would fly it off uncut for ever, is not taken; it blooms
+// within a step of its 60 pixels, and the bloom's dart steps the same speed from there, so two steps are
+// bounded. The laser's head bounces on the screen and is culled near the field after, so its speed is a
+// step and its bounce time any value; its marks keep their bounds: the absent point lies far outside every
+// coordinate its head reaches, and the five record kinds are distinct.
 constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},    // the minions' array
     {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    // The wind-up is no attack, so no ceiling ends it: its delay stays short and its step reaches the last
-    // cell in time; held there, a step up to what one from below the loop carries.
-    FramesRule(P_WINDUP_DELAY, 0),
-    RangeRule(P_WINDUP_ANIM, 1 << 11, INT32_MAX - (BOSS_CELLS << 16) + 1),
+    // The wind-up's timer, as long as the attack ceiling, ends it if its animation has not: the delay is
+    // only compared, and the step any from 0 (the cell stands) up to what one from below the loop carries;
+    // below 0 it would draw before the wind-up's cells.
+    AnyRule(P_WINDUP_DELAY),
+    RangeRule(P_WINDUP_ANIM, 0, INT32_MAX - (BOSS_CELLS << 16) + 1),
     AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     StepRule(P_MINION_SHOT_SPEED),               // culled near the field
@@ -116,9 +118,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A3_PERIOD),
     UnreadRule(32),
     RangeRule(P_A3_SPEED, 0, PARAM_STEP_MAX / 2), // a bloom shot flies its countdown down
-    // A bloom opens past its ten stages: any step up to what one from below them carries; the least lets
-    // it open in time.
-    RangeRule(P_A3_BLOOM_ANIM, 1 << 11, INT32_MAX - (BLOOM_STAGES << 16) + 1),
+    // A bloom opens past its ten stages or ends at an erase: any step from 0 (it stands closed until the
+    // erase) up to what one from below them carries; below 0 it would take a stage before its first.
+    RangeRule(P_A3_BLOOM_ANIM, 0, INT32_MAX - (BLOOM_STAGES << 16) + 1),
     UnreadRule(35),
     UnreadRule(36),
     AtLeastRule(P_A4_DELAY, -INT32_MAX), // negated into the first frame
@@ -130,18 +132,20 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_LENGTH),
     UnreadRule(44),
     AnyRule(P_A6_LENGTH),
-    // Nothing culls a laser's head while it bounces, nor its points, which trail it: it must move on to
-    // leave the screen once its bounces end.
-    SpeedRule(P_LASER_SPEED),
+    // The head stays on the screen while it bounces and is culled near the field after: a step of either
+    // sign up to what one from there carries (0 stands until an erase, a negative one flies backwards).
+    // The trail's points find the head's turns in six records; one that missed a turn flies on, wrapping.
+    StepRule(P_LASER_SPEED),
     UnreadRule(47),
-    // The absent point lies outside every coordinate a laser reaches; the five record kinds are distinct.
+    // The absent point lies outside every coordinate a laser's head reaches (a trail point wrapped onto it
+    // only stops drawing until its next turn); the five record kinds are distinct.
     RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost),
     RangeRule(P_LASER_EMPTY, -kKindBand, 0),
     RangeRule(P_LASER_START, 1, 1),
     RangeRule(P_LASER_END, 2, 2),
     RangeRule(P_LASER_BOUNCE, 3, 3),
     RangeRule(P_LASER_EDGE, 4, kKindBand),
-    FramesRule(P_LASER_BOUNCE_TIME, 0), // (see the speed) while it bounces it never leaves the screen
+    AnyRule(P_LASER_BOUNCE_TIME), // only compared: the laser bounces until then, or an erase
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

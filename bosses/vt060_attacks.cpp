@@ -511,8 +511,9 @@ bool CLaser::MoveTrail() {
         POINT& p = m_points[i];
         if (rec.kind == empty || rec.frame != due) {
             if (Present(p)) {
-                p.x += sx;
-                p.y += sy;
+                // A point that missed a turn the records no longer hold flies on uncut: it wraps.
+                p.x = static_cast<int32_t>(static_cast<uint32_t>(p.x) + static_cast<uint32_t>(sx));
+                p.y = static_cast<int32_t>(static_cast<uint32_t>(p.y) + static_cast<uint32_t>(sy));
             }
             continue;
         }

@@ -50,15 +50,13 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
 // frames, the seekers' life and the shots' trail period are only compared with a count (a period is "never"
 // below 1), so they take every value: a moment that never comes leaves the attack to the boss's attack
-// ceiling. Not so the punch's extension and return, which move the arm's tip, which nothing culls: they end
-// within PARAM_FRAMES_MAX. Elsewhere animation steps stay inside their cells and move on where something
-// waits for them (a puff must fade, a blast must end, a locked seeker must call its bomb); the seekers'
-// re-aim, counted down by itself, is at least 1; turn limits are at least 0; the punch speed's
-// product with the scale fits; the puffs' layer is a layer. Minions walk their speed through a wrapping
-// budget, so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0
-// stands, a negative one flies backwards) up to what one step from there carries. A flying seeker has no
-// cull box: its position wraps as 32-bit positions do, so it takes every speed (a negative one flies away
-// from where it looks).
+// ceiling; the punch's extension and return too, as the arm's tip, which nothing culls, wraps. Elsewhere
+// animation steps stay inside their cells and move on where nothing else ends them (a puff must fade, a blast
+// must end); the seekers' re-aim, counted down by itself, is at least 1; turn limits are at least 0; the
+// puffs' layer is a layer. Minions walk their speed through a wrapping budget, so any speed walks (0 or below
+// stands). Shots culled near the field take steps of either sign (0 stands, a negative one flies backwards)
+// up to what one step from there carries. A flying seeker has no cull box: its position wraps as 32-bit
+// positions do, so it takes every speed (a negative one flies away from where it looks).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT,
@@ -70,17 +68,20 @@ const ParamRule kRules[] = {
     {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_TRAIL_PERIOD),                            // 0 or below: no puffs
     {P_TRAIL_LAYER, PARAM_LAYER},                       // names a layer of the list
-    // A puff fades in time and ends past its cells: a step up to what one from below their end carries.
-    RangeRule(P_TRAIL_ANIM, 1 << 11, INT32_MAX - (TRAIL_CELLS << 16) + 1),
+    // A puff ends only past its cells (no erase ends it): a step from 1 up to what one from below their
+    // end carries.
+    RangeRule(P_TRAIL_ANIM, 1, INT32_MAX - (TRAIL_CELLS << 16) + 1),
     UnreadRule(10),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_WAIT),
-    // Nothing culls the arm's tip: it moves for the extension and the return, which end in time.
-    FramesRule(P_A1_EXTEND),
+    // Only compared with the phase's count, which starts at 1: below 1 the arm extends (or returns) until
+    // the stage's clear; its tip, which nothing culls, wraps.
+    AnyRule(P_A1_EXTEND),
     AnyRule(P_A1_FIRE_FRAME),
     AnyRule(P_A1_HOLD),
-    FramesRule(P_A1_RETURN),
-    {P_A1_SPEED, PARAM_COUNT, 64}, // (see the extension) the tip's step, times the scale
+    AnyRule(P_A1_RETURN),
+    AtLeastRule(P_A1_SPEED,
+                -INT32_MAX), // times the scale and a sine in 64 bits (a negative one punches away)
     UnreadRule(18),
     AtLeastRule(P_HOMING_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AtLeastRule(P_HOMING_TURN_OLD, 0),
@@ -104,12 +105,13 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_SEEKER_PERIOD),
     AnyRule(P_A16_IMAGE_PERIOD),
     AnyRule(P_A16_BOMB_TURN), // only compared with its frame: below 0 or after its landing it never steers
-    RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1),         // held at its last cell
-    RangeRule(P_A16_BLAST_ANIM, 1 << 11, INT32_MAX - (BLAST_FRAMES << 16) + 1), // as the puffs' step
+    RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1),   // held at its last cell
+    RangeRule(P_A16_BLAST_ANIM, 1, INT32_MAX - (BLAST_FRAMES << 16) + 1), // as the puffs' step
     AnyRule(P_A16_BLAST_HURTS), // only compared: below its first step never hurts
     AnyRule(P_A16_SEEKER_LIFE),
-    // A locked seeker calls its bomb in time, past its cells: a step up to what one from their end carries.
-    RangeRule(P_A16_LOCK_ANIM, 1 << 11, INT32_MAX - (SEEKER_CELLS << 16)),
+    // A locked seeker calls its bomb past its cells: a step from 0 (it stays locked until an erase) up to
+    // what one from their end carries; below 0 it would draw before its first cell.
+    RangeRule(P_A16_LOCK_ANIM, 0, INT32_MAX - (SEEKER_CELLS << 16)),
     AtLeastRule(P_A16_REAIM, 1),       // its count is wound back by it: below 1 it grows without end
     AtLeastRule(P_A16_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AnyRule(P_A16_SEEKER_SPEED),

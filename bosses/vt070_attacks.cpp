@@ -59,9 +59,9 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row)
     mActiveArm = m_arm + 1;
     const TrailPoint& base = mArms[m_arm].m_base;
     m_aim = MarkerAngleFrom(base.x, base.y);
-    const int32_t speed = Param(P_A1_SPEED) * m_scale;
-    m_vx = static_cast<int32_t>((static_cast<int64_t>(speed) * CosFx(m_aim)) >> 16) & ~1;
-    m_vy = static_cast<int32_t>((static_cast<int64_t>(speed) * SinFx(m_aim)) >> 16) & ~1;
+    const int64_t speed = static_cast<int64_t>(Param(P_A1_SPEED)) * m_scale;
+    m_vx = static_cast<int32_t>((speed * CosFx(m_aim)) >> 16) & ~1;
+    m_vy = static_cast<int32_t>((speed * SinFx(m_aim)) >> 16) & ~1;
     PlayUnitSound(SE_PUNCH_START);
     for (int i = 0; i < 30; ++i) {
         const int32_t step = static_cast<int32_t>(Random2(32));
@@ -84,8 +84,8 @@ bool CAttack1::Phase() {
         }
         break;
     case 1: // extending
-        tip.x += m_vx;
-        tip.y += m_vy;
+        tip.x = WrappedAdd(tip.x, m_vx);
+        tip.y = WrappedAdd(tip.y, m_vy);
         if (At(Param(P_A1_EXTEND))) {
             NextPhase();
         }
@@ -106,8 +106,8 @@ bool CAttack1::Phase() {
         }
         break;
     default: // returning at half speed
-        tip.x += m_vx;
-        tip.y += m_vy;
+        tip.x = WrappedAdd(tip.x, m_vx);
+        tip.y = WrappedAdd(tip.y, m_vy);
         if ((tip.x == base.x && tip.y == base.y) || At(Param(P_A1_RETURN))) {
             mActiveArm = 0;
             return EndWithTimer(Param(m_row.mEndFramesParam), m_arm == 1 ? EARN_PUNCH_ARM1 : EARN_PUNCH_ARM0);

@@ -30,12 +30,17 @@ inline constexpr int MINION_WALK_CELLS = 6; // cell 6 is the pose held while fir
 inline constexpr int MINION_FACING = 7;     // cells 7..13 face right
 inline constexpr int BOSS_ANIM_STEPS = 7;
 
-// An arm: where it hangs from the body and where its hand is (x and y used, 16.16).
+// An arm: where it hangs from the body and where its hand is (x and y used, 16.16). Nothing culls a
+// punching hand, so its way and what is drawn along it wrap as 32-bit positions do.
 struct Arm {
     TrailPoint m_base;
     TrailPoint m_tip;
 };
 inline Arm mArms[2];
+// a + b on a 16.16 coordinate that wraps.
+inline int32_t WrappedAdd(int32_t a, int64_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 inline int32_t mActiveArm = 0; // 0: no arm punches; else 1 + the punching arm
 
 inline std::unique_ptr<CPlane> mPlanes[PLANE_COUNT];

@@ -82,7 +82,7 @@ const ParamRule kRules[] = {
     // and steps its walk no further than one wrap takes off; a wrap past the last cell holds that cell.
     {P_MINION_ANIM, PARAM_RANGE, 1, 1 << 16},
     {P_MINION_WALK, PARAM_RANGE, 1 << 16, INT32_MAX - (1 << 16)},
-    {P_MINION_SPEED, PARAM_RANGE, 0, 8 << 16}, // the shared walker's own speeds: it is never culled
+    AnyRule(P_MINION_SPEED), // walked through the shared wrapping budget: 0 or below stands
     BouncingStepRule(P_BOUNCE_SPEED),
     AnyRule(P_BOUNCE_FRAMES),
     {P_BEAM_DROP, PARAM_RANGE, -(256 << 16), 256 << 16}, // the beam's points step on from the dropped start

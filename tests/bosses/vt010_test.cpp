@@ -22,6 +22,7 @@
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
 #include "tests/support/log_count.h"
+#include "tests/support/shot_steps.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -483,70 +484,50 @@ TEST_F(Vt010AttackTest, TurnStepsBelowZeroLoadAsZeroAndHoldTheCourse) {
 }
 
 // A shot steps its speed along its angle each frame: a negative speed flies backwards, 0 stands where it was
-// made, and a speed of many pixels takes them all in one step. The accelerating shot's gain is held at its
-// top however large it is, and a negative gain slows it through 0 into a backward flight.
+// made, and a speed of many pixels takes them all in one step. The accelerating shot starts at a pixel a
+// frame; its gain (the row's field) is held at its top however large it is, and a negative gain slows it
+// through 0 into a backward flight.
 TEST_F(Vt010AttackTest, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { FAN, ACCEL, HOMING, STREAM };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t early; // the accelerating shot's gain while young (its top is 100 pixels)
-        int32_t x[3];  // whole pixels after each of three frames; -1 once it is culled
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     const Case cases[] = {
-        {"fan shot backwards", FAN, vt010::P_FAN_SPEED, -3 * kOne, 0, {317, 314, 311}},
-        {"fan shot standing", FAN, vt010::P_FAN_SPEED, 0, 0, {320, 320, 320}},
-        {"fan shot of 40 pixels", FAN, vt010::P_FAN_SPEED, 40 * kOne, 0, {360, 400, 440}},
-        {"fan shot of 200 pixels", FAN, vt010::P_FAN_SPEED, 200 * kOne, 0, {520, -1, -1}},
-        {"homing shot backwards", HOMING, vt010::P_HOMING_SPEED, -5 * kOne, 0, {315, 310, 305}},
-        {"stream shot of 30 pixels", STREAM, vt010::P_STREAM_SPEED, 30 * kOne, 0, {350, 380, 410}},
-        {"stream shot backwards", STREAM, vt010::P_STREAM_SPEED, -kOne, 0, {319, 318, 317}},
-        {"accel shot gaining 30 pixels", ACCEL, vt010::P_ACCEL_SPEED, 0, 30 * kOne, {320, 350, 410}},
-        {"accel shot of the greatest gain", ACCEL, vt010::P_ACCEL_SPEED, kOne, INT32_MAX, {321, 421, 521}},
-        {"accel shot slowing backwards", ACCEL, vt010::P_ACCEL_SPEED, kOne, -2 * kOne, {321, 320, 317}},
+        {"fan shot backwards", FAN, vt010::P_FAN_SPEED, -3 * kOne, {317, 314, 311}},
+        {"fan shot standing", FAN, vt010::P_FAN_SPEED, 0, {320, 320, 320}},
+        {"fan shot of 40 pixels", FAN, vt010::P_FAN_SPEED, 40 * kOne, {360, 400, 440}},
+        {"fan shot of 200 pixels", FAN, vt010::P_FAN_SPEED, 200 * kOne, {520, -1, -1}},
+        {"homing shot backwards", HOMING, vt010::P_HOMING_SPEED, -5 * kOne, {315, 310, 305}},
+        {"stream shot of 30 pixels", STREAM, vt010::P_STREAM_SPEED, 30 * kOne, {350, 380, 410}},
+        {"stream shot backwards", STREAM, vt010::P_STREAM_SPEED, -kOne, {319, 318, 317}},
+        {"accel shot gaining 30 pixels", ACCEL, vt010::P_ACCEL_EARLY, 30 * kOne, {321, 352, 413}},
+        {"accel shot of the greatest gain", ACCEL, vt010::P_ACCEL_EARLY, INT32_MAX, {321, 421, 521}},
+        {"accel shot slowing backwards", ACCEL, vt010::P_ACCEL_EARLY, -2 * kOne, {321, 320, 317}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<int32_t> p = TestParams();
-        p[static_cast<size_t>(c.field)] = c.speed;
+        p[vt010::P_ACCEL_SPEED] = kOne;
         p[vt010::P_ACCEL_TOP] = 100 * kOne;
         p[vt010::P_ACCEL_AGE] = 100;
-        p[vt010::P_ACCEL_EARLY] = c.early;
         p[vt010::P_HOMING_TURNS] = 0;
+        p[static_cast<size_t>(c.field)] = c.speed;
         UseParams(p);
         vlt::mMarkerX = 600;
         vlt::mMarkerY = 400;
         const int32_t x = 320 * kOne;
         const int32_t y = 100 * kOne;
-        std::unique_ptr<CShotBase> made;
         switch (c.shot) {
         case FAN:
-            made = std::make_unique<vt010::CFanShot>(x, y, 0, -1);
+            testing_support::ExpectStepsAlongX(std::make_unique<vt010::CFanShot>(x, y, 0, -1), c.x);
             break;
         case ACCEL:
-            made = std::make_unique<vt010::CAccelShot>(x, y, 0, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<vt010::CAccelShot>(x, y, 0, 0), c.x);
             break;
         case HOMING:
-            made = std::make_unique<vt010::CHomingShot>(x, y, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<vt010::CHomingShot>(x, y, 0), c.x);
             break;
         case STREAM:
-            made = std::make_unique<vt010::CStreamShot>(x, y, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<vt010::CStreamShot>(x, y, 0), c.x);
             break;
-        }
-        CShotBase* shot = made.get();
-        m_list.Add(std::move(made), SHOT_LAYER, 0, 0);
-        m_list.Flush();
-        for (int frame = 0; frame < 3; ++frame) {
-            m_list.UpdateAll();
-            m_list.Flush();
-            const bool alive = Count<CShotBase>(SHOT_LAYER) == 1;
-            EXPECT_EQ(alive ? shot->m_x >> 16 : -1, c.x[frame]) << "frame " << frame + 1;
-            if (!alive) {
-                break;
-            }
-            EXPECT_EQ(shot->m_y, y);
         }
         m_list.Clear();
     }
@@ -571,6 +552,58 @@ TEST_F(Vt010AttackTest, DrumsOutliveTheCreditAndEachLandsWithAnImpact) {
     EXPECT_GT(attackFramesAfterCredit, 1);
     EXPECT_GT(impactFrames, 0);
     EXPECT_EQ(Count<vt010::CAttack4>(ATTACK_LAYER), 0) << "gone with its last drum";
+}
+
+// A drum rises, flies and hovers for as many frames as its loaded fields give, however long (below 1, for
+// ever), then falls for its life (unseen once its scale is down to 0); its impact comes on the fall's frame,
+// and none comes from a fall frame below 1 or past its life. A short sum of phases makes its step its whole
+// way to a far mark, and it moves on all the same.
+TEST_F(Vt010AttackTest, DrumsKeepTheirPhasesAsLoaded) {
+    struct Case {
+        const char* name;
+        int32_t spread, rise, flight, hover, fall, life;
+        int impactAt; // the update that makes the impact (0: none)
+        int lives;    // updates it stays for
+    };
+    const Case cases[] = {
+        {"long flight", 1, 0, 3000, 1, 2, 4, 3004, 3005},
+        {"long hover", 1, 2, 1, 2500, 2, 4, 2506, 2507},
+        {"fall of 0", 1, 0, 1, 1, 0, 4, 0, 6},
+        {"fall past the life", 1, 0, 1, 1, 10, 4, 0, 6},
+        {"far mark over one frame", INT32_MAX, 0, 1, 1, -1, 91, 0, 93},
+        {"life past its falling scale", 1, 0, 1, 1, 2, 200, 5, 202},
+        {"flight never ending", 1, 0, 0, 2, 2, 4, 0, 10000},
+        {"hover never ending", 1, 0, 1, -5, 2, 4, 0, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[vt010::P_DRUM_SPREAD] = c.spread;
+        p[vt010::P_DRUM_RISE] = c.rise;
+        p[vt010::P_DRUM_FLIGHT] = c.flight;
+        p[vt010::P_DRUM_HOVER] = c.hover;
+        p[vt010::P_DRUM_FALL] = c.fall;
+        p[vt010::P_DRUM_LIFE] = c.life;
+        UseParams(p);
+        vt010::CDrum drum(320 * kOne, 240 * kOne);
+        int impactAt = 0;
+        int lives = 0;
+        while (lives < 10000 && drum.Update()) {
+            ++lives;
+            m_list.Flush();
+            if (impactAt == 0 && Count<vt010::CDrumImpact>(BLAST_LAYER) > 0) {
+                impactAt = lives;
+            }
+        }
+        EXPECT_EQ(impactAt, c.impactAt);
+        EXPECT_EQ(lives, c.lives);
+        if (lives == 10000) { // an erase ends a drum that never lands
+            vlt::mEraseState = 1;
+            EXPECT_FALSE(drum.Update());
+            vlt::mEraseState = 0;
+        }
+        m_list.Clear();
+    }
 }
 
 TEST_F(Vt010AttackTest, RingShotsReleasedBeforeTheRingExistsStayAsMines) {

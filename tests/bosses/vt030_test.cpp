@@ -437,6 +437,8 @@ TEST_F(Vt030Test, TheGlowRunsDownTheBodyOnePlacePerChangeAndDrainsAfterTheDash) 
         {0x8000, 4, {2, 1, -1}},
         {0x20000, 1, {2, -1}},
         {0x20000, 7, {0, 12, 10, 8, 6, 4, 2, -1}}, // 14.0 wraps to 0
+        {0, 50, {-1, -1}},                         // it stands
+        {GLOW_LOOP + 0x8000, 4, {2, 1, -1}},       // a whole loop and a half cell: as the half cell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step * 100 + c.frames);
@@ -624,6 +626,148 @@ TEST_F(Vt030Test, AStrideShotStopsAHalfStrideAheadAndSpeedsOffWithoutAJump) {
     // The standstill lies a half stride past where the stride began.
     const int32_t strideStart = (100 << 16) + 4 * Param(P_A3_SHOT_SPEED);
     EXPECT_NEAR(stopX - strideStart, Param(P_A3_STRIDE) << 16, 2 << 16);
+}
+
+// The boss walks its loaded speed each frame at full scale: 0 stands, a speed past sixteen pixels takes
+// them all, and a negative one, which would run its budget down for ever, stands as 0 does.
+TEST_F(Vt030Test, TheBossWalksItsSpeedAsLoaded) {
+    struct Case {
+        const char* name;
+        int32_t speed;
+        int frames;
+        int32_t walked; // whole pixels after them
+    };
+    const Case cases[] = {
+        {"standing", 0, 4, 0},
+        {"forty pixels a frame", 40 << 16, 1, 40},
+        {"backwards", -(3 << 16), 4, 0},
+    };
+    mission.active = true; // a script that never calls an attack: the boss only wanders and turns
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_MINIONS, 0}, {P_BOSS_SPEED, c.speed}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        ASSERT_EQ(boss->m_scale, 1 << 16);
+        const int32_t x = boss->m_x;
+        const int32_t y = boss->m_y;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            Frame();
+        }
+        EXPECT_EQ((boss->m_x - x) >> 16, c.walked);
+        EXPECT_EQ(boss->m_y, y);
+        m_list.Clear();
+    }
+}
+
+// Slow steps play as slowly as they are loaded: a puff fades over as many frames as its step takes to
+// cross its five cells, and a charge step of 0 holds a minion's beam while its timer runs its aim out.
+TEST_F(Vt030Test, SlowStepsLoadAsTheyAreAndTakeTheirTime) {
+    for (const auto& [step, frames] :
+         {std::pair{1 << 10, 320}, std::pair{1 << 8, 1280}, std::pair{3, 109227}}) {
+        SCOPED_TRACE(step);
+        UseParams({{P_A2_PUFF_ANIM, step}});
+        CAttack2Puff puff(320 << 16, 240 << 16);
+        int updates = 1;
+        while (updates <= frames && puff.Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates, frames);
+    }
+    mission.active = true;
+    UseParams({{P_MINIONS, 1}, {P_BEAM_STEP, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+    ASSERT_NE(minion, nullptr);
+    minion->m_charge = 10 << 16;
+    minion->m_anim = 0;
+    minion->Trigger();
+    for (int frame = 0; frame < 300; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(minion->m_state, MS_AIM);
+    EXPECT_EQ(minion->m_charge, 10 << 16);
+    EXPECT_EQ(minion->m_timer, 14400 - 300);
+}
+
+// A triggered minion's timer is its aim and window together, however long: a sum past 32 bits holds at
+// their greatest, and one of 0 or below never counts down, so the minion stays triggered.
+TEST_F(Vt030Test, ATriggeredMinionsTimerIsItsAimAndWindowAsLoaded) {
+    struct Case {
+        const char* name;
+        int32_t aim, window;
+        int32_t timer; // after the frame that triggers it
+    };
+    const Case cases[] = {
+        {"past the old twenty seconds", 3000, 2000, 4999},
+        {"the greatest aim and window", INT32_MAX, INT32_MAX, INT32_MAX - 1},
+        {"a window short of the aim", -10, 5, -5},
+    };
+    mission.active = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_MINIONS, 1}, {P_TRIGGER_AIM, c.aim}, {P_TRIGGER_WINDOW, c.window}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+        ASSERT_NE(minion, nullptr);
+        minion->m_charge = Param(P_BEAM_HEIGHT);
+        minion->m_anim = 0;
+        minion->Trigger();
+        for (int frame = 0; frame < 10 && minion->m_state != MS_TRIGGERED; ++frame) {
+            Frame();
+        }
+        ASSERT_EQ(minion->m_state, MS_TRIGGERED);
+        EXPECT_EQ(minion->m_timer, c.timer);
+        m_list.Clear();
+    }
+}
+
+// The stride shot is not culled before its release: a flight past twenty seconds takes it on for its
+// whole length (at any speed, its centre wrapping), a stride step of 0 holds it on its stride (still, as the
+// stride starts at a standstill of its offset) until an erase, and a negative stride backs it up two strides
+// before it flies on.
+TEST_F(Vt030Test, StrideShotsFlyTheirFieldsAsLoaded) {
+    UseParams({{P_A3_FLIGHT, 3000}, {P_A3_SHOT_SPEED, 1 << 16}});
+    EXPECT_EQ(Param(P_A3_FLIGHT), 3000);
+    CAttack3Shot flying(100 << 16, 240 << 16, 0);
+    for (int f = 0; f < 2500; ++f) {
+        ASSERT_TRUE(flying.Update()) << f;
+    }
+    EXPECT_EQ(flying.m_cx, (100 + 2500) << 16);
+    EXPECT_FALSE(flying.m_released);
+    // The greatest speed over the longest flight: a step of a whole turn of the coordinate a frame.
+    UseParams({{P_A3_FLIGHT, INT32_MAX}, {P_A3_SHOT_SPEED, INT32_MAX}});
+    CAttack3Shot fastest(100 << 16, 240 << 16, 0);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(fastest.Update()) << f;
+    }
+    EXPECT_FALSE(fastest.m_released);
+
+    UseParams({{P_A3_FLIGHT, 4}, {P_A3_STRIDE_STEP, 0}});
+    EXPECT_EQ(Param(P_A3_STRIDE_STEP), 0);
+    CAttack3Shot held(100 << 16, 240 << 16, 0);
+    for (int f = 0; f < 500; ++f) {
+        ASSERT_TRUE(held.Update()) << f;
+    }
+    EXPECT_FALSE(held.m_released);
+    EXPECT_EQ(held.m_x, held.m_cx);
+    vlt::mEraseState = 1;
+    EXPECT_FALSE(held.Update());
+    vlt::mEraseState = 0;
+
+    UseParams({{P_A3_FLIGHT, 4}, {P_A3_STRIDE, -48}});
+    EXPECT_EQ(Param(P_A3_STRIDE), -48);
+    CAttack3Shot back(100 << 16, 240 << 16, 0);
+    int32_t least = back.m_x;
+    for (int f = 0; f < 300 && !back.m_released; ++f) {
+        ASSERT_TRUE(back.Update()) << f;
+        least = std::min(least, back.m_x);
+    }
+    EXPECT_TRUE(back.m_released);
+    const int32_t strideStart = (100 << 16) + 4 * Param(P_A3_SHOT_SPEED);
+    EXPECT_NEAR(least - strideStart, -(96 << 16), 3 << 16); // within its last stride step
 }
 
 } // namespace

@@ -446,6 +446,7 @@ TEST_F(Vt050Test, UnderABombTheEyeLaserStaysHarmlessAndShedsChipsOnlyAtFullWidth
 
 // The seeker's puffs and blast hurt over the cells their fields name, whatever those hold, and a step past
 // their cells ends them at their first update.
+// A step of 0 keeps a puff or a blast on its first cell until an erase takes it.
 TEST_F(Vt050Test, PuffsAndBlastsHurtOverTheCellsTheirFieldsNameAndEndPastTheirLast) {
     struct Case {
         const char* name;
@@ -465,6 +466,14 @@ TEST_F(Vt050Test, PuffsAndBlastsHurtOverTheCellsTheirFieldsNameAndEndPastTheirLa
          19},
         {"blast that never hurts", {{P_BLAST_ANIM, 1 << 16}, {P_BLAST_HARM_FROM, 50}}, true, 19, 0},
         {"blast past its cells at once", {{P_BLAST_ANIM, INT32_MAX - (20 << 16) + 1}}, true, 0, 0},
+        {"puff of a slow step", {{P_TRAIL_ANIM, 1 << 10}, {P_TRAIL_HARMLESS, 0}}, false, 511, 0},
+        {"puff standing", {{P_TRAIL_ANIM, 0}, {P_TRAIL_HARMLESS, 1}}, false, 1500, 1500},
+        {"blast of a slow step", {{P_BLAST_ANIM, 1 << 10}, {P_BLAST_HARM_FROM, 50}}, true, 1279, 0},
+        {"blast standing",
+         {{P_BLAST_ANIM, 0}, {P_BLAST_HARM_FROM, -1}, {P_BLAST_HARM_TO, 1}},
+         true,
+         1500,
+         1500},
     };
     // Boxes about their points, to be hit.
     mTrailSet = std::make_unique<SpriteSet>(nullptr, 256, 0);
@@ -489,7 +498,7 @@ TEST_F(Vt050Test, PuffsAndBlastsHurtOverTheCellsTheirFieldsNameAndEndPastTheirLa
         m_list.Flush();
         int lives = 0;
         int hurting = 0;
-        for (int f = 0; f < 40; ++f) {
+        for (int f = 0; f < 1500; ++f) {
             vlt::mMarkerHit = 0;
             Frame();
             if (CountOf<CSeekerBlast>() + CountOf<CSeekerTrail>() == 0) {
@@ -504,6 +513,35 @@ TEST_F(Vt050Test, PuffsAndBlastsHurtOverTheCellsTheirFieldsNameAndEndPastTheirLa
     }
     mTrailSet.reset();
     mBlastSet.reset();
+}
+
+// The eye charge and the laser's fade take slow steps as loaded: the charge fires once its step has
+// crossed ten cells, and the laser, held at its full width of 7, thins away by its fade a frame.
+TEST_F(Vt050Test, TheEyeChargeAndTheLaserFadeTakeSlowStepsAsLoaded) {
+    UseParams({{P_EYE_CHARGE_ANIM, 1 << 8}});
+    EXPECT_EQ(P()[P_EYE_CHARGE_ANIM], 1 << 8);
+    CEyeCharge charge(320 << 16, 100 << 16);
+    int updates = 1;
+    while (updates <= 3000 && charge.Update()) {
+        ++updates;
+    }
+    EXPECT_EQ(updates, 2560);
+    m_list.Flush();
+    EXPECT_EQ(CountOf<CEyeLaser>(), 1);
+    m_list.Clear();
+
+    // Flaring on its first frame, at full width on its second, fading from its third.
+    UseParams({{P_LASER_FLARE_AGE, 0},
+               {P_LASER_FADE_AGE, 1},
+               {P_LASER_WIDTH_GROW, 7 << 16},
+               {P_LASER_FADE, 1 << 10}});
+    EXPECT_EQ(P()[P_LASER_FADE], 1 << 10);
+    CEyeLaser laser(320 << 16, 100 << 16);
+    updates = 1;
+    while (updates <= 3000 && laser.Update()) {
+        ++updates;
+    }
+    EXPECT_EQ(updates, 2 + 449); // 448 fades of 1/64 pixel bring 7 pixels to 0, the next below
 }
 
 // ---- The spray -----------------------------------------------------------------------------------------
@@ -718,6 +756,32 @@ TEST_F(Vt050Test, AnEmitterFiresFiveAcrossItsReversingSweepAndTheFirstOfThePairE
         EXPECT_EQ(seen, fans);
         EXPECT_EQ(CountOf<CCannonEmitter>(), 0);
         EXPECT_EQ(CountOf<CAttackEndTimer>(), variant == 0 ? 1 : 0);
+    }
+}
+
+// The ring's slots move to their places over as many steps as the field gives, however many; 0 or below
+// lands them at once.
+TEST_F(Vt050Test, TheRingsSlotsMoveOverTheirLoadedSteps) {
+    for (const auto& [move, steps] : {std::pair{3000, 3000}, std::pair{0, 1}, std::pair{-7, 1}}) {
+        SCOPED_TRACE(move);
+        UseParams({{P_A0_MOVE, move}});
+        EXPECT_EQ(P()[P_A0_MOVE], move);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        MinionAt(0, 100, 400);
+        CAttack0 attack(*boss, AttackRows()[0]);
+        CLinearStep slot = attack.m_steps[0];
+        int last = slot.GetValue();
+        int landed = 0;
+        for (int k = 1; k <= 5000; ++k) {
+            slot.Step();
+            if (slot.GetValue() != last) {
+                landed = k;
+                last = slot.GetValue();
+            }
+        }
+        EXPECT_EQ(landed, steps);
+        m_list.Clear();
     }
 }
 

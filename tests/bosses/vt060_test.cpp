@@ -138,6 +138,48 @@ TEST_F(Vt060Test, TheWindupAnimatesAfterItsDelayAndTheAttackStartsTheFrameAfterI
     }
 }
 
+// The wind-up's timer, as long as the attack ceiling, ends it when its animation does not: a slow step
+// takes its own time, and a standing step or a delay past the timer leaves the start to the timer.
+TEST_F(Vt060Test, ASlowOrStandingWindupEndsByItsAnimationOrItsTimer) {
+    struct Case {
+        const char* name;
+        int32_t delay, step;
+        int frames; // in the wind-up, counted as below
+    };
+    const Case cases[] = {
+        {"a slow step", 12, 1 << 10, 1 + 12 + 448 + 1},
+        {"a standing step", 0, 0, 1 + BOSS_ATTACK_CEILING},
+        {"a delay past the timer", 20000, ONE, 1 + BOSS_ATTACK_CEILING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_ATTACK_MASK, ATTACK_RINGS},
+                   {P_MINIONS, 0},
+                   {P_WINDUP_DELAY, c.delay},
+                   {P_WINDUP_ANIM, c.step}});
+        EXPECT_EQ(Param(P_WINDUP_DELAY), c.delay);
+        EXPECT_EQ(Param(P_WINDUP_ANIM), c.step);
+        mission.active = true;
+        static const int32_t kList[] = {ATTACK_RINGS};
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_timer = 1;
+        mission.attackDue = true;
+        mission.list = kList;
+        Frame();
+        ASSERT_EQ(boss->m_state, BS_WINDUP);
+        int frames = 1;
+        while (boss->m_state == BS_WINDUP && frames < 20000) {
+            mission.list = kList;
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(boss->m_state, BS_ATTACK);
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt060Test, TheRingsWaitForTheirDelaysAndTheDoubleRingComesOnce) {
     UseParams({{P_MINIONS, 0}, {P_A4_DELAY, 25}, {P_A5_DELAY, 7}, {P_RING0_SPEED, 0}, {P_RING1_SPEED, 0}});
     CBoss* boss = MakeBoss();
@@ -379,6 +421,78 @@ TEST_F(Vt060Test, EveryAttackEarnsItsBitUnlessABombOrALostLifeCameBetween) {
             EXPECT_EQ((mAttackBits & (1u << k)) != 0, spoil == 0);
             m_list.Clear();
         }
+    }
+}
+
+// A bloom opens once its step has crossed its ten stages; a step of 0 keeps it closed until an erase. A
+// laser of speed 0 stands where it was made, and a negative one flies backwards.
+TEST_F(Vt060Test, BloomsAndLasersTakeSlowStandingAndBackwardStepsAsLoaded) {
+    for (const auto& [step, opens] : {std::pair{1 << 10, 640}, std::pair{0, 0}}) {
+        SCOPED_TRACE(step);
+        UseParams({{P_A3_BLOOM_ANIM, step}});
+        EXPECT_EQ(Param(P_A3_BLOOM_ANIM), step);
+        CBloom bloom(320 * ONE, 240 * ONE);
+        int updates = 1;
+        while (updates <= 2000 && bloom.Update()) {
+            ++updates;
+        }
+        EXPECT_EQ(updates, opens == 0 ? 2001 : opens);
+        if (opens == 0) {
+            vlt::mEraseState = 1;
+            EXPECT_FALSE(bloom.Update());
+            vlt::mEraseState = 0;
+        }
+        m_list.Clear();
+    }
+    for (const auto& [speed, x] : {std::pair{0, 320}, std::pair{-2 * ONE, 300}}) {
+        SCOPED_TRACE(speed);
+        UseParams({{P_LASER_SPEED, speed}, {P_LASER_BOUNCE_TIME, 400}});
+        EXPECT_EQ(Param(P_LASER_SPEED), speed);
+        auto* laser = Add(new CLaser(320 * ONE, 240 * ONE, 0));
+        for (int frame = 0; frame < 10; ++frame) {
+            Frame();
+        }
+        ASSERT_EQ(CountOf<CLaser>(), 1);
+        EXPECT_EQ(laser->m_points[0].x >> 16, x);
+        EXPECT_EQ(laser->m_points[0].y, 240 * ONE);
+        m_list.Clear();
+    }
+}
+
+// A laser's head bounces on the screen for its bounce time however fast it is, however long the time,
+// then leaves, and the laser ends once its trail has followed: a head that turns faster than the trail's
+// records hold leaves points flying on uncut, wrapping, until the end reaches them.
+TEST_F(Vt060Test, ALaserOfAnyStepBouncesOnTheScreenAndEnds) {
+    struct Case {
+        const char* name;
+        int32_t speed, bounce;
+    };
+    const Case cases[] = {
+        {"forty pixels a frame", 40 * ONE, 400},
+        {"the greatest step", INT32_MAX, 600},
+        {"the greatest step backwards", INT32_MIN, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_LASER_SPEED, c.speed}, {P_LASER_BOUNCE_TIME, c.bounce}});
+        EXPECT_EQ(Param(P_LASER_BOUNCE_TIME), c.bounce);
+        const int32_t loaded = Param(P_LASER_SPEED);
+        EXPECT_EQ(loaded, std::clamp(c.speed, -PARAM_STEP_MAX, PARAM_STEP_MAX));
+        auto* laser = Add(new CLaser(320 * ONE, 240 * ONE, 300));
+        for (int f = 0; f < c.bounce; ++f) {
+            Frame();
+            ASSERT_EQ(CountOf<CLaser>(), 1) << f;
+            const POINT& head = laser->m_points[0];
+            ASSERT_TRUE(head.x >= 0 && head.x <= 639 * ONE && head.y >= 0 && head.y <= 479 * ONE) << f;
+        }
+        int after = 0;
+        while (after < 1000 && CountOf<CLaser>() == 1) {
+            Frame();
+            ++after;
+        }
+        EXPECT_LE(after, CLaser::LAG * (CLaser::POINTS - 1) + 2 + 640 * ONE / (std::abs(loaded) / 2));
+        EXPECT_EQ(CountOf<CLaser>(), 0);
+        m_list.Clear();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
+#include "tests/support/work_dir.h"
 #include "tools/forge/params_vt070.h"
 
 namespace {
@@ -452,50 +455,35 @@ TEST_F(Vt070Test, AHomingShotStepsOnShiftedFactorsAndReaimsWithEachPuff) {
 // A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
 // all in one step (the homing shot's on factors shifted by 8 bits).
 TEST_F(Vt070Test, ShotsStepTheirSpeedsAsLoaded) {
-    struct Case {
-        const char* name;
-        int field;
-        int32_t speed;
-        std::function<CShotBase*()> make; // at (320, 100), heading right
-        int32_t x[3];                     // whole pixels after each of three frames
-    };
-    const int32_t y = 100 * kOne;
+    enum Shot { MINION, HOMING, FAN, SPREAD };
+    using Case = testing_support::ShotStepCase<Shot>;
     const Case cases[] = {
-        {"minion shot backwards",
-         P_SHOT_SPEED,
-         -3 * kOne,
-         [y] { return new CMinionShot(320 * kOne, y, 0); },
-         {317, 314, 311}},
-        {"homing shot backwards",
-         P_SHOT_SPEED,
-         -2 * kOne,
-         [y] { return new CHomingShot(320 * kOne, y, 0); },
-         {318, 316, 314}},
-        {"homing shot of 40 pixels",
-         P_SHOT_SPEED,
-         40 * kOne,
-         [y] { return new CHomingShot(320 * kOne, y, 0); },
-         {360, 400, 440}},
-        {"fan shot of 30 pixels",
-         P_A2_SHOT_SPEED,
-         30 * kOne,
-         [y] { return new CAttack2Shot(320 * kOne, y, 0); },
-         {350, 380, 410}},
-        {"spread shot backwards",
-         P_A4_SHOT_SPEED,
-         -5 * kOne,
-         [y] { return new CAttack4Shot(320 * kOne, y, 0); },
-         {315, 310, 305}},
+        {"minion shot backwards", MINION, P_SHOT_SPEED, -3 * kOne, {317, 314, 311}},
+        {"homing shot backwards", HOMING, P_SHOT_SPEED, -2 * kOne, {318, 316, 314}},
+        {"homing shot of 40 pixels", HOMING, P_SHOT_SPEED, 40 * kOne, {360, 400, 440}},
+        {"fan shot of 30 pixels", FAN, P_A2_SHOT_SPEED, 30 * kOne, {350, 380, 410}},
+        {"spread shot backwards", SPREAD, P_A4_SHOT_SPEED, -5 * kOne, {315, 310, 305}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseParams({{c.field, c.speed}, {P_TRAIL_PERIOD, 0}});
         vlt::mMarkerX = 600;
         vlt::mMarkerY = 100;
-        std::unique_ptr<CShotBase> shot(c.make());
-        for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_TRUE(shot->Update()) << "frame " << frame + 1;
-            EXPECT_EQ(shot->m_x >> 16, c.x[frame]) << "frame " << frame + 1;
+        const int32_t x = 320 * kOne;
+        const int32_t y = 100 * kOne;
+        switch (c.shot) {
+        case MINION:
+            testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
+            break;
+        case HOMING:
+            testing_support::ExpectStepsAlongX(std::make_unique<CHomingShot>(x, y, 0), c.x);
+            break;
+        case FAN:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shot>(x, y, 0), c.x);
+            break;
+        case SPREAD:
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Shot>(x, y, 0), c.x);
+            break;
         }
     }
 }
@@ -534,6 +522,9 @@ TEST_F(Vt070Test, ASeekerStepsAnySpeedAndWrapsWhereItFliesOff) {
 
 TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {
     UseParams({{P_A16_SEEKER_SPEED, 3 * kOne}, {P_A16_LOCK_ANIM, kOne}, {P_A16_SEEKER_LIFE, 40}});
+    // Its eight lock-on cells, so that a draw past them is logged.
+    mSeekerSprites = std::make_unique<SpriteSet>(nullptr, SEEKER_CELLS, 0);
+    testing_support::LogCapture log;
     vlt::mBossX = 100 * kOne;
     vlt::mBossY = 240 * kOne;
     vlt::mMarkerX = 131; // never on a whole step of 3 from 100
@@ -558,6 +549,8 @@ TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {
     }
     EXPECT_EQ(seeker->m_anim, 8 * kOne);
     EXPECT_EQ(CountOf<CAttack16Bomb>(), 0);
+    seeker->Draw();
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{}) << "drawn past its cells";
     Frame();
     EXPECT_EQ(CountOf<CAttack16Bomb>(), 1);
     EXPECT_EQ(seeker->m_phase, 2);
@@ -567,6 +560,7 @@ TEST_F(Vt070Test, ASeekerLocksOnThePixelItCrossesAndCallsItsBomb) {
         Frame();
     }
     EXPECT_EQ(First<CAttack16Seeker>(), nullptr);
+    mSeekerSprites.reset();
 }
 
 TEST_F(Vt070Test, ABombLandsOnItsTargetOnTheFrameItsDepthPasses16000) {
@@ -614,6 +608,7 @@ TEST_F(Vt070Test, ABlastHurtsUpToTheFrameItsFieldNamesAndEndsPastItsLast) {
         {"hurts its whole life", kOne, INT32_MAX, 10, 10},
         {"hurts through its third frame", kOne, 3 * kOne, 10, 3},
         {"past its frames at once", INT32_MAX - (BLAST_FRAMES << 16) + 1, INT32_MAX, 0, 0},
+        {"a slow step", 1 << 10, INT32_MAX, 703, 703},
     };
     for (auto& set : mBlastSprites) {
         set = std::make_unique<SpriteSet>(nullptr, 1, 0);
@@ -628,7 +623,7 @@ TEST_F(Vt070Test, ABlastHurtsUpToTheFrameItsFieldNamesAndEndsPastItsLast) {
         ASSERT_EQ(Param(P_A16_BLAST_HURTS), c.hurts);
         CAttack16Blast blast(300 * kOne, 200 * kOne);
         int lives = 0, hurting = 0;
-        for (int f = 0; f < 20; ++f) {
+        for (int f = 0; f < 1000; ++f) {
             vlt::mMarkerHit = 0;
             if (!blast.Update()) {
                 break;
@@ -812,6 +807,80 @@ TEST_F(Vt070Test, TheBodyHurtsOnlyACuttingMarkerWhileThePunchingArmHurtsAlways) 
 // ---- The body's draw order -----------------------------------------------------------------------------
 
 // The unit with solid 16x16 cells of its own colour for each body part, drawn on a headless display.
+// A puff fades over as many frames as its step takes to cross its sixteen cells, and a locked seeker whose
+// step is 0 stays locked, calling no bomb, until bullets are erased.
+TEST_F(Vt070Test, APuffFadesAndALockedSeekerWaitsAsTheirStepsAreLoaded) {
+    UseParams({{P_TRAIL_ANIM, 1 << 10}, {P_A16_LOCK_ANIM, 0}});
+    EXPECT_EQ(Param(P_TRAIL_ANIM), 1 << 10);
+    EXPECT_EQ(Param(P_A16_LOCK_ANIM), 0);
+    CShotTrail puff(300 * kOne, 200 * kOne);
+    int updates = 1;
+    while (updates <= 2000 && puff.Update()) {
+        ++updates;
+    }
+    EXPECT_EQ(updates, 1024);
+    CAttack16Seeker seeker;
+    seeker.m_phase = 1;
+    for (int frame = 0; frame < 500; ++frame) {
+        ASSERT_TRUE(seeker.Update());
+    }
+    m_list.Flush();
+    EXPECT_EQ(seeker.m_phase, 1);
+    EXPECT_EQ(CountOf<CAttack16Bomb>(), 0);
+    vlt::mEraseState = 1;
+    EXPECT_FALSE(seeker.Update());
+    vlt::mEraseState = 0;
+}
+
+// The punch's tip moves its speed a frame through the whole extension and half of it back through the
+// return, home exactly: a negative speed punches away from the marker, and a tip sent far past the screen
+// (at any speed, over a long extension) wraps and still comes home.
+TEST_F(Vt070Test, ThePunchReachesItsSpeedTimesItsExtensionAndComesHome) {
+    struct Case {
+        const char* name;
+        int32_t speed, extend;
+    };
+    const Case cases[] = {
+        {"away from the marker", -8, 24},
+        {"far past the screen", 64, 1200},
+        {"the greatest speed", INT32_MAX, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.Clear();
+        mActiveArm = 0;
+        UseParams(
+            {{P_A1_SPEED, c.speed}, {P_A1_EXTEND, c.extend}, {P_A1_RETURN, 3 * c.extend}, {P_A1_WAIT, 1}});
+        EXPECT_EQ(Param(P_A1_SPEED), c.speed);
+        EXPECT_EQ(Param(P_A1_EXTEND), c.extend);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = 14400;
+        Frame(); // the arms placed
+        auto* punch = new CAttack1(*boss, AttackRows()[0]);
+        const int arm = punch->m_arm;
+        m_list.Add(punch, 0, 1, 0);
+        m_list.Flush();
+        const TrailPoint base = mArms[arm].m_base;
+        for (int f = 0; f < 2 * c.extend + 10 && punch->m_phase < 2; ++f) {
+            Frame();
+        }
+        ASSERT_EQ(punch->m_phase, 2);
+        if (c.speed == -8) {
+            EXPECT_LT(punch->m_vx, 0); // the marker lies to the right
+            EXPECT_EQ(int64_t{mArms[arm].m_tip.x} - base.x, int64_t{c.extend} * punch->m_vx);
+            EXPECT_EQ(int64_t{mArms[arm].m_tip.y} - base.y, int64_t{c.extend} * punch->m_vy);
+        }
+        for (int f = 0; f < 4 * c.extend + 100 && mActiveArm != 0; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(mActiveArm, 0);
+        EXPECT_EQ(mArms[arm].m_tip.x, base.x);
+        EXPECT_EQ(mArms[arm].m_tip.y, base.y);
+    }
+}
+
 class Vt070DrawTest : public Vt070Test {
 protected:
     enum : uint8_t {

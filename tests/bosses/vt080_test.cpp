@@ -20,6 +20,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt080.h"
 
 namespace {
@@ -455,13 +456,7 @@ TEST_F(Vt080Test, AShellBurstsAtItsRangeOrAtTheEdgeIntoFiveBulletsCentredOnTheMa
 // takes them all in one step.
 TEST_F(Vt080Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { SPRAY, FAN, EGG, BURST, SHELL };
-    struct Case {
-        const char* name;
-        Shot shot;
-        int field;
-        int32_t speed;
-        int32_t x[3]; // whole pixels after each of three frames
-    };
+    using Case = testing_support::ShotStepCase<Shot>;
     constexpr int32_t kPixel = 0x10000;
     const Case cases[] = {
         {"spray shot backwards", SPRAY, P_A1_SPEED, -3 * kPixel, {317, 314, 311}},
@@ -475,29 +470,24 @@ TEST_F(Vt080Test, ShotsStepTheirSpeedsAsLoaded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseParams({{c.field, c.speed}, {P_SHELL_RANGE, 1000 * kPixel}});
-        std::unique_ptr<CShotBase> shot;
         const int32_t x = 320 * kPixel;
         const int32_t y = 200 * kPixel;
         switch (c.shot) {
         case SPRAY:
-            shot = std::make_unique<CAttack1Shot>(x, y, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack1Shot>(x, y, 0), c.x);
             break;
         case FAN:
-            shot = std::make_unique<CAttack4Shot>(x, y, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack4Shot>(x, y, 0), c.x);
             break;
         case EGG:
-            shot = std::make_unique<CAttack8Shot>(x, y, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack8Shot>(x, y, 0), c.x);
             break;
         case BURST:
-            shot = std::make_unique<CAttack2Shot>(x, y, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shot>(x, y, 0), c.x);
             break;
         case SHELL:
-            shot = std::make_unique<CAttack2Shell>(x, y, 0);
+            testing_support::ExpectStepsAlongX(std::make_unique<CAttack2Shell>(x, y, 0), c.x);
             break;
-        }
-        for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_TRUE(shot->Update()) << "frame " << frame + 1;
-            EXPECT_EQ(shot->m_x >> 16, c.x[frame]) << "frame " << frame + 1;
         }
     }
 }

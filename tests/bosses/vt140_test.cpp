@@ -556,4 +556,27 @@ TEST_F(Vt140Test, ShotsOfAnyStepFlyAsTheyAreGiven) {
     }
 }
 
+// A minion walks its loaded speed through the shared wrapping budget: one past eight pixels a frame takes
+// them all, and 0 or a negative one stands.
+TEST_F(Vt140Test, MinionsWalkTheirSpeedAsLoaded) {
+    mMinionSet = std::make_unique<SpriteSet>(nullptr, 34, 0);
+    mMinionSet->SetHitRect(0, 0, 16, 16);
+    mMinionSet->SetHotSpot(8, 8);
+    for (const auto& [speed, walked] : {std::pair{20 << 16, 20}, std::pair{0, 0}, std::pair{-(3 << 16), 0}}) {
+        SCOPED_TRACE(speed);
+        UseParams({{P_MINION_SPEED, speed}});
+        EXPECT_EQ(Param(P_MINION_SPEED), speed);
+        vt140::CMinion minion(0);
+        minion.m_x = 320 << 16;
+        minion.m_y = 240 << 16;
+        minion.m_angle = minion.m_targetAngle = 0;
+        minion.m_state = MS_WANDER;
+        minion.m_timer = 100;
+        ASSERT_TRUE(minion.Update());
+        EXPECT_EQ((minion.m_x >> 16) - 320, walked);
+        EXPECT_EQ(minion.m_y, 240 << 16);
+    }
+    mMinionSet.reset();
+}
+
 } // namespace
