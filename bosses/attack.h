@@ -52,11 +52,12 @@ protected:
     // One frame of the attack's phases; false once it has ended (through EndWithTimer or EndNow).
     virtual bool Phase() = 0;
 
-    // The timing tests of every attack: frame = p; p < frame < p + q; frame mod p = 0 (never for p < 1).
+    // The timing tests of every attack: frame = p; p < frame < p + q; frame mod p = 0 (never for p = 0;
+    // a negative p comes on the multiples of its size).
     // The sums of frame fields are taken in 64 bits, so that every pair of fields is defined.
     bool At(int64_t p) const { return m_frame == p; }
     bool Between(int32_t p, int32_t q) const { return p < m_frame && m_frame < static_cast<int64_t>(p) + q; }
-    bool Every(int32_t p) const { return p > 0 && m_frame % p == 0; }
+    bool Every(int32_t p) const { return p != 0 && m_frame % p == 0; }
 
     // Hands the end to a CAttackEndTimer of the row's end frames (layer 0, front, forced); false.
     bool EndWithTimer();

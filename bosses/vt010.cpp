@@ -47,18 +47,18 @@ const UnitResources kResources =
 
 // What the reading code needs of the block. Counts stay within their arrays and animation steps within
 // their cells; frame fields are only compared with a frame (their sums are taken in 64 bits) and periods
-// are tested as "never" below 1, so both take every value: a moment that never comes leaves the attack to
-// the boss's attack ceiling or the stage's end. Turn steps are the half width of a clamp, so they are never
-// negative. The ring shots' brake never speeds them up, since nothing culls them; the burst animation moves
-// forward. What nothing culls must not run past a 16.16 coordinate: the beam's head before its tail has
-// left the screen. A drum's step is its whole way over the sum of its phases, so a short sum makes it long:
-// the drum moves on a wrapping coordinate; its rise stays below the 100 its scale divides by, and its life
-// keeps its falling scale in 32 bits. Minions
-// walk their speed through a wrapping budget, so any speed walks (0 or below stands). Shots are culled near
-// the field, so their speeds are steps (negative ones fly backwards); the accelerating shot's top is one too,
-// and its speed and acceleration are added in 64 bits before the top holds them. A drum's spread draws from a
-// range of at least 1. The tail's pairs start their spread to either side of the head (a negative one swaps
-// the sides), no farther out than a shot's step is bounded for.
+// by their remainder (0 never comes, a negative one on the multiples of its size), so both take every value:
+// a moment that never comes leaves the attack to the boss's attack ceiling or the stage's end. Turn steps are
+// the half width of a clamp, so they are never negative. The ring shots' brake never speeds them up, since
+// nothing culls them; the burst animation moves forward. What nothing culls must not run past a 16.16
+// coordinate: the beam's head before its tail has left the screen. A drum's step is its whole way over the
+// sum of its phases, so a short sum makes it long: the drum moves on a wrapping coordinate; its rise stays
+// below the 100 its scale divides by, and its life keeps its falling scale in 32 bits. Minions walk their
+// speed through a wrapping budget, so any speed walks (0 or below stands). Shots are culled near the field,
+// so their speeds are steps (negative ones fly backwards); the accelerating shot's top is one too, and its
+// speed and acceleration are added in 64 bits before the top holds them. A drum's spread draws from a range
+// of at least 1. The tail's pairs start their spread to either side of the head (a negative one swaps the
+// sides), no farther out than a shot's step is bounded for.
 constexpr int32_t kSpreadMost = 1024;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),

@@ -51,7 +51,7 @@ int32_t Wrapped(int32_t a, int32_t b) {
 
 // value mod period = 0, never for a period below 1.
 bool DividesBy(int64_t value, int32_t period) {
-    return period > 0 && value % period == 0;
+    return period != 0 && value % period == 0;
 }
 
 // A 16.16 step of speed along angle.

@@ -250,7 +250,7 @@ void CMinion::Animate() {
     if (m_state == MS_TRIGGERED) {
         const int32_t interval = Param(P_HOLD_INTERVAL);
         const int64_t period = static_cast<int64_t>(m_holdPeriod) * interval;
-        if (period > 0 && (m_frame - static_cast<int64_t>(m_holdPhase) * interval) % period == 0 &&
+        if (period != 0 && (m_frame - static_cast<int64_t>(m_holdPhase) * interval) % period == 0 &&
             vlt::mTaskList) {
             vlt::mTaskList->Add(std::make_unique<CMinionShot>(m_x, m_y, MarkerAngleFrom(m_x, m_y),
                                                               Param(P_MINION_SHOT_SPEED)),

@@ -66,7 +66,7 @@ const UnitResources kResources =
 constexpr int32_t kMissileB = MISSILE_B_OFFSET;
 
 // What the reading code needs of the block. The attacks' waits, moments, end-timer frames and periods are
-// only compared with a frame (periods are "never" below 1), so they take every value: a moment that never
+// only compared with a frame (a period of 0 never comes), so they take every value: a moment that never
 // comes leaves the attack to the boss's attack ceiling. Aim limits and the arm's turn back to rest are the
 // half widths of a clamp, so they are never negative (0 waits for an exact aim). Periods the code divides a
 // count by are at least 1 and otherwise any length. Turns added to an angle of 0 .. 4095 take either sign
@@ -104,7 +104,7 @@ constexpr int32_t StepBelow(int32_t limit) {
 // for up to PARAM_FRAMES_MAX frames at up to PARAM_SPEED_MAX, so its flight, culled once it leaves the
 // screen, starts at most that far from the field's surroundings: its speeds are the steps one flight step
 // from there carries. Its speed's sums and the puffs' speed are reckoned in 64 bits, and the puffs' flight
-// wraps. The moments and periods are only compared with the missile's frame (a period below 1 never comes):
+// wraps. The moments and periods are only compared with the missile's frame (a period of 0 never comes):
 // one that never comes keeps the missile standing or circling until a bomb or the stage clear.
 constexpr int32_t kMissileStepMost = INT32_MAX - ((2048 + PARAM_FRAMES_MAX * (PARAM_SPEED_MAX >> 16)) << 16);
 constexpr ParamRule kMissileRules[] = {

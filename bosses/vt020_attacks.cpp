@@ -252,7 +252,7 @@ bool CAttack3::Phase() {
     }
     const int32_t first = Param(P_A3_FIRST);
     const int32_t period = Param(P_A3_PERIOD);
-    if (m_frame > first && period > 0 && (static_cast<int64_t>(m_frame) - first) % period == 0) {
+    if (m_frame > first && period != 0 && (static_cast<int64_t>(m_frame) - first) % period == 0) {
         AddTask(std::make_unique<CAttack3Ring>(vlt::mBossX, vlt::mBossY), kRingLayer, 0);
     }
     return true;

@@ -162,7 +162,7 @@ void CArm::Fly() {
     m_x += vx;
     m_y += vy;
     const int32_t period = Param(P_ARM_JITTER);
-    if (period > 0 && m_wanderTime % period == 0) {
+    if (period != 0 && m_wanderTime % period == 0) {
         const int32_t left = static_cast<int32_t>(Random1(16));
         const int32_t right = static_cast<int32_t>(Random1(16));
         m_flightAngle = WrapAngle(m_flightAngle - left + right);

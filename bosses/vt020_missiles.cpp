@@ -203,7 +203,7 @@ void CMissile::Flight() {
     const int32_t homingSpeed = Param(P(P_M_HOMING_SPEED));
     const int32_t homingFrames = Param(P(P_M_HOMING_FRAMES));
     const int32_t reaim = Param(P(P_M_REAIM));
-    if (reaim > 0 && m_frame % reaim == 0) {
+    if (reaim != 0 && m_frame % reaim == 0) {
         m_target = MarkerAngleFrom(m_x, m_y);
     }
     if (m_speed < homingSpeed || m_frame >= homingFrames) {
@@ -247,7 +247,7 @@ bool CMissile::Update() {
     case 1: {
         next = m_frame == Param(P(P_M_IGNITION));
         const int32_t period = Param(P(P_M_IGNITION_PUFF));
-        if (period > 0 && m_frame % period == 0) {
+        if (period != 0 && m_frame % period == 0) {
             AddTask(std::make_unique<CMissileExhaust>(m_tailX, m_tailY, m_angle, Param(P(P_M_TOP_SPEED))),
                     SHOT_LAYER, 0);
         }
@@ -262,7 +262,7 @@ bool CMissile::Update() {
         }
         SetTail();
         const int32_t period = Param(P(P_M_FLIGHT_PUFF));
-        if (period > 0 && m_frame % period == 0) {
+        if (period != 0 && m_frame % period == 0) {
             const int32_t jitter = Draw1(32);
             const int32_t topSpeed = Param(P(P_M_TOP_SPEED));
             // The puff's speed grows with the speed still to gain, reckoned in 64 bits.

@@ -40,7 +40,7 @@ const UnitResources kResources =
     UnitResourceTable("vt030", nullptr, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block. The attacks' waits, lengths, dash times, end-timer frames and
-// periods are only compared with a frame (a period is "never" below 1), so they take every value: a moment
+// periods are only compared with a frame (a period of 0 never comes), so they take every value: a moment
 // that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss walks
 // while it fires, and its state timer stands while it waits at a wall, so only the length ends the walk. Turn
 // steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact aim).

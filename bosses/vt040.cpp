@@ -78,13 +78,13 @@ const UnitResources kResources =
 // What the reading code needs of the block. Counts stay within their arrays and animation steps keep their
 // cells (or their frame sets) in range: a step toward an end is never negative, and 0 leaves the blob, warp
 // shot, burst or puff as it is until the stage ends or a bomb takes it. Frame fields are only compared with
-// a frame (their sums and products in 64 bits), periods are tested as "never" below 1 and turn steps through
-// TurnHeading, which holds a negative one at 0: all of these take every value, and a moment that never comes
-// leaves the attack to the boss's attack ceiling. The segments' stagger divides; the options' turn limit is
-// the half width of a clamp. The satellites stand their radius (any value, a negative one across) from
-// their minion, placed as 32-bit positions wrap. The shots culled near the field take steps of either sign
-// (0 stands, a negative one flies backwards) up to what one step from there carries; a burst shot's speed
-// only falls. The speeds and speed changes of what nothing culls stay within PARAM_SPEED_MAX and
+// a frame (their sums and products in 64 bits), periods by their remainder (0 never comes) and turn steps
+// through TurnHeading, which holds a negative one at 0: all of these take every value, and a moment that
+// never comes leaves the attack to the boss's attack ceiling. The segments' stagger divides; the options'
+// turn limit is the half width of a clamp. The satellites stand their radius (any value, a negative one
+// across) from their minion, placed as 32-bit positions wrap. The shots culled near the field take steps of
+// either sign (0 stands, a negative one flies backwards) up to what one step from there carries; a burst
+// shot's speed only falls. The speeds and speed changes of what nothing culls stay within PARAM_SPEED_MAX and
 // PARAM_ACCEL_MAX.
 // What nothing culls must not run past a 16.16 coordinate while the stage lasts: a serpent homes for at
 // most PARAM_FRAMES_MAX frames before it flies off and leaves, a segment hunts as long and then comes home

@@ -247,7 +247,7 @@ bool CAttack4::Hunt() {
     const TrailPoint& home = mBodyPoint[m_index];
     if (m_frame <= Param(P_A4_HUNT)) {
         const int32_t reaim = Param(P_A4_REAIM);
-        if (reaim > 0 && m_frame % reaim == 0) {
+        if (reaim != 0 && m_frame % reaim == 0) {
             m_target = MarkerAngleFrom(m_x, m_y);
         }
     } else {
@@ -442,7 +442,7 @@ void CSerpent::Steer() {
         return;
     }
     const int32_t reaim = Param(P_SERPENT_REAIM);
-    if (reaim > 0 && m_frame % reaim == 0) {
+    if (reaim != 0 && m_frame % reaim == 0) {
         m_target = MarkerAngleFrom(m_x, m_y);
     }
     m_heading = TurnHeading(m_heading, m_target, Param(P_SERPENT_TURN));

@@ -290,7 +290,7 @@ void CMinion::Animate() {
         // The held minions fire in turn, one every hold period.
         const int64_t unit = Param(P_HOLD_PERIOD);
         const int64_t round = static_cast<int64_t>(m_holdCount) * unit;
-        if (round > 0 && (m_frame - m_holdSlot * unit) % round == 0) {
+        if (round != 0 && (m_frame - m_holdSlot * unit) % round == 0) {
             AddShot(std::make_unique<CRingShot>(m_x, m_y, MarkerAngleFrom(m_x, m_y)));
         }
     }

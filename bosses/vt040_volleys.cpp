@@ -27,7 +27,7 @@ const ShotStyle kVolleyShotStyle{&SHOT_CULL, false, false, true};
 
 // A volley is due on the frames first + period, first + 2 period, ...
 bool VolleyDue(int32_t frame, int32_t first, int32_t period) {
-    return frame > first && period > 0 && (static_cast<int64_t>(frame) - first) % period == 0;
+    return frame > first && period != 0 && (static_cast<int64_t>(frame) - first) % period == 0;
 }
 
 } // namespace

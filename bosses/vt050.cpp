@@ -45,7 +45,7 @@ const UnitResources kResources =
     UnitResourceTable("vt050", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
-// frames are only compared with a frame (their sums in 64 bits; a period is "never" below 1), and the
+// frames are only compared with a frame (their sums in 64 bits; a period of 0 never comes), and the
 // emitters' sweep only turns back beyond its bound, so they take every value: a moment that never comes
 // leaves the attack to the boss's attack ceiling. Elsewhere a field keeps the bound the code needs: the
 // formation's move, which its steps divide, is at least 1; animation steps stay inside their cells and move

@@ -285,7 +285,7 @@ bool CAttack2::Phase() {
         m_inside = 0;
     }
     const int32_t period = Param(P_A2_TEST_PERIOD);
-    if (m_radius == full && period > 0 && frame % period == 0) {
+    if (m_radius == full && period != 0 && frame % period == 0) {
         const int32_t dx = vlt::mMarkerX - (bx >> 16);
         const int32_t dy = vlt::mMarkerY - (by >> 16);
         const int64_t r = full >> 16;
@@ -666,7 +666,7 @@ bool CCannonEmitter::Update() {
         return false;
     }
     const int32_t period = Param(P_EMITTER_PERIOD);
-    if (period > 0 && m_frame % period == 0) {
+    if (period != 0 && m_frame % period == 0) {
         for (int d : {-512, -256, 0, 256, 512}) {
             AddUnitTask(std::make_unique<CCannonShot>(m_x, m_y, (m_sweep + m_base + d) & 4095), SHOT_LAYER,
                         0);

@@ -64,7 +64,7 @@ const UnitResources kResources =
     UnitResourceTable("vt060", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block. The attacks' lengths, periods and fire times are only compared
-// with a frame (a period is "never" below 1), so they take every value: a length that never comes leaves the
+// with a frame (a period of 0 never comes), so they take every value: a length that never comes leaves the
 // attack to the boss's attack ceiling. A delay is negated into the attack's first frame, so it is above the
 // lowest value. The wind-up is no attack, but its delay and its animation take every value it can draw:
 // it ends as it reaches its last cell or its timer, as long as the ceiling, ends it. Elsewhere a field keeps

@@ -48,8 +48,8 @@ const UnitResources kResources =
     UnitResourceTable("vt070", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
-// frames, the seekers' life and the shots' trail period are only compared with a count (a period is "never"
-// below 1), so they take every value: a moment that never comes leaves the attack to the boss's attack
+// frames, the seekers' life and the shots' trail period are only compared with a count (a period of 0
+// never comes), so they take every value: a moment that never comes leaves the attack to the boss's attack
 // ceiling; the punch's extension and return too, as the arm's tip, which nothing culls, wraps. Elsewhere
 // animation steps stay inside their cells and move on where nothing else ends them (a puff must fade, a blast
 // must end); the seekers' re-aim, counted down by itself, is at least 1; turn limits are at least 0; the

@@ -174,7 +174,7 @@ bool CAttack16Bomb::Update() {
         return false;
     }
     const int32_t period = Param(P_A16_IMAGE_PERIOD);
-    if (period > 0 && m_frame % period == 0) {
+    if (period != 0 && m_frame % period == 0) {
         AddUnitTask(std::make_unique<CAttack16BombImage>(m_t), kBombLayer, 1);
     }
     ++m_frame;

@@ -32,7 +32,7 @@ const UnitResources kResources =
     UnitResourceTable("vt080", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block. Waits, lengths, periods, lifetimes and the egg spacing are only
-// compared with a count (a period is "never" below 1), and the spray's debt is held in 64 bits, so they take
+// compared with a count (a period of 0 never comes), and the spray's debt is held in 64 bits, so they take
 // every value: a moment that never comes leaves the attack to the boss's attack ceiling, and the walker and
 // its eggs to the stage's end. Animation steps keep every phase inside its cells after one wrap; an egg's
 // step forward is never negative and its step back, repeated until the animation is below its end, is

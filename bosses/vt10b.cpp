@@ -105,7 +105,7 @@ const UnitResources kResources =
 // What the reading code needs of the block: layers the list has, the divisors and random bounds it uses
 // (none 0), animation steps that keep a phase inside its cells, counts it loops over in one frame, a bolt
 // target distance that leaves points in the field and a bolt step that lands it on its point. Waits and
-// phase lengths that are only compared with the attack's frame, the periods of its repeats (none below 1),
+// phase lengths that are only compared with the attack's frame, the periods of its repeats (none at 0),
 // end timers and sparkle intervals (none at 0 or below) take any value. The rates, the missiles' and the
 // lasers' motion, the cross's growth and the fans' spread are held in 32 bits by their own code, and the
 // puffs' and motes' lives and travels are summed in 64, so they take any value too. The rest is held where
@@ -216,7 +216,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_STAND),
     AnyRule(P_A4_SPIN_FRAMES),
     AnyRule(P_A4_END_TIMER),
-    AnyRule(P_A4_CAPTURE_PERIOD), // below 1 nothing is captured: the star spins until the ceiling
+    AnyRule(P_A4_CAPTURE_PERIOD), // 0 captures nothing: the star spins until the ceiling
     AnyRule(P_A4_SHOT_PERIOD),
     // A star shot is culled one step past its box, and its splinters leave from there: half a culled step
     // each keeps both in 32 bits (0 has no life, a negative one flies backwards).
@@ -324,7 +324,7 @@ const ParamRule kRules[] = {
     NotZeroRule(P_BOLT_ARRIVAL_TRAVEL_RANGE),
     // Counted up to from 0: below it the bolt never blasts and stays until an erase.
     AtLeastRule(P_BOLT_FUSE, 0),
-    AnyRule(P_BOLT_CROSS_PERIOD), // below 1 the blast sends no crosses
+    AnyRule(P_BOLT_CROSS_PERIOD), // 0: the blast sends no crosses
     AnyRule(P_BOLT_FLASH_FRAMES), // compared with a count held at its greatest: below 0 no flashes
     {P_CROSS_LAYER, PARAM_LAYER},
     AtLeastRule(P_CROSS_LIFE, 1), // divides the reach and the last frame

@@ -306,7 +306,7 @@ bool CBolt::Update() {
             }
         }
         const int32_t period = Param(P_BOLT_CROSS_PERIOD);
-        if (period > 0 && m_frame % period == 0) {
+        if (period != 0 && m_frame % period == 0) {
             AddUnitTask(std::make_unique<CBoltCross>(m_x, m_y, m_start), Param(P_CROSS_LAYER), 0);
         }
     }

@@ -38,7 +38,7 @@ const UnitResources kResources{
 // bounds, animation steps that keep every phase inside its cells, counts of shots per volley it loops over,
 // and a stream speed above the 7 pixels that each ring of attack 16 carries outward, without which its
 // firing loop would not end. Frame counts and windows that are only compared with the attack's frame (their
-// ends in 64 bits), the periods of the timing tests (below 1 they never come), the fan count, the minions'
+// ends in 64 bits), the periods of the timing tests (0 never comes), the fan count, the minions'
 // shot count and the end timers take any value: one never met holds the attack until the boss's ceiling
 // frees the boss, and the stage clear ends it. The shots are culled once they leave their box, so they take
 // any step the cull leaves in 32 bits (0 keeps a shot where it is, a negative step sends it backwards).

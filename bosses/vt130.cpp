@@ -208,7 +208,7 @@ const ParamRule kRules[] = {
     StepRule(P_RING_SHOT),
     StepRule(P_RING_SHOT_IN),
     // The auras' stages end on frames only compared, the boss standing meanwhile; the emitters come on
-    // multiples of their period (0 or below: none).
+    // multiples of their period (0: none).
     AnyRule(P_A32_HOLD),
     AnyRule(P_A32_GROW),
     AnyRule(P_A32_EMIT),
@@ -221,7 +221,7 @@ const ParamRule kRules[] = {
     // scale out of its bounds without end (0: it stays).
     RangeRule(P_AURA_GROW, 0, INT32_MAX - (2 << 16)),
     AtLeastRule(P_AURA_SHRINK, 0),
-    AnyRule(P_AURA_FLICKER), // drawn on multiples of a period above 0 only
+    AnyRule(P_AURA_FLICKER), // drawn on the multiples of its size (0: never)
     AnyRule(P_PULL_INNER),   // compared with a distance in floating point: 0 or below, from the aura's centre
     // Times a cosine, plus a cosine, in 32 bits (below 0 the emitter's own heading pushes it back).
     RangeRule(P_PULL_WEIGHT, -32767, 32766),

@@ -397,7 +397,7 @@ void CAttack32::StepAuras() {
         }
         aura.m_anim = StepLoop(aura.m_anim, Param(P_AURA_ANIM), 7 << 16);
         ++aura.m_count;
-        if (aura.m_scale != 0 && flicker > 0 && aura.m_count % flicker == 0 && mAuraSprites) {
+        if (aura.m_scale != 0 && flicker != 0 && aura.m_count % flicker == 0 && mAuraSprites) {
             mAuraSprites->DrawScaled(aura.m_anim >> 16, aura.m_x, aura.m_y, aura.m_scale);
         }
     }

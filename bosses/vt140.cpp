@@ -104,9 +104,9 @@ const ParamRule kRules[] = {
     {P_CRAWL_FLIGHT, PARAM_RANGE, 1 << 16, PARAM_STEP_MAX},
     AnyRule(P_CRAWL_LANDED),
     AnyRule(P_CRAWL_FRAMES),
-    AnyRule(P_CRAWL_RING_PERIOD),                              // 0 or below: no rings
+    AnyRule(P_CRAWL_RING_PERIOD),                              // 0: no rings
     {P_SPARK_ANIM, PARAM_RANGE, 1, INT32_MAX - (8 << 16) + 1}, // a spark lives until its last cell
-    AnyRule(P_SPARK_PERIOD),                                   // 0 or below: no sparks
+    AnyRule(P_SPARK_PERIOD),                                   // 0: no sparks
     StepRule(P_CRAWL_SHOT_SPEED),
     // The shot's cell is taken modulo its eight cells: any step whose sum with such a cell stays in 32 bits.
     {P_CRAWL_SHOT_ANIM, PARAM_RANGE, INT32_MIN + (8 << 16), INT32_MAX - (8 << 16) + 1},

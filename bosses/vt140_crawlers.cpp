@@ -204,7 +204,7 @@ bool CEdgeCrawler::Update() {
             }
         }
         const int32_t ring = Param(P_CRAWL_RING_PERIOD);
-        if (ring > 0 && m_frame % ring == 0) {
+        if (ring != 0 && m_frame % ring == 0) {
             for (int k = 0; k < 6; ++k) {
                 AddUnitTask(std::make_unique<CCrawlerShot>(m_x, m_y, WrapAngle(m_angle + 4096 * k / 6)),
                             SHOT_LAYER, 0);
@@ -222,7 +222,7 @@ bool CEdgeCrawler::Update() {
         return false;
     }
     const int32_t sparks = Param(P_SPARK_PERIOD);
-    if (sparks > 0 && m_emitCount % sparks == 0) {
+    if (sparks != 0 && m_emitCount % sparks == 0) {
         AddUnitTask(std::make_unique<CCrawlerSpark>(m_x, m_y), EMITTER_LAYER, 0);
     }
     ++m_frame;

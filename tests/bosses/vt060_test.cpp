@@ -210,9 +210,9 @@ TEST_F(Vt060Test, TheRingsWaitForTheirDelaysAndTheDoubleRingComesOnce) {
     EXPECT_EQ(CountOf<CRingShot>(), 128);
 }
 
-// A period of 0 or below loads as it is and fires nothing for the attack's whole length; the forged period
-// fires within it.
-TEST_F(Vt060Test, APeriodOfNoneFiresNothing) {
+// A period loads as it is: 0 fires nothing for the attack's whole length, a negative one fires on the
+// multiples of its size as the forged period does on its own.
+TEST_F(Vt060Test, APeriodOfZeroFiresNothingAndANegativeOneOnTheMultiplesOfItsSize) {
     struct Case {
         const char* name;
         int row;
@@ -224,9 +224,10 @@ TEST_F(Vt060Test, APeriodOfNoneFiresNothing) {
         {"bounce shots, forged period", 0, P_A0_PERIOD, forge::Vt060Params(forge::VT060_NORMAL)[P_A0_PERIOD],
          true},
         {"bounce shots, period 0", 0, P_A0_PERIOD, 0, false},
-        {"bounce shots, period -5", 0, P_A0_PERIOD, -5, false},
+        {"bounce shots, period -5", 0, P_A0_PERIOD, -5, true},
         {"blooms, forged period", 3, P_A3_PERIOD, forge::Vt060Params(forge::VT060_NORMAL)[P_A3_PERIOD], true},
         {"blooms, period 0", 3, P_A3_PERIOD, 0, false},
+        {"blooms, period -1", 3, P_A3_PERIOD, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

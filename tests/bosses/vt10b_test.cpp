@@ -1217,14 +1217,14 @@ TEST_F(Vt10bTest, SpinsAndTurnsOfAnyWholeTurnsPlayAsTheirRemainder) {
     EXPECT_EQ(headings[0], headings[1]);
 }
 
-// A blast sends a cross every period frames from its first; a period of 0 or below sends none.
-TEST_F(Vt10bTest, ABlastSendsACrossEveryPeriodAndNoneBelowOne) {
+// A blast sends a cross every period frames from its first, a negative period as its size; 0 sends none.
+TEST_F(Vt10bTest, ABlastSendsACrossEveryPeriodOfEitherSignAndNoneAtZero) {
     struct Case {
         int32_t period;
         int crosses; // over the blast's first 24 frames
     };
     for (const Case c :
-         {Case{8, 3}, Case{1, 24}, Case{100000, 1}, Case{0, 0}, Case{-8, 0}, Case{INT32_MIN, 0}}) {
+         {Case{8, 3}, Case{1, 24}, Case{100000, 1}, Case{0, 0}, Case{-8, 3}, Case{INT32_MIN, 1}}) {
         SCOPED_TRACE(c.period);
         m_list.Clear();
         UseParams({{P_BOLT_CROSS_PERIOD, c.period}, {P_BOLT_FUSE, 0}, {P_CROSS_LIFE, 1000}});

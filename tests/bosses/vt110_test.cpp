@@ -798,9 +798,10 @@ TEST_F(Vt110Test, AStreamAsFastAsTheSurroundingsFiresOneRingAFrameFurtherOut) {
     }
 }
 
-// The periods of the timing tests load as they are: below 1 they never come, so the attack fires none of
-// what they time (and attack 32, whose fans never come, stays in its fan phase).
-TEST_F(Vt110Test, APeriodBelowOneNeverFires) {
+// The periods of the timing tests load as they are: 0 never comes, so the attack fires none of what it
+// times (and attack 32, whose fans never come, stays in its fan phase); a negative period comes on the
+// multiples of its size.
+TEST_F(Vt110Test, APeriodOfZeroNeverFiresAndANegativeOneOnTheMultiplesOfItsSize) {
     enum Kind { STREAMS, FANS, RINGS, VOLLEYS };
     const struct {
         const char* name;
@@ -811,14 +812,14 @@ TEST_F(Vt110Test, APeriodBelowOneNeverFires) {
     } rows[] = {
         {"streams every frame", STREAMS, P_A16_PERIOD, 1, true},
         {"streams of period 0", STREAMS, P_A16_PERIOD, 0, false},
-        {"streams of period -4", STREAMS, P_A16_PERIOD, -4, false},
+        {"streams of period -4", STREAMS, P_A16_PERIOD, -4, true},
         {"fans every 5 frames", FANS, P_A32_FAN_PERIOD, 5, true},
         {"fans of period 0", FANS, P_A32_FAN_PERIOD, 0, false},
         {"fans of the least period", FANS, P_A32_FAN_PERIOD, INT32_MIN, false},
         {"rings every 7 frames", RINGS, P_A64_RING_PERIOD, 7, true},
         {"rings of period 0", RINGS, P_A64_RING_PERIOD, 0, false},
         {"volleys every 7 frames", VOLLEYS, P_A64_VOLLEY_PERIOD, 7, true},
-        {"volleys of period -7", VOLLEYS, P_A64_VOLLEY_PERIOD, -7, false},
+        {"volleys of period -7", VOLLEYS, P_A64_VOLLEY_PERIOD, -7, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -197,12 +197,13 @@ TEST_F(Vt140Test, ACrawlerLandsOnARectangleEdgeAndComesBackToWhereItLanded) {
     }
 }
 
-TEST_F(Vt140Test, ACrawlersRingAndSparkPeriodsOfZeroOrBelowShedNothing) {
+// A ring or spark period of 0 sheds nothing; a negative one sheds on the multiples of its size.
+TEST_F(Vt140Test, ACrawlersRingAndSparkPeriodsOfZeroShedNothingAndNegativeOnesTheirSize) {
     struct Case {
         int32_t period;
         bool sheds;
     };
-    for (const Case c : {Case{0, false}, Case{-5, false}, Case{1, true}}) {
+    for (const Case c : {Case{0, false}, Case{-5, true}, Case{-1, true}, Case{1, true}}) {
         SCOPED_TRACE(c.period);
         UseParams({{P_CRAWL_FLIGHT, 4 << 16},
                    {P_CRAWL_LANDED, 1},
