@@ -109,9 +109,9 @@ const UnitResources kResources =
 // they leave (and the fliers flying off) take any step whose last one before the cull stays in 32 bits (the
 // kind-2 shot, which bounces first, half that). A gun's steps toward the end of a state (its reach, opening,
 // closing and beam width) and its largest turns take 0: the gun then holds that state, or its aim, as a wait
-// never met does, until the stage's clear ends it, and the boss's ceiling frees the boss. The ageing and
-// scaling steps of what ends by its age take 0 (it keeps its first cell or scale). Every other bound has its
-// reason beside it.
+// never met does, until the stage's clear (or the beam gun's stop frame) ends it, and the boss's ceiling
+// frees the boss. The ageing and scaling steps of what ends by its age take 0 (it keeps its first cell or
+// scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 // A whole-pixel offset at a scale of at most 1.0: two of them (an arm's and its muzzle's, or a wing's
@@ -191,7 +191,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K1_SWITCH_AGE),
     {P_K2_PERIOD, PARAM_PERIOD}, // a divisor
     AnyRule(P_K2_END_TIMER),
-    RangeRule(P_K2_TURN, 0, SWEEP_STEP_MAX), // a gun's turn as GunTurnRule's, and the sweep's step (0: none)
+    RangeRule(P_K2_TURN, 0, SWEEP_STEP_MAX), // a gun's turn (a clamp's bound), and the sweep's step
     GunStepRule(P_K2_OPEN_STEP, 6),          // kind 7's closing too
     AnyRule(P_K2_FIRING),
     OffsetRule(P_K2_MUZZLE),

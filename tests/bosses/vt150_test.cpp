@@ -1440,6 +1440,51 @@ TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesThe
     }
 }
 
+// The flame gun comes onto the marker by its tracking turn: a whole turn brings it there at once and its
+// fireballs follow; a turn of 0 or below (the lowest too, which has no negation) never does, so it fires
+// none for as long as it fires.
+TEST_F(Vt150Forged, AFlameGunThatCannotTurnNeverComesOntoTheMarker) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    struct Case {
+        int32_t turn;
+        bool onMarker;
+    };
+    const Case cases[] = {{4096, true}, {0, false}, {-1, false}, {INT32_MIN, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        AdoptNormal({{vt150::P_K7_TRACK_TURN, c.turn}});
+        ASSERT_EQ(vt150::Param(vt150::P_K7_TRACK_TURN), c.turn);
+        vt150::mFacing = 0;
+        vt150::CAttack64 gun(0, 0, 0);
+        gun.m_state = 2; // WAIT, the arm out and the gun open, its wait met at the next update
+        gun.m_frame = static_cast<int32_t>(gun.m_wait);
+        gun.m_reach = vt150::Param(vt150::P_REACH);
+        gun.m_open = (6 << 16) - 1;
+        int fireballs = 0;
+        for (int f = 0; f < 120; ++f) {
+            ASSERT_TRUE(gun.Update());
+            list.Flush();
+            for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
+                for (list.Begin(layer); !list.IsEnd(); list.Next()) {
+                    fireballs += dynamic_cast<vt150::CAttack64Fireball*>(list.GetCurrent()) != nullptr;
+                }
+            }
+            list.Clear();
+        }
+        EXPECT_EQ(gun.m_state, 3); // still firing
+        EXPECT_EQ(gun.m_tracking == 0, c.onMarker);
+        EXPECT_EQ(fireballs > 0, c.onMarker);
+        if (!c.onMarker) {
+            EXPECT_EQ(gun.m_aim, 0);
+        }
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
 // What ends by its age (the mines, the lock-on gun's smoke, trail marks and blast, the diver's shot's puffs,
 // the fireball's growth) or grows to its full scale (the runner, the divers, the fireball's hit test) stays
 // on its first cell or scale at a step of 0, and at the largest step the load keeps it ends, or is full
