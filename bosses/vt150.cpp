@@ -108,9 +108,10 @@ const UnitResources kResources =
 // by 0 or less would grow out of 32 bits) and otherwise any length. The shots and movers that are culled once
 // they leave (and the fliers flying off) take any step whose last one before the cull stays in 32 bits (the
 // kind-2 shot, which bounces first, half that). A gun's steps toward the end of a state (its reach, opening,
-// closing, turns and beam width) are at least 1: no ceiling ends a gun, so 0 would hold it in that state for
-// good, and each attack would send out another. The ageing and scaling steps of what ends by its age take 0
-// (it keeps its first cell or scale). Every other bound has its reason beside it.
+// closing and beam width) and its largest turns take 0: the gun then holds that state, or its aim, as a wait
+// never met does, until the stage's clear (or the beam gun's stop frame) ends it, and the boss's ceiling
+// frees the boss. The ageing and scaling steps of what ends by its age take 0 (it keeps its first cell or
+// scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 inline constexpr int32_t SPEED_MAX = 16 << 16;
 // A whole-pixel offset at a scale of at most 1.0: two of them (an arm's and its muzzle's, or a wing's
@@ -121,15 +122,16 @@ inline constexpr int32_t FIELD_OFFSET_MAX = INT32_MAX - (640 << 16);
 // The sweep swings within 512 and one step of its aim, its sum with the step tested in 64 bits.
 inline constexpr int32_t SWEEP_STEP_MAX = INT32_MAX - 512;
 
-// A gun's step toward the end (cells, 16.16) of a state: 0 or below would hold the gun there for good, and
-// one step from below the end stays in 32 bits.
+// A gun's step toward the end (cells, 16.16) of a state: 0 holds the gun there (its reach, opening or
+// width drawn as they are) as a wait never met does, the stage's clear ending it at the latest; below 0
+// the cell would leave its set; one step from below the end stays in 32 bits.
 constexpr ParamRule GunStepRule(int index, int32_t cells) {
-    return RangeRule(index, 1, INT32_MAX - (cells << 16) + 1);
+    return RangeRule(index, 0, INT32_MAX - (cells << 16) + 1);
 }
-// A gun's largest turn a frame: 0 would hold it off the marker or home for good; a greater one only
-// widens a clamp.
+// A gun's largest turn a frame, the bound of a clamp (std::clamp(d, -turn, turn) is undefined below 0): 0
+// holds it off the marker or home as above; a greater one only widens the clamp.
 constexpr ParamRule GunTurnRule(int index) {
-    return AtLeastRule(index, 1);
+    return AtLeastRule(index, 0);
 }
 // An offset in whole pixels, scaled by at most 1.0.
 constexpr ParamRule OffsetRule(int index) {
@@ -189,7 +191,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K1_SWITCH_AGE),
     {P_K2_PERIOD, PARAM_PERIOD}, // a divisor
     AnyRule(P_K2_END_TIMER),
-    RangeRule(P_K2_TURN, 1, SWEEP_STEP_MAX), // a gun's turn, and the sweep's step
+    RangeRule(P_K2_TURN, 0, SWEEP_STEP_MAX), // a gun's turn (a clamp's bound), and the sweep's step
     GunStepRule(P_K2_OPEN_STEP, 6),          // kind 7's closing too
     AnyRule(P_K2_FIRING),
     OffsetRule(P_K2_MUZZLE),
@@ -262,7 +264,7 @@ const ParamRule kRules[] = {
     {P_K7_HIT_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_K7_HIT_GROW),
     AnyRule(P_K7_SAFE_SIZE),         // only compared with the size: 0 or below never hurts
-    AtLeastRule(P_K8_CLOSE_STEP, 1), // 0 or below would hold the gun closing for good
+    AtLeastRule(P_K8_CLOSE_STEP, 0), // 0 holds the gun closing; below 0 its cell would leave the set
     GunTurnRule(P_K8_TURN),
     {P_K8_RELOCK, PARAM_PERIOD}, // a divisor
     AnyRule(P_K8_END_TIMER),

@@ -233,7 +233,8 @@ bool CGun::TurnToMarker(int32_t turn) {
     const int32_t target = MarkerAngle();
     const int32_t d = Turned(target, m_aim);
     m_aim = TurnHeading(m_aim, target, turn);
-    return d >= -turn && d <= turn;
+    // A turn below 0 is never on the marker (and INT32_MIN has no negation).
+    return turn >= 0 && d >= -turn && d <= turn;
 }
 
 void CGun::DrawGun(int32_t angle) {

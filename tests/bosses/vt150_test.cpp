@@ -987,8 +987,8 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
 // The guns' waits, firing lengths, beam and launch frames and end timers, the speeds of the culled shots
 // and of the fliers flying off, the squared ranges and the ages and sizes from which things stop hurting
 // load as the block gives them, however long or fast: only their comparisons and steps read them. So do
-// the steps of a gun from 1, the steps of what ends by its age from 0, and offsets, sweeps and turns up to
-// what 32 bits carry.
+// a gun's steps and largest turns from 0, the steps of what ends by its age from 0, and offsets, sweeps and
+// turns up to what 32 bits carry.
 TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
     StartStage(21, DIFFICULTY_NORMAL);
     struct Case {
@@ -1308,6 +1308,178 @@ TEST_F(Vt150Forged, AGunsStepsOfOneMoveItAUnitAndTheLargestEndTheStateAtOnce) {
             EXPECT_EQ(value, c.moved);
         }
         list.Clear();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    vt150::Release();
+}
+
+// A gun's reach, opening, closing or beam-width step of 0, or a largest turn of 0, loads as given and holds
+// both arms' guns in that state, the reach, opening, width or aim as it is, as a wait never met does: the
+// boss's ceiling still counts down and frees the boss, the guns held on, and the stage's clear ends them.
+TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesTheBoss) {
+    enum What { REACH, OPEN, WIDTH, AIM };
+    struct Case {
+        int kind;
+        int field;
+        int state; // the state the guns are put in once the attack has started
+        What what;
+    };
+    const Case cases[] = {
+        {1, vt150::P_REACH_STEP, 0, REACH},
+        {1, vt150::P_K1_OPEN_STEP, 1, OPEN},
+        {2, vt150::P_K2_OPEN_STEP, 1, OPEN},
+        {3, vt150::P_K3_OPEN_STEP, 1, OPEN},
+        {4, vt150::P_K4_OPEN_STEP, 1, OPEN},
+        {4, vt150::P_K4_OPEN_STEP_2, 2, OPEN}, // opening its last cells while it waits
+        {5, vt150::P_K5_OPEN_STEP, 1, OPEN},
+        {6, vt150::P_K6_OPEN_STEP, 1, OPEN},
+        {7, vt150::P_K7_OPEN_STEP, 1, OPEN},
+        {7, vt150::P_K2_OPEN_STEP, 6, OPEN}, // closing
+        {8, vt150::P_K8_CLOSE_STEP, 23, OPEN},
+        {4, vt150::P_K4_WIDTH_STEP, 4, WIDTH}, // the first beam widening
+        // Aiming home: kinds 1, 2, 5 and 7 in state 4, 4 and 6 in 9, 8 in 21.
+        {1, vt150::P_K1_TURN, 4, AIM},
+        {2, vt150::P_K2_TURN, 4, AIM},
+        {4, vt150::P_K4_TURN, 9, AIM},
+        {5, vt150::P_K5_TURN, 4, AIM},
+        {6, vt150::P_K6_TURN, 9, AIM},
+        {7, vt150::P_K2_TURN, 4, AIM},
+        {8, vt150::P_K8_TURN, 21, AIM},
+    };
+    constexpr int kHeld = 480;
+    auto play = [&](const Case& c) {
+        SeedRandom1(1515);
+        StartStage(21, DIFFICULTY_NORMAL);
+        const auto bit = static_cast<int32_t>(1u << (c.kind - 1));
+        // No flier; the beam gun's stop frame never met, so that only the step or turn holds the guns.
+        AdoptNormal({{c.field, 0},
+                     {vt150::P_ARM_MASK_0, bit},
+                     {vt150::P_ARM_MASK_1, bit},
+                     {vt150::P_OWN_MASK, 0x40},
+                     {vt150::P_K4_STOP, -1}});
+        EXPECT_EQ(vt150::Param(c.field), 0);
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        for (int f = 0; f < 3000 && !(boss->m_state & BS_ATTACK); ++f) {
+            Play(1);
+        }
+        ASSERT_TRUE(boss->m_state & BS_ATTACK);
+        auto guns = [&] {
+            std::vector<vt150::CGun*> found;
+            for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
+                for (list.Begin(layer); !list.IsEnd(); list.Next()) {
+                    if (auto* gun = dynamic_cast<vt150::CGun*>(list.GetCurrent())) {
+                        found.push_back(gun);
+                    }
+                }
+            }
+            return found;
+        };
+        const int32_t home = vt150::FacingLeft() ? 2048 : 0;
+        int32_t held = 0; // a reach, an opening or a width from 0
+        if (c.what == AIM) {
+            held = WrapAngle(home + 100);
+        } else if (c.what == OPEN && c.state != 1) {
+            held = (6 << 16) - 1; // waiting or closing from six cells open
+        }
+        ASSERT_EQ(guns().size(), 2u);
+        for (vt150::CGun* gun : guns()) {
+            gun->m_state = c.state;
+            gun->m_frame = 0;
+            gun->m_reach = c.what == REACH ? 0 : vt150::Param(vt150::P_REACH);
+            gun->m_open = c.what == OPEN ? held : (6 << 16) - 1;
+            gun->m_aim = c.what == AIM ? held : home;
+            if (c.what == WIDTH) {
+                static_cast<vt150::CAttack8*>(gun)->m_beamState = 1;
+                static_cast<vt150::CAttack8*>(gun)->m_beamWidth = 0;
+            }
+        }
+        auto heldAsPut = [&] {
+            const std::vector<vt150::CGun*> now = guns();
+            bool as = now.size() == 2;
+            for (vt150::CGun* gun : now) {
+                const int32_t value = c.what == REACH  ? gun->m_reach
+                                      : c.what == OPEN ? gun->m_open
+                                      : c.what == AIM  ? gun->m_aim
+                                                       : static_cast<vt150::CAttack8*>(gun)->m_beamWidth;
+                as = as && gun->m_state == c.state && value == held;
+            }
+            return as;
+        };
+        const int32_t ceiling = boss->m_timer;
+        for (int f = 0; f < kHeld; ++f) {
+            Play(1);
+            ASSERT_TRUE(heldAsPut()) << "frame " << f;
+        }
+        // The ceiling has counted down all the while; from near its end it frees the boss.
+        EXPECT_EQ(boss->m_timer, ceiling - kHeld);
+        ASSERT_TRUE(boss->m_state & BS_ATTACK);
+        const uint32_t ends = BossCeilingEnds();
+        boss->m_timer = 2;
+        for (int f = 0; f < 10 && (boss->m_state & BS_ATTACKING); ++f) {
+            Play(1);
+        }
+        EXPECT_FALSE(boss->m_state & BS_ATTACKING);
+        EXPECT_EQ(BossCeilingEnds() - ends, 1u);
+        Play(60);
+        EXPECT_TRUE(heldAsPut());
+        vlt::mStageClear = 1;
+        Play(1);
+        EXPECT_TRUE(guns().empty());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " field " + std::to_string(c.field));
+        testing_support::HookRecorder hooks;
+        play(c);
+        vlt::mStageClear = 0;
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+        list.Clear();
+        vt150::Release();
+        rig.reset();
+    }
+}
+
+// The flame gun comes onto the marker by its tracking turn: a whole turn brings it there at once and its
+// fireballs follow; a turn of 0 or below (the lowest too, which has no negation) never does, so it fires
+// none for as long as it fires.
+TEST_F(Vt150Forged, AFlameGunThatCannotTurnNeverComesOntoTheMarker) {
+    testing_support::HookRecorder hooks;
+    StartStage(21, DIFFICULTY_NORMAL);
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 400;
+    struct Case {
+        int32_t turn;
+        bool onMarker;
+    };
+    const Case cases[] = {{4096, true}, {0, false}, {-1, false}, {INT32_MIN, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        AdoptNormal({{vt150::P_K7_TRACK_TURN, c.turn}});
+        ASSERT_EQ(vt150::Param(vt150::P_K7_TRACK_TURN), c.turn);
+        vt150::mFacing = 0;
+        vt150::CAttack64 gun(0, 0, 0);
+        gun.m_state = 2; // WAIT, the arm out and the gun open, its wait met at the next update
+        gun.m_frame = static_cast<int32_t>(gun.m_wait);
+        gun.m_reach = vt150::Param(vt150::P_REACH);
+        gun.m_open = (6 << 16) - 1;
+        int fireballs = 0;
+        for (int f = 0; f < 120; ++f) {
+            ASSERT_TRUE(gun.Update());
+            list.Flush();
+            for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
+                for (list.Begin(layer); !list.IsEnd(); list.Next()) {
+                    fireballs += dynamic_cast<vt150::CAttack64Fireball*>(list.GetCurrent()) != nullptr;
+                }
+            }
+            list.Clear();
+        }
+        EXPECT_EQ(gun.m_state, 3); // still firing
+        EXPECT_EQ(gun.m_tracking == 0, c.onMarker);
+        EXPECT_EQ(fireballs > 0, c.onMarker);
+        if (!c.onMarker) {
+            EXPECT_EQ(gun.m_aim, 0);
+        }
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     vt150::Release();
