@@ -108,15 +108,16 @@ const ParamRule kRules[] = {
     // It ends only by firing at its tenth cell (no erase ends it): from 1 up to what one step from below
     // there carries.
     RangeRule(P_EYE_CHARGE_ANIM, 1, INT32_MAX - (10 << 16) + 1),
-    // The laser ends only by fading (a bullet erase keeps it): its ages stay short, and with them the
-    // early flare's sum, which is drawn as a cell.
-    FramesRule(P_LASER_FLARE_AGE, 0),
-    FramesRule(P_LASER_FADE_AGE, 0),
+    // The laser's ages are only compared with its own (held at its greatest): one never met keeps the laser
+    // flaring or at full width until the stage's end, as nothing else ends it.
+    AnyRule(P_LASER_FLARE_AGE),
+    AnyRule(P_LASER_FADE_AGE),
     UnreadRule(42),
     // The width is held at 7: a growth up to what one step from there carries.
     RangeRule(P_LASER_WIDTH_GROW, 0, INT32_MAX - (7 << 16)),
-    RangeRule(P_LASER_FLARE_GROW, 0, 11 << 16), // added to the early flare's sum before it is held
-    RangeRule(P_LASER_EARLY_FLARE, 0, 1 << 14), // its sum over the flare age stays a cell's step
+    // The flare's sums are held in 32 bits and drawn on the set's cells: either sign.
+    AnyRule(P_LASER_FLARE_GROW),
+    AnyRule(P_LASER_EARLY_FLARE),
     // The laser ends only by fading (an erase keeps it), so from 1; a width of 7 or less less any fade
     // stays in 32 bits.
     RangeRule(P_LASER_FADE, 1, INT32_MAX),

@@ -524,18 +524,17 @@ bool CEyeLaser::Update() {
             return false;
         }
     } else if (m_age <= Param(P_LASER_FLARE_AGE)) {
-        m_flare += Param(P_LASER_EARLY_FLARE);
+        m_flare = AddHeld(m_flare, Param(P_LASER_EARLY_FLARE));
     } else {
         m_width += Param(P_LASER_WIDTH_GROW);
         if ((m_width >> 16) >= 7) {
             m_width = 7 << 16;
         }
-        m_flare += Param(P_LASER_FLARE_GROW);
-        if (m_flare >= (11 << 16)) {
-            m_flare = 11 << 16;
-        }
+        m_flare = std::min(AddHeld(m_flare, Param(P_LASER_FLARE_GROW)), 11 << 16);
     }
-    ++m_age;
+    if (m_age < INT32_MAX) {
+        ++m_age; // a fade age never met keeps the laser until the stage's end
+    }
     if ((m_width >> 16) < 2) {
         return true; // too thin to hurt
     }
@@ -568,9 +567,13 @@ bool CEyeLaser::Update() {
     return true;
 }
 
+int CEyeLaser::FlareCell() const {
+    return std::clamp(m_flare >> 16, 0, LASER_FLARE_CELLS - 1);
+}
+
 void CEyeLaser::Draw() {
     if (mLaserFlareSet) {
-        mLaserFlareSet->Draw(m_flare >> 16, m_x + CosFx(m_angle) * 2, m_y + SinFx(m_angle) * 2);
+        mLaserFlareSet->Draw(FlareCell(), m_x + CosFx(m_angle) * 2, m_y + SinFx(m_angle) * 2);
     }
     if (Erasing() || !mLaserSet || !vlt::mRenderer) {
         return;

@@ -167,6 +167,9 @@ public:
     int32_t m_width = 0, m_flare = 0; // 16.16 cells
     int32_t m_age = 0;
 
+    // The flare's cell: the flare's sum held to the set's cells.
+    int FlareCell() const;
+
 private:
     int32_t StartX() const;
     int32_t StartY() const;

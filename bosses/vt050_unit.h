@@ -19,10 +19,12 @@ namespace vt050 {
 
 BOSS_UNIT_GLOBALS
 
+inline constexpr int LASER_FLARE_CELLS = 12;
+
 inline std::unique_ptr<CPlane> mPlanes[PLANE_COUNT];
 inline std::unique_ptr<SpriteSet> mBossSet;          // P0: 0..7 walk left, 8..15 right, 16 standing
 inline std::unique_ptr<SpriteSet> mEyeChargeSet;     // P1: 10 cells
-inline std::unique_ptr<SpriteSet> mLaserFlareSet;    // P1: 12 cells
+inline std::unique_ptr<SpriteSet> mLaserFlareSet;    // P1: LASER_FLARE_CELLS cells
 inline std::unique_ptr<SpriteSet> mTargetSet;        // P1: 13 cells
 inline std::unique_ptr<SpriteSet> mCannonSet;        // P2: 16 directions
 inline std::unique_ptr<SpriteSet> mMinionSet;        // P1: 0..5 face left, 6..11 right

@@ -544,6 +544,50 @@ TEST_F(Vt050Test, TheEyeChargeAndTheLaserFadeTakeSlowStepsAsLoaded) {
     EXPECT_EQ(updates, 2 + 449); // 448 fades of 1/64 pixel bring 7 pixels to 0, the next below
 }
 
+// The laser's flare sums its steps held in 32 bits and is drawn on the set's cells whatever they give; its
+// ages are only compared with its own age, which stops at its greatest value.
+TEST_F(Vt050Test, TheLasersFlareIsDrawnOnItsCellsWhateverItsStepsAndAges) {
+    struct Case {
+        const char* name;
+        int32_t flareAge, early, grow;
+        int updates;
+        int32_t flare;
+        int cell;
+    };
+    const Case cases[] = {
+        {"an eighth a frame through its age", 40, 1 << 13, 0, 41, 41 << 13, 5},
+        {"the greatest early step", 1000, INT32_MAX, 0, 3, INT32_MAX, LASER_FLARE_CELLS - 1},
+        {"the lowest early step", 1000, INT32_MIN, 0, 3, INT32_MIN, 0},
+        {"a greatest growth after the age, held at 11", 0, 0, INT32_MAX, 2, 11 << 16, 11},
+        {"a shrinking growth after the age", 0, 0, INT32_MIN, 3, INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_LASER_FLARE_AGE, c.flareAge},
+                   {P_LASER_FADE_AGE, INT32_MAX},
+                   {P_LASER_EARLY_FLARE, c.early},
+                   {P_LASER_FLARE_GROW, c.grow}});
+        ASSERT_EQ(P()[P_LASER_EARLY_FLARE], c.early);
+        ASSERT_EQ(P()[P_LASER_FLARE_GROW], c.grow);
+        ASSERT_EQ(P()[P_LASER_FLARE_AGE], c.flareAge);
+        CEyeLaser laser(320 << 16, 100 << 16);
+        for (int u = 0; u < c.updates; ++u) {
+            ASSERT_TRUE(laser.Update());
+        }
+        EXPECT_EQ(laser.m_flare, c.flare);
+        EXPECT_EQ(laser.FlareCell(), c.cell);
+        m_list.Clear();
+    }
+    // A fade age never met: the laser's age stops at its greatest and the laser stays.
+    CEyeLaser laser(320 << 16, 100 << 16);
+    laser.m_age = INT32_MAX - 1;
+    for (int u = 0; u < 3; ++u) {
+        ASSERT_TRUE(laser.Update());
+    }
+    EXPECT_EQ(laser.m_age, INT32_MAX);
+    m_list.Clear();
+}
+
 // ---- The spray -----------------------------------------------------------------------------------------
 
 TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {
