@@ -52,6 +52,15 @@ std::vector<int32_t> TestParams() {
     return p;
 }
 
+// The updates a task lives through, or -1 when it still goes on after `most`.
+int UpdatesAlive(CTask& task, int most) {
+    int updates = 0;
+    while (updates < most && task.Update()) {
+        ++updates;
+    }
+    return updates == most ? -1 : updates;
+}
+
 class Vt020Test : public BossTest {
 protected:
     void SetUp() override {
@@ -803,12 +812,7 @@ TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsHoweverSmall) {
             made = std::make_unique<vt020::CMissileExhaust>(320 * kOne, 240 * kOne, 0, INT32_MAX);
             break;
         }
-        int updates = 0;
-        const int most = std::max(3000, row.updates + 1);
-        while (updates < most && made->Update()) {
-            ++updates;
-        }
-        EXPECT_EQ(updates == most ? -1 : updates, row.updates);
+        EXPECT_EQ(UpdatesAlive(*made, std::max(3000, row.updates + 1)), row.updates);
         m_list.Clear();
     }
 }
@@ -852,11 +856,7 @@ TEST_F(Vt020Test, StrandsFlashesAndLaserTrailsEndWhenTheirCountMeetsTheirLife) {
             made = std::make_unique<vt020::CAttack4Trail>(320 * kOne, 240 * kOne, 0);
             break;
         }
-        int updates = 0;
-        while (updates < 5000 && made->Update()) {
-            ++updates;
-        }
-        EXPECT_EQ(updates == 5000 ? -1 : updates, row.updates);
+        EXPECT_EQ(UpdatesAlive(*made, 5000), row.updates);
         m_list.Clear();
     }
 }

@@ -126,6 +126,19 @@ protected:
         return mBoss;
     }
 
+    // The first minion of a boss just made (nullptr without one).
+    vt030::CMinion* MakeMinion() {
+        CBoss* boss = MakeBoss();
+        EXPECT_NE(boss, nullptr);
+        return boss ? static_cast<vt030::CMinion*>(boss->Minion(0)) : nullptr;
+    }
+    // Triggers a minion with its beam charged so far and its animation at its start.
+    static void Trigger(vt030::CMinion& minion, int32_t charge) {
+        minion.m_charge = charge;
+        minion.m_anim = 0;
+        minion.Trigger();
+    }
+
     // Frames until the attack of class T is in the list (at most limit); the frames taken or -1.
     template <class T> int UntilAttack(int limit = 120) {
         for (int f = 0; f < limit; ++f) {
@@ -486,16 +499,12 @@ TEST_F(Vt030Test, TheGlowRunsDownTheBodyOnePlacePerChangeAndDrainsAfterTheDash) 
 TEST_F(Vt030Test, ATriggeredMinionChargesOnFromItsBeamThenFiresItsWindowAndCoolsDown) {
     mission.active = true; // a script that never calls an attack: the boss only wanders and turns
     UseParams({{P_MINIONS, 1}, {P_MINION_SHOT_SPEED, 0}});
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+    auto* minion = MakeMinion();
     ASSERT_NE(minion, nullptr);
     minion->m_x = 200 << 16;
     minion->m_y = 240 << 16;
     minion->m_state = MS_COOLDOWN;
-    minion->m_charge = 10 << 16;
-    minion->m_anim = 0;
-    minion->Trigger();
+    Trigger(*minion, 10 << 16);
     EXPECT_EQ(minion->m_state, MS_AIM);
     EXPECT_EQ(minion->m_timer, 14400);
     Frame();
@@ -529,8 +538,8 @@ TEST_F(Vt030Test, ATriggeredMinionChargesOnFromItsBeamThenFiresItsWindowAndCools
 TEST_F(Vt030Test, AMinionsAimedShotSetsItsBitEvenWhileThePlayerIsDown) {
     mission.active = true;
     UseParams({{P_MINIONS, 1}, {P_MINION_SHOT_SPEED, 0}});
-    CBoss* boss = MakeBoss();
-    auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+    auto* minion = MakeMinion();
+    ASSERT_NE(minion, nullptr);
     minion->m_x = 200 << 16;
     minion->m_y = 240 << 16;
     minion->m_state = MS_FIRE;
@@ -676,13 +685,9 @@ TEST_F(Vt030Test, SlowStepsLoadAsTheyAreAndTakeTheirTime) {
     }
     mission.active = true;
     UseParams({{P_MINIONS, 1}, {P_BEAM_STEP, 0}});
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+    auto* minion = MakeMinion();
     ASSERT_NE(minion, nullptr);
-    minion->m_charge = 10 << 16;
-    minion->m_anim = 0;
-    minion->Trigger();
+    Trigger(*minion, 10 << 16);
     for (int frame = 0; frame < 300; ++frame) {
         Frame();
     }
@@ -708,13 +713,9 @@ TEST_F(Vt030Test, ATriggeredMinionsTimerIsItsAimAndWindowAsLoaded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseParams({{P_MINIONS, 1}, {P_TRIGGER_AIM, c.aim}, {P_TRIGGER_WINDOW, c.window}});
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        auto* minion = static_cast<vt030::CMinion*>(boss->Minion(0));
+        auto* minion = MakeMinion();
         ASSERT_NE(minion, nullptr);
-        minion->m_charge = Param(P_BEAM_HEIGHT);
-        minion->m_anim = 0;
-        minion->Trigger();
+        Trigger(*minion, Param(P_BEAM_HEIGHT));
         for (int frame = 0; frame < 10 && minion->m_state != MS_TRIGGERED; ++frame) {
             Frame();
         }

@@ -57,12 +57,29 @@ protected:
         m_list.Flush();
         return mBoss;
     }
+    // A boss whose timer runs out on the first frame with the rings due, that frame run: the wind-up starts.
+    CBoss* StartRingsWindup() {
+        mission.active = true;
+        CBoss* boss = MakeBoss();
+        if (boss != nullptr) {
+            boss->m_timer = 1;
+            mission.attackDue = true;
+            RingsFrame();
+        }
+        return boss;
+    }
+    // A frame with the rings as the script's list.
+    void RingsFrame() {
+        mission.list = kRings;
+        Frame();
+    }
     template <class T> T* Add(T* task, int layer = SHOT_LAYER) {
         m_list.Add(task, static_cast<uint32_t>(layer), 1, 0);
         m_list.Flush();
         return task;
     }
 
+    static constexpr int32_t kRings[] = {ATTACK_RINGS};
     TestField field;
 };
 
@@ -108,22 +125,15 @@ TEST_F(Vt060Test, TheWindupAnimatesAfterItsDelayAndTheAttackStartsTheFrameAfterI
         SCOPED_TRACE(step);
         UseParams(
             {{P_ATTACK_MASK, ATTACK_RINGS}, {P_MINIONS, 0}, {P_WINDUP_DELAY, 12}, {P_WINDUP_ANIM, step}});
-        mission.active = true;
-        static const int32_t kList[] = {ATTACK_RINGS};
-        CBoss* boss = MakeBoss();
+        CBoss* boss = StartRingsWindup();
         ASSERT_NE(boss, nullptr);
-        boss->m_timer = 1;
-        mission.attackDue = true;
-        mission.list = kList;
-        Frame();
         ASSERT_EQ(boss->m_state, BS_WINDUP);
         EXPECT_EQ(boss->m_windup, 1);
         int frames = 1;
         while (boss->m_state == BS_WINDUP && frames < 100) {
             const int32_t anim = boss->m_anim;
             const int32_t stateFrame = boss->m_stateFrame;
-            mission.list = kList;
-            Frame();
+            RingsFrame();
             ++frames;
             if (boss->m_state == BS_WINDUP && stateFrame + 1 <= 12) {
                 EXPECT_EQ(boss->m_anim, anim) << "before the delay, frame " << frames;
@@ -159,19 +169,12 @@ TEST_F(Vt060Test, ASlowOrStandingWindupEndsByItsAnimationOrItsTimer) {
                    {P_WINDUP_ANIM, c.step}});
         EXPECT_EQ(Param(P_WINDUP_DELAY), c.delay);
         EXPECT_EQ(Param(P_WINDUP_ANIM), c.step);
-        mission.active = true;
-        static const int32_t kList[] = {ATTACK_RINGS};
-        CBoss* boss = MakeBoss();
+        CBoss* boss = StartRingsWindup();
         ASSERT_NE(boss, nullptr);
-        boss->m_timer = 1;
-        mission.attackDue = true;
-        mission.list = kList;
-        Frame();
         ASSERT_EQ(boss->m_state, BS_WINDUP);
         int frames = 1;
         while (boss->m_state == BS_WINDUP && frames < 20000) {
-            mission.list = kList;
-            Frame();
+            RingsFrame();
             ++frames;
         }
         EXPECT_EQ(frames, c.frames);

@@ -131,6 +131,17 @@ protected:
         return boss;
     }
 
+    // A boss in its attack with the time far off, the frame that places its arms run.
+    CBoss* MakeAttackingBoss() {
+        CBoss* boss = MakeBoss();
+        if (boss) {
+            boss->m_state = BS_ATTACK;
+            boss->m_timer = 14400;
+            Frame(); // the arms placed
+        }
+        return boss;
+    }
+
     template <class T> T* First() {
         for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
             for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
@@ -293,11 +304,8 @@ TEST_F(Vt070Test, ThePunchShootsOutHoldsAndComesHomeOnEitherArm) {
         m_list.Clear();
         mAttackBits = 0;
         SeedRandom1(seed);
-        CBoss* boss = MakeBoss();
+        CBoss* boss = MakeAttackingBoss();
         ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_ATTACK;
-        boss->m_timer = 14400;
-        Frame(); // the arms placed
         auto* punch = new CAttack1(*boss, AttackRows()[0]);
         const int arm = punch->m_arm;
         if (!arms.insert(arm).second) {
@@ -853,11 +861,8 @@ TEST_F(Vt070Test, ThePunchReachesItsSpeedTimesItsExtensionAndComesHome) {
             {{P_A1_SPEED, c.speed}, {P_A1_EXTEND, c.extend}, {P_A1_RETURN, 3 * c.extend}, {P_A1_WAIT, 1}});
         EXPECT_EQ(Param(P_A1_SPEED), c.speed);
         EXPECT_EQ(Param(P_A1_EXTEND), c.extend);
-        CBoss* boss = MakeBoss();
+        CBoss* boss = MakeAttackingBoss();
         ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_ATTACK;
-        boss->m_timer = 14400;
-        Frame(); // the arms placed
         auto* punch = new CAttack1(*boss, AttackRows()[0]);
         const int arm = punch->m_arm;
         m_list.Add(punch, 0, 1, 0);

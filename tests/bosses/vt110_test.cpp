@@ -81,6 +81,14 @@ protected:
         }
         return nullptr;
     }
+    // An attack made for the boss, with the count of the shots of class S on the shot layer.
+    struct CountedAttack {
+        std::unique_ptr<CTask> attack;
+        std::function<size_t()> count;
+    };
+    template <class T, class S> CountedAttack StartCounting(uint32_t bit) {
+        return {Start<T>(bit), [this] { return On<S>(SHOT_LAYER).size(); }};
+    }
     // One update of an attack, the list flushed: whether it goes on.
     bool Step(CTask& attack) {
         const bool on = attack.Update();
@@ -832,32 +840,28 @@ TEST_F(Vt110Test, APeriodOfZeroNeverFiresAndANegativeOneOnTheMultiplesOfItsSize)
                    {P_A64_VOLLEY_START, 0},
                    {P_A64_LENGTH, 60}});
         ASSERT_EQ(Param(row.field), row.period);
-        std::unique_ptr<CTask> attack;
-        std::function<size_t()> count;
+        CountedAttack run;
         switch (row.kind) {
         case STREAMS:
-            attack = Start<CAttack16>(ATTACK_STREAMS);
-            count = [this] { return On<CAttack16Shot>(SHOT_LAYER).size(); };
+            run = StartCounting<CAttack16, CAttack16Shot>(ATTACK_STREAMS);
             break;
         case FANS:
-            attack = Start<CAttack32>(ATTACK_PHASES);
-            count = [this] { return On<CAttack32FanShot>(SHOT_LAYER).size(); };
+            run = StartCounting<CAttack32, CAttack32FanShot>(ATTACK_PHASES);
             break;
         case RINGS:
-            attack = Start<CAttack64>(ATTACK_SATELLITE_VOLLEYS);
-            count = [this] { return On<CAttack64Shot>(SHOT_LAYER).size(); };
+            run = StartCounting<CAttack64, CAttack64Shot>(ATTACK_SATELLITE_VOLLEYS);
             break;
         case VOLLEYS:
-            attack = Start<CAttack64>(ATTACK_SATELLITE_VOLLEYS);
-            count = [this] { return On<CVolleyShot>(SHOT_LAYER).size(); };
+            run = StartCounting<CAttack64, CVolleyShot>(ATTACK_SATELLITE_VOLLEYS);
             break;
         }
+        std::unique_ptr<CTask>& attack = run.attack;
         ASSERT_NE(attack, nullptr);
         size_t made = 0;
         for (int f = 0; f < 50; ++f) {
             m_list.Clear();
             ASSERT_TRUE(Step(*attack)) << f;
-            made += count();
+            made += run.count();
         }
         EXPECT_EQ(made > 0, row.fires);
         if (row.kind == FANS) {

@@ -92,6 +92,26 @@ protected:
         return mBoss;
     }
 
+    // The beams' sprites, the muzzles at (100, 240) and (100, 100), the marker at (markerX, 240).
+    void AimBeams(int32_t markerX) {
+        mBeamSprites = HitSet(9, 4);
+        gaMuzzle[0] = {100 << 16, 240 << 16};
+        gaMuzzle[1] = {100 << 16, 100 << 16};
+        vlt::mMarkerX = markerX;
+        vlt::mMarkerY = 240;
+    }
+    // A beam from the muzzles, in the list.
+    CAttack2Beam* AddBeam() {
+        auto* beam = new CAttack2Beam(0);
+        m_list.Add(beam, EMITTER_LAYER, 0, 0);
+        m_list.Flush();
+        return beam;
+    }
+    // Frames until a beam holds its full width (at most 10), or -1.
+    int UntilHeld(const CAttack2Beam& beam) {
+        return Until([&] { return beam.m_phase == 2; }, 10);
+    }
+
     TestField field;
 };
 
@@ -229,13 +249,8 @@ TEST_F(Vt120Test, TheRingAttackTurnsTheTankInPlaceOntoTheMarker) {
 
 TEST_F(Vt120Test, ABeamWarnsHarmlesslyAndHurtsOnlyWhileItHoldsItsWidth) {
     UseParams({{P_BEAM_WARNING, 5}, {P_BEAM_WIDTH_STEP, 3 << 16}, {P_BEAM_HOLD, 4}, {P_BEAM_STEP, 8}});
-    mBeamSprites = HitSet(9, 4);
-    gaMuzzle[0] = {100 << 16, 240 << 16};
-    gaMuzzle[1] = {100 << 16, 100 << 16};
-    vlt::mMarkerX = 300; // on the first beam's line
-    vlt::mMarkerY = 240;
-    m_list.Add(new CAttack2Beam(0), EMITTER_LAYER, 0, 0);
-    m_list.Flush();
+    AimBeams(300); // on the first beam's line
+    AddBeam();
     std::vector<int> hits;
     for (int f = 0; f < 20; ++f) {
         vlt::mMarkerHit = 0;
@@ -252,10 +267,8 @@ TEST_F(Vt120Test, UnderABombABeamsPointsTurnIntoChipsAndSparks) {
     UseParams({{P_BEAM_WARNING, 1}, {P_BEAM_WIDTH_STEP, 9 << 16}, {P_BEAM_HOLD, 100}, {P_BEAM_STEP, 4}});
     mBeamSprites = HitSet(9, 4);
     gaMuzzle[0] = gaMuzzle[1] = {10 << 16, 240 << 16};
-    auto* beam = new CAttack2Beam(0);
-    m_list.Add(beam, EMITTER_LAYER, 0, 0);
-    m_list.Flush();
-    ASSERT_GE(Until([&] { return beam->m_phase == 2; }, 10), 0);
+    CAttack2Beam* beam = AddBeam();
+    ASSERT_GE(UntilHeld(*beam), 0);
     vlt::mEraseState = 1;
     Frame();
     EXPECT_GT(CountOf<CSpark8B>(), 0);
@@ -365,13 +378,8 @@ TEST_F(Vt120Test, ABeamOfNoWarningWidensAtOnceAndOneOfNoHoldNeverHurts) {
                    {P_BEAM_WIDTH_STEP, 3 << 16},
                    {P_BEAM_HOLD, row.hold},
                    {P_BEAM_STEP, 8}});
-        mBeamSprites = HitSet(9, 4);
-        gaMuzzle[0] = {100 << 16, 240 << 16};
-        gaMuzzle[1] = {100 << 16, 100 << 16};
-        vlt::mMarkerX = 300;
-        vlt::mMarkerY = 240;
-        m_list.Add(new CAttack2Beam(0), EMITTER_LAYER, 0, 0);
-        m_list.Flush();
+        AimBeams(300);
+        AddBeam();
         std::vector<int> hits;
         for (int f = 0; f < 10; ++f) {
             vlt::mMarkerHit = 0;
@@ -401,15 +409,8 @@ TEST_F(Vt120Test, AHeldBeamWalksItsPointsAheadOrBackByItsStep) {
         UseParams(
             {{P_BEAM_WARNING, 0}, {P_BEAM_WIDTH_STEP, 9 << 16}, {P_BEAM_HOLD, 100}, {P_BEAM_STEP, row.step}});
         ASSERT_EQ(Param(P_BEAM_STEP), row.loaded);
-        mBeamSprites = HitSet(9, 4);
-        gaMuzzle[0] = {100 << 16, 240 << 16};
-        gaMuzzle[1] = {100 << 16, 100 << 16};
-        vlt::mMarkerX = row.markerX;
-        vlt::mMarkerY = 240;
-        auto* beam = new CAttack2Beam(0);
-        m_list.Add(beam, EMITTER_LAYER, 0, 0);
-        m_list.Flush();
-        ASSERT_GE(Until([&] { return beam->m_phase == 2; }, 10), 0);
+        AimBeams(row.markerX);
+        ASSERT_GE(UntilHeld(*AddBeam()), 0);
         vlt::mMarkerHit = 0;
         Frame();
         EXPECT_EQ(vlt::mMarkerHit & 1, row.hurt);
