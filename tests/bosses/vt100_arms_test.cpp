@@ -83,6 +83,18 @@ protected:
         return updates;
     }
 
+    // Runs the attack through the phases before `phase`: whether it then stands in that phase, not ended.
+    static bool RunTo(CAttack4& arms, int phase) {
+        bool ended = false;
+        for (int before = 0; before < phase; ++before) {
+            UpdatesIn(arms, before, ended);
+            if (ended) {
+                return false;
+            }
+        }
+        return arms.m_phase == phase;
+    }
+
     // The end timers the ended attack left, taken out of the list: (frames, bit) of each.
     std::vector<std::pair<int32_t, uint32_t>> TakeEndTimers() {
         list.Flush();
@@ -165,12 +177,7 @@ TEST_F(Vt100Arms, EveryStampIsFadedClearByTheTimeTheArmsEnd) {
     // Every arm stamps every frame, so each stamp is faded on its own frame and the seven after it.
     UseParams({{P_A4_STAMP, 24}, {P_A4_ARM_TURN, 24}});
     CAttack4 arms(*m_boss, *m_row);
-    bool ended = false;
-    for (int phase = 0; phase < 3; ++phase) {
-        UpdatesIn(arms, phase, ended);
-        ASSERT_FALSE(ended);
-    }
-    ASSERT_EQ(arms.m_phase, 3);
+    ASSERT_TRUE(RunTo(arms, 3)) << arms.m_phase;
     // The last stamps got their seventh fade step: only what was 0xE0 in them is left, one step short.
     for (int n = 1; n <= 6; ++n) {
         ASSERT_TRUE(arms.Update());
@@ -200,10 +207,8 @@ TEST_F(Vt100Arms, TheArmsEndOnceAnArmsOldestStampIsGone) {
         SCOPED_TRACE(c.what);
         UseParams({{P_A4_STAMP, c.stamp}, {P_A4_TURN_FRAMES, c.turnFrames}});
         CAttack4 arms(*m_boss, *m_row);
+        ASSERT_TRUE(RunTo(arms, 2)) << arms.m_phase;
         bool ended = false;
-        UpdatesIn(arms, 0, ended);
-        UpdatesIn(arms, 1, ended);
-        ASSERT_EQ(arms.m_phase, 2);
         EXPECT_EQ(UpdatesIn(arms, 2, ended), c.stampingUpdates);
         ASSERT_FALSE(ended);
         EXPECT_EQ(UpdatesIn(arms, 3, ended), c.endingUpdates);
@@ -239,10 +244,7 @@ TEST_F(Vt100Arms, TheArmsTurnAndStampByTheirTurnAndReloadOfAnySign) {
         ASSERT_EQ(Param(P_A4_ARM_TURN), c.turn);
         ASSERT_EQ(Param(P_A4_STAMP), c.stamp);
         CAttack4 arms(*m_boss, *m_row);
-        bool ended = false;
-        UpdatesIn(arms, 0, ended);
-        UpdatesIn(arms, 1, ended);
-        ASSERT_EQ(arms.m_phase, 2);
+        ASSERT_TRUE(RunTo(arms, 2)) << arms.m_phase;
         int stamps = 0;
         for (int f = 0; f < 10; ++f) {
             const int32_t head = arms.m_trailHead[0];

@@ -60,8 +60,8 @@ protected:
         BossTest::TearDown();
     }
 
-    // The NORMAL column with some fields changed.
-    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+    // The NORMAL column with some fields changed, in their order.
+    void UseParams(const std::vector<std::pair<int, int32_t>>& changes) {
         std::vector<int32_t> values = forge::Vt100Params(forge::VT100_NORMAL);
         for (const auto& [index, value] : changes) {
             values[static_cast<size_t>(index)] = value;
@@ -89,6 +89,56 @@ protected:
         Frame();
     }
 
+    // A new boss that starts the attacks of mask, and the first attack of class Attack it made.
+    template <class Attack> Attack* Launch(int32_t mask) {
+        CBoss* boss = MakeBoss();
+        if (boss == nullptr) {
+            ADD_FAILURE() << "no boss";
+            return nullptr;
+        }
+        StartMask(*boss, mask);
+        m_list.Flush();
+        return FirstOn<Attack>(ATTACK_LAYER);
+    }
+
+    // The first task of class T on the list's layer, or null.
+    template <class T> T* FirstOn(uint32_t layer) {
+        T* found = nullptr;
+        for (m_list.Begin(layer); !m_list.IsEnd() && !found; m_list.Next()) {
+            found = dynamic_cast<T*>(m_list.GetCurrent());
+        }
+        return found;
+    }
+
+    void Frames(int count) {
+        for (int f = 0; f < count; ++f) {
+            Frame();
+        }
+    }
+
+    // The boss's minions turning for good, so that none fires on its own.
+    static void QuietMinions(CBoss& boss) {
+        for (int i = 0; i < boss.MinionCount(); ++i) {
+            if (auto* m = static_cast<vt100::CMinion*>(boss.Minion(i))) {
+                m->m_state = MS_TURN;
+                m->m_timer = 100000;
+            }
+        }
+    }
+
+    // The serpents swimming straight for ten frames from the attack's first, pausing one and swimming out
+    // for twenty (out of reach within 140 frames), then the changes given.
+    static std::vector<std::pair<int, int32_t>>
+    SerpentParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+        std::vector<std::pair<int, int32_t>> all = {{P_SERPENT_CURVE, 0},
+                                                    {P_A64_WAIT, 0},
+                                                    {P_SERPENT_SWIM, 10},
+                                                    {P_SERPENT_PAUSE, 1},
+                                                    {P_SERPENT_OUT, 20}};
+        all.insert(all.end(), changes);
+        return all;
+    }
+
     TestField field;
 };
 
@@ -108,17 +158,10 @@ TEST_F(Vt100Test, SparkIntervalsOfZeroOrBelowShedNothing) {
             boss->m_state = BS_TURN;
             boss->m_timer = 100000;
             boss->m_scale = 0x10000;
-            for (int i = 0; i < boss->MinionCount(); ++i) {
-                if (auto* m = static_cast<vt100::CMinion*>(boss->Minion(i))) {
-                    m->m_state = MS_TURN;
-                    m->m_timer = 100000;
-                }
-            }
+            QuietMinions(*boss);
         },
         [this] {
-            for (int f = 0; f < 30; ++f) {
-                Frame();
-            }
+            Frames(30);
             return CountOf<CBossSpark>();
         });
 }
@@ -149,14 +192,10 @@ TEST_F(Vt100Test, AFirstWaitOfZeroEndsInTheAttacksFirstFrameAndANegativeOneNever
             StartMask(*boss, r.bit); // the attack is made in this frame and first runs in the next
             CAttackBase* attack = nullptr;
             for (uint32_t layer = 0; layer < m_list.GetLayerCount() && !attack; ++layer) {
-                for (m_list.Begin(layer); !m_list.IsEnd() && !attack; m_list.Next()) {
-                    attack = dynamic_cast<CAttackBase*>(m_list.GetCurrent());
-                }
+                attack = FirstOn<CAttackBase>(layer);
             }
             ASSERT_NE(attack, nullptr);
-            for (int f = 0; f < c.frames; ++f) {
-                Frame();
-            }
+            Frames(c.frames);
             EXPECT_EQ(attack->m_phase == 0, c.waiting);
         }
     }
@@ -174,6 +213,14 @@ Drop MakeDrop(int x, int y, int angle, int size, int age) {
             size,
             age,
             0};
+}
+
+// The drops in the pool after those it holds, and no emission.
+void PlaceDrops(CAttack2Pool& pool, std::initializer_list<Drop> drops) {
+    pool.m_active = 0;
+    for (const Drop& drop : drops) {
+        pool.m_drops[pool.m_count++] = drop;
+    }
 }
 
 // Turns are wrapped as angles each frame, the phases' divisors are worked in 64 bits, a chance is only
@@ -219,11 +266,8 @@ TEST_F(Vt100Test, DropsThatMeetMergeBurstOrPassByTheirSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sizeA << "+" << c.sizeB);
         CAttack2Pool pool(100 << 16, 100 << 16);
-        pool.m_active = 0; // no emission
         // Head on, two pixels apart once both have moved: drop 0 is linked first and drop 1 meets it.
-        pool.m_drops[0] = MakeDrop(200, 200, 0, c.sizeA, 40);
-        pool.m_drops[1] = MakeDrop(204, 200, 2048, c.sizeB, c.ageB);
-        pool.m_count = 2;
+        PlaceDrops(pool, {MakeDrop(200, 200, 0, c.sizeA, 40), MakeDrop(204, 200, 2048, c.sizeB, c.ageB)});
         ASSERT_TRUE(pool.Update());
         EXPECT_EQ(pool.m_count, c.count);
         EXPECT_EQ(pool.m_drops[0].size, c.size);
@@ -239,10 +283,8 @@ TEST_F(Vt100Test, DropsThatMeetMergeBurstOrPassByTheirSizes) {
 TEST_F(Vt100Test, MergedDropFliesAlongTheWeightedStepsFromTheWeightedPlace) {
     UseParams({{P_POOL_SPEED, 0x10000}, {P_POOL_RING_AGE, 1000}});
     CAttack2Pool pool(0, 0);
-    pool.m_active = 0;
-    pool.m_drops[0] = MakeDrop(200, 200, 0, 5, 40);    // weight 6, moving right
-    pool.m_drops[1] = MakeDrop(206, 200, 1024, 2, 40); // weight 3, moving down, crossing it
-    pool.m_count = 2;
+    PlaceDrops(pool, {MakeDrop(200, 200, 0, 5, 40),      // weight 6, moving right
+                      MakeDrop(206, 200, 1024, 2, 40)}); // weight 3, moving down, crossing it
     pool.Update();
     ASSERT_EQ(pool.m_count, 1);
     const Drop& d = pool.m_drops[0];
@@ -261,9 +303,7 @@ TEST_F(Vt100Test, PoolEmitsWhileTheBossAttacksAndLeavesOnceEmpty) {
     EXPECT_EQ(mPool, pool);
     ASSERT_TRUE(m_list.Add(pool, 7, 0, 0));
     m_list.Flush();
-    for (int f = 0; f < 10; ++f) {
-        Frame();
-    }
+    Frames(10);
     EXPECT_EQ(pool->m_count, 10); // one big drop a frame, from the pool's first frame on
     // A re-arm moves the emitter and empties the register; the drops in flight stay.
     pool->Rearm(100 << 16, 100 << 16);
@@ -271,11 +311,7 @@ TEST_F(Vt100Test, PoolEmitsWhileTheBossAttacksAndLeavesOnceEmpty) {
     EXPECT_EQ(pool->m_frame, 0);
     // The boss leaves its attack: the drops fly off the screen and the pool goes.
     state = BS_MOVE;
-    int frames = 0;
-    while (CountOf<CAttack2Pool>() == 1 && frames < 3000) {
-        Frame();
-        ++frames;
-    }
+    Until([&] { return CountOf<CAttack2Pool>() != 1; }, 3000);
     EXPECT_EQ(CountOf<CAttack2Pool>(), 0);
     EXPECT_EQ(mPool, nullptr);
 }
@@ -291,10 +327,8 @@ TEST_F(Vt100Test, PoolHoldsAtMostFiveHundredDropsAndErasedDropsTurnIntoChips) {
     EXPECT_EQ(pool.m_count, CAttack2Pool::MAX_DROPS);
 
     CAttack2Pool erased(0, 0);
-    erased.m_active = 0;
-    erased.m_drops[0] = MakeDrop(300, 300, 0, 3, 10);
-    erased.m_drops[1] = MakeDrop(300, 300, 0, 3, 0); // passes age 1 this frame: it waits
-    erased.m_count = 2;
+    PlaceDrops(erased, {MakeDrop(300, 300, 0, 3, 10),
+                        MakeDrop(300, 300, 0, 3, 0)}); // passes age 1 this frame: it waits
     vlt::mEraseState = 1;
     erased.Update();
     EXPECT_EQ(erased.m_count, 1);
@@ -312,9 +346,7 @@ TEST_F(Vt100Test, ErasedDropsOfAnyStepTurnIntoChipsAndGo) {
         UseParams({{P_POOL_SPEED, speed}});
         ASSERT_EQ(Param(P_POOL_SPEED), speed);
         CAttack2Pool erased(0, 0);
-        erased.m_active = 0;
-        erased.m_drops[0] = MakeDrop(300, 300, 0, 3, 10);
-        erased.m_count = 1;
+        PlaceDrops(erased, {MakeDrop(300, 300, 0, 3, 10)});
         vlt::mEraseState = 1;
         erased.Update();
         EXPECT_EQ(erased.m_count, 0);
@@ -372,22 +404,22 @@ TEST_F(Vt100Test, PoolAgesAndTheEdgeFrameOfAnyValuePlayAsCompared) {
                    {c.field, c.value}});
         ASSERT_EQ(Param(c.field), c.value);
         CAttack2Pool pool(320 << 16, 240 << 16);
-        pool.m_active = c.scene == EMITTED ? 1 : 0;
         switch (c.scene) {
         case EMITTED:
+            pool.m_active = 1;
             break;
         case EDGE_BIG:
-            pool.m_drops[pool.m_count++] = MakeDrop(0, 240, 2048, 10, 40); // out of the field after its step
+            PlaceDrops(pool, {MakeDrop(0, 240, 2048, 10, 40)}); // out of the field after its step
             break;
         case MIDDLE_BIG:
-            pool.m_drops[pool.m_count++] = MakeDrop(320, 240, 0, 10, 40);
+            PlaceDrops(pool, {MakeDrop(320, 240, 0, 10, 40)});
             break;
         case MEETING_SMALL:
-            pool.m_drops[pool.m_count++] = MakeDrop(200, 200, 0, 0, 40);
-            pool.m_drops[pool.m_count++] = MakeDrop(204, 200, 2048, 0, 5); // meets the first head on
+            PlaceDrops(pool, {MakeDrop(200, 200, 0, 0, 40),
+                              MakeDrop(204, 200, 2048, 0, 5)}); // meets the first head on
             break;
         case EDGE_MIDDLE:
-            pool.m_drops[pool.m_count++] = MakeDrop(0, 240, 2048, 5, 40);
+            PlaceDrops(pool, {MakeDrop(0, 240, 2048, 5, 40)});
             break;
         }
         ASSERT_TRUE(pool.Update());
@@ -505,9 +537,7 @@ TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         StartMask(*boss, ATTACK_LASERS);
-        for (int f = 0; f < 12; ++f) {
-            Frame();
-        }
+        Frames(12);
         EXPECT_EQ(CountOf<CAttack16Laser>(), c.lasers);
         EXPECT_EQ(CountOf<CAttack16>(), 0);
         m_list.Clear();
@@ -566,16 +596,9 @@ TEST_F(Vt100Test, FiringRatesOfZeroOrBelowFireNothing) {
         } else {
             CBoss* boss = MakeBoss();
             ASSERT_NE(boss, nullptr);
-            for (int i = 0; i < boss->MinionCount(); ++i) {
-                if (auto* m = static_cast<vt100::CMinion*>(boss->Minion(i))) {
-                    m->m_state = MS_TURN; // the minions' own shots stay out of it
-                    m->m_timer = 100000;
-                }
-            }
+            QuietMinions(*boss); // the minions' own shots stay out of it
             StartMask(*boss, c.fire == STREAMS ? ATTACK_RINGS : ATTACK_MINIONS);
-            for (int f = 0; f < 60; ++f) {
-                Frame();
-            }
+            Frames(60);
             shots = c.fire == STREAMS ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
         }
         EXPECT_EQ(shots, c.shots);
@@ -682,14 +705,7 @@ TEST_F(Vt100Test, ALasersHitPointsWalkTheirStepEitherWay) {
 }
 
 TEST_F(Vt100Test, PodsCircleTheMarkersPointOfTheLaunchsEndAndTurnTheShortWayThereAndBack) {
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    StartMask(*boss, ATTACK_PODS);
-    m_list.Flush();
-    CAttack32* pods = nullptr;
-    for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
-        pods = pods ? pods : dynamic_cast<CAttack32*>(m_list.GetCurrent());
-    }
+    CAttack32* pods = Launch<CAttack32>(ATTACK_PODS);
     ASSERT_NE(pods, nullptr);
     ASSERT_EQ(pods->m_count, 3);
     ASSERT_EQ(pods->m_x, 320 << 16);
@@ -756,12 +772,7 @@ TEST_F(Vt100Test, PodsCircleTheMarkersPointOfTheLaunchsEndAndTurnTheShortWayTher
     // Turning away: half a turn on, then out along it at the leaving speed.
     ASSERT_EQ(pods->m_phase, 11);
     const int32_t facing = pods->m_from[0].angle;
-    int away = 0;
-    while (pods->m_phase == 11) {
-        Frame();
-        ++away;
-    }
-    EXPECT_EQ(away, Param(P_POD_TURN));
+    EXPECT_EQ(Until([&] { return pods->m_phase != 11; }), Param(P_POD_TURN));
     EXPECT_EQ(pods->m_pods[0].angle, WrapAngle(facing + 2048));
     const double before = distance(0);
     Frame();
@@ -780,23 +791,11 @@ TEST_F(Vt100Test, PodsOfATravelSpeedOfZeroOrBelowStandAtTheirPlacesAtOnce) {
         SCOPED_TRACE(c.speed);
         UseParams({{P_POD_SPEED, c.speed}});
         ASSERT_EQ(Param(P_POD_SPEED), c.speed);
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        StartMask(*boss, ATTACK_PODS);
-        m_list.Flush();
-        CAttack32* pods = nullptr;
-        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
-            pods = pods ? pods : dynamic_cast<CAttack32*>(m_list.GetCurrent());
-        }
+        CAttack32* pods = Launch<CAttack32>(ATTACK_PODS);
         ASSERT_NE(pods, nullptr);
         ASSERT_NE(Until([&] { return pods->m_phase == 3 || pods->m_phase == 4; }), -1);
         EXPECT_EQ(pods->m_travelFrames, c.travelFrames);
-        int travelling = 0;
-        while (pods->m_phase == 3) {
-            Frame();
-            ++travelling;
-        }
-        EXPECT_EQ(travelling, c.travelFrames);
+        EXPECT_EQ(Until([&] { return pods->m_phase != 3; }), c.travelFrames);
         ASSERT_EQ(pods->m_phase, 4);
         for (int k = 0; k < pods->m_count; ++k) {
             EXPECT_EQ(pods->m_pods[k].x, pods->m_to[k].x);
@@ -808,21 +807,9 @@ TEST_F(Vt100Test, PodsOfATravelSpeedOfZeroOrBelowStandAtTheirPlacesAtOnce) {
 
 TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails) {
     // A tight circle never gets far from the centre: the full trail sends them back.
-    UseParams({{P_SERPENT_CURVE, 64},
-               {P_A64_WAIT, 0},
-               {P_SERPENT_SWIM, 10},
-               {P_SERPENT_PAUSE, 1},
-               {P_SERPENT_OUT, 5},
-               {P_A64_RELEASE_WAIT, 0},
-               {P_A64_RELEASE_RATE, 0x10000}});
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    StartMask(*boss, ATTACK_SERPENTS);
-    m_list.Flush();
-    CAttack64* serpents = nullptr;
-    for (m_list.Begin(0); !m_list.IsEnd(); m_list.Next()) {
-        serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
-    }
+    UseParams(SerpentParams(
+        {{P_SERPENT_CURVE, 64}, {P_SERPENT_OUT, 5}, {P_A64_RELEASE_WAIT, 0}, {P_A64_RELEASE_RATE, 0x10000}}));
+    CAttack64* serpents = Launch<CAttack64>(ATTACK_SERPENTS);
     ASSERT_NE(serpents, nullptr);
     int frames = 0;
     while (CountOf<CAttack64>() == 1 && frames < 5000) {
@@ -854,14 +841,7 @@ TEST_F(Vt100Test, SerpentsCurveByTheirTurnOfEitherSignWrapped) {
         m_list.Clear();
         UseParams({{P_SERPENT_CURVE, c.curve}, {P_A64_WAIT, 0}, {P_SERPENT_SWIM, 100}});
         ASSERT_EQ(Param(P_SERPENT_CURVE), c.curve);
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        StartMask(*boss, ATTACK_SERPENTS);
-        m_list.Flush();
-        CAttack64* serpents = nullptr;
-        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
-            serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
-        }
+        CAttack64* serpents = Launch<CAttack64>(ATTACK_SERPENTS);
         ASSERT_NE(serpents, nullptr);
         ASSERT_NE(Until([&] { return serpents->m_head == 10; }), -1);
         EXPECT_EQ(serpents->Point(0, 10).angle, c.angle);
@@ -890,25 +870,11 @@ TEST_F(Vt100Test, SerpentPhasesWhoseLengthNeverComesHoldThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " at " << c.value);
         m_list.Clear();
-        UseParams({{P_SERPENT_CURVE, 0},
-                   {P_A64_WAIT, 0},
-                   {P_SERPENT_SWIM, 10},
-                   {P_SERPENT_PAUSE, 1},
-                   {P_SERPENT_OUT, 20},
-                   {c.field, c.value}});
+        UseParams(SerpentParams({{c.field, c.value}}));
         ASSERT_EQ(Param(c.field), c.value);
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        StartMask(*boss, ATTACK_SERPENTS);
-        m_list.Flush();
-        CAttack64* serpents = nullptr;
-        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
-            serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
-        }
+        CAttack64* serpents = Launch<CAttack64>(ATTACK_SERPENTS);
         ASSERT_NE(serpents, nullptr);
-        for (int f = 0; f < 300; ++f) {
-            Frame();
-        }
+        Frames(300);
         EXPECT_EQ(serpents->m_phase == c.phase, c.holds) << "phase " << serpents->m_phase;
     }
 }
@@ -931,32 +897,16 @@ TEST_F(Vt100Test, SegmentsPastTheHeadsReleaseNothingAndEndTheAttack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " apart " << c.gap);
         m_list.Clear();
-        UseParams({{P_SEGMENT_FIRST, c.first},
-                   {P_SEGMENT_GAP, c.gap},
-                   {P_SERPENT_CURVE, 0},
-                   {P_A64_WAIT, 0},
-                   {P_SERPENT_SWIM, 10},
-                   {P_SERPENT_PAUSE, 1},
-                   {P_SERPENT_OUT, 20},
-                   {P_A64_RELEASE_WAIT, 0},
-                   {P_A64_RELEASE_RATE, 0x10000}});
+        UseParams(SerpentParams({{P_SEGMENT_FIRST, c.first},
+                                 {P_SEGMENT_GAP, c.gap},
+                                 {P_A64_RELEASE_WAIT, 0},
+                                 {P_A64_RELEASE_RATE, 0x10000}}));
         ASSERT_EQ(Param(P_SEGMENT_FIRST), c.first);
         ASSERT_EQ(Param(P_SEGMENT_GAP), c.gap);
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        StartMask(*boss, ATTACK_SERPENTS);
-        m_list.Flush();
-        CAttack64* serpents = nullptr;
-        for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
-            serpents = serpents ? serpents : dynamic_cast<CAttack64*>(m_list.GetCurrent());
-        }
+        CAttack64* serpents = Launch<CAttack64>(ATTACK_SERPENTS);
         ASSERT_NE(serpents, nullptr);
         // The swim back ends, the release wait of 0 with it, and the first release comes in that frame.
-        int frames = 0;
-        while (CountOf<CAttack64>() == 1 && serpents->m_phase < 6 && frames < 2000) {
-            Frame();
-            ++frames;
-        }
+        Until([&] { return CountOf<CAttack64>() != 1 || serpents->m_phase >= 6; });
         EXPECT_EQ(CountOf<CAttack64Shot>() > 0, c.shots);
         EXPECT_EQ(CountOf<CAttack64>() == 0, !c.shots);
     }
