@@ -28,6 +28,8 @@ using testing_support::BossTest;
 using testing_support::TestField;
 using namespace vt130;
 
+constexpr int32_t RING_STAGE = 6; // the ring attack's stage of rings
+
 class Vt130Test : public BossTest {
 protected:
     void SetUp() override {
@@ -42,10 +44,24 @@ protected:
         BossTest::TearDown();
     }
 
+    using Changes = std::initializer_list<std::pair<int, int32_t>>;
+
     // The NORMAL column with some fields changed.
-    void UseParams(std::initializer_list<std::pair<int, int32_t>> changes) {
+    void UseParams(Changes changes) {
         testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt130Params(forge::VT130_NORMAL), changes,
                                             "vt130");
+    }
+    // The NORMAL column with the fields of given and of others changed, those of given checked to load as
+    // given (call within ASSERT_NO_FATAL_FAILURE).
+    void UseParamsAsGiven(Changes given, Changes others = {}) {
+        std::vector<int32_t> values = forge::Vt130Params(forge::VT130_NORMAL);
+        for (const auto& [index, value] : given) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        testing_support::AdoptChangedParams(mUnit, Params(), std::move(values), others, "vt130");
+        for (const auto& [index, value] : given) {
+            ASSERT_EQ(Param(index), value) << "field " << index;
+        }
     }
 
     // The boss at the field's centre, heading right, standing, the state timer far off; the list flushed.
@@ -58,6 +74,57 @@ protected:
             mBoss->m_timer = 10000;
         }
         return mBoss;
+    }
+
+    // Attack of attack row `row` started by boss a frame after it was made, in the list and flushed; with
+    // attacking set, the boss is in its attack state first, which holds off its own attacks meanwhile.
+    template <class Attack> Attack* StartAttack(CBoss& boss, int row, bool attacking = false) {
+        Frame();
+        if (attacking) {
+            boss.m_state = BS_ATTACK;
+        }
+        auto* attack = new Attack(boss, AttackRows()[row]);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        return attack;
+    }
+    CAttack16* StartRings(CBoss& boss) { return StartAttack<CAttack16>(boss, 3, true); }
+    // Frames until the ring attack is in its ring stage (at most 3,000): the frames run, or -1.
+    int PlayToRingStage(const CAttack16& attack) {
+        return Until([&] { return attack.m_stage == RING_STAGE; }, 3000);
+    }
+
+    // n frames of play.
+    void Frames(int n) {
+        for (int f = 0; f < n; ++f) {
+            Frame();
+        }
+    }
+    // The boss's parts in mode.
+    static int PartsIn(CBoss& boss, int32_t mode) {
+        int n = 0;
+        for (int i = 0; i < PART_COUNT; ++i) {
+            n += boss.Part(i)->GetMode() == mode;
+        }
+        return n;
+    }
+
+    // The updates a wave at (300, 200) heading right lives (at most 1,000), and of them those that hit the
+    // marker.
+    struct WaveLife {
+        int lived = 0, hurting = 0;
+    };
+    static WaveLife LiveAWave() {
+        CAttack2Wave wave(300 << 16, 200 << 16, 0);
+        WaveLife life;
+        for (; life.lived < 1000; ++life.lived) {
+            vlt::mMarkerHit = 0;
+            if (!wave.Update()) {
+                break;
+            }
+            life.hurting += vlt::mMarkerHit != 0;
+        }
+        return life;
     }
 
     TestField field;
@@ -117,9 +184,7 @@ TEST_F(Vt130Test, ALaunchedPartWaitsFliesStopsAndGlidesHomeShrinkingToTheBoss) {
     int32_t x0, y0, a0;
     part->GetPose(&x0, &y0, &a0);
     part->SetMode(BP_LAUNCHED);
-    for (int f = 0; f < 6; ++f) {
-        Frame();
-    }
+    Frames(6);
     int32_t x, y, a;
     part->GetPose(&x, &y, &a);
     EXPECT_EQ(x, x0); // waited: the take-off frame sets the speed, nothing moves yet
@@ -137,11 +202,7 @@ TEST_F(Vt130Test, ALaunchedPartWaitsFliesStopsAndGlidesHomeShrinkingToTheBoss) {
     boss->m_state = BS_MOVE;
     part->ReturnHome();
     EXPECT_EQ(boss->m_state & BS_MOVE, 0u); // the boss stops while a part comes home
-    int f = 0;
-    while (f < 2000 && part->GetMode() != BP_ATTACHED) {
-        Frame();
-        ++f;
-    }
+    Until([&] { return part->GetMode() == BP_ATTACHED; }, 2000);
     ASSERT_EQ(part->GetMode(), BP_ATTACHED) << "never came home";
     EXPECT_EQ(part->m_scale, 0x8000);
     part->GetPose(&x, &y, &a);
@@ -153,29 +214,14 @@ TEST_F(Vt130Test, TheOrbitsEndOnlyOnceEveryPartIsHomeAndEarnTheirBit) {
     UseParams({{P_MINIONS, 0}, {P_A1_SETUP, 10}, {P_A1_HOME, 120}, {P_A1_END_TIMER, 5}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
-    Frame();
-    auto* attack = new CAttack1(*boss, AttackRows()[0]);
-    m_list.Add(attack, ATTACK_LAYER, 1, 0);
-    m_list.Flush();
-    int launched = 0;
-    for (int i = 0; i < PART_COUNT; ++i) {
-        launched += boss->Part(i)->GetMode() == BP_LAUNCHED;
-    }
-    EXPECT_EQ(launched, 6);
-    for (int f = 0; f < 130; ++f) {
-        Frame();
-    }
+    StartAttack<CAttack1>(*boss, 0);
+    EXPECT_EQ(PartsIn(*boss, BP_LAUNCHED), 6);
+    Frames(130);
     EXPECT_EQ(CountOf<CAttack1>(), 1); // sent home at 120 but not all arrived
-    int f = 0;
-    while (f < 3000 && (mAttackBits & EARN_ORBITS) == 0) {
-        Frame();
-        ++f;
-    }
+    Until([] { return (mAttackBits & EARN_ORBITS) != 0; }, 3000);
     EXPECT_NE(mAttackBits & EARN_ORBITS, 0u);
     EXPECT_EQ(CountOf<CAttack1>(), 0);
-    for (int i = 0; i < PART_COUNT; ++i) {
-        EXPECT_EQ(boss->Part(i)->GetMode(), BP_ATTACHED) << i;
-    }
+    EXPECT_EQ(PartsIn(*boss, BP_ATTACHED), PART_COUNT);
 }
 
 TEST(Vt130Rays, CrossOnlyWithinBothSegments) {
@@ -245,9 +291,7 @@ TEST_F(Vt130Test, AMinionShotEarnsItsBitEvenWhileMissedAndItsAfterImagesNeverHur
     EXPECT_NE(mAttackBits & EARN_MINION_SHOT, 0u);
     m_list.Flush();
     EXPECT_EQ(CountOf<CMinionShot>(), 1);
-    for (int f = 0; f < 4; ++f) {
-        Frame();
-    }
+    Frames(4);
     EXPECT_EQ(CountOf<CMinionShotTrail>(), 2); // one after-image every second frame
 
     // An after-image lying on a hittable marker leaves the hit flag unset, though its set would hit there.
@@ -271,10 +315,7 @@ TEST_F(Vt130Test, TheVolleysLeaveEveryNinetyFramesAndTheBossStandsThirtyFromEach
     UseParams({{P_MINIONS, 0}, {P_A8_WAIT, 5}, {P_A8_WIDTH_STEP, 1 << 16}, {P_A8_HOLD, 10}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
-    Frame();
-    auto* attack = new CAttack8(*boss, AttackRows()[2]);
-    m_list.Add(attack, ATTACK_LAYER, 1, 0);
-    m_list.Flush();
+    StartAttack<CAttack8>(*boss, 2);
     std::vector<int> volleys;
     int before = 0;
     for (int f = 0; f < 600; ++f) {
@@ -312,10 +353,7 @@ TEST_F(Vt130Test, TheSalvosHurtOnlyWhileTheyHoldAndTheBossWandersInThePauses) {
     mBeamSprites = HitSet(17, 4);
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
-    Frame();
-    auto* attack = new CAttack4(*boss, AttackRows()[2]);
-    m_list.Add(attack, ATTACK_LAYER, 1, 0);
-    m_list.Flush();
+    auto* attack = StartAttack<CAttack4>(*boss, 2);
     // Each salvo: the wait ends on its P_A4_WAIT-th frame, widening takes 8, then the hold, narrowing 8
     // and the pause.
     const int salvo = wait + 8 + hold + 8 + pause;
@@ -389,10 +427,7 @@ TEST_F(Vt130Test, WalkersFireWavesEachPeriodAndTurnTheirBacksToTheMiddleAtTheEdg
         {{P_MINIONS, 0}, {P_A2_WALK, 10}, {P_A2_HOME, 600}, {P_A2_WAVE_PERIOD, period}, {P_A2_TURN, 16}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
-    Frame();
-    auto* attack = new CAttack2(*boss, AttackRows()[1]);
-    m_list.Add(attack, ATTACK_LAYER, 1, 0);
-    m_list.Flush();
+    auto* attack = StartAttack<CAttack2>(*boss, 1);
     ASSERT_GE(Until([this] { return CountOf<CAttack2Wave>() > 0; }, 300), 0);
     EXPECT_EQ(CountOf<CAttack2Wave>(), CAttack2::WALKERS);
     for (int volley = 1; volley <= 2; ++volley) {
@@ -476,12 +511,8 @@ TEST_F(Vt130Test, TheThreeRingZonesFollowTheirOwnTrianglesAndAllClearAtTheStages
         {{P_MINIONS, 0}, {P_A16_RINGS, rings}, {P_RING_DRIFT, 0}, {P_RING_SPIN, 1}, {P_RING_SPIN_RANGE, 1}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
-    Frame();
-    boss->m_state = BS_ATTACK; // the boss holds off its own attacks while this one runs
-    auto* attack = new CAttack16(*boss, AttackRows()[3]);
-    m_list.Add(attack, ATTACK_LAYER, 1, 0);
-    m_list.Flush();
-    ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+    CAttack16* attack = StartRings(*boss);
+    ASSERT_GE(PlayToRingStage(*attack), 0);
     // Where the marker goes: 7/8 of the way from the middle to the first corner of ring 0, 1 or 2 (inside
     // that ring's triangle only), or a far corner of the field.
     const auto place = [&](int zone) {
@@ -575,9 +606,8 @@ TEST_F(Vt130Test, AVolleyBeamsWaitAndHoldLastAsLongAsTheirFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.wait) + " " + std::to_string(c.hold));
-        UseParams({{P_A8_WAIT, c.wait}, {P_A8_HOLD, c.hold}, {P_A8_WIDTH_STEP, 1 << 16}});
-        ASSERT_EQ(Param(P_A8_WAIT), c.wait);
-        ASSERT_EQ(Param(P_A8_HOLD), c.hold);
+        ASSERT_NO_FATAL_FAILURE(
+            UseParamsAsGiven({{P_A8_WAIT, c.wait}, {P_A8_HOLD, c.hold}}, {{P_A8_WIDTH_STEP, 1 << 16}}));
         CAttack8Beam beam(320 << 16, 240 << 16, 0, 0);
         int widens = -1, narrows = -1;
         for (int update = 1; update <= 4000 && narrows < 0; ++update) {
@@ -617,14 +647,9 @@ TEST_F(Vt130Test, ALaunchedPartFliesByItsWaitSpeedAndStopAsLoaded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UseParams({{P_PART_WAIT, c.wait},
-                   {P_PART_SPEED, c.speed},
-                   {P_PART_BRAKE, c.brake},
-                   {P_PART_STOP, c.stop},
-                   {P_PART_GROW, 0}});
-        ASSERT_EQ(Param(P_PART_WAIT), c.wait);
-        ASSERT_EQ(Param(P_PART_SPEED), c.speed);
-        ASSERT_EQ(Param(P_PART_STOP), c.stop);
+        ASSERT_NO_FATAL_FAILURE(
+            UseParamsAsGiven({{P_PART_WAIT, c.wait}, {P_PART_SPEED, c.speed}, {P_PART_STOP, c.stop}},
+                             {{P_PART_BRAKE, c.brake}, {P_PART_GROW, 0}}));
         CBodyPart part(0, 100 << 16, 200 << 16, 0);
         part.SetMode(BP_LAUNCHED);
         for (int update = 0; update < 6; ++update) {
@@ -658,8 +683,7 @@ TEST_F(Vt130Test, APartsOpeningStepOpensAsLoaded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + (c.close ? " close " : " open ") + std::to_string(c.updates));
-        UseParams({{P_PART_ANIM, c.step}});
-        ASSERT_EQ(Param(P_PART_ANIM), c.step);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_PART_ANIM, c.step}}));
         CBodyPart part(0, 100 << 16, 200 << 16, 0);
         if (c.close) {
             part.Close();
@@ -690,9 +714,7 @@ TEST_F(Vt130Test, AReturningPartWithoutTurnOrSpeedStaysOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UseParams({{P_PART_TURN, c.turn}, {P_PART_RETURN, c.speed}});
-        ASSERT_EQ(Param(P_PART_TURN), c.turn);
-        ASSERT_EQ(Param(P_PART_RETURN), c.speed);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_PART_TURN, c.turn}, {P_PART_RETURN, c.speed}}));
         CBodyPart part(0, 100 << 16, 200 << 16, 1024); // facing down
         part.SetMode(BP_LAUNCHED);
         part.SetPose(300 << 16, 200 << 16, 2048); // home to the right facing left: its point out lies at 236
@@ -736,8 +758,7 @@ TEST_F(Vt130Test, ShotsEmittersAndWavesStepTheirSpeedsAsLoaded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UseParams({{c.field, c.speed}, {P_WAVE_SPEED_GROW, 0}});
-        ASSERT_EQ(Param(c.field), c.speed);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{c.field, c.speed}}, {{P_WAVE_SPEED_GROW, 0}}));
         const int32_t x = 320 * px;
         const int32_t y = 200 * px;
         ClearScanBounds();
@@ -745,12 +766,11 @@ TEST_F(Vt130Test, ShotsEmittersAndWavesStepTheirSpeedsAsLoaded) {
         case MINION:
             testing_support::ExpectStepsAlongX(std::make_unique<CMinionShot>(x, y, 0), c.x);
             break;
-        case RING:
-            testing_support::ExpectStepsAlongX(std::make_unique<CAttack16Shot>(x, y, 0), c.x);
-            break;
         case RING_INSIDE:
             mScanMinX[200] = 0;
             mScanMaxX[200] = 639;
+            [[fallthrough]];
+        case RING:
             testing_support::ExpectStepsAlongX(std::make_unique<CAttack16Shot>(x, y, 0), c.x);
             break;
         case EMITTER:
@@ -781,26 +801,15 @@ TEST_F(Vt130Test, AWaveHurtsWhileItsFrameIsBelowItsHarmField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.harm);
         // A wave standing on the marker, its frame a quarter cell a frame, then growing from 0.25.
-        UseParams({{P_WAVE_HARM, c.harm},
-                   {P_WAVE_SPEED, 0},
-                   {P_WAVE_SPEED_GROW, 0},
-                   {P_WAVE_STEP, 1 << 14},
-                   {P_WAVE_STEP_GROW, 256},
-                   {P_WAVE_SLOW, 0}});
-        ASSERT_EQ(Param(P_WAVE_HARM), c.harm);
-        CAttack2Wave wave(300 << 16, 200 << 16, 0);
-        int lived = 0, hurting = 0;
-        for (int update = 0; update < 1000; ++update) {
-            vlt::mMarkerHit = 0;
-            if (!wave.Update()) {
-                break;
-            }
-            ++lived;
-            hurting += vlt::mMarkerHit != 0;
-        }
-        ASSERT_GT(lived, 10);
-        ASSERT_LT(lived, 1000);
-        EXPECT_EQ(hurting, c.hurting < 0 ? lived : c.hurting);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_WAVE_HARM, c.harm}}, {{P_WAVE_SPEED, 0},
+                                                                           {P_WAVE_SPEED_GROW, 0},
+                                                                           {P_WAVE_STEP, 1 << 14},
+                                                                           {P_WAVE_STEP_GROW, 256},
+                                                                           {P_WAVE_SLOW, 0}}));
+        const WaveLife life = LiveAWave();
+        ASSERT_GT(life.lived, 10);
+        ASSERT_LT(life.lived, 1000);
+        EXPECT_EQ(life.hurting, c.hurting < 0 ? life.lived : c.hurting);
     }
     mWaveHitSprites.reset();
 }
@@ -827,18 +836,11 @@ TEST_F(Vt130Test, TheRingAttackWaitsInTheStageItsFieldsNeverEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_list.Clear();
-        UseParams({{P_MINIONS, 0}, {c.field, c.value}});
-        ASSERT_EQ(Param(c.field), c.value);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{c.field, c.value}}, {{P_MINIONS, 0}}));
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
-        Frame();
-        boss->m_state = BS_ATTACK;
-        auto* attack = new CAttack16(*boss, AttackRows()[3]);
-        m_list.Add(attack, ATTACK_LAYER, 1, 0);
-        m_list.Flush();
-        for (int f = 0; f < 3000 && attack->m_stage != 6; ++f) {
-            Frame();
-        }
+        CAttack16* attack = StartRings(*boss);
+        PlayToRingStage(*attack); // or held in an earlier stage
         EXPECT_EQ(attack->m_stage, c.stage);
         EXPECT_EQ(boss->m_state & BS_MOVE, 0u);
     }
@@ -856,22 +858,13 @@ TEST_F(Vt130Test, TheRingsDriftAndTheBossTurnsByTheirFieldsEitherWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.drift) + " " + std::to_string(c.limit));
         m_list.Clear();
-        UseParams({{P_MINIONS, 0},
-                   {P_RING_DRIFT, c.drift},
-                   {P_A16_BOSS_TURN, c.limit},
-                   {P_RING_SPIN, 0},
-                   {P_RING_SPIN_RANGE, 1},
-                   {P_A16_AIM, 1000}});
-        ASSERT_EQ(Param(P_RING_DRIFT), c.drift);
-        ASSERT_EQ(Param(P_A16_BOSS_TURN), c.limit);
+        ASSERT_NO_FATAL_FAILURE(
+            UseParamsAsGiven({{P_RING_DRIFT, c.drift}, {P_A16_BOSS_TURN, c.limit}},
+                             {{P_MINIONS, 0}, {P_RING_SPIN, 0}, {P_RING_SPIN_RANGE, 1}, {P_A16_AIM, 1000}}));
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
-        Frame();
-        boss->m_state = BS_ATTACK;
-        auto* attack = new CAttack16(*boss, AttackRows()[3]);
-        m_list.Add(attack, ATTACK_LAYER, 1, 0);
-        m_list.Flush();
-        ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+        CAttack16* attack = StartRings(*boss);
+        ASSERT_GE(PlayToRingStage(*attack), 0);
         ASSERT_EQ(attack->m_aim, 0); // the marker lies straight right of the boss
         boss->m_angle = 1024;
         const int32_t x = attack->m_ringX[0], y = attack->m_ringY[0], dir = attack->m_ringDir[0];
@@ -895,16 +888,11 @@ TEST_F(Vt130Test, TheWalkersWalkAndTurnByTheirFieldsEitherWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.turn));
         m_list.Clear();
-        UseParams(
-            {{P_MINIONS, 0}, {P_A2_WALK, 10}, {P_A2_HOME, 600}, {P_A2_SPEED, c.speed}, {P_A2_TURN, c.turn}});
-        ASSERT_EQ(Param(P_A2_SPEED), c.speed);
-        ASSERT_EQ(Param(P_A2_TURN), c.turn);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A2_SPEED, c.speed}, {P_A2_TURN, c.turn}},
+                                                 {{P_MINIONS, 0}, {P_A2_WALK, 10}, {P_A2_HOME, 600}}));
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
-        Frame();
-        auto* attack = new CAttack2(*boss, AttackRows()[1]);
-        m_list.Add(attack, ATTACK_LAYER, 1, 0);
-        m_list.Flush();
+        auto* attack = StartAttack<CAttack2>(*boss, 1);
         ASSERT_GE(Until([this] { return CountOf<CAttack2Wave>() > 0; }, 300), 0);
         attack->m_walkX[0] = 320 << 16;
         attack->m_walkY[0] = 240 << 16;
@@ -934,13 +922,9 @@ TEST_F(Vt130Test, TheAurasPullWithinTheirInnerLimitAndRadiusAsLoaded) {
     const int32_t pulledDown = AngleOf(0x10000, 0x10000); // own heading 0 at weight 1, the pull at 1024
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.inner) + " " + std::to_string(c.radius) + " " + std::to_string(c.dy));
-        UseParams({{P_MINIONS, 1},
-                   {P_PULL_INNER, c.inner},
-                   {P_PULL_RADIUS, c.radius},
-                   {P_PULL_WEIGHT, 1},
-                   {P_EMITTER_SPEED, 1 << 16}});
-        ASSERT_EQ(Param(P_PULL_INNER), c.inner);
-        ASSERT_EQ(Param(P_PULL_RADIUS), c.radius);
+        ASSERT_NO_FATAL_FAILURE(
+            UseParamsAsGiven({{P_PULL_INNER, c.inner}, {P_PULL_RADIUS, c.radius}},
+                             {{P_MINIONS, 1}, {P_PULL_WEIGHT, 1}, {P_EMITTER_SPEED, 1 << 16}}));
         auto auras = std::make_shared<std::vector<AuraRecord>>(1);
         (*auras)[0].m_scale = 1 << 16;
         (*auras)[0].m_x = 320 << 16;
@@ -967,22 +951,14 @@ TEST_F(Vt130Test, TheRingStageLastsItsFieldFromItsFirstFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rings);
         m_list.Clear();
-        UseParams({{P_MINIONS, 0}, {P_A16_RINGS, c.rings}});
-        ASSERT_EQ(Param(P_A16_RINGS), c.rings);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A16_RINGS, c.rings}}, {{P_MINIONS, 0}}));
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
-        Frame();
-        boss->m_state = BS_ATTACK;
-        auto* attack = new CAttack16(*boss, AttackRows()[3]);
-        m_list.Add(attack, ATTACK_LAYER, 1, 0);
-        m_list.Flush();
-        ASSERT_GE(Until([&] { return attack->m_stage == 6; }, 3000), 0);
+        ASSERT_GE(PlayToRingStage(*StartRings(*boss)), 0);
         Frame();
         EXPECT_EQ(CountOf<CAttack16Shot>() > 0, c.shoots);
         EXPECT_EQ(CountOf<CAttack16>() == 0, c.ends);
-        for (int i = 0; i < PART_COUNT; ++i) {
-            EXPECT_EQ(boss->Part(i)->GetMode(), c.home ? BP_RETURNING : BP_LAUNCHED) << i;
-        }
+        EXPECT_EQ(PartsIn(*boss, c.home ? BP_RETURNING : BP_LAUNCHED), PART_COUNT);
     }
 }
 
@@ -999,29 +975,17 @@ TEST_F(Vt130Test, AWavesFrameRunsByItsHoldAndSlowingAsLoaded) {
         {"held from below 0", 100, 0, INT32_MIN, 25},
         {"slowed below 0", 0, -(1 << 16), INT32_MAX, -1},
     };
-    const auto life = [this] {
-        CAttack2Wave wave(300 << 16, 200 << 16, 0);
-        int lived = 0;
-        while (lived < 1000 && wave.Update()) {
-            ++lived;
-        }
-        return lived;
-    };
     UseParams({{P_WAVE_SLOW, 0}, {P_WAVE_HOLD_FROM, INT32_MAX}});
-    const int unslowed = life();
+    const int unslowed = LiveAWave().lived;
     ASSERT_GT(unslowed, 25);
     ASSERT_LT(unslowed, 1000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A quarter cell first, then a whole cell a frame where it holds.
-        UseParams({{P_WAVE_STEP, 1 << 14},
-                   {P_WAVE_SLOW_FROM, c.slowFrom},
-                   {P_WAVE_SLOW, c.slow},
-                   {P_WAVE_HOLD_FROM, c.holdFrom},
-                   {P_WAVE_HOLD_STEP, 1 << 16}});
-        ASSERT_EQ(Param(P_WAVE_SLOW), c.slow);
-        ASSERT_EQ(Param(P_WAVE_HOLD_FROM), c.holdFrom);
-        const int lived = life();
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven(
+            {{P_WAVE_SLOW, c.slow}, {P_WAVE_HOLD_FROM, c.holdFrom}},
+            {{P_WAVE_STEP, 1 << 14}, {P_WAVE_SLOW_FROM, c.slowFrom}, {P_WAVE_HOLD_STEP, 1 << 16}}));
+        const int lived = LiveAWave().lived;
         if (c.lived < 0) {
             EXPECT_LT(lived, unslowed);
         } else {
