@@ -123,6 +123,27 @@ protected:
                     "vt150");
     }
 
+    // The tasks of type T on the layer.
+    template <class T> std::vector<T*> Found(uint32_t layer) {
+        std::vector<T*> found;
+        for (list.Begin(layer); !list.IsEnd(); list.Next()) {
+            if (auto* task = dynamic_cast<T*>(list.GetCurrent())) {
+                found.push_back(task);
+            }
+        }
+        return found;
+    }
+    // The same on every layer.
+    template <class T> std::vector<T*> FoundAnywhere() {
+        std::vector<T*> found;
+        for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
+            const std::vector<T*> here = Found<T>(layer);
+            found.insert(found.end(), here.begin(), here.end());
+        }
+        return found;
+    }
+    template <class T> int Count(uint32_t layer) { return static_cast<int>(Found<T>(layer).size()); }
+
     std::optional<testing_support::HookRecorder> hooks;
 };
 
@@ -432,13 +453,7 @@ TEST_F(Vt150Forged, TheEdgeRunnerRunsOnePhaseAnUpdate) {
         {"left edge, running up", 0, 31, 449, 2048, 24, 24},
     };
     const int32_t run = vt150::Param(vt150::P_R_RUN_SPEED);
-    auto shots = [this] {
-        int n = 0;
-        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-            n += dynamic_cast<vt150::CAttack256Shot*>(list.GetCurrent()) != nullptr;
-        }
-        return n;
-    };
+    auto shots = [this] { return Count<vt150::CAttack256Shot>(SHOT_LAYER); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vt150::CAttack256 runner(c.x << 16, c.y << 16, c.angle);
@@ -544,13 +559,8 @@ TEST_F(Vt150Forged, AScriptsListArmsOnlyThePartsItNames) {
     if (second) {
         EXPECT_EQ(second->m_emitter.get(), nullptr);
     }
-    int guns[2] = {};
-    for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
-        guns[0] += dynamic_cast<vt150::CAttack1*>(list.GetCurrent()) != nullptr;
-        guns[1] += dynamic_cast<vt150::CAttack2*>(list.GetCurrent()) != nullptr;
-    }
-    EXPECT_EQ(guns[0], 1);
-    EXPECT_EQ(guns[1], 1);
+    EXPECT_EQ(Count<vt150::CAttack1>(vt150::GUN_LAYER), 1);
+    EXPECT_EQ(Count<vt150::CAttack2>(vt150::GUN_LAYER), 1);
     SetBossMissionLink(nullptr);
     End();
 }
@@ -570,22 +580,13 @@ TEST_F(Vt150Forged, AScriptsAttackWithoutAListStartsNothing) {
     }
     ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
     Play(2);
-    int guns = 0;
-    for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
-        guns += dynamic_cast<vt150::CGun*>(list.GetCurrent()) != nullptr;
-    }
-    EXPECT_EQ(guns, 0);
+    EXPECT_EQ(Count<vt150::CGun>(vt150::GUN_LAYER), 0);
     EXPECT_EQ(vt150::mArmsAttached, 3u);
     for (int i = 0; i < boss->MinionCount(); ++i) {
         const auto* part = static_cast<const vt150::CMinion*>(boss->Minion(i));
         EXPECT_TRUE(part == nullptr || part->m_emitter == nullptr) << i;
     }
-    int fliers = 0;
-    for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-        fliers += dynamic_cast<vt150::CAttack256*>(list.GetCurrent()) != nullptr ||
-                  dynamic_cast<vt150::CDiver*>(list.GetCurrent()) != nullptr;
-    }
-    EXPECT_EQ(fliers, 0);
+    EXPECT_EQ(Count<vt150::CAttack256>(SHOT_LAYER) + Count<vt150::CDiver>(SHOT_LAYER), 0); // no flier
     EXPECT_EQ(Errors().size(), 1u);
     log.clear(); // that one line
     SetBossMissionLink(nullptr);
@@ -709,10 +710,7 @@ TEST_F(Vt150Forged, OnlyTheGunWhoseArmComesBackLastEarnsItsBit) {
         int guns = 2;
         for (int f = 0; f < 3000 && guns > 0; ++f) {
             Play(1);
-            guns = 0;
-            for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
-                guns += dynamic_cast<vt150::CGun*>(list.GetCurrent()) != nullptr;
-            }
+            guns = Count<vt150::CGun>(vt150::GUN_LAYER);
         }
         ASSERT_EQ(guns, 0);
         EXPECT_EQ(vt150::mArmsAttached, 3u);
@@ -734,13 +732,7 @@ TEST_F(Vt150Forged, TheDivingFlierFleesThenDivesAndEarnsItsBitLeaving) {
     p[vt150::P_F_COOL] = 0;
     p[vt150::P_F5_COUNTDOWN] = 30;
     p[vt150::P_F5_BURST_AT] = 12;
-    auto shots = [this] {
-        int n = 0;
-        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-            n += dynamic_cast<vt150::CAttack512Shot*>(list.GetCurrent()) != nullptr;
-        }
-        return n;
-    };
+    auto shots = [this] { return Count<vt150::CAttack512Shot>(SHOT_LAYER); };
     {
         // Flee: the marker 20 px ahead, lined up and well within the dive range too.
         vlt::mMarkerX = 340;
@@ -818,13 +810,7 @@ TEST_F(Vt150Forged, ADiversCountdownAndFiringWindowPlayAsLongAsTheyAreGiven) {
                  {vt150::P_F10_FIRE_HIGH, 1900},
                  {vt150::P_F10_FIRE_PERIOD, 700}});
     // The dive's updates (from 1) in which new shots came, and how many.
-    auto shots = [this] {
-        int n = 0;
-        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-            ++n;
-        }
-        return n;
-    };
+    auto shots = [this] { return Count<CTask>(SHOT_LAYER); };
     auto fired = [this, &shots](vt150::CDiver& flier) {
         std::vector<std::pair<int, int>> volleys;
         vlt::mMarkerX = 320;
@@ -883,10 +869,7 @@ TEST_F(Vt150Forged, AnErasedMissilesVolleyFliesStraightWithoutBlasts) {
             ASSERT_TRUE(gun->Update());
             list.Flush();
             if (sparks < 0 && gun->m_state == 6) {
-                sparks = 0;
-                for (list.Begin(4); !list.IsEnd(); list.Next()) {
-                    sparks += dynamic_cast<CSpark8*>(list.GetCurrent()) != nullptr;
-                }
+                sparks = Count<CSpark8>(4);
             }
             for (list.Begin(vt150::Param(vt150::P_K8_BULLET_LAYER)); !list.IsEnd(); list.Next()) {
                 if (auto* b = dynamic_cast<vt150::CAttack128Bullet*>(list.GetCurrent()); b && b->m_age == 0) {
@@ -894,9 +877,8 @@ TEST_F(Vt150Forged, AnErasedMissilesVolleyFliesStraightWithoutBlasts) {
                 }
             }
             Frame();
-            for (list.Begin(vt150::Param(vt150::P_K8_BLAST_LAYER)); !list.IsEnd(); list.Next()) {
-                blasts += dynamic_cast<vt150::CAttack128Blast*>(list.GetCurrent()) != nullptr;
-            }
+            blasts +=
+                Count<vt150::CAttack128Blast>(static_cast<uint32_t>(vt150::Param(vt150::P_K8_BLAST_LAYER)));
             if (!bomb && gun->m_state == 8) {
                 ASSERT_LT(gun->m_frame, 120); // every homing bullet arrives
             }
@@ -1294,17 +1276,7 @@ TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesThe
             Play(1);
         }
         ASSERT_TRUE(boss->m_state & BS_ATTACK);
-        auto guns = [&] {
-            std::vector<vt150::CGun*> found;
-            for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
-                for (list.Begin(layer); !list.IsEnd(); list.Next()) {
-                    if (auto* gun = dynamic_cast<vt150::CGun*>(list.GetCurrent())) {
-                        found.push_back(gun);
-                    }
-                }
-            }
-            return found;
-        };
+        auto guns = [&] { return FoundAnywhere<vt150::CGun>(); };
         const int32_t home = vt150::FacingLeft() ? 2048 : 0;
         int32_t held = 0; // a reach, an opening or a width from 0
         if (c.what == AIM) {
@@ -1389,11 +1361,7 @@ TEST_F(Vt150Forged, AFlameGunThatCannotTurnNeverComesOntoTheMarker) {
         for (int f = 0; f < 120; ++f) {
             ASSERT_TRUE(gun.Update());
             list.Flush();
-            for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
-                for (list.Begin(layer); !list.IsEnd(); list.Next()) {
-                    fireballs += dynamic_cast<vt150::CAttack64Fireball*>(list.GetCurrent()) != nullptr;
-                }
-            }
+            fireballs += static_cast<int>(FoundAnywhere<vt150::CAttack64Fireball>().size());
             list.Clear();
         }
         EXPECT_EQ(gun.m_state, 3); // still firing
