@@ -39,6 +39,14 @@ namespace {
 
 using testing_support::CaptureRig;
 
+// The first diver (kind 512) or the second (1024) at (x, y) heading at angle.
+std::unique_ptr<vt150::CDiver> NewDiver(int kind, int32_t x, int32_t y, int32_t angle) {
+    if (kind == 512) {
+        return std::make_unique<vt150::CAttack512>(x, y, angle);
+    }
+    return std::make_unique<vt150::CAttack1024>(x, y, angle);
+}
+
 class Vt150Forged : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
@@ -111,6 +119,17 @@ protected:
         auto* boss = static_cast<vt150::CBoss*>(AddBoss(&list, new vt150::CBoss));
         list.Flush();
         return boss;
+    }
+
+    // The script's attack with its list of words (or none) falls due: plays until the boss has started it.
+    void PlayScriptAttack(vt150::CBoss& boss, testing_support::StubMission& mission, const int32_t* words) {
+        mission.active = true;
+        mission.list = words;
+        mission.attackDue = true;
+        for (int f = 0; f < 40 && (boss.m_state & BS_ATTACK) == 0; ++f) {
+            Play(1);
+        }
+        ASSERT_NE(boss.m_state & BS_ATTACK, 0u);
     }
 
     // The NORMAL block with the fields changed as given, loaded through the unit's rules.
@@ -543,13 +562,7 @@ TEST_F(Vt150Forged, AScriptsListArmsOnlyThePartsItNames) {
     ASSERT_NE(boss, nullptr);
     ASSERT_GE(boss->MinionCount(), 2);
     const int32_t words[] = {0x01, 0x02, 0x40, 3, -2, 5, 5};
-    mission.active = true;
-    mission.list = words;
-    mission.attackDue = true;
-    for (int f = 0; f < 40 && (boss->m_state & BS_ATTACK) == 0; ++f) {
-        Play(1);
-    }
-    ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+    ASSERT_NO_FATAL_FAILURE(PlayScriptAttack(*boss, mission, words));
     EXPECT_EQ(vt150::mArmsBusy, 3u);
     auto* first = static_cast<vt150::CMinion*>(boss->Minion(0));
     auto* second = static_cast<vt150::CMinion*>(boss->Minion(1));
@@ -573,12 +586,7 @@ TEST_F(Vt150Forged, AScriptsAttackWithoutAListStartsNothing) {
     SetBossMissionLink(&mission);
     vt150::CBoss* boss = NewBoss();
     ASSERT_NE(boss, nullptr);
-    mission.active = true;
-    mission.attackDue = true;
-    for (int f = 0; f < 40 && (boss->m_state & BS_ATTACK) == 0; ++f) {
-        Play(1);
-    }
-    ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+    ASSERT_NO_FATAL_FAILURE(PlayScriptAttack(*boss, mission, nullptr));
     Play(2);
     EXPECT_EQ(Count<vt150::CGun>(vt150::GUN_LAYER), 0);
     EXPECT_EQ(vt150::mArmsAttached, 3u);
@@ -1527,12 +1535,7 @@ TEST_F(Vt150Forged, ADiversRangesAreSquaredDistancesOfAnyValue) {
                      {vt150::P_F_COOL, 0}});
         vlt::mMarkerX = c.markerX;
         vlt::mMarkerY = 240;
-        std::unique_ptr<vt150::CDiver> diver;
-        if (first) {
-            diver = std::make_unique<vt150::CAttack512>(c.diverX << 16, 240 << 16, 0);
-        } else {
-            diver = std::make_unique<vt150::CAttack1024>(c.diverX << 16, 240 << 16, 0);
-        }
+        const std::unique_ptr<vt150::CDiver> diver = NewDiver(c.kind, c.diverX << 16, 240 << 16, 0);
         ASSERT_TRUE(diver->Update());
         EXPECT_EQ(diver->m_mode, c.mode);
         list.Clear();
@@ -1694,12 +1697,7 @@ TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
                      {first ? vt150::P_F5_FLEE_RANGE : vt150::P_F10_FLEE_RANGE, 0},
                      {vt150::P_F_COOL, -1}}); // it never dives
         ASSERT_EQ(vt150::Param(first ? vt150::P_F5_SPEED : vt150::P_F10_SPEED), c.speed);
-        std::unique_ptr<vt150::CDiver> diver;
-        if (first) {
-            diver = std::make_unique<vt150::CAttack512>(100 << 16, 240 << 16, c.angle);
-        } else {
-            diver = std::make_unique<vt150::CAttack1024>(100 << 16, 240 << 16, c.angle);
-        }
+        const std::unique_ptr<vt150::CDiver> diver = NewDiver(c.kind, 100 << 16, 240 << 16, c.angle);
         for (int f = 0; f < 3000; ++f) {
             ASSERT_TRUE(diver->Update()) << f;
             ASSERT_EQ(diver->m_mode, 0) << f;
