@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,14 @@ namespace {
 
 using testing_support::CaptureRig;
 
+// The first diver (kind 512) or the second (1024) at (x, y) heading at angle.
+std::unique_ptr<vt150::CDiver> NewDiver(int kind, int32_t x, int32_t y, int32_t angle) {
+    if (kind == 512) {
+        return std::make_unique<vt150::CAttack512>(x, y, angle);
+    }
+    return std::make_unique<vt150::CAttack1024>(x, y, angle);
+}
+
 class Vt150Forged : public testing_support::UnitStageTest {
 protected:
     void SetUp() override {
@@ -46,8 +55,36 @@ protected:
         EnterStage(testing_support::GameDataDir(), 20, 1515);
     }
     void TearDown() override {
+        hooks.reset();
         vlt::mMission.Load(2); // not a mission: the mission state back to plain stages
         UnitStageTest::TearDown();
+    }
+
+    // A round on stage 21 at NORMAL with the play's hooks recorded; End closes it.
+    void Begin() {
+        hooks.emplace();
+        StartStage(21, DIFFICULTY_NORMAL);
+    }
+    // The same with the marker at (x, y).
+    void Begin(int x, int y) {
+        Begin();
+        vlt::mMarkerX = x;
+        vlt::mMarkerY = y;
+    }
+    // The same from the fixture's first random state, for rounds that play the boss.
+    void BeginSeeded() {
+        hooks.emplace();
+        SeedRandom1(1515);
+        StartStage(21, DIFFICULTY_NORMAL);
+    }
+    // The round's end: nothing logged, the tasks gone, the unit released, the hooks handed back.
+    void End() {
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        log.clear();
+        list.Clear();
+        vt150::Release();
+        rig.reset();
+        hooks.reset();
     }
 
     // The stage's forged field, the marker on a start square in the middle of the bottom, the boss's start
@@ -84,6 +121,17 @@ protected:
         return boss;
     }
 
+    // The script's attack with its list of words (or none) falls due: plays until the boss has started it.
+    void PlayScriptAttack(vt150::CBoss& boss, testing_support::StubMission& mission, const int32_t* words) {
+        mission.active = true;
+        mission.list = words;
+        mission.attackDue = true;
+        for (int f = 0; f < 40 && (boss.m_state & BS_ATTACK) == 0; ++f) {
+            Play(1);
+        }
+        ASSERT_NE(boss.m_state & BS_ATTACK, 0u);
+    }
+
     // The NORMAL block with the fields changed as given, loaded through the unit's rules.
     void AdoptNormal(std::initializer_list<std::pair<int, int32_t>> changes) {
         std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
@@ -93,6 +141,29 @@ protected:
         AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
                     "vt150");
     }
+
+    // The tasks of type T on the layer.
+    template <class T> std::vector<T*> Found(uint32_t layer) {
+        std::vector<T*> found;
+        for (list.Begin(layer); !list.IsEnd(); list.Next()) {
+            if (auto* task = dynamic_cast<T*>(list.GetCurrent())) {
+                found.push_back(task);
+            }
+        }
+        return found;
+    }
+    // The same on every layer.
+    template <class T> std::vector<T*> FoundAnywhere() {
+        std::vector<T*> found;
+        for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
+            const std::vector<T*> here = Found<T>(layer);
+            found.insert(found.end(), here.begin(), here.end());
+        }
+        return found;
+    }
+    template <class T> int Count(uint32_t layer) { return static_cast<int>(Found<T>(layer).size()); }
+
+    std::optional<testing_support::HookRecorder> hooks;
 };
 
 TEST(Vt150Params, EveryColumnKeepsTheRules) {
@@ -123,7 +194,7 @@ TEST_F(Vt150Forged, ListedCellsLieWhereTheTableSays) {
 // once; the boss stands still on the first half, faces its heading while no attack runs, and leaves at
 // the clear with its parts.
 TEST_F(Vt150Forged, PartsFireTheirThreeWayShotAndTheBossLeavesAtTheClear) {
-    testing_support::HookRecorder hooks;
+    hooks.emplace();
     StartStage(20, DIFFICULTY_NORMAL);
     vt150::CBoss* boss = NewBoss();
     ASSERT_NE(boss, nullptr);
@@ -152,9 +223,7 @@ TEST_F(Vt150Forged, EveryGunKindOnBothArmsEarnsItsBit) {
     for (int kind = 1; kind <= vt150::GUN_KINDS; ++kind) {
         SCOPED_TRACE(kind);
         const uint32_t bit = 1u << (kind - 1);
-        testing_support::HookRecorder hooks;
-        SeedRandom1(1515);
-        StartStage(21, DIFFICULTY_NORMAL);
+        BeginSeeded();
         vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = static_cast<int32_t>(bit);
         vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = static_cast<int32_t>(bit);
         vt150::mUnit.mParamStore[vt150::P_OWN_MASK] = 0x40; // a word with no flier bit
@@ -166,11 +235,7 @@ TEST_F(Vt150Forged, EveryGunKindOnBothArmsEarnsItsBit) {
         EXPECT_GT(frames, 0);
         EXPECT_EQ(vt150::mArmsAttached, 3u);
         EXPECT_EQ(vt150::mArmsBusy, 0u);
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        log.clear();
-        list.Clear();
-        vt150::Release();
-        rig.reset();
+        End();
     }
 }
 
@@ -184,9 +249,7 @@ TEST_F(Vt150Forged, TheBossesOwnAttacksEarnTheirBitsAsTheyLeave) {
         {0x08, vt150::ATTACK_RUNNER | vt150::ATTACK_FLIER_512 | vt150::ATTACK_FLIER_1024}};
     for (const auto& [word, earned] : attacks) {
         SCOPED_TRACE(word);
-        testing_support::HookRecorder hooks;
-        SeedRandom1(1515);
-        StartStage(21, DIFFICULTY_NORMAL);
+        BeginSeeded();
         vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = vt150::ATTACK_GUN_1;
         vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = vt150::ATTACK_GUN_1;
         vt150::CBoss* boss = NewBoss();
@@ -205,11 +268,7 @@ TEST_F(Vt150Forged, TheBossesOwnAttacksEarnTheirBitsAsTheyLeave) {
         }
         Play(1500);
         EXPECT_EQ(vt150::mAttackBits & earned, earned);
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        log.clear();
-        list.Clear();
-        vt150::Release();
-        rig.reset();
+        End();
     }
 }
 
@@ -218,9 +277,7 @@ TEST_F(Vt150Forged, TheBossesOwnAttacksEarnTheirBitsAsTheyLeave) {
 TEST_F(Vt150Forged, ArmedPartsFireEveryKindAndWanderAgain) {
     for (int kind = 1; kind <= vt150::GUN_KINDS; ++kind) {
         SCOPED_TRACE(kind);
-        testing_support::HookRecorder hooks;
-        SeedRandom1(1515);
-        StartStage(21, DIFFICULTY_NORMAL);
+        BeginSeeded();
         vt150::mUnit.mParamStore[vt150::P_IDLE_LIMIT] = 100000;
         vt150::CBoss* boss = NewBoss();
         ASSERT_NE(boss, nullptr);
@@ -246,11 +303,7 @@ TEST_F(Vt150Forged, ArmedPartsFireEveryKindAndWanderAgain) {
         }
         EXPECT_EQ(vt150::mAttackBits & 0xFFu, 0u);
         EXPECT_EQ(vt150::mArmsAttached, 3u);
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        log.clear();
-        list.Clear();
-        vt150::Release();
-        rig.reset();
+        End();
     }
 }
 
@@ -297,7 +350,7 @@ TEST(Vt150Spread, IsTheArcSineOfTheDistanceOverTheCirclesDiameter) {
 // The lock-on gun's volley takes the block's bullet count up to the 64 the game's blocks hold, and none
 // for 0 or below.
 TEST_F(Vt150Forged, ALockOnVolleyHoldsTheBlocksBulletsUpToSixtyFour) {
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         int32_t bullets, loaded;
         size_t flags;
@@ -305,10 +358,7 @@ TEST_F(Vt150Forged, ALockOnVolleyHoldsTheBlocksBulletsUpToSixtyFour) {
     for (const Case c :
          {Case{17, 17, 17}, Case{64, 64, 64}, Case{65, 64, 64}, Case{0, 0, 0}, Case{-5, -5, 0}}) {
         SCOPED_TRACE(c.bullets);
-        std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
-        values[vt150::P_K8_BULLETS] = c.bullets;
-        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
-                    "vt150");
+        AdoptNormal({{vt150::P_K8_BULLETS, c.bullets}});
         EXPECT_EQ(vt150::Param(vt150::P_K8_BULLETS), c.loaded);
         const vt150::CAttack128 gun(vt150::SLOT_PART, 320 << 16, 100 << 16);
         EXPECT_EQ(gun.m_pending->size(), c.flags);
@@ -320,10 +370,7 @@ TEST_F(Vt150Forged, ALockOnVolleyHoldsTheBlocksBulletsUpToSixtyFour) {
 // A part killed while its lock-on gun's volley flies takes the gun away; the bullets still in flight keep
 // the flags they clear alive. A volley of no bullets fires nothing and ends at once.
 TEST_F(Vt150Forged, LockOnVolleysOutliveTheirGunAndAnEmptyVolleyEnds) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 320;
-    vlt::mMarkerY = 400;
+    Begin(320, 400);
     auto* gun = new vt150::CAttack128(vt150::SLOT_PART, 320 << 16, 100 << 16);
     ASSERT_EQ(gun->m_pending->size(), static_cast<size_t>(vt150::Param(vt150::P_K8_BULLETS)));
     int f = 0;
@@ -360,8 +407,7 @@ TEST_F(Vt150Forged, LockOnVolleysOutliveTheirGunAndAnEmptyVolleyEnds) {
 // gets through its three cycles: a missile that passes its point or flies away from it counts as arrived.
 // A missile that reaches its point arrives as before, and not early.
 TEST_F(Vt150Forged, ALockOnGunFinishesWhenItsMissileCannotReachThePoint) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         const char* what;
         int dx, dy; // the marker from the gun, in pixels
@@ -406,16 +452,14 @@ TEST_F(Vt150Forged, ALockOnGunFinishesWhenItsMissileCannotReachThePoint) {
     EXPECT_EQ(aside.m_state, vt150::CAttack128Missile::ARRIVED);
     EXPECT_GT(aside.m_x, 163 << 16);
     EXPECT_LT(aside.m_x, (163 << 16) + speed + 0x10000);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // The edge runner runs one phase an update, on both sides: the update that reaches the edge only flies
 // there; the run starts on the next with its first fan and a step along the edge; the update that ends the
 // run fires the last fan and leaves the runner on the edge, and flying off starts on the next.
 TEST_F(Vt150Forged, TheEdgeRunnerRunsOnePhaseAnUpdate) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         const char* what;
         int32_t angle; // at birth: it decides the side
@@ -428,13 +472,7 @@ TEST_F(Vt150Forged, TheEdgeRunnerRunsOnePhaseAnUpdate) {
         {"left edge, running up", 0, 31, 449, 2048, 24, 24},
     };
     const int32_t run = vt150::Param(vt150::P_R_RUN_SPEED);
-    auto shots = [this] {
-        int n = 0;
-        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-            n += dynamic_cast<vt150::CAttack256Shot*>(list.GetCurrent()) != nullptr;
-        }
-        return n;
-    };
+    auto shots = [this] { return Count<vt150::CAttack256Shot>(SHOT_LAYER); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vt150::CAttack256 runner(c.x << 16, c.y << 16, c.angle);
@@ -471,15 +509,13 @@ TEST_F(Vt150Forged, TheEdgeRunnerRunsOnePhaseAnUpdate) {
         EXPECT_NE(runner.m_x, c.edgeX << 16); // flying off
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // While the kind-4 gun aims home its opening closes down to 14.0 less the reserve and holds there; with no
 // reserve it holds in the last cell.
 TEST_F(Vt150Forged, TheBeamGunAimingHomeHoldsItsOpeningAtTheReserve) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     const std::pair<int32_t, int32_t> cases[] = {
         {4 << 16, 10 << 16},
         {13 << 16, 1 << 16},
@@ -501,44 +537,32 @@ TEST_F(Vt150Forged, TheBeamGunAimingHomeHoldsItsOpeningAtTheReserve) {
         EXPECT_GT(frames, 20);
         EXPECT_EQ(least, held);
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // The kind-3 spinner's picture stays inside its sixteen cells, also when its spin lands exactly on 16.0.
 TEST_F(Vt150Forged, TheSpinnerStaysInsideItsCells) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     vt150::mUnit.mParamStore[vt150::P_K3_SPIN_STEP] = 1 << 16;
     vt150::mUnit.mParamStore[vt150::P_K3_SPIN_LOOP] = 4 << 16;
     vt150::CAttack4 gun(vt150::SLOT_PART, 320 << 16, 100 << 16);
     while (gun.Update()) {
         ASSERT_LT(gun.m_open >> 16, 16);
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // A script's attack list names the arms' guns, the boss's own attacks and a gun per part; a list ended
 // early by -2 leaves the remaining parts unarmed.
 TEST_F(Vt150Forged, AScriptsListArmsOnlyThePartsItNames) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     testing_support::StubMission mission;
     SetBossMissionLink(&mission);
     vt150::CBoss* boss = NewBoss();
     ASSERT_NE(boss, nullptr);
     ASSERT_GE(boss->MinionCount(), 2);
     const int32_t words[] = {0x01, 0x02, 0x40, 3, -2, 5, 5};
-    mission.active = true;
-    mission.list = words;
-    mission.attackDue = true;
-    for (int f = 0; f < 40 && (boss->m_state & BS_ATTACK) == 0; ++f) {
-        Play(1);
-    }
-    ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+    ASSERT_NO_FATAL_FAILURE(PlayScriptAttack(*boss, mission, words));
     EXPECT_EQ(vt150::mArmsBusy, 3u);
     auto* first = static_cast<vt150::CMinion*>(boss->Minion(0));
     auto* second = static_cast<vt150::CMinion*>(boss->Minion(1));
@@ -548,62 +572,39 @@ TEST_F(Vt150Forged, AScriptsListArmsOnlyThePartsItNames) {
     if (second) {
         EXPECT_EQ(second->m_emitter.get(), nullptr);
     }
-    int guns[2] = {};
-    for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
-        guns[0] += dynamic_cast<vt150::CAttack1*>(list.GetCurrent()) != nullptr;
-        guns[1] += dynamic_cast<vt150::CAttack2*>(list.GetCurrent()) != nullptr;
-    }
-    EXPECT_EQ(guns[0], 1);
-    EXPECT_EQ(guns[1], 1);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(Count<vt150::CAttack1>(vt150::GUN_LAYER), 1);
+    EXPECT_EQ(Count<vt150::CAttack2>(vt150::GUN_LAYER), 1);
     SetBossMissionLink(nullptr);
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // A script's attack without a list starts nothing, as in the frame: no gun on either arm, no flier, no
 // part armed; the boss logs it once.
 TEST_F(Vt150Forged, AScriptsAttackWithoutAListStartsNothing) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     testing_support::StubMission mission;
     SetBossMissionLink(&mission);
     vt150::CBoss* boss = NewBoss();
     ASSERT_NE(boss, nullptr);
-    mission.active = true;
-    mission.attackDue = true;
-    for (int f = 0; f < 40 && (boss->m_state & BS_ATTACK) == 0; ++f) {
-        Play(1);
-    }
-    ASSERT_NE(boss->m_state & BS_ATTACK, 0u);
+    ASSERT_NO_FATAL_FAILURE(PlayScriptAttack(*boss, mission, nullptr));
     Play(2);
-    int guns = 0;
-    for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
-        guns += dynamic_cast<vt150::CGun*>(list.GetCurrent()) != nullptr;
-    }
-    EXPECT_EQ(guns, 0);
+    EXPECT_EQ(Count<vt150::CGun>(vt150::GUN_LAYER), 0);
     EXPECT_EQ(vt150::mArmsAttached, 3u);
     for (int i = 0; i < boss->MinionCount(); ++i) {
         const auto* part = static_cast<const vt150::CMinion*>(boss->Minion(i));
         EXPECT_TRUE(part == nullptr || part->m_emitter == nullptr) << i;
     }
-    int fliers = 0;
-    for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-        fliers += dynamic_cast<vt150::CAttack256*>(list.GetCurrent()) != nullptr ||
-                  dynamic_cast<vt150::CDiver*>(list.GetCurrent()) != nullptr;
-    }
-    EXPECT_EQ(fliers, 0);
+    EXPECT_EQ(Count<vt150::CAttack256>(SHOT_LAYER) + Count<vt150::CDiver>(SHOT_LAYER), 0); // no flier
     EXPECT_EQ(Errors().size(), 1u);
+    log.clear(); // that one line
     SetBossMissionLink(nullptr);
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // A kind-2 shot younger than its bounce age stays inside the inner box 8..631 x 8..471 whatever its speed
 // and heading, mirroring its heading at each wall; older, it flies straight out and is culled.
 TEST_F(Vt150Forged, TheSweepersShotBouncesInsideTheInnerBoxUntilItsAge) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         int32_t speed, angle;
         int x, y;
@@ -652,18 +653,13 @@ TEST_F(Vt150Forged, TheSweepersShotBouncesInsideTheInnerBoxUntilItsAge) {
         EXPECT_TRUE(shot.m_x < -16 * 65536 || shot.m_x >= 656 * 65536 || shot.m_y < -16 * 65536 ||
                     shot.m_y >= 496 * 65536);
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // A kind-4 gun stops whatever it does once its firing frames (counted from its first aim) reach the stop
 // field: in the middle of a full-width beam it turns home at once, and the beam no longer hurts.
 TEST_F(Vt150Forged, TheBeamGunStopsMidBeamAtItsStopFrame) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 320;
-    vlt::mMarkerY = 400;
+    Begin(320, 400);
     vt150::mUnit.mParamStore[vt150::P_K4_LEAST_AIM] = 2;
     vt150::mUnit.mParamStore[vt150::P_K4_BEAM_DELAY] = 3;
     vt150::mUnit.mParamStore[vt150::P_K4_WIDTH_STEP] = 2 << 16;
@@ -691,9 +687,7 @@ TEST_F(Vt150Forged, TheBeamGunStopsMidBeamAtItsStopFrame) {
     ASSERT_TRUE(gun.Update());
     EXPECT_EQ(gun.m_state, 9);
     EXPECT_EQ(vlt::mMarkerHit, 0);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // Kinds 1 and 2 on the two arms: both wait for each other before closing, but the arm whose gun closes
@@ -711,9 +705,7 @@ TEST_F(Vt150Forged, OnlyTheGunWhoseArmComesBackLastEarnsItsBit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::HookRecorder hooks;
-        SeedRandom1(1515);
-        StartStage(21, DIFFICULTY_NORMAL);
+        BeginSeeded();
         vt150::mUnit.mParamStore[vt150::P_K1_OPEN_STEP] = c.step1;
         vt150::mUnit.mParamStore[vt150::P_K2_OPEN_STEP] = c.step2;
         vt150::CBoss* boss = NewBoss();
@@ -726,20 +718,13 @@ TEST_F(Vt150Forged, OnlyTheGunWhoseArmComesBackLastEarnsItsBit) {
         int guns = 2;
         for (int f = 0; f < 3000 && guns > 0; ++f) {
             Play(1);
-            guns = 0;
-            for (list.Begin(vt150::GUN_LAYER); !list.IsEnd(); list.Next()) {
-                guns += dynamic_cast<vt150::CGun*>(list.GetCurrent()) != nullptr;
-            }
+            guns = Count<vt150::CGun>(vt150::GUN_LAYER);
         }
         ASSERT_EQ(guns, 0);
         EXPECT_EQ(vt150::mArmsAttached, 3u);
         Play(std::max(vt150::Param(vt150::P_K1_END_TIMER), vt150::Param(vt150::P_K2_END_TIMER)) + 4);
         EXPECT_EQ(vt150::mAttackBits & 0xFFu, c.earned);
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        log.clear();
-        list.Clear();
-        vt150::Release();
-        rig.reset();
+        End();
     }
 }
 
@@ -747,8 +732,7 @@ TEST_F(Vt150Forged, OnlyTheGunWhoseArmComesBackLastEarnsItsBit) {
 // does not dive meanwhile; lined up within the dive range it stops, bursts ten shots when the countdown
 // reaches the burst value, spreads its wings, flies off and earns its bit only as it leaves.
 TEST_F(Vt150Forged, TheDivingFlierFleesThenDivesAndEarnsItsBitLeaving) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     auto& p = vt150::mUnit.mParamStore;
     p[vt150::P_F5_FLEE_RANGE] = 40 * 40;
     p[vt150::P_F5_DIVE_RANGE] = 150 * 150;
@@ -756,13 +740,7 @@ TEST_F(Vt150Forged, TheDivingFlierFleesThenDivesAndEarnsItsBitLeaving) {
     p[vt150::P_F_COOL] = 0;
     p[vt150::P_F5_COUNTDOWN] = 30;
     p[vt150::P_F5_BURST_AT] = 12;
-    auto shots = [this] {
-        int n = 0;
-        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-            n += dynamic_cast<vt150::CAttack512Shot*>(list.GetCurrent()) != nullptr;
-        }
-        return n;
-    };
+    auto shots = [this] { return Count<vt150::CAttack512Shot>(SHOT_LAYER); };
     {
         // Flee: the marker 20 px ahead, lined up and well within the dive range too.
         vlt::mMarkerX = 340;
@@ -821,38 +799,26 @@ TEST_F(Vt150Forged, TheDivingFlierFleesThenDivesAndEarnsItsBitLeaving) {
         EXPECT_NE(vt150::mAttackBits & vt150::ATTACK_FLIER_512, 0u);
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // A dive's countdown, the first diver's burst frame and the second's firing window and period play as
 // long as they are given, far past a few seconds.
 TEST_F(Vt150Forged, ADiversCountdownAndFiringWindowPlayAsLongAsTheyAreGiven) {
-    StartStage(21, DIFFICULTY_NORMAL);
-    std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
-    values[vt150::P_F_COOL] = 0;
-    for (int field : {vt150::P_F5_FLEE_RANGE, vt150::P_F10_FLEE_RANGE}) {
-        values[static_cast<size_t>(field)] = 40 * 40;
-    }
-    for (int field : {vt150::P_F5_DIVE_RANGE, vt150::P_F10_DIVE_RANGE}) {
-        values[static_cast<size_t>(field)] = 150 * 150;
-    }
-    values[vt150::P_F5_COUNTDOWN] = 2000;
-    values[vt150::P_F5_BURST_AT] = 1000;
-    values[vt150::P_F10_COUNTDOWN] = 2000;
-    values[vt150::P_F10_FIRE_LOW] = 100;
-    values[vt150::P_F10_FIRE_HIGH] = 1900;
-    values[vt150::P_F10_FIRE_PERIOD] = 700;
-    AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
-                "vt150");
+    Begin();
+    AdoptNormal({{vt150::P_F_COOL, 0},
+                 {vt150::P_F5_FLEE_RANGE, 40 * 40},
+                 {vt150::P_F10_FLEE_RANGE, 40 * 40},
+                 {vt150::P_F5_DIVE_RANGE, 150 * 150},
+                 {vt150::P_F10_DIVE_RANGE, 150 * 150},
+                 {vt150::P_F5_COUNTDOWN, 2000},
+                 {vt150::P_F5_BURST_AT, 1000},
+                 {vt150::P_F10_COUNTDOWN, 2000},
+                 {vt150::P_F10_FIRE_LOW, 100},
+                 {vt150::P_F10_FIRE_HIGH, 1900},
+                 {vt150::P_F10_FIRE_PERIOD, 700}});
     // The dive's updates (from 1) in which new shots came, and how many.
-    auto shots = [this] {
-        int n = 0;
-        for (list.Begin(SHOT_LAYER); !list.IsEnd(); list.Next()) {
-            ++n;
-        }
-        return n;
-    };
+    auto shots = [this] { return Count<CTask>(SHOT_LAYER); };
     auto fired = [this, &shots](vt150::CDiver& flier) {
         std::vector<std::pair<int, int>> volleys;
         vlt::mMarkerX = 320;
@@ -880,8 +846,7 @@ TEST_F(Vt150Forged, ADiversCountdownAndFiringWindowPlayAsLongAsTheyAreGiven) {
         EXPECT_EQ(fired(flier), (std::vector<std::pair<int, int>>{{601, 3}, {1301, 3}}));
     }
     list.Clear();
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // The lock-on gun's first volley: after a missile that arrived its bullets home and burst on the point;
@@ -891,10 +856,7 @@ TEST_F(Vt150Forged, AnErasedMissilesVolleyFliesStraightWithoutBlasts) {
     const bool bombs[] = {false, true};
     for (const bool bomb : bombs) {
         SCOPED_TRACE(bomb);
-        testing_support::HookRecorder hooks;
-        StartStage(21, DIFFICULTY_NORMAL);
-        vlt::mMarkerX = 320;
-        vlt::mMarkerY = 400;
+        Begin(320, 400);
         auto gun = std::make_unique<vt150::CAttack128>(vt150::SLOT_PART, 320 << 16, 100 << 16);
         int f = 0;
         for (; f < 2000 && gun->m_state != 5; ++f) { // the first IMPACT: the missile in flight
@@ -915,10 +877,7 @@ TEST_F(Vt150Forged, AnErasedMissilesVolleyFliesStraightWithoutBlasts) {
             ASSERT_TRUE(gun->Update());
             list.Flush();
             if (sparks < 0 && gun->m_state == 6) {
-                sparks = 0;
-                for (list.Begin(4); !list.IsEnd(); list.Next()) {
-                    sparks += dynamic_cast<CSpark8*>(list.GetCurrent()) != nullptr;
-                }
+                sparks = Count<CSpark8>(4);
             }
             for (list.Begin(vt150::Param(vt150::P_K8_BULLET_LAYER)); !list.IsEnd(); list.Next()) {
                 if (auto* b = dynamic_cast<vt150::CAttack128Bullet*>(list.GetCurrent()); b && b->m_age == 0) {
@@ -926,9 +885,8 @@ TEST_F(Vt150Forged, AnErasedMissilesVolleyFliesStraightWithoutBlasts) {
                 }
             }
             Frame();
-            for (list.Begin(vt150::Param(vt150::P_K8_BLAST_LAYER)); !list.IsEnd(); list.Next()) {
-                blasts += dynamic_cast<vt150::CAttack128Blast*>(list.GetCurrent()) != nullptr;
-            }
+            blasts +=
+                Count<vt150::CAttack128Blast>(static_cast<uint32_t>(vt150::Param(vt150::P_K8_BLAST_LAYER)));
             if (!bomb && gun->m_state == 8) {
                 ASSERT_LT(gun->m_frame, 120); // every homing bullet arrives
             }
@@ -943,21 +901,15 @@ TEST_F(Vt150Forged, AnErasedMissilesVolleyFliesStraightWithoutBlasts) {
         } else {
             EXPECT_GT(blasts, 0);
         }
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
         gun.reset();
-        list.Clear();
-        vt150::Release();
-        rig.reset();
+        End();
     }
 }
 
 // A volley whose bullets never all arrive (culled after their age, their flags left set) leaves GATHER
 // on its 120th frame: the sight is released and the next lock starts on the marker's point.
 TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 320;
-    vlt::mMarkerY = 400;
+    Begin(320, 400);
     auto gun = std::make_unique<vt150::CAttack128>(vt150::SLOT_PART, 320 << 16, 100 << 16);
     for (int f = 0; f < 2000 && gun->m_state != 8; ++f) {
         ASSERT_TRUE(gun->Update());
@@ -978,10 +930,8 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
     EXPECT_EQ(gun->m_state, 9);
     EXPECT_EQ(gun->m_targetX, 100 << 16);
     EXPECT_EQ(gun->m_targetY, 300 << 16);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
     gun.reset();
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // The guns' waits, firing lengths, beam and launch frames and end timers, the speeds of the culled shots
@@ -990,7 +940,7 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
 // a gun's steps and largest turns from 0, the steps of what ends by its age from 0, and offsets, sweeps and
 // turns up to what 32 bits carry.
 TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         int field;
         int32_t value;
@@ -1117,23 +1067,18 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_K8_BULLET_SPEED, -1},
         {vt150::P_K8_BULLET_SPEED, INT32_MAX},
     };
-    const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        std::vector<int32_t> values = forged;
-        values[static_cast<size_t>(c.field)] = c.value;
-        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
-                    "vt150");
+        AdoptNormal({{c.field, c.value}});
         EXPECT_EQ(vt150::Param(c.field), c.value);
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // The flame gun's first gap is its least gap and a draw below its range: the sum does not wrap (a gap past
 // 32 bits is the greatest count), and a gap below 0 is kept, so that the gun fires no fireball.
 TEST_F(Vt150Forged, TheFlameGunsGapIsTheLeastGapAndADrawWithoutWrapping) {
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         int32_t least, range;
         int32_t gap; // the first gap
@@ -1142,15 +1087,10 @@ TEST_F(Vt150Forged, TheFlameGunsGapIsTheLeastGapAndADrawWithoutWrapping) {
         {20, 1, 20}, {INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MAX - 5, 100, INT32_MAX},
         {-1, 1, -1}, {INT32_MIN, 1, INT32_MIN},
     };
-    const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.least) + " " + std::to_string(c.range));
-        std::vector<int32_t> values = forged;
-        values[vt150::P_FIRE_WAIT] = 0;
-        values[vt150::P_K7_LEAST_GAP] = c.least;
-        values[vt150::P_K7_GAP_RANGE] = c.range;
-        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
-                    "vt150");
+        AdoptNormal(
+            {{vt150::P_FIRE_WAIT, 0}, {vt150::P_K7_LEAST_GAP, c.least}, {vt150::P_K7_GAP_RANGE, c.range}});
         vt150::CAttack64 gun(0, 0, 0);
         gun.m_state = 2; // WAIT, the arm out and the gun open
         gun.m_frame = 0;
@@ -1159,18 +1099,14 @@ TEST_F(Vt150Forged, TheFlameGunsGapIsTheLeastGapAndADrawWithoutWrapping) {
         EXPECT_EQ(gun.m_fireCount, c.gap);
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // An arm's gun leaves its WAIT when its frames there equal its wait: the field for arm 0, twice the field
 // for arm 1 (counted past 32 bits), so a wait of 0 fires at once and one below 0 never (the boss's ceiling
 // ends the attack).
 TEST_F(Vt150Forged, AnArmsGunFiresWhenItsWaitIsMet) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 320;
-    vlt::mMarkerY = 400;
+    Begin(320, 400);
     struct Case {
         int32_t wait;
         int slot;
@@ -1184,13 +1120,9 @@ TEST_F(Vt150Forged, AnArmsGunFiresWhenItsWaitIsMet) {
         {-1, 0, -1, -1},
         {1 << 30, 1, int64_t{1} << 31, -1},
     };
-    const std::vector<int32_t> forged = forge::Vt150Params(forge::VT150_NORMAL);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.wait) + " arm " + std::to_string(c.slot));
-        std::vector<int32_t> values = forged;
-        values[vt150::P_FIRE_WAIT] = c.wait;
-        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
-                    "vt150");
+        AdoptNormal({{vt150::P_FIRE_WAIT, c.wait}});
         vt150::CAttack1 gun(c.slot, 0, 0);
         EXPECT_EQ(gun.m_wait, c.armWait);
         gun.m_state = 2; // WAIT, the arm out and the gun open
@@ -1208,21 +1140,15 @@ TEST_F(Vt150Forged, AnArmsGunFiresWhenItsWaitIsMet) {
         }
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // A kind-2 shot faster than the field is wide turns back at every wall test while it bounces: it goes to and
 // fro between two points, one outside the field. At the fastest step the load keeps, both points and the
 // first straight step after its bouncing age stay in 32 bits, and that step takes it out.
 TEST_F(Vt150Forged, TheFastestSweepersShotGoesToAndFroThenLeaves) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    std::vector<int32_t> values = forge::Vt150Params(forge::VT150_NORMAL);
-    values[vt150::P_K2_SPEED] = INT32_MAX;
-    values[vt150::P_K2_BOUNCE_AGE] = 9;
-    AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
-                "vt150");
+    Begin();
+    AdoptNormal({{vt150::P_K2_SPEED, INT32_MAX}, {vt150::P_K2_BOUNCE_AGE, 9}});
     log.clear();
     const int32_t speed = vt150::Param(vt150::P_K2_SPEED);
     ASSERT_GT(speed, 15000 << 16);
@@ -1237,17 +1163,13 @@ TEST_F(Vt150Forged, TheFastestSweepersShotGoesToAndFroThenLeaves) {
         }
         EXPECT_FALSE(shot.Update());
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // A gun's reach, opening, closing and turning steps of 1 move it by a unit a frame, and the largest the load
 // keeps end the state in one update, in 32 bits.
 TEST_F(Vt150Forged, AGunsStepsOfOneMoveItAUnitAndTheLargestEndTheStateAtOnce) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 320;
-    vlt::mMarkerY = 400;
+    Begin(320, 400);
     enum What { REACH, OPEN, AIM };
     struct Case {
         int kind;
@@ -1309,8 +1231,7 @@ TEST_F(Vt150Forged, AGunsStepsOfOneMoveItAUnitAndTheLargestEndTheStateAtOnce) {
         }
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // A gun's reach, opening, closing or beam-width step of 0, or a largest turn of 0, loads as given and holds
@@ -1348,8 +1269,7 @@ TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesThe
     };
     constexpr int kHeld = 480;
     auto play = [&](const Case& c) {
-        SeedRandom1(1515);
-        StartStage(21, DIFFICULTY_NORMAL);
+        BeginSeeded();
         const auto bit = static_cast<int32_t>(1u << (c.kind - 1));
         // No flier; the beam gun's stop frame never met, so that only the step or turn holds the guns.
         AdoptNormal({{c.field, 0},
@@ -1364,17 +1284,7 @@ TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesThe
             Play(1);
         }
         ASSERT_TRUE(boss->m_state & BS_ATTACK);
-        auto guns = [&] {
-            std::vector<vt150::CGun*> found;
-            for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
-                for (list.Begin(layer); !list.IsEnd(); list.Next()) {
-                    if (auto* gun = dynamic_cast<vt150::CGun*>(list.GetCurrent())) {
-                        found.push_back(gun);
-                    }
-                }
-            }
-            return found;
-        };
+        auto guns = [&] { return FoundAnywhere<vt150::CGun>(); };
         const int32_t home = vt150::FacingLeft() ? 2048 : 0;
         int32_t held = 0; // a reach, an opening or a width from 0
         if (c.what == AIM) {
@@ -1429,14 +1339,9 @@ TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " field " + std::to_string(c.field));
-        testing_support::HookRecorder hooks;
         play(c);
         vlt::mStageClear = 0;
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
-        log.clear();
-        list.Clear();
-        vt150::Release();
-        rig.reset();
+        End();
     }
 }
 
@@ -1444,10 +1349,7 @@ TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesThe
 // fireballs follow; a turn of 0 or below (the lowest too, which has no negation) never does, so it fires
 // none for as long as it fires.
 TEST_F(Vt150Forged, AFlameGunThatCannotTurnNeverComesOntoTheMarker) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 320;
-    vlt::mMarkerY = 400;
+    Begin(320, 400);
     struct Case {
         int32_t turn;
         bool onMarker;
@@ -1467,11 +1369,7 @@ TEST_F(Vt150Forged, AFlameGunThatCannotTurnNeverComesOntoTheMarker) {
         for (int f = 0; f < 120; ++f) {
             ASSERT_TRUE(gun.Update());
             list.Flush();
-            for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
-                for (list.Begin(layer); !list.IsEnd(); list.Next()) {
-                    fireballs += dynamic_cast<vt150::CAttack64Fireball*>(list.GetCurrent()) != nullptr;
-                }
-            }
+            fireballs += static_cast<int>(FoundAnywhere<vt150::CAttack64Fireball>().size());
             list.Clear();
         }
         EXPECT_EQ(gun.m_state, 3); // still firing
@@ -1481,8 +1379,7 @@ TEST_F(Vt150Forged, AFlameGunThatCannotTurnNeverComesOntoTheMarker) {
             EXPECT_EQ(gun.m_aim, 0);
         }
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // What ends by its age (the mines, the lock-on gun's smoke, trail marks and blast, the diver's shot's puffs,
@@ -1490,10 +1387,7 @@ TEST_F(Vt150Forged, AFlameGunThatCannotTurnNeverComesOntoTheMarker) {
 // on its first cell or scale at a step of 0, and at the largest step the load keeps it ends, or is full
 // size, at its first update (in 32 bits): the fireball then holds its size at the top and ends at the next.
 TEST_F(Vt150Forged, AStepOfZeroKeepsTheFirstCellOrScaleAndTheLargestEndsAtOnce) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 100;
-    vlt::mMarkerY = 400;
+    Begin(100, 400);
     constexpr int32_t kEnds = -1;
     static constexpr int32_t x = 320 << 16, y = 200 << 16;
     struct Case {
@@ -1568,16 +1462,14 @@ TEST_F(Vt150Forged, AStepOfZeroKeepsTheFirstCellOrScaleAndTheLargestEndsAtOnce) 
         }
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // The sweeping guns' step of either sign: kind 7's sweeps toward the marker's side at a step above 0, the
 // other way below 0, and holds the aim at 0; at the largest step of either kind the sweep goes to and fro
 // between its aim and one step off it, in 32 bits.
 TEST_F(Vt150Forged, TheSweepGoesEitherWayOrNowhereByItsStep) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     vlt::mMarkerX = 400;
     vlt::mMarkerY = 300; // below and right of the gun: the first sweep goes the positive way
     constexpr int32_t kTop = INT32_MAX - 512;
@@ -1611,15 +1503,13 @@ TEST_F(Vt150Forged, TheSweepGoesEitherWayOrNowhereByItsStep) {
         }
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // A diver's flee and dive ranges are squared distances of any value, compared in 64 bits: one above what
 // the field's width squares makes it flee, or dive, from as far as it is; 0 or below never.
 TEST_F(Vt150Forged, ADiversRangesAreSquaredDistancesOfAnyValue) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         int kind; // 512 or 1024
         int32_t flee, dive;
@@ -1645,26 +1535,18 @@ TEST_F(Vt150Forged, ADiversRangesAreSquaredDistancesOfAnyValue) {
                      {vt150::P_F_COOL, 0}});
         vlt::mMarkerX = c.markerX;
         vlt::mMarkerY = 240;
-        std::unique_ptr<vt150::CDiver> diver;
-        if (first) {
-            diver = std::make_unique<vt150::CAttack512>(c.diverX << 16, 240 << 16, 0);
-        } else {
-            diver = std::make_unique<vt150::CAttack1024>(c.diverX << 16, 240 << 16, 0);
-        }
+        const std::unique_ptr<vt150::CDiver> diver = NewDiver(c.kind, c.diverX << 16, 240 << 16, 0);
         ASSERT_TRUE(diver->Update());
         EXPECT_EQ(diver->m_mode, c.mode);
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // The boss's wander while its guns fire takes the block's speed: at 0 it stands from the moment its first
 // gun fires until the attack ends.
 TEST_F(Vt150Forged, AnAttackSpeedOfZeroStandsTheBossWhileItsGunsFire) {
-    testing_support::HookRecorder hooks;
-    SeedRandom1(1515);
-    StartStage(21, DIFFICULTY_NORMAL);
+    BeginSeeded();
     AdoptNormal({{vt150::P_ATTACK_SPEED, 0},
                  {vt150::P_ARM_MASK_0, vt150::ATTACK_GUN_1},
                  {vt150::P_ARM_MASK_1, vt150::ATTACK_GUN_1},
@@ -1683,9 +1565,7 @@ TEST_F(Vt150Forged, AnAttackSpeedOfZeroStandsTheBossWhileItsGunsFire) {
         ASSERT_EQ(boss->m_x, x) << k;
         ASSERT_EQ(boss->m_y, y) << k;
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    list.Clear();
-    vt150::Release();
+    End();
 }
 
 // The runner and the lock-on gun's arrived missile are culled by nothing while they fly: a runner that
@@ -1693,10 +1573,7 @@ TEST_F(Vt150Forged, AnAttackSpeedOfZeroStandsTheBossWhileItsGunsFire) {
 // are held at the edge of 32 bits. A runner of speed 0 that neither slows below 0 nor speeds up stands where
 // it started.
 TEST_F(Vt150Forged, UncutFliersAreHeldInThirtyTwoBitsAndARunnerOfSpeedZeroStands) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 100;
-    vlt::mMarkerY = 400;
+    Begin(100, 400);
     {
         AdoptNormal({{vt150::P_R_TURN, 0},
                      {vt150::P_R_SPEED, 16 << 16},
@@ -1733,15 +1610,13 @@ TEST_F(Vt150Forged, UncutFliersAreHeldInThirtyTwoBitsAndARunnerOfSpeedZeroStands
         EXPECT_EQ(missile.m_y, 240 << 16);
     }
     list.Clear();
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // The chip that an erased shot of the second diver leaves flies at the block's chip speed, of either sign;
 // at 0 it stays where the shot was.
 TEST_F(Vt150Forged, AnErasedDiverShotsChipFliesAtTheChipSpeed) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     for (const int32_t speed : {3 << 16, 0, -(3 << 16)}) {
         SCOPED_TRACE(speed);
         AdoptNormal({{vt150::P_F10_CHIP_SPEED, speed}});
@@ -1759,16 +1634,14 @@ TEST_F(Vt150Forged, AnErasedDiverShotsChipFliesAtTheChipSpeed) {
         EXPECT_EQ(chip->mVY, 0);
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // A trail mark shows once its phase reaches its delay, compared in 64 bits: a delay of 0 shows it from its
 // birth, one of 4.0 below 0 or less ends it at once, and one at the top of 32 bits keeps it unseen until
 // its phase, held there, reaches it: it then shows its first stage for good.
 TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
+    Begin();
     struct Case {
         int32_t delay;
         int32_t step; // of its phase
@@ -1798,17 +1671,13 @@ TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
         EXPECT_EQ(alive, c.alive);
         EXPECT_EQ(mark.m_blink > 0, c.shown);
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // A diver chases at the block's speed of any value, culled by nothing until it dives: at 0 it stands, below
 // 0 it backs away from the marker, and one that cannot turn flies on, held at the edge of 32 bits.
 TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 600;
-    vlt::mMarkerY = 240;
+    Begin(600, 240);
     struct Case {
         int kind; // 512 or 1024
         int32_t speed, turn;
@@ -1828,12 +1697,7 @@ TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
                      {first ? vt150::P_F5_FLEE_RANGE : vt150::P_F10_FLEE_RANGE, 0},
                      {vt150::P_F_COOL, -1}}); // it never dives
         ASSERT_EQ(vt150::Param(first ? vt150::P_F5_SPEED : vt150::P_F10_SPEED), c.speed);
-        std::unique_ptr<vt150::CDiver> diver;
-        if (first) {
-            diver = std::make_unique<vt150::CAttack512>(100 << 16, 240 << 16, c.angle);
-        } else {
-            diver = std::make_unique<vt150::CAttack1024>(100 << 16, 240 << 16, c.angle);
-        }
+        const std::unique_ptr<vt150::CDiver> diver = NewDiver(c.kind, 100 << 16, 240 << 16, c.angle);
         for (int f = 0; f < 3000; ++f) {
             ASSERT_TRUE(diver->Update()) << f;
             ASSERT_EQ(diver->m_mode, 0) << f;
@@ -1842,18 +1706,14 @@ TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
         EXPECT_EQ(diver->m_y, c.y);
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 // The lock-on gun's bullets fly at the block's speed of any value, in steps of a pixel: at 0 or below they
 // stand where they left (and their gather ends by its frame), and at the greatest they reach their point
 // in their first update.
 TEST_F(Vt150Forged, ALockOnBulletsSpeedOfAnyValue) {
-    testing_support::HookRecorder hooks;
-    StartStage(21, DIFFICULTY_NORMAL);
-    vlt::mMarkerX = 600;
-    vlt::mMarkerY = 440;
+    Begin(600, 440);
     struct Case {
         int32_t speed;
         int updates;
@@ -1880,8 +1740,7 @@ TEST_F(Vt150Forged, ALockOnBulletsSpeedOfAnyValue) {
         EXPECT_EQ((*flags)[0], c.arrived ? 0 : 1);
         list.Clear();
     }
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    vt150::Release();
+    End();
 }
 
 } // namespace
