@@ -1,7 +1,7 @@
 // Unit vt130's forged parameter columns keep the reading rules; the fields the rules leave at the edge of
 // their own steps play as loaded: a fast return swings about its point and never arrives (the ceiling
-// frees the boss), and the movers that are never culled keep their places in wrapping sums however far
-// they fly.
+// frees the boss), one below 0 flies away, and the movers that are never culled keep their places in
+// wrapping sums however far they fly.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -103,6 +103,22 @@ TEST_F(Vt130ParamsTest, AReturnFasterThanItsArrivalBoxSwingsAboutThePointForEver
             ASSERT_LE(off, c.farthest) << update;
         }
     }
+}
+
+// Below 0 a returning part flies away from its point, a step a frame.
+TEST_F(Vt130ParamsTest, AReturnBelowZeroFliesAwayFromThePoint) {
+    UseParams({{P_PART_TURN, 4096}, {P_PART_RETURN, -(100 << 16)}});
+    CBodyPart part(0, 100 << 16, 200 << 16, 0);
+    part.SetMode(BP_LAUNCHED);
+    part.SetPose(300 << 16, 200 << 16, 2048);
+    part.ReturnHome();
+    part.Update(); // faces the point
+    for (int update = 1; update <= 300; ++update) {
+        part.Update();
+        ASSERT_EQ(part.m_x, (100 - 100 * update) * 65536) << update;
+        ASSERT_EQ(part.m_y, 200 << 16);
+    }
+    EXPECT_EQ(part.GetMode(), BP_RETURNING);
 }
 
 // The orbiting parts never reach their orbits nor their homes, so the attack never ends by itself: the
