@@ -74,11 +74,16 @@ const UnitResources kResources =
 // value: one never met holds its step or its beam (the boss's ceiling frees the boss; the stage's end takes
 // the rest). A turn, a speed or a growth of 0 that leaves a part, a ring or a gathering short of its goal
 // holds that stage the same way: the boss stands through it. The movers that are never culled (the parts,
-// the walkers, the waves, the rings) keep their places in 16.16: each such rule says what it keeps.
+// the walkers, the waves) keep their places in wrapping 32-bit sums, so their speeds need only keep their
+// own steps defined; the rings keep theirs in 16.16: each such rule says what it keeps.
 inline constexpr int32_t FRAMES_MAX = 1200;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
-inline constexpr int32_t AGE_STEP_MIN = 1 << 10; // 1/64 cell a frame
-inline constexpr int32_t OFFSET_MAX = 256;
+// A speed StepX carries: below it the speed's top 24 bits times a whole cosine leave 32 bits.
+inline constexpr int32_t STEP_SPEED_LEAST = -(INT32_MAX - 255);
+// A wave lives at most this many frames: its frame rises by 1/16 cell a frame or more (the step's rules).
+inline constexpr int32_t WAVE_LIFE_MAX = WAVE_FRAMES << 4;
+// A wave's speed, grown for each frame of its life by at most the growth's bound, stays in 32 bits.
+inline constexpr int32_t WAVE_SPEED_GROW_MAX = 2048;
+inline constexpr int32_t WAVE_SPEED_MAX = INT32_MAX - WAVE_LIFE_MAX * WAVE_SPEED_GROW_MAX;
 // An angle step added to an angle of 0 .. 4095 before it is wrapped.
 inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
 // The spins: a draw below the range plus the spin, perhaps negated, then added to a wrapped angle.
@@ -116,17 +121,19 @@ const ParamRule kRules[] = {
     // 0: a part never opens; below 0 it closes at once when opened and opens when closed.
     RangeRule(P_PART_ANIM, -PART_ANIM_MAX, PART_ANIM_MAX),
     AnyRule(P_PART_WAIT), // only compared with the part's count: one never met never takes off
-    // A part is never culled: from the fastest take-off the least brake stops it within 8,192 pixels, and
-    // below a stopping speed under 0 its last step back is a brake at most. At 0 or below it never leaves.
-    RangeRule(P_PART_SPEED, INT32_MIN, SPEED_MAX),
-    {P_PART_BRAKE, PARAM_RANGE, AGE_STEP_MIN, SPEED_MAX},
+    // Stepped only while above 0 (at 0 or below the part never leaves); its place wraps.
+    AnyRule(P_PART_SPEED),
+    // Taken from a speed above 0 and held at the stopping speed: below 0 the speed would climb out of 32
+    // bits; 0 keeps the take-off speed, the part flying on until an attack sends it home. Under a stopping
+    // speed below 0 the last step is 1 less the brake at most, which StepX carries.
+    {P_PART_BRAKE, PARAM_RANGE, 0, 1 - STEP_SPEED_LEAST},
     // The speed is held at it or above and stops there: at the take-off speed or above, on the first step.
     AnyRule(P_PART_STOP),
     TurnLimitRule(P_PART_TURN),
-    // Stepped toward a point and arrived within 4 pixels: a faster part may swing past its home for ever,
-    // never attached again, so that every later attack that waits for the nine parts waits for the stage's
-    // end; below 0 it flies away for ever (never culled); 0: it stays out, the boss standing.
-    RangeRule(P_PART_RETURN, 0, 4 << 16),
+    // Stepped toward a point and arrived within 4 pixels: a faster part swings about it within a step,
+    // never arriving (the ceiling frees the boss); below 0 it flies away, its place wrapping; 0: it stays
+    // out, the boss standing. Only StepX's own product bounds it.
+    RangeRule(P_PART_RETURN, STEP_SPEED_LEAST, INT32_MAX),
     // Added to a scale of at most 1.0 and held there; below 0 the scale would shrink without end.
     RangeRule(P_PART_GROW, 0, INT32_MAX - (1 << 16)),
     // The cell in the minion's 8: below 0 it falls under cell 0, above a whole loop the wrap misses it.
@@ -150,11 +157,9 @@ const ParamRule kRules[] = {
     {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
     AnyRule(P_A2_WAVE_PERIOD),
     TurnLimitRule(P_A2_TURN),
-    // Walkers are never culled: up to the home frame's 1,200 frames at 16 pixels (below 0: forward).
-    RangeRule(P_A2_SPEED, -SPEED_MAX, SPEED_MAX),
-    // Waves are never culled: one starts this far from its walker and flies for about 400 frames at up to
-    // 16 + 12.5 pixels a frame, which the walkers' reach leaves room for in 16.16.
-    {P_WAVE_AHEAD, PARAM_RANGE, -OFFSET_MAX, OFFSET_MAX},
+    // Walkers are never culled and their places wrap: only StepX's own product bounds it (below 0: forward).
+    RangeRule(P_A2_SPEED, STEP_SPEED_LEAST, INT32_MAX),
+    AnyRule(P_WAVE_AHEAD), // a 64-bit product added to the walker's wrapping place
     // A wave ends only at its last cell: its step starts at 1/16 cell or more and grows by at least what
     // the slowing takes, so its frame only rises and it ends within about 400 frames; a greater step is
     // added to a frame below 25 cells and grown by a frame's growth.
@@ -168,9 +173,10 @@ const ParamRule kRules[] = {
     // The held step, as the first: 1/16 cell or more, added to a frame below 25 cells.
     RangeRule(P_WAVE_HOLD_STEP, 1 << 12, INT32_MAX - (WAVE_FRAMES << 16)),
     AnyRule(P_WAVE_HARM), // only compared with the wave's frame: 0 or below, never harmful
-    // Either way: about 400 frames (the step's bound) at up to 16 + 12.5 pixels a frame.
-    RangeRule(P_WAVE_SPEED, -SPEED_MAX, SPEED_MAX),
-    RangeRule(P_WAVE_SPEED_GROW, -2048, 2048),
+    // Either way, its place wrapping: the speed with a growth added each frame of the wave's life stays in
+    // 32 bits (the growth's bound is what the speed's leaves room for).
+    RangeRule(P_WAVE_SPEED, -WAVE_SPEED_MAX, WAVE_SPEED_MAX),
+    RangeRule(P_WAVE_SPEED_GROW, -WAVE_SPEED_GROW_MAX, WAVE_SPEED_GROW_MAX),
     AnyRule(P_A4_START),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_STOP),
@@ -184,10 +190,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_LAUNCH),
     AnyRule(P_A16_END_TIMER),
     TurnLimitRule(P_A16_TURN), // 0: the parts never face the middle and the gathering waits
-    // The parts fly on along their headings until they arrive: a box narrower than the fastest step (4
-    // pixels) lets one fly past the middle for ever (never culled).
-    AtLeastRule(P_A16_ARRIVE, 4),
-    RangeRule(P_A16_SPEED, 0, 4 << 16), // below 0 away from the middle for ever; 0: the gathering waits
+    // The parts fly on along their headings, their places wrapping, until they arrive: a box narrower than
+    // a step (0 or below: none) may let one fly past the middle for ever, the gathering waiting.
+    AnyRule(P_A16_ARRIVE),
+    // Below 0 away from the middle; 0: the gathering waits. Only StepX's own product bounds it.
+    RangeRule(P_A16_SPEED, STEP_SPEED_LEAST, INT32_MAX),
     // Only compared with the ring stage's frame (from 1): at 1 the parts go straight home; at 0 or below the
     // attack ends at once and leaves them out until an attack sends them home.
     AnyRule(P_A16_RINGS),
