@@ -106,15 +106,16 @@ const ParamRule kRules[] = {
     UnreadRule(40),
     UnreadRule(41),
     // The beam moves on a wrapping coordinate, so a segment of any length or sign is its step (one that
-    // rounds to 0 stands until an erase or the stage's clear). Its hit test and draw walk head steps x
-    // (hold + 1) segments every frame, and an erase makes three tasks and ten draws for each: 4 x 241 = 964.
+    // rounds to 0 stands until an erase or the stage's clear).
     AnyRule(P_BEAM_SEGMENT),
     // 0 stands with no segments until an erase or the stage's clear; below 0 the head runs behind the tail
-    // and the walk from the tail meets it only after up to 2^32 steps in one frame.
+    // and the walk from the tail meets it only after up to 2^32 steps in one frame. Every frame the hit
+    // test and the draw walk head steps x (hold + 1) segments, and an erase makes three tasks and ten
+    // draws for each: the two tops keep that to 4 x 241 = 964 segments a frame.
     RangeRule(P_BEAM_HEAD_STEPS, 0, 4),
     UnreadRule(44),
     // Only compared with the beam's age: below 0 its tail runs with the head from the first frame (no
-    // segments); the top keeps the walk at 964 segments a frame (see the segment).
+    // segments); the top keeps the walk to 964 segments a frame (see the head steps).
     RangeRule(P_BEAM_HOLD, INT32_MIN, 240),
     StepRule(P_HOMING_SPEED), // culled near the field
     AnyRule(P_HOMING_TURNS),
@@ -130,7 +131,7 @@ const ParamRule kRules[] = {
     {P_DRUM_COUNT, PARAM_COUNT, 64}, // the release order holds 64 drums
     AnyRule(P_DRUM_LAUNCH),
     AnyRule(P_DRUM_PERIOD),
-    AtLeastRule(P_DRUM_SPREAD, 1),  // a bound of Random1
+    AtLeastRule(P_DRUM_SPREAD, 1),  // a bound of Random1, which has no draw from 0 (it logs the fault)
     {P_DRUM_RISE, PARAM_COUNT, 99}, // its scale divides by 100 less the rise frame
     // Only compared with a phase's count, which starts at 1: one below 1 is never met, and the drum flies
     // (or hovers) on until an erase or the stage's clear; a fall frame below 1 or past the life makes no

@@ -579,6 +579,8 @@ TEST_F(Vt010AttackTest, BeamsRunTheirFieldsAsLoaded) {
         }
         EXPECT_EQ(lives, c.lives);
         if (lives == 5000) {
+            beam.m_age = INT32_MAX; // as after 2^31 frames of standing: its age does not run out of 32 bits
+            EXPECT_TRUE(beam.Update());
             vlt::mEraseState = 1;
             EXPECT_FALSE(beam.Update());
             vlt::mEraseState = 0;
