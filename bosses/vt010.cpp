@@ -9,6 +9,7 @@
 #include "bosses/vt010_attacks.h"
 #include "bosses/vt010_unit.h"
 #include "platform/error_log.h"
+#include "play/field_map.h"
 #include "play/mission.h"
 
 namespace vt010 {
@@ -50,16 +51,17 @@ const UnitResources kResources =
 // by their remainder (0 never comes, a negative one on the multiples of its size), so both take every value:
 // a moment that never comes leaves the attack to the boss's attack ceiling or the stage's end. Turn steps are
 // the half width of a clamp, so they are never negative. The ring shots' brake never speeds them up, since
-// nothing culls them; the burst animation moves forward. What nothing culls must not run past a 16.16
-// coordinate: the beam's head before its tail has left the screen. A drum's step is its whole way over the
-// sum of its phases, so a short sum makes it long: the drum moves on a wrapping coordinate; its rise stays
-// below the 100 its scale divides by, and its life keeps its falling scale in 32 bits. Minions walk their
-// speed through a wrapping budget, so any speed walks (0 or below stands). Shots are culled near the field,
-// so their speeds are steps (negative ones fly backwards); the accelerating shot's top is one too, and its
-// speed and acceleration are added in 64 bits before the top holds them. A drum's spread draws from a range
-// of at least 1. The tail's pairs start their spread to either side of the head (a negative one swaps the
-// sides), no farther out than a shot's step is bounded for.
-constexpr int32_t kSpreadMost = 1024;
+// nothing culls them; the burst animation moves forward. Nothing culls the beam's head either, so the beam
+// moves on a wrapping coordinate; its length in segments is walked every frame. A drum's step is its whole
+// way over the sum of its phases, so a short sum makes it long: the drum moves on a wrapping coordinate; its
+// rise stays below the 100 its scale divides by, and its life keeps its falling scale in 32 bits. Minions
+// walk their speed through a wrapping budget, so any speed walks (0 or below stands). Shots are culled near
+// the field, so their speeds are steps (negative ones fly backwards); the accelerating shot's top is one too,
+// and its speed and acceleration are added in 64 bits before the top holds them. A drum's spread draws from a
+// range of at least 1. The tail's pairs start their spread to either side of it (a negative one swaps the
+// sides): the tail stays in the field, and a shot's step is bounded for a start within 2,048 pixels of
+// the coordinates' origin, so the spread reaches as far as the field's width leaves of that.
+constexpr int32_t kSpreadMost = 2048 - FIELD_WIDTH;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_MINIONS, PARAM_COUNT, MINION_LIMIT},       // the minions' array
@@ -103,14 +105,19 @@ const ParamRule kRules[] = {
     UnreadRule(39),
     UnreadRule(40),
     UnreadRule(41),
-    // The beam's head is never culled: it runs hold x head steps x segment ahead before its tail moves, and
-    // at the greatest of the three it is still inside a 16.16 coordinate. A segment of a pixel or more is a
-    // step on some axis, so the tail leaves the screen and the beam ends.
-    RangeRule(P_BEAM_SEGMENT, 1 << 16, 32 << 16),
-    RangeRule(P_BEAM_HEAD_STEPS, 1, 4), // the head must run ahead of the tail for the beam to end
+    // The beam moves on a wrapping coordinate, so a segment of any length or sign is its step (one that
+    // rounds to 0 stands until an erase or the stage's clear).
+    AnyRule(P_BEAM_SEGMENT),
+    // 0 stands with no segments until an erase or the stage's clear; below 0 the head runs behind the tail
+    // and the walk from the tail meets it only after up to 2^32 steps in one frame. Every frame the hit
+    // test and the draw walk head steps x (hold + 1) segments, and an erase makes three tasks and ten
+    // draws for each: the two tops keep that to 4 x 241 = 964 segments a frame.
+    RangeRule(P_BEAM_HEAD_STEPS, 0, 4),
     UnreadRule(44),
-    RangeRule(P_BEAM_HOLD, 0, 240), // (see the segment) its hit loop walks hold x head steps a frame
-    StepRule(P_HOMING_SPEED),       // culled near the field
+    // Only compared with the beam's age: below 0 its tail runs with the head from the first frame (no
+    // segments); the top keeps the walk to 964 segments a frame (see the head steps).
+    RangeRule(P_BEAM_HOLD, INT32_MIN, 240),
+    StepRule(P_HOMING_SPEED), // culled near the field
     AnyRule(P_HOMING_TURNS),
     AtLeastRule(P_HOMING_STEP, 0), // clamps a turn to -step..step: below 0 the ends cross
     UnreadRule(49),
@@ -124,7 +131,7 @@ const ParamRule kRules[] = {
     {P_DRUM_COUNT, PARAM_COUNT, 64}, // the release order holds 64 drums
     AnyRule(P_DRUM_LAUNCH),
     AnyRule(P_DRUM_PERIOD),
-    AtLeastRule(P_DRUM_SPREAD, 1),  // a bound of Random1
+    AtLeastRule(P_DRUM_SPREAD, 1),  // a bound of Random1, which has no draw from 0 (it logs the fault)
     {P_DRUM_RISE, PARAM_COUNT, 99}, // its scale divides by 100 less the rise frame
     // Only compared with a phase's count, which starts at 1: one below 1 is never met, and the drum flies
     // (or hovers) on until an erase or the stage's clear; a fall frame below 1 or past the life makes no

@@ -44,7 +44,8 @@ void AddShot(std::unique_ptr<CTask> shot, bool atFront = true) {
 }
 
 // a + b on a 16.16 coordinate that wraps: a drum is never culled, and its step is the whole of its way
-// over the sum of its phases, which a block may make as short as it likes.
+// over the sum of its phases, which a block may make as short as it likes; nor is a beam's head, whose
+// step is a segment of any length.
 int32_t Wrapped(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
@@ -654,33 +655,39 @@ CBeam::CBeam(int32_t x, int32_t y, int32_t angle)
     const int32_t segment = Param(P_BEAM_SEGMENT);
     m_stepX = StepX(segment, angle);
     m_stepY = StepY(segment, angle);
-    const int32_t steps = Param(P_BEAM_HEAD_STEPS);
-    m_headVX = steps * m_stepX;
-    m_headVY = steps * m_stepY;
+    const uint32_t steps = static_cast<uint32_t>(Param(P_BEAM_HEAD_STEPS));
+    m_headVX = static_cast<int32_t>(steps * static_cast<uint32_t>(m_stepX));
+    m_headVY = static_cast<int32_t>(steps * static_cast<uint32_t>(m_stepY));
     PlaySe(SE_BEAM);
 }
 
 bool CBeam::Update() {
-    m_headX += m_headVX;
-    m_headY += m_headVY;
-    if (m_age > Param(P_BEAM_HOLD)) {
-        m_tailX += m_headVX;
-        m_tailY += m_headVY;
+    m_headX = Wrapped(m_headX, m_headVX);
+    m_headY = Wrapped(m_headY, m_headVY);
+    const int32_t hold = Param(P_BEAM_HOLD);
+    if (m_age > hold) {
+        m_tailX = Wrapped(m_tailX, m_headVX);
+        m_tailY = Wrapped(m_tailY, m_headVY);
         if (m_tailX < -16 * kOne || m_tailX > 655 * kOne || m_tailY < -16 * kOne || m_tailY > 495 * kOne) {
             return false;
         }
     }
-    // Head and tail lie a whole number of steps apart, the head ahead (the head step is at least one).
+    // Head and tail lie a whole number of steps apart on the wrapping coordinate, the head ahead (the head
+    // step is at least 0): at most head steps x (hold + 1) of them.
+    if (m_age <= hold) {
+        ++m_age; // only compared with the hold: it stops once past it, so a beam that stands never wraps it
+    }
     if (vlt::mEraseState == 0) {
-        for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {
+        for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
+             x = Wrapped(x, m_stepX), y = Wrapped(y, m_stepY)) {
             if (mBeamSet) {
                 vlt::mMarkerHit |= mBeamSet->HitMarker(x, y, kOne);
             }
         }
-        ++m_age;
         return true;
     }
-    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {
+    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
+         x = Wrapped(x, m_stepX), y = Wrapped(y, m_stepY)) {
         if (!vlt::mTaskList) {
             break;
         }
@@ -705,7 +712,8 @@ void CBeam::Draw() {
         return;
     }
     mBeamSet->RotateCell(0, *mBeamSet, 1, m_angle);
-    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {
+    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
+         x = Wrapped(x, m_stepX), y = Wrapped(y, m_stepY)) {
         mBeamSet->Draw(1, x, y);
         mBeamSet->DrawHitRect(x, y, kOne);
     }

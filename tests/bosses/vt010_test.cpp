@@ -100,7 +100,7 @@ std::vector<int32_t> TestParams() {
     p[P_HOMING_START] = 0, p[P_HOMING_WINDOW] = 21, p[P_HOMING_PERIOD] = 5;
     p[P_A0_BEAM] = 10, p[P_A0_VOLLEY] = 15, p[P_A0_END] = 25, p[P_A0_END_TIMER] = 3;
     p[P_A2_BEAM] = 10, p[P_A2_PAIRS] = 12, p[P_A2_OUTER_DELAY] = 3, p[P_A2_END] = 30, p[P_A2_END_TIMER] = 2;
-    p[P_BEAM_HEAD_STEPS] = 1;
+    p[P_BEAM_SEGMENT] = kOne, p[P_BEAM_HEAD_STEPS] = 1;
     p[P_HOMING_TURNS] = 10, p[P_HOMING_STEP] = 16;
     p[P_DRUM_CREDIT] = 12, p[P_DRUM_COUNT] = 2, p[P_DRUM_LAUNCH] = 0, p[P_DRUM_PERIOD] = 5;
     p[P_DRUM_SPREAD] = 1;
@@ -529,6 +529,133 @@ TEST_F(Vt010AttackTest, ShotsStepTheirSpeedsAsLoaded) {
             testing_support::ExpectStepsAlongX(std::make_unique<vt010::CStreamShot>(x, y, 0), c.x);
             break;
         }
+        m_list.Clear();
+    }
+}
+
+// A beam's head steps head steps x segment a frame from where it was made; its tail follows once the
+// beam is older than its hold, and the beam ends when the tail leaves the screen. A hold below 0 sends the
+// tail with the head from the first frame (no segments between them), a backward segment runs the beam
+// backwards, a long one carries the head round the coordinate's end, and a step of 0 (no head steps, or
+// a segment that rounds to nothing) stands until an erase.
+TEST_F(Vt010AttackTest, BeamsRunTheirFieldsAsLoaded) {
+    struct Case {
+        const char* name;
+        int32_t segment, steps, hold;
+        int32_t loadedSteps;
+        int at;               // the update whose head and tail are looked at
+        int32_t headX, tailX; // pixels after that update
+        int lives;            // updates it stays for (5000: until the erase)
+    };
+    const Case cases[] = {
+        {"hold of 3", 8 * kOne, 1, 3, 1, 10, 400, 368, 45},
+        {"hold below 0", 8 * kOne, 1, -1, 1, 10, 400, 400, 41},
+        {"lowest hold", 8 * kOne, 1, INT32_MIN, 1, 10, 400, 400, 41},
+        {"backward segment", -8 * kOne, 2, 0, 2, 10, 160, 176, 22},
+        {"segment past the coordinate's end", 30000 * kOne, 4, 240, 4, 1, 320 + 120000 - 65536 * 2, 320, 241},
+        {"no head steps", 8 * kOne, 0, 0, 0, 10, 320, 320, 5000},
+        {"head steps below 0", 8 * kOne, -3, 0, 0, 10, 320, 320, 5000},
+        {"segment of nothing", 0, 1, 5, 1, 10, 320, 320, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[vt010::P_BEAM_SEGMENT] = c.segment;
+        p[vt010::P_BEAM_HEAD_STEPS] = c.steps;
+        p[vt010::P_BEAM_HOLD] = c.hold;
+        UseParams(p);
+        EXPECT_EQ(vt010::Param(vt010::P_BEAM_SEGMENT), c.segment);
+        EXPECT_EQ(vt010::Param(vt010::P_BEAM_HEAD_STEPS), c.loadedSteps);
+        EXPECT_EQ(vt010::Param(vt010::P_BEAM_HOLD), c.hold);
+        vt010::CBeam beam(320 * kOne, 240 * kOne, 0);
+        int lives = 0;
+        while (lives < 5000 && beam.Update()) {
+            ++lives;
+            if (lives == c.at) {
+                EXPECT_EQ(beam.m_headX, c.headX * kOne);
+                EXPECT_EQ(beam.m_tailX, c.tailX * kOne);
+                EXPECT_EQ(beam.m_headY, 240 * kOne);
+            }
+        }
+        EXPECT_EQ(lives, c.lives);
+        if (lives == 5000) {
+            beam.m_age = INT32_MAX; // as after 2^31 frames of standing: its age does not run out of 32 bits
+            EXPECT_TRUE(beam.Update());
+            vlt::mEraseState = 1;
+            EXPECT_FALSE(beam.Update());
+            vlt::mEraseState = 0;
+        }
+        m_list.Clear();
+    }
+}
+
+// The held volley's V pairs and streams start their spread to either side of the tail: the shot turned to
+// the plus side (or the plus stream, made first) lies that many pixels left of the aim, the other as far
+// right, and a negative spread swaps the sides. A spread as far as a shot may start from keeps its value.
+TEST_F(Vt010AttackTest, HeldVolleyPairsStartTheirSpreadAcrossTheAim) {
+    struct Case {
+        const char* name;
+        int32_t spread;
+        int32_t loaded;
+    };
+    const Case cases[] = {
+        {"24 pixels", 24, 24},
+        {"24 pixels swapped", -24, -24},
+        {"1,408 pixels", 1408, 1408},
+        {"1,408 pixels swapped", -1408, -1408},
+        {"past a shot's start", 5000, 1408},
+        {"past a shot's start swapped", INT32_MIN, -1408},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[vt010::P_A6_V_SPREAD] = c.spread;
+        p[vt010::P_A6_STREAM_SPREAD] = c.spread;
+        UseParams(p);
+        EXPECT_EQ(vt010::Param(vt010::P_A6_V_SPREAD), c.loaded);
+        EXPECT_EQ(vt010::Param(vt010::P_A6_STREAM_SPREAD), c.loaded);
+        Start(vt010::ATTACK_HELD_VOLLEY);
+        m_list.Begin(ATTACK_LAYER);
+        auto* attack = dynamic_cast<vt010::CTailAttack*>(m_list.GetCurrent());
+        ASSERT_NE(attack, nullptr);
+        // The first pair of a class, as it was made (before its first step culls one off the field).
+        auto firstPair = [&]<typename T>(T*) {
+            std::vector<T*> pair;
+            for (int frame = 0; frame < 100 && pair.empty(); ++frame) {
+                m_list.UpdateAll();
+                m_list.Flush();
+                for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                    if (T* shot = dynamic_cast<T*>(m_list.GetCurrent())) {
+                        pair.push_back(shot);
+                    }
+                }
+            }
+            return pair;
+        };
+        auto expectAcross = [&](const CShotBase& plus, const CShotBase& minus) {
+            // Across the aim: the cross product of the aim's direction and the offset, in pixels.
+            const int64_t cosA = CosFx(attack->m_aim);
+            const int64_t sinA = SinFx(attack->m_aim);
+            auto across = [&](const CShotBase& shot) {
+                return (cosA * (shot.m_y - attack->m_y) - sinA * (shot.m_x - attack->m_x)) /
+                       (int64_t{kOne} << 16);
+            };
+            auto along = [&](const CShotBase& shot) {
+                return (cosA * (shot.m_x - attack->m_x) + sinA * (shot.m_y - attack->m_y)) /
+                       (int64_t{kOne} << 16);
+            };
+            EXPECT_NEAR(across(plus), c.loaded, 1);
+            EXPECT_NEAR(across(minus), -c.loaded, 1);
+            EXPECT_NEAR(along(plus), 0, 1);
+            EXPECT_NEAR(along(minus), 0, 1);
+        };
+        const std::vector<vt010::CMinionShot*> v = firstPair(static_cast<vt010::CMinionShot*>(nullptr));
+        ASSERT_EQ(v.size(), 2u);
+        const bool plusFirst = WrapAngle(v[0]->m_angle - attack->m_aim) < 2048;
+        expectAcross(plusFirst ? *v[0] : *v[1], plusFirst ? *v[1] : *v[0]);
+        const std::vector<vt010::CStreamShot*> streams = firstPair(static_cast<vt010::CStreamShot*>(nullptr));
+        ASSERT_EQ(streams.size(), 2u);
+        expectAcross(*streams[0], *streams[1]);
         m_list.Clear();
     }
 }
