@@ -52,6 +52,18 @@ bool CountInterval(int32_t& timer, int32_t period) {
     return true;
 }
 
+int32_t Held32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 int32_t AddHeld(int32_t value, int32_t step) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + step, INT32_MIN, INT32_MAX));
+    return Held32(int64_t{value} + step);
+}
+
+int32_t AddWrapped(int32_t value, int64_t step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
+}
+
+int32_t SubWrapped(int32_t value, int64_t step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(step));
 }

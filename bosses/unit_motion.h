@@ -23,5 +23,13 @@ int32_t AlongY(int angle, int32_t speed);
 // period. An interval of 0 or below never sheds: its countdown never meets 0 again (and it stops there, so
 // that it never runs out of range).
 bool CountInterval(int32_t& timer, int32_t period);
+// A 64-bit sum or product held to the 32-bit range: a speed or a count that stops at its greatest or least
+// value.
+int32_t Held32(int64_t value);
 // value + step held to the 32-bit range: the position of a mover that no cull stops, however far it goes.
 int32_t AddHeld(int32_t value, int32_t step);
+// value + step (value - step) wrapping in 32 bits, as 16.16 coordinates, radii and phases do: the place of a
+// mover that no cull stops is defined however far it goes. A 64-bit step is taken modulo 2^32 likewise, so
+// SubWrapped(b, a) is the way from a to b.
+int32_t AddWrapped(int32_t value, int64_t step);
+int32_t SubWrapped(int32_t value, int64_t step);

@@ -43,13 +43,6 @@ void AddShot(std::unique_ptr<CTask> shot, bool atFront = true) {
     }
 }
 
-// a + b on a 16.16 coordinate that wraps: a drum is never culled, and its step is the whole of its way
-// over the sum of its phases, which a block may make as short as it likes; nor is a beam's head, whose
-// step is a segment of any length.
-int32_t Wrapped(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 // value mod period = 0, never for a period below 1.
 bool DividesBy(int64_t value, int32_t period) {
     return period != 0 && value % period == 0;
@@ -314,7 +307,7 @@ bool CDrum::Update() {
             m_phase = 1;
             m_phaseFrame = 0;
         }
-        m_x = Wrapped(m_x, m_vx);
+        m_x = AddWrapped(m_x, m_vx);
         m_y -= kOne;
         // The rise parameter stays below 100, so the divisor is at least 1.
         const int32_t s = 96 / std::max(100 - m_phaseFrame, 1) + m_phaseFrame / 4 + 32;
@@ -326,16 +319,16 @@ bool CDrum::Update() {
             m_phase = 2;
             m_phaseFrame = 0;
         }
-        m_x = Wrapped(m_x, m_vx);
+        m_x = AddWrapped(m_x, m_vx);
         break;
     case 2: // hover over the landing mark
         if (m_phaseFrame == Param(P_DRUM_HOVER)) {
             m_phase = 3;
             m_phaseFrame = 0;
-            m_y = Wrapped(m_targetY, -120 * kOne);
+            m_y = AddWrapped(m_targetY, -120 * kOne);
             PlaySe(SE_DRUM_FALL);
         }
-        m_x = Wrapped(m_x, m_vx);
+        m_x = AddWrapped(m_x, m_vx);
         if (mMarkSet) {
             mMarkSet->Draw(0, m_targetX, m_targetY);
         }
@@ -348,11 +341,11 @@ bool CDrum::Update() {
             AddTask<CDrumImpact>(vlt::mTaskList, {BLAST_LAYER, 0, 0}, m_targetX, m_targetY);
         }
         if (m_phaseFrame >= Param(P_DRUM_FALL)) {
-            m_x = Wrapped(m_x, m_vx >> 1);
-            m_y = Wrapped(m_y, kOne);
+            m_x = AddWrapped(m_x, m_vx >> 1);
+            m_y = AddWrapped(m_y, kOne);
         } else {
-            m_x = Wrapped(m_x, m_vx);
-            m_y = Wrapped(m_y, 2 * kOne);
+            m_x = AddWrapped(m_x, m_vx);
+            m_y = AddWrapped(m_y, 2 * kOne);
         }
         m_scale = static_cast<int32_t>(static_cast<uint32_t>((92 - m_phaseFrame) * 3 / 2) << 10);
         if (mMarkSet) {
@@ -374,7 +367,7 @@ void CDrum::Draw() {
 }
 
 int32_t CDrum::GetSortKey() {
-    return m_phase == 3 ? Wrapped(m_sortKey, 100 * kOne) : m_sortKey;
+    return m_phase == 3 ? AddWrapped(m_sortKey, 100 * kOne) : m_sortKey;
 }
 
 CDrumImpact::CDrumImpact(int32_t x, int32_t y) : m_x(x), m_y(y) {
@@ -662,12 +655,12 @@ CBeam::CBeam(int32_t x, int32_t y, int32_t angle)
 }
 
 bool CBeam::Update() {
-    m_headX = Wrapped(m_headX, m_headVX);
-    m_headY = Wrapped(m_headY, m_headVY);
+    m_headX = AddWrapped(m_headX, m_headVX);
+    m_headY = AddWrapped(m_headY, m_headVY);
     const int32_t hold = Param(P_BEAM_HOLD);
     if (m_age > hold) {
-        m_tailX = Wrapped(m_tailX, m_headVX);
-        m_tailY = Wrapped(m_tailY, m_headVY);
+        m_tailX = AddWrapped(m_tailX, m_headVX);
+        m_tailY = AddWrapped(m_tailY, m_headVY);
         if (m_tailX < -16 * kOne || m_tailX > 655 * kOne || m_tailY < -16 * kOne || m_tailY > 495 * kOne) {
             return false;
         }
@@ -679,7 +672,7 @@ bool CBeam::Update() {
     }
     if (vlt::mEraseState == 0) {
         for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
-             x = Wrapped(x, m_stepX), y = Wrapped(y, m_stepY)) {
+             x = AddWrapped(x, m_stepX), y = AddWrapped(y, m_stepY)) {
             if (mBeamSet) {
                 vlt::mMarkerHit |= mBeamSet->HitMarker(x, y, kOne);
             }
@@ -687,7 +680,7 @@ bool CBeam::Update() {
         return true;
     }
     for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
-         x = Wrapped(x, m_stepX), y = Wrapped(y, m_stepY)) {
+         x = AddWrapped(x, m_stepX), y = AddWrapped(y, m_stepY)) {
         if (!vlt::mTaskList) {
             break;
         }
@@ -713,7 +706,7 @@ void CBeam::Draw() {
     }
     mBeamSet->RotateCell(0, *mBeamSet, 1, m_angle);
     for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
-         x = Wrapped(x, m_stepX), y = Wrapped(y, m_stepY)) {
+         x = AddWrapped(x, m_stepX), y = AddWrapped(y, m_stepY)) {
         mBeamSet->Draw(1, x, y);
         mBeamSet->DrawHitRect(x, y, kOne);
     }

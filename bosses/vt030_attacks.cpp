@@ -22,12 +22,6 @@ void AddShot(std::unique_ptr<CTask> shot) {
     }
 }
 
-// a + b on a 16.16 coordinate that wraps: the stride shot is not culled before its release, so its
-// centre's flight and strides may take it anywhere.
-int32_t Wrapped(int32_t a, int64_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 void SetBossMove(bool on) {
     if (mBossState) {
         *mBossState = on ? (*mBossState | BS_MOVE) : (*mBossState & ~BS_MOVE);
@@ -437,8 +431,8 @@ CAttack3Shot::CAttack3Shot(int32_t x, int32_t y, int angle)
 void CAttack3Shot::PlaceOnStride() {
     const auto offset =
         static_cast<int32_t>((static_cast<int64_t>(CosFx(m_stride)) * Param(P_A3_STRIDE)) >> 8);
-    m_x = Wrapped(m_cx, static_cast<int64_t>(offset) * (CosFx(m_angle) >> 8));
-    m_y = Wrapped(m_cy, static_cast<int64_t>(offset) * (SinFx(m_angle) >> 8));
+    m_x = AddWrapped(m_cx, static_cast<int64_t>(offset) * (CosFx(m_angle) >> 8));
+    m_y = AddWrapped(m_cy, static_cast<int64_t>(offset) * (SinFx(m_angle) >> 8));
 }
 
 bool CAttack3Shot::Update() {
@@ -447,8 +441,8 @@ bool CAttack3Shot::Update() {
     const int32_t ux = CosFx(m_angle) >> 8, uy = SinFx(m_angle) >> 8;
     if (m_frame < Param(P_A3_FLIGHT)) {
         PlaceOnStride();
-        m_cx = Wrapped(m_cx, static_cast<int64_t>(ux) * stepV);
-        m_cy = Wrapped(m_cy, static_cast<int64_t>(uy) * stepV);
+        m_cx = AddWrapped(m_cx, static_cast<int64_t>(ux) * stepV);
+        m_cy = AddWrapped(m_cy, static_cast<int64_t>(uy) * stepV);
     } else if (!m_released) {
         PlaceOnStride();
         const int32_t step = Param(P_A3_STRIDE_STEP);
@@ -460,12 +454,12 @@ bool CAttack3Shot::Update() {
             // Half a turn back and the centre a whole stride on: the shot does not jump.
             const int64_t r = Param(P_A3_STRIDE);
             m_stride -= 2048;
-            m_cx = Wrapped(m_cx, CosFx(m_angle) * r * 2);
-            m_cy = Wrapped(m_cy, SinFx(m_angle) * r * 2);
+            m_cx = AddWrapped(m_cx, CosFx(m_angle) * r * 2);
+            m_cy = AddWrapped(m_cy, SinFx(m_angle) * r * 2);
         }
     } else {
-        m_x = Wrapped(m_x, static_cast<int64_t>(ux) * stepV);
-        m_y = Wrapped(m_y, static_cast<int64_t>(uy) * stepV);
+        m_x = AddWrapped(m_x, static_cast<int64_t>(ux) * stepV);
+        m_y = AddWrapped(m_y, static_cast<int64_t>(uy) * stepV);
         const ShotCullBox& box = WIDE_CULL;
         if (m_x < box.left * 0x10000 || m_x > box.right * 0x10000 || m_y < box.top * 0x10000 ||
             m_y > box.bottom * 0x10000) {
@@ -479,7 +473,7 @@ bool CAttack3Shot::Update() {
             const int32_t a = static_cast<int32_t>(Random2(16));
             const int32_t b = static_cast<int32_t>(Random2(16));
             AddTask<CBlast32>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, 0, 0, (a + b + 15) << 10,
-                              Wrapped(m_x, -int64_t{oldX}), Wrapped(m_y, -int64_t{oldY}));
+                              AddWrapped(m_x, -int64_t{oldX}), AddWrapped(m_y, -int64_t{oldY}));
         }
         return false;
     }

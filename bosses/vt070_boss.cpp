@@ -62,8 +62,8 @@ void PlaceArmBases(const TrailPoint& segment1, int32_t s, TrailPoint* base0, Tra
 
 void HandMuzzle(bool facingRight, int32_t scale, int32_t* x, int32_t* y) {
     const TrailPoint& tip = mArms[1].m_tip;
-    *x = WrappedAdd(tip.x, int64_t{facingRight ? 20 : -5} * scale);
-    *y = WrappedAdd(tip.y, int64_t{5} * scale);
+    *x = AddWrapped(tip.x, int64_t{facingRight ? 20 : -5} * scale);
+    *y = AddWrapped(tip.y, int64_t{5} * scale);
 }
 
 int MarkerAngleFrom(int32_t x, int32_t y) {
@@ -120,12 +120,12 @@ void CBoss::DrawArm(int a, int facing) const {
     int cell = facing;
     if (punching) {
         cell = arm.m_tip.x > arm.m_base.x ? 1 : 0;
-        const int32_t dx = WrappedAdd(arm.m_tip.x, -int64_t{arm.m_base.x}) >> 3;
-        const int32_t dy = WrappedAdd(arm.m_tip.y, -int64_t{arm.m_base.y}) >> 3;
+        const int32_t dx = AddWrapped(arm.m_tip.x, -int64_t{arm.m_base.x}) >> 3;
+        const int32_t dy = AddWrapped(arm.m_tip.y, -int64_t{arm.m_base.y}) >> 3;
         if (const SpriteSet* chain = mChainSprites[a].get()) {
             for (int i = 0; i < CHAIN_LINKS; ++i) {
-                const int32_t x = WrappedAdd(arm.m_base.x, int64_t{i} * dx);
-                const int32_t y = WrappedAdd(arm.m_base.y, int64_t{i} * dy);
+                const int32_t x = AddWrapped(arm.m_base.x, int64_t{i} * dx);
+                const int32_t y = AddWrapped(arm.m_base.y, int64_t{i} * dy);
                 chain->DrawScaled(cell, x, y, m_scale);
                 vlt::mMarkerHit |= chain->HitMarker(x, y, m_scale);
             }
@@ -178,11 +178,11 @@ void CBoss::DrawOverlays() {
             mHandSprites[a]->DrawHitRect(arm.m_tip.x, arm.m_tip.y, m_scale);
         }
         if (mActiveArm == a + 1 && mChainSprites[a]) {
-            const int32_t dx = WrappedAdd(arm.m_tip.x, -int64_t{arm.m_base.x}) >> 3;
-            const int32_t dy = WrappedAdd(arm.m_tip.y, -int64_t{arm.m_base.y}) >> 3;
+            const int32_t dx = AddWrapped(arm.m_tip.x, -int64_t{arm.m_base.x}) >> 3;
+            const int32_t dy = AddWrapped(arm.m_tip.y, -int64_t{arm.m_base.y}) >> 3;
             for (int i = 0; i < CHAIN_LINKS; ++i) {
-                mChainSprites[a]->DrawHitRect(WrappedAdd(arm.m_base.x, int64_t{i} * dx),
-                                              WrappedAdd(arm.m_base.y, int64_t{i} * dy), m_scale);
+                mChainSprites[a]->DrawHitRect(AddWrapped(arm.m_base.x, int64_t{i} * dx),
+                                              AddWrapped(arm.m_base.y, int64_t{i} * dy), m_scale);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt070.h"
 #include "platform/plane.h"
@@ -37,10 +38,6 @@ struct Arm {
     TrailPoint m_tip;
 };
 inline Arm mArms[2];
-// a + b on a 16.16 coordinate that wraps.
-inline int32_t WrappedAdd(int32_t a, int64_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 inline int32_t mActiveArm = 0; // 0: no arm punches; else 1 + the punching arm
 
 inline std::unique_ptr<CPlane> mPlanes[PLANE_COUNT];

@@ -128,18 +128,6 @@ int32_t StepY(int angle, int32_t speed) {
     return static_cast<int32_t>((static_cast<int64_t>(SinFx(WrapAngle(angle))) * speed) >> 16);
 }
 
-int32_t AddWrapped(int32_t value, int32_t step) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
-}
-
-int32_t SubWrapped(int32_t value, int32_t step) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(step));
-}
-
-int32_t Held32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 void MineBurst(int32_t x, int32_t y) {
     AddRandomChip(x, y);
     for (int i = 0; i < 3; ++i) {

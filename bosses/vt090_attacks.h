@@ -11,6 +11,7 @@
 
 #include "bosses/attack.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/vt090_unit.h"
 #include "runtime/trig.h"
 
@@ -33,13 +34,6 @@ void MineBurst(int32_t x, int32_t y);
 // (CosFx, SinFx)(angle) times a 16.16 speed, with 64-bit products.
 int32_t StepX(int angle, int32_t speed);
 int32_t StepY(int angle, int32_t speed);
-// value + step wrapping in 32 bits, as the game's sums do: a position (or a radius, a phase) moved by any
-// step is defined however far it goes.
-int32_t AddWrapped(int32_t value, int32_t step);
-// value - step, wrapping likewise.
-int32_t SubWrapped(int32_t value, int32_t step);
-// A 64-bit sum held to the 32-bit range: a speed or a count that stops at its greatest or least value.
-int32_t Held32(int64_t value);
 
 // ---- Mines ---------------------------------------------------------------------------------------------
 

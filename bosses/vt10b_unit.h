@@ -95,9 +95,6 @@ inline int LimitTurn(int d, int32_t limit) {
     return d;
 }
 // v held to the 32-bit range.
-inline int32_t Held32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 // The life (at least one frame) and the speed of a puff whose fields start at lifeParam: life base +
 // Random1(range) frames, then travel base + Random1(range) pixels over that life, drawn in that order; the
 // sums in 64 bits, the speed held in 32.

@@ -30,7 +30,7 @@ int32_t Mod6(int32_t v) {
 
 // (v - from) * k / 32 + from, the linear slide of the gathering.
 int32_t Slide(int32_t from, int32_t to, int32_t k) {
-    return Wrapped(from, (int64_t{Wrapped(to, -int64_t{from})} * k) >> 5);
+    return AddWrapped(from, (int64_t{SubWrapped(to, from)} * k) >> 5);
 }
 
 } // namespace
@@ -91,8 +91,8 @@ void CAttack16::FlyToMiddle() {
             continue;
         }
         moved = true;
-        m_partX[i] = Wrapped(m_partX[i], StepX(m_partAngle[i], speed));
-        m_partY[i] = Wrapped(m_partY[i], StepY(m_partAngle[i], speed));
+        m_partX[i] = AddWrapped(m_partX[i], StepX(m_partAngle[i], speed));
+        m_partY[i] = AddWrapped(m_partY[i], StepY(m_partAngle[i], speed));
         if (std::abs(320 - (m_partX[i] >> 16)) < arrive && std::abs(240 - (m_partY[i] >> 16)) < arrive) {
             m_partTarget[i] = -1;
         }

@@ -8,6 +8,7 @@
 #include "bosses/boss_frame.h"
 #include "bosses/minion.h"
 #include "bosses/shot.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt130.h"
 #include "platform/plane.h"
@@ -77,11 +78,6 @@ bool TurnWithin(int32_t& v, int32_t t, int32_t r);
 // The 16.16 step of speed along a (each factor shifted down by 8, as the unit computes it).
 int32_t StepX(int a, int32_t speed);
 int32_t StepY(int a, int32_t speed);
-// a + b on a 16.16 coordinate that wraps: the place of a mover that no cull stops (a part, a walker, a
-// wave), however far it goes; b - a as Wrapped(b, -int64_t{a}) is the way from a to b.
-inline int32_t Wrapped(int32_t a, int64_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 // Twenty sparks of a part's take-off or arrival.
 void PartSparks(int32_t x, int32_t y, int32_t angle);
 
