@@ -60,6 +60,12 @@ int32_t AddHeld(int32_t value, int32_t step) {
     return Held32(int64_t{value} + step);
 }
 
+void CountHeld(int32_t& count) {
+    if (count < INT32_MAX) {
+        ++count;
+    }
+}
+
 int32_t AddWrapped(int32_t value, int64_t step) {
     return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
 }

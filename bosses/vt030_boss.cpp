@@ -236,8 +236,7 @@ void CMinion::OnTimerOut() {
         if (m_triggered > 0) {
             m_state = MS_TRIGGERED;
             // Their sum, taken in 64 bits, is held to the timer's 32 bits (beyond them it is years).
-            m_timer = static_cast<int32_t>(std::clamp<int64_t>(
-                static_cast<int64_t>(Param(P_TRIGGER_AIM)) + Param(P_TRIGGER_WINDOW), INT32_MIN, INT32_MAX));
+            m_timer = Held32(int64_t{Param(P_TRIGGER_AIM)} + Param(P_TRIGGER_WINDOW));
         } else {
             m_state = MS_FIRE;
             m_timer = 120;

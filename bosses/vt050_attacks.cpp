@@ -532,9 +532,7 @@ bool CEyeLaser::Update() {
         }
         m_flare = std::min(AddHeld(m_flare, Param(P_LASER_FLARE_GROW)), 11 << 16);
     }
-    if (m_age < INT32_MAX) {
-        ++m_age; // a fade age never met keeps the laser until the stage's end
-    }
+    CountHeld(m_age); // a fade age never met keeps the laser until the stage's end
     if ((m_width >> 16) < 2) {
         return true; // too thin to hurt
     }

@@ -317,8 +317,7 @@ void CAttack64::Open() {
     const int32_t fullB = Param(P_A64_RADIUS_B);
     for (int i = 0; i < RING_ARMS; ++i) {
         // Held to 32 bits, so that its product with a radius difference stays in 64.
-        const int64_t t =
-            std::clamp<int64_t>(int64_t{m_phase} - int64_t{Param(P_A64_ARM_GAP)} * i, INT32_MIN, INT32_MAX);
+        const int64_t t = Held32(int64_t{m_phase} - int64_t{Param(P_A64_ARM_GAP)} * i);
         if (t >= growSpan) {
             m_grow[i] = FULL;
         } else if (t > 0) {

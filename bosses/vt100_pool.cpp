@@ -144,9 +144,7 @@ bool CAttack2Pool::Update() {
 CAttack2Pool::Outcome CAttack2Pool::Process(int i, int32_t (&heads)[GRID_CELLS]) {
     Drop& d = m_drops[i];
     // The age stops at its greatest value: it is only compared, and a drop held still may live for ever.
-    if (d.age != INT32_MAX) {
-        ++d.age;
-    }
+    CountHeld(d.age);
     if (d.age == 1) {
         return KEPT; // a drop pauses for a frame as its age passes 1
     }

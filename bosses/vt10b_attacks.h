@@ -267,11 +267,7 @@ protected:
     bool Erase() const;
     void Puffs();
     // One frame older; the age stops at its greatest value.
-    void CountAge() {
-        if (m_age < INT32_MAX) {
-            ++m_age;
-        }
-    }
+    void CountAge() { CountHeld(m_age); }
     int32_t HitTest() const;
 };
 

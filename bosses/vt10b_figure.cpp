@@ -310,9 +310,7 @@ bool CBolt::Update() {
             AddUnitTask(std::make_unique<CBoltCross>(m_x, m_y, m_start), Param(P_CROSS_LAYER), 0);
         }
     }
-    if (m_frame < INT32_MAX) {
-        ++m_frame; // held there, past every fuse and flashing time
-    }
+    CountHeld(m_frame); // held at its greatest, past every fuse and flashing time
     return true;
 }
 
@@ -521,9 +519,7 @@ bool CAttack32Shot::Update() {
         }
     }
     vlt::mMarkerHit |= HitTest();
-    if (m_age < INT32_MAX) {
-        ++m_age; // held there: past any bounce age
-    }
+    CountHeld(m_age); // held at its greatest: past any bounce age
     return true;
 }
 

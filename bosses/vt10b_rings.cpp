@@ -55,17 +55,6 @@ POINT CAttack1::MemberPoint(int r, int angle) const {
     return {m_x + CosFx(angle) * m_ringRadius[r], m_y + SinFx(angle) * m_ringRadius[r]};
 }
 
-namespace {
-
-// A ring's count goes up by one a frame and stops at its greatest value: a time it never meets holds it.
-void CountRing(int32_t& count) {
-    if (count < INT32_MAX) {
-        ++count;
-    }
-}
-
-} // namespace
-
 void CAttack1::RunRing(int r) {
     const int n = RingMembers(r);
     int32_t& state = m_ringState[r];
@@ -73,7 +62,7 @@ void CAttack1::RunRing(int r) {
     if (state == 0 || state == 2) {
         if (count != m_ringTurnFrames[r]) {
             m_ringAngle[r] = WrapAngle(m_ringAngle[r] + m_ringSpeed[r]);
-            CountRing(count);
+            CountHeld(count); // a time it never meets holds it
             return;
         }
         // The turn is over: the first charge leaves in this same update.
@@ -96,7 +85,7 @@ void CAttack1::RunRing(int r) {
             count = 0;
         }
     }
-    CountRing(count);
+    CountHeld(count);
 }
 
 bool CAttack1::Phase() {
@@ -214,9 +203,7 @@ bool CAttack1Charge::Update() {
         set->Draw(m_anim >> 16, m_x, m_y);
         vlt::mMarkerHit |= set->HitMarker(m_x, m_y, 0x10000);
     }
-    if (m_frame < INT32_MAX) {
-        ++m_frame; // held there: a charge whose cells never run out glows on
-    }
+    CountHeld(m_frame); // held at its greatest: a charge whose cells never run out glows on
     return true;
 }
 
