@@ -107,7 +107,8 @@ bool ReadInstLog(const std::filesystem::path& path, uint8_t* log) {
 
 bool WriteInstLog(const std::filesystem::path& path, const uint8_t* log) {
     if (platform::ReplaceFile(path.string(), log, INST_LOG_SIZE) != platform::ReplaceResult::Written) {
-        CErrorLog::OutF("InstController: %s cannot be written", path.string().c_str());
+        const int error = errno;
+        CErrorLog::Out("InstController: " + platform::SaveFailure(path.string(), error));
         return false;
     }
     return true;

@@ -62,6 +62,16 @@ std::unique_ptr<CFade> NewBlink() {
     return std::make_unique<CFade>(MENU_BLINK_TIME, 0, MENU_BLINK_STEPS);
 }
 
+// A save that was refused: the refusal sound now, and the caption for the wait that follows.
+std::unique_ptr<CFade> RefuseSave() {
+    PlayMenuSound(MENU_SOUND_REFUSE);
+    return NewBlink();
+}
+
+void DrawRefusedCaption() {
+    DrawText(REPLAY_SAVE_REFUSED_X, REPLAY_SAVE_REFUSED_Y, REPLAY_SAVE_REFUSED, 4);
+}
+
 // The index of the entry on a list row, or -1.
 int EntryAt(int page, int row, size_t count) {
     const int index = page * REPLAY_ROWS_PER_PAGE + row - REPLAY_ROW_FIRST_ENTRY;
@@ -256,7 +266,17 @@ void ReplaySave::Draw() {
     DrawMenuTitle("REPLAY SAVE");
     DrawTableCaption(m_table);
     const int count = static_cast<int>(m_entries.size());
-    DrawText(320, 120, ReplayPageLine(m_page, count).c_str(), 4);
+    if (m_refusal) {
+        m_refusal->GetValue();
+        if (!m_refusal->IsRunning()) {
+            m_refusal.reset();
+        }
+    }
+    if (m_refusal) {
+        DrawRefusedCaption();
+    } else {
+        DrawText(320, 120, ReplayPageLine(m_page, count).c_str(), 4);
+    }
     for (int i = 0; i < REPLAY_ROWS_PER_PAGE; ++i) {
         const int index = m_page * REPLAY_ROWS_PER_PAGE + i;
         if (index >= count) {
@@ -293,6 +313,7 @@ void ReplaySave::Run() {
 
 void ReplaySave::Act() {
     m_blink.reset();
+    m_refusal.reset();
     if (m_page == 0 && m_row == REPLAY_ROW_FIRST_ENTRY + 1) {
         RequestMenuScreen(EMM_ENTER_FILENAME, false, 20);
         return;
@@ -303,8 +324,9 @@ void ReplaySave::Act() {
         std::string name = m_entries[static_cast<size_t>(index)].substr(0, REPLAY_NAME_LENGTH);
         name = name.substr(0, name.find(CNameGrid::kUntyped));
         if (SaveReplayAs(m_table, name.c_str()) != ReplayData::OK) {
-            // Not saved: the player hears it and stays, to choose another entry or cancel.
-            PlayMenuSound(MENU_SOUND_REFUSE);
+            // Not saved: the player hears it, reads it for a moment and stays, to choose another entry or
+            // cancel.
+            m_refusal = RefuseSave();
             return;
         }
     }
@@ -361,6 +383,9 @@ void EnterFilename::Draw() {
     if (m_refused || !m_blink || !m_blink->IsRunning() || (m_blink->GetValue() & 1) != 0) {
         DrawText(256, 160, m_grid.Name(), 3);
     }
+    if (m_refused && m_blink && m_blink->IsRunning()) {
+        DrawRefusedCaption();
+    }
     m_grid.Draw();
 }
 
@@ -383,13 +408,13 @@ void EnterFilename::Run() {
             const std::string typed = m_grid.Name();
             m_grid.Terminate();
             if (SaveReplayAs(m_table, m_grid.Name()) != ReplayData::OK) {
-                // Not saved (the folder cannot be written, say): the refusal is heard over the name as typed,
-                // then the save list comes back with its cursor on CANCEL, to leave without saving or to try
-                // again. A screen that kept refusing would hold a player who saves from inside a game there.
-                PlayMenuSound(MENU_SOUND_REFUSE);
+                // Not saved (the folder cannot be written, say): the refusal is heard and its caption shown
+                // over the name as typed, then the save list comes back with its cursor on CANCEL, to leave
+                // without saving or to try again. A screen that kept refusing would hold a player who saves
+                // from inside a game there.
                 m_grid.SetName(typed.substr(0, typed.find(CNameGrid::kUntyped)).c_str());
                 m_refused = true;
-                m_blink = NewBlink();
+                m_blink = RefuseSave();
                 return;
             }
             PlayMenuSound(MENU_SOUND_DECIDE);

@@ -1,7 +1,8 @@
 // The replay screens: ReplaySelect browses the replay folder and its subfolders and plays a chosen file;
 // ReplaySave, after a play, cancels, goes on to a new name or overwrites one of the stage's replays;
 // EnterFilename types the new name, and goes back to ReplaySave when the save is refused. All three are menu
-// screens; files are read and written only through ReplayData.
+// screens; files are read and written only through ReplayData. A refused save is heard (the refusal sound)
+// and seen: the refusal caption stands in the screen's font at the caption's place for the refusal's wait.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,10 @@ inline constexpr int REPLAY_ROW_FOLDER = 0;
 inline constexpr int REPLAY_ROW_PAGE = 1;
 inline constexpr int REPLAY_ROW_FIRST_ENTRY = 2;
 inline constexpr int REPLAY_ROW_LAST = 9;
+// The caption of a refused save, centred at this place (on the list it takes the page line's place).
+inline constexpr const char* REPLAY_SAVE_REFUSED = "NOT SAVED";
+inline constexpr int REPLAY_SAVE_REFUSED_X = 320;
+inline constexpr int REPLAY_SAVE_REFUSED_Y = 120;
 
 namespace vlt {
 // The folder of the last replay started from the browser; a new browser opens there.
@@ -78,6 +83,7 @@ private:
     int m_table;
     std::string m_template;
     std::unique_ptr<CFade> m_blink;
+    std::unique_ptr<CFade> m_refusal; // while it runs the refusal caption shows; the list takes input
     CKeyRepeat m_repeat;
     CMenuSoundHold m_refuse{MENU_SOUND_REFUSE};
 };

@@ -104,6 +104,9 @@ public:
     // lock, a second copy's request brings its window to the front (restored first when minimised); false
     // means another copy runs, and it has been sent that request.
     virtual bool AcquireInstanceLock() = 0;
+    // After AcquireInstanceLock answered false: whether the copy that holds the lock did not answer (this
+    // one gave up on it, a start that did not happen) rather than coming to the front.
+    virtual bool InstanceHolderSilent() const { return false; }
 };
 
 // The backend in use. The program, the tests and the tools install one before anything else runs.

@@ -185,6 +185,7 @@ bool InstanceLock::Acquire(SummonHandler onSummon) {
     if (m_file.empty()) {
         return true; // ProgramFile has said why
     }
+    m_holderSilent = false;
     const Address a = AddressFor(m_file);
     const std::string name = SocketName(m_file);
     for (int tries = 0;; ++tries) {
@@ -212,6 +213,7 @@ bool InstanceLock::Acquire(SummonHandler onSummon) {
         case Holder::Silent:
             CErrorLog::Out("このユーザーが先に起動したコピーが動いているが、呼びかけに応えない"
                            "（止まっているのかもしれない）。このコピーは起動しない");
+            m_holderSilent = true;
             return false;
         case Holder::OtherUser:
             CErrorLog::OutF("二重起動の確認ができない: %s を別のユーザーのプロセスが使っている",

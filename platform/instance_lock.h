@@ -32,6 +32,9 @@ public:
     // it is not enforced: the reason goes to the log and the answer is true.
     bool Acquire(SummonHandler onSummon = nullptr);
     bool Held() const { return m_socket >= 0; }
+    // Whether the last Acquire that answered false found a holder that did not answer: this copy gave up
+    // on it, and so did not start.
+    bool HolderSilent() const { return m_holderSilent; }
     // Whether requests of second copies are being listened for.
     bool Listening() const { return m_listener.joinable(); }
 
@@ -47,6 +50,7 @@ private:
 
     std::filesystem::path m_file;
     int m_socket = -1;
+    bool m_holderSilent = false;
     int m_wake[2] = {-1, -1};
     std::thread m_listener;
 };

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -30,31 +32,55 @@ std::string TemporarySuffix() {
 // Names tried before giving up when each one is taken already.
 constexpr int kNameTries = 100;
 
+// Renames from to to unless to exists; on failure errno tells why (EEXIST: the name is taken).
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system without that rename: a second name first, which fails when it is taken, then the old
+    // name goes (should that fail, the file keeps both names and nothing is lost).
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
 // A temporary file that is removed again unless it was committed by renaming it into place. It is made as
 // any new file is (mode 0666 less the umask, and a folder's default permissions), never over an existing one.
 class TempFile {
 public:
     explicit TempFile(const std::string& target) {
         for (int attempt = 0; attempt < kNameTries && m_fd < 0; ++attempt) {
-            const std::string name = target + TEMPORARY_FILE_MARK + TemporarySuffix();
+            std::string name = target;
+            name.append(TEMPORARY_FILE_MARK).append(TemporarySuffix());
             m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd >= 0) {
-                m_path = name;
+                m_path = std::move(name);
             } else if (errno != EEXIST) {
                 break;
             }
         }
     }
     ~TempFile() {
+        const int error = errno;
         Close();
         if (!m_path.empty()) {
             ::unlink(m_path.c_str());
         }
+        errno = error; // the reason of a failure, not of the clean-up
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
+
+    // Gives the file the permission bits of the one it replaces. A mode that cannot be given leaves the new
+    // file's own: the save is worth more than the mode.
+    void TakeMode(mode_t mode) { ::fchmod(m_fd, mode & 07777); }
 
     // Writes everything and flushes it to the disk.
     bool WriteAll(const void* data, size_t size) {
@@ -90,6 +116,15 @@ public:
         return true;
     }
 
+    // Renames the file to target unless a file has that name already (errno EEXIST).
+    bool RenameToNew(const std::string& target) {
+        if (!RenameWithoutReplacing(m_path, target)) {
+            return false;
+        }
+        m_path.clear();
+        return true;
+    }
+
 private:
     int m_fd = -1;
     std::string m_path;
@@ -98,51 +133,92 @@ private:
 // Flushes a folder's entries, so that a rename in it survives a power cut. The file is in place either way,
 // so a folder that cannot be flushed changes nothing of the result.
 void SyncFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-} // namespace
-
-ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size) {
-    TempFile temp(path);
-    if (!temp.IsOpen()) {
-        return ReplaceResult::CannotCreate;
-    }
-    if (!temp.WriteAll(data, size) || !temp.Close() || !temp.RenameTo(path)) {
-        return ReplaceResult::WriteFailed;
-    }
-    SyncFolderOf(path);
-    return ReplaceResult::Written;
-}
-
-namespace {
-
-// Renames from to to unless to exists; on failure errno tells why (EEXIST: the name is taken).
-bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+// The file that a save of path writes: path itself, or for a symbolic link the file it leads to (through
+// any chain of links). False, with errno set, for a link that leads nowhere.
+bool SavedFile(const std::string& path, std::string& file) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        file = path;
         return true;
     }
-    if (errno != EINVAL && errno != ENOSYS) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (ec) {
+        errno = ec.value();
         return false;
     }
-    // A file system without that rename: a second name first, which fails when it is taken, then the old
-    // name goes (should that fail, the file keeps both names and nothing is lost).
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        return false;
-    }
-    ::unlink(from.c_str());
+    file = target.string();
     return true;
 }
 
 } // namespace
+
+ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size) {
+    std::string file;
+    if (!SavedFile(path, file)) {
+        return ReplaceResult::CannotCreate;
+    }
+    struct stat old {};
+    const bool replacing = ::stat(file.c_str(), &old) == 0;
+    TempFile temp(file);
+    if (!temp.IsOpen()) {
+        return ReplaceResult::CannotCreate;
+    }
+    if (replacing) {
+        temp.TakeMode(old.st_mode);
+    }
+    if (!temp.WriteAll(data, size) || !temp.Close() || !temp.RenameTo(file)) {
+        return ReplaceResult::WriteFailed;
+    }
+    SyncFolderOf(file);
+    return ReplaceResult::Written;
+}
+
+ReplaceResult WriteNewFile(const std::function<std::string(int)>& nameFor, int tries, const void* data,
+                           size_t size, std::string* written) {
+    const std::string first = nameFor(0);
+    TempFile temp(first);
+    if (!temp.IsOpen()) {
+        return ReplaceResult::CannotCreate;
+    }
+    if (!temp.WriteAll(data, size) || !temp.Close()) {
+        return ReplaceResult::WriteFailed;
+    }
+    errno = EEXIST;
+    for (int n = 0; n < tries; ++n) {
+        const std::string name = n == 0 ? first : nameFor(n);
+        if (temp.RenameToNew(name)) {
+            SyncFolderOf(name);
+            if (written) {
+                *written = name;
+            }
+            return ReplaceResult::Written;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return ReplaceResult::WriteFailed;
+}
+
+std::string SaveFailure(const std::string& path, int error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : fs::absolute(path, ec);
+    const fs::path folder = ec ? fs::path(path).parent_path() : file.parent_path();
+    std::string line = path;
+    line.append(" cannot be saved in ").append(folder.empty() ? "." : folder.string());
+    line.append(": ").append(std::strerror(error));
+    return line;
+}
 
 std::string SetAside(const std::string& path, const std::string& mark) {
     for (int n = 0; n < std::numeric_limits<int>::max(); ++n) {
@@ -175,8 +251,8 @@ bool IsTemporaryFileName(const std::string& name) {
     return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder,
-                              const std::function<bool(std::string_view)>& isSaved) {
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::function<bool(std::string_view)>& isSaved,
+                              const std::function<void(const std::string&)>& onRemoved) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -198,6 +274,9 @@ int RemoveStaleTemporaryFiles(const std::string& folder,
         std::error_code removeError;
         if (fs::remove(p, removeError)) {
             ++removed;
+            if (onRemoved) {
+                onRemoved(p.string());
+            }
         }
     }
     return removed;

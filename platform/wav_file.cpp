@@ -94,7 +94,15 @@ bool FileSource::Read(uint64_t offset, void* out, size_t n) {
 
 bool ReadWaveLayout(ByteSource& source, WaveLayout& layout, std::string& error) {
     uint8_t header[12];
-    if (!source.Read(0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0) {
+    if (source.Size() == 0) {
+        error = "空のファイル";
+        return false;
+    }
+    if (!source.Read(0, header, sizeof header)) {
+        error = "RIFFヘッダ(12バイト)に満たない " + std::to_string(source.Size()) + "バイトのファイル";
+        return false;
+    }
+    if (std::memcmp(header, "RIFF", 4) != 0) {
         error = "RIFFファイルではない";
         return false;
     }

@@ -106,7 +106,7 @@ int ReplayData::Load(const char* path) {
     raw[RH_CRC] = raw[RH_CRC + 1] = 0;
     const uint16_t crc = Crc16(Crc16(0, raw, sizeof raw), packed.data(), packed.size());
     if (crc != header.mCrc) {
-        CErrorLog::OutF("ReplayData::Load CRCが一致しない (記録 %04X, 計算 %04X): そのまま読み込む",
+        CErrorLog::OutF("ReplayData::Load CRCが一致しない (%s: 記録 %04X, 計算 %04X): そのまま読み込む", path,
                         static_cast<unsigned>(header.mCrc), static_cast<unsigned>(crc));
     }
     header.mCrc = 0;

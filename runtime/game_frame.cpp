@@ -64,9 +64,10 @@ CGameFrame::StartResult CGameFrame::Initialize() {
         return StartResult::Ended;
     }
     platform::Backend* b = platform::GetBackend();
-    // Another copy is running: the lock has asked it to come to the front; this one ends quietly.
+    // Another copy is running: the lock has asked it to come to the front and this one ends quietly. When
+    // that copy did not answer, this one gave up on it (the log says so): a start that did not happen.
     if (b && !b->AcquireInstanceLock()) {
-        return StartResult::Ended;
+        return b->InstanceHolderSilent() ? StartResult::Failed : StartResult::Ended;
     }
     if (!m_draw.OpenWindow(m_title)) {
         CErrorLog::Out("CGameFrame::CreateWindowに失敗");

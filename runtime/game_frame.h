@@ -40,7 +40,8 @@ public:
     enum class StartResult {
         Running, // window and devices are up: run the loop
         Ended,   // quit during configuration, or another copy is running: end quietly
-        Failed,  // window, display or keyboard failed (the boxes have been shown)
+        Failed,  // window, display or keyboard failed (the boxes have been shown), or another copy holds the
+                 // lock and does not answer (the log says so)
     };
     StartResult Initialize();
 

@@ -20,6 +20,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr uint32_t kPixelOffset = 14 + 40 + 1024;
 constexpr uint32_t kFileSize = kPixelOffset + kWidth * kHeight; // 308,278
+// Automatic names tried, one millisecond apart, before a shot gives up.
+constexpr int kAutomaticNameTries = 1000;
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -82,14 +84,6 @@ void AppendPixels(std::vector<uint8_t>& out, const uint8_t* bits, int pitch, con
 int32_t SnapShot(const char* name, int fromCapture) {
     std::error_code ec;
     std::filesystem::create_directory(SNAP_FOLDER, ec);
-    std::string path;
-    if (name) {
-        path = name;
-    } else {
-        char automatic[64];
-        std::snprintf(automatic, sizeof automatic, "SNAP/VLT%ld.bmp", static_cast<long>(timeGetTime()));
-        path = automatic;
-    }
 
     std::vector<uint8_t> image = FileHeader();
     image.reserve(kFileSize);
@@ -109,16 +103,34 @@ int32_t SnapShot(const char* name, int fromCapture) {
     AppendPixels(image, bits, pitch, *surface);
     SurfaceUnlock(surface, nullptr);
 
-    // Written whole under a temporary name and renamed into place, as every stored file is.
-    switch (platform::ReplaceFile(path, image.data(), image.size())) {
+    // Written whole under a temporary name and renamed into place, as every stored file is. A named file
+    // is replaced; an automatic name never replaces a file: one that is taken (a shot in the same
+    // millisecond, or an earlier run's) moves on to the next millisecond's name that is free.
+    std::string path;
+    platform::ReplaceResult result;
+    if (name) {
+        path = name;
+        result = platform::ReplaceFile(path, image.data(), image.size());
+    } else {
+        const uint32_t now = timeGetTime();
+        const auto automatic = [now](int n) {
+            char text[64];
+            std::snprintf(text, sizeof text, "SNAP/VLT%ld.bmp", static_cast<long>(now) + n);
+            return std::string(text);
+        };
+        path = automatic(0);
+        result = platform::WriteNewFile(automatic, kAutomaticNameTries, image.data(), image.size(), nullptr);
+    }
+    const int error = errno;
+    switch (result) {
     case platform::ReplaceResult::Written:
         return 0;
     case platform::ReplaceResult::CannotCreate:
-        CErrorLog::Out("ファイルが開けない");
+        CErrorLog::Out("ファイルが開けない: " + platform::SaveFailure(path, error));
         return -1;
     case platform::ReplaceResult::WriteFailed:
         break;
     }
-    CErrorLog::Out("SnapShot ピクセルデータの書き出しに失敗");
+    CErrorLog::Out("SnapShot ピクセルデータの書き出しに失敗: " + platform::SaveFailure(path, error));
     return -1;
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/error_log.h"
 #include "platform/replace_file.h"
 #include "platform/timer.h"
@@ -247,6 +250,19 @@ void RejectSystemFile() {
     CErrorLog::OutF("読めない %s を %s として残した", SYSTEM_DATA_FILE, kept.c_str());
 }
 
+// A data folder that cannot be written keeps nothing of this run (settings, rankings, play time, replays):
+// the player is told at the start, before playing, not after.
+void CheckDataFolder() {
+    if (::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0) {
+        return;
+    }
+    const int error = errno;
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    CErrorLog::OutF("the data folder %s cannot be written (%s): nothing of this run will be saved",
+                    ec ? "." : folder.c_str(), std::strerror(error));
+}
+
 } // namespace
 
 void ResetSystemData() {
@@ -272,6 +288,7 @@ void ResetSystemData() {
 }
 
 void LoadSystemData() {
+    CheckDataFolder();
     std::error_code ec;
     std::filesystem::create_directories(DEMO_FOLDER, ec);
     // What saves killed half way left behind: beside this file, the replays and the screenshots.
@@ -316,9 +333,10 @@ void SaveSystemData() {
     }
     auto bytes = std::make_unique<uint8_t[]>(SYSTEM_FILE_BYTES);
     Encode(bytes.get());
-    if (platform::ReplaceFile(SYSTEM_DATA_FILE, bytes.get(), SYSTEM_FILE_BYTES) ==
-        platform::ReplaceResult::WriteFailed) {
-        CErrorLog::Out("system data write error");
+    if (platform::ReplaceFile(SYSTEM_DATA_FILE, bytes.get(), SYSTEM_FILE_BYTES) !=
+        platform::ReplaceResult::Written) {
+        const int error = errno;
+        CErrorLog::Out("system data write error: " + platform::SaveFailure(SYSTEM_DATA_FILE, error));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "runtime/unfinished_saves.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/error_log.h"
 #include "platform/replace_file.h"
 #include "runtime/snapshot.h"
 #include "runtime/system_data.h"
@@ -57,7 +59,11 @@ bool IsSavedSnapShotName(std::string_view name) {
 }
 
 int RemoveUnfinishedSaves() {
-    return platform::RemoveStaleTemporaryFiles(".", IsSavedSystemName) +
-           platform::RemoveStaleTemporaryFiles(REPLAY_FOLDER, IsSavedReplayName) +
-           platform::RemoveStaleTemporaryFiles(SNAP_FOLDER, IsSavedSnapShotName);
+    // A file of the player's that happens to have that form goes too: each removal is said.
+    const auto said = [](const std::string& path) {
+        CErrorLog::OutF("removed %s, left by a save that did not finish", path.c_str());
+    };
+    return platform::RemoveStaleTemporaryFiles(".", IsSavedSystemName, said) +
+           platform::RemoveStaleTemporaryFiles(REPLAY_FOLDER, IsSavedReplayName, said) +
+           platform::RemoveStaleTemporaryFiles(SNAP_FOLDER, IsSavedSnapShotName, said);
 }

@@ -1,9 +1,12 @@
 #include "runtime/wave_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error_log.h"
@@ -64,19 +67,28 @@ uint32_t RoundToFrame(uint32_t bytes, uint32_t align) {
 } // namespace
 
 int ReadWaveHeader(const char* name, platform::WaveFormat* format, uint32_t* formatSize, uint32_t* dataSize,
-                   uint32_t* dataOffset) {
-    if (!name) {
+                   uint32_t* dataOffset, std::string* error) {
+    const auto fail = [error](std::string why) {
+        if (error) {
+            *error = std::move(why);
+        }
         return 1;
+    };
+    if (!name) {
+        return fail({});
     }
     File file(name, "rb");
     if (!file.f) {
-        return 1;
+        return fail(errno == ENOENT ? std::string() : std::string("開けない (") + std::strerror(errno) + ")");
     }
     platform::FileSource source(file.f);
     platform::WaveLayout layout;
-    std::string error;
-    if (!platform::ReadWaveLayout(source, layout, error) || layout.dataOffset > 0xFFFFFFFFu) {
-        return 1;
+    std::string why;
+    if (!platform::ReadWaveLayout(source, layout, why)) {
+        return fail(why);
+    }
+    if (layout.dataOffset > 0xFFFFFFFFu) {
+        return fail("dataチャンクが4GBより後ろにある");
     }
     if (formatSize) {
         *formatSize = layout.format.RecordSize();
@@ -162,8 +174,14 @@ bool WaveStream::Open(const char* name) {
     mBuffer.reset();
     platform::WaveFormat format;
     uint32_t formatSize = 0;
-    if (ReadWaveHeader(mFileName, &format, &formatSize, &mDataSize, &mDataOffset) != 0) {
-        CErrorLog::Out("WAVE STREAM:ファイルが見つからない");
+    std::string why;
+    if (ReadWaveHeader(mFileName, &format, &formatSize, &mDataSize, &mDataOffset, &why) != 0) {
+        // A file that is there but cannot be played says what is wrong with it.
+        if (why.empty()) {
+            CErrorLog::Out("WAVE STREAM:ファイルが見つからない");
+        } else {
+            CErrorLog::OutF("WAVE STREAM:%s: %s", mFileName, why.c_str());
+        }
         return false;
     }
     // The buffer takes only a format the device plays; no size is worked out from any other.

@@ -10,9 +10,10 @@
 
 // Reads the format and where the data chunk lies: 0 on success, 1 when the file is missing or not a
 // RIFF/WAVE file with a "fmt " chunk of at least 16 bytes and a "data" chunk. formatSize is the size of the
-// format record (18 plus its extra bytes); dataSize counts only the data bytes the file really holds.
+// format record (18 plus its extra bytes); dataSize counts only the data bytes the file really holds. On a
+// failure error (when given) says what is wrong with the file, and stays empty when there is no such file.
 int ReadWaveHeader(const char* name, platform::WaveFormat* format, uint32_t* formatSize, uint32_t* dataSize,
-                   uint32_t* dataOffset);
+                   uint32_t* dataOffset, std::string* error = nullptr);
 
 // The three numbers of a loop file read one after the other as "%ld" reads them: the first one that cannot
 // be read and every one after it count as 0; values beyond 64 bits are held at the limit.

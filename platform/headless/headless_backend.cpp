@@ -141,6 +141,13 @@ bool HeadlessBackend::AcquireInstanceLock() {
     return m_lock->Acquire([this] { ++m_summons; });
 }
 
+bool HeadlessBackend::InstanceHolderSilent() const {
+    if (instanceLockFile.empty()) {
+        return instanceTaken && instanceHolderSilent;
+    }
+    return m_lock && m_lock->HolderSilent();
+}
+
 void HeadlessBackend::HandleSummons() {
     for (int n = m_summons.exchange(0); n > 0; --n) {
         if (m_minimized) {

@@ -56,6 +56,7 @@ public:
     std::unique_ptr<MidiSynth> CreateMidiSynth(int rate) override;
 
     bool AcquireInstanceLock() override;
+    bool InstanceHolderSilent() const override;
 
     // --- Scripting for tests and tools/sim ---
     void PushEvent(WindowEventKind kind) { m_events.push_back({kind}); }
@@ -100,6 +101,7 @@ public:
     bool failJoystick = true; // no joystick unless a test asks for one
     bool failAudio = false;
     bool instanceTaken = false;
+    bool instanceHolderSilent = false; // with instanceTaken: the copy that holds the lock does not answer
 
     // What happened.
     struct Box {

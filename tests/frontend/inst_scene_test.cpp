@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "frontend/inst_objects.h"
@@ -24,6 +25,7 @@
 #include "runtime/dik.h"
 #include "runtime/input_pad.h"
 #include "tests/support/log_count.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/scene_session.h"
 #include "tests/support/work_dir.h"
 #include "tools/forge/recipes.h"
@@ -393,6 +395,16 @@ TEST(InstLogTest, ReadsWhatTheFileHolds) {
     std::vector<uint8_t> back(INST_LOG_SIZE);
     EXPECT_TRUE(ReadInstLog(dir / "written", back.data()));
     EXPECT_EQ(back, out);
+    {
+        // A folder that cannot be written: the log names the file, its folder and the reason.
+        const testing_support::ReadOnlyFolder readOnly(dir);
+        testing_support::LogCapture log;
+        EXPECT_FALSE(WriteInstLog(dir / "refused", out.data()));
+        EXPECT_EQ(log.Messages(),
+                  std::vector<std::string>{"InstController: " + (dir / "refused").string() +
+                                           " cannot be saved in " + dir.string() + ": Permission denied"});
+    }
+    EXPECT_FALSE(fs::exists(dir / "refused"));
     fs::remove_all(dir);
 }
 

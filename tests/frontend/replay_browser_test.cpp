@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,6 +42,31 @@ void WriteReplay(const std::string& path, int stage) {
 
 void WriteJunk(const std::string& path) {
     std::ofstream(path, std::ios::binary) << "not a replay";
+}
+
+// Whether the last presented picture shows the refused save's caption: drawn once more over that picture,
+// in the screen's font at its place, it changes no pixel.
+bool RefusalShown(const MenuSession& s) {
+    CSurface& back = *m_lpDraw->GetSecondary();
+    const std::vector<uint8_t>& shown = s.backend.presentedPixels;
+    for (int y = 0; y < 480; ++y) {
+        std::copy_n(shown.begin() + y * 640, 640, back.Row(y));
+    }
+    constexpr int32_t kOne = 1 << 16;
+    s.sprites->DrawString(REPLAY_SAVE_REFUSED_X * kOne, REPLAY_SAVE_REFUSED_Y * kOne, REPLAY_SAVE_REFUSED, 4,
+                          kOne, kOne, 0);
+    for (int y = 0; y < 480; ++y) {
+        if (!std::equal(back.Row(y), back.Row(y) + 640, shown.begin() + y * 640)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the menus' refusal sound is playing.
+bool RefusalHeard(const MenuSession& s) {
+    const CSound* sound = s.sound.Sound(MENU_SOUND_REFUSE);
+    return sound && sound->IsPlaying();
 }
 
 class ReplayBrowserTest : public testing_support::MenuDataTest {
@@ -346,7 +372,7 @@ TEST_F(ReplaySaveTest, TypingStopsAtEightCharactersAndBStepsBack) {
     EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 0);
 }
 
-TEST_F(ReplaySaveTest, ASaveThatFailsIsRefusedAndTheScreenStays) {
+TEST_F(ReplaySaveTest, ARefusedSaveIsHeardAndCaptionedAndLeavesThePlayerOnTheSaveList) {
     struct Case {
         const char* name;
         std::vector<int> keys; // on the list, then (for a new file) on the name screen
@@ -370,11 +396,27 @@ TEST_F(ReplaySaveTest, ASaveThatFailsIsRefusedAndTheScreenStays) {
                 s.Steps(3);
                 ASSERT_NE(MenuSession::Screen<EnterFilename>(), nullptr);
             }
+            ASSERT_FALSE(RefusalShown(s));
             for (int key : k.keys) {
                 s.Tap(key);
             }
-            AfterBlink(s);
+            // The save is tried (at once on the name screen, after the decision blink on the list): the
+            // refusal is heard and then its caption stands for the wait that follows.
+            const double tried = s.Ms() + MENU_BLINK_TIME;
+            while (testsupport::CountMessages(s.log, "ReplayData::Save") == 0 && s.Ms() < tried) {
+                s.Step();
+            }
+            ASSERT_EQ(testsupport::CountMessages(s.log, "ReplayData::Save"), 1);
+            EXPECT_TRUE(RefusalHeard(s));
+            const double refused = s.Ms();
+            int captioned = 0;
+            while (s.Ms() < refused + MENU_BLINK_TIME - 50) {
+                s.Step();
+                captioned += RefusalShown(s) ? 1 : 0;
+            }
+            EXPECT_GE(captioned, (MENU_BLINK_TIME - 100) * 60 / 1000) << "the caption stands for the wait";
             s.RunUntil(s.Ms() + 700);
+            EXPECT_FALSE(RefusalShown(s)) << "and goes after it";
         }
         EXPECT_EQ(s.Current(), MenuScene) << "still on the screen";
         EXPECT_EQ(vlt::mMenuFadeOut, nullptr);

@@ -57,6 +57,7 @@ TEST_F(InstanceLockTest, OneHolderAtATimeAndEverySecondCopyCallsIt) {
         for (int copy = 1; copy <= 3; ++copy) {
             platform::InstanceLock second(file);
             EXPECT_FALSE(second.Acquire());
+            EXPECT_FALSE(second.HolderSilent()) << "the first copy answered";
             EXPECT_FALSE(second.Held());
             EXPECT_FALSE(second.Listening());
             EXPECT_TRUE(WaitFor(summons, copy)) << "copy " << copy;
@@ -149,11 +150,12 @@ TEST_F(InstanceLockTest, AHolderThatDoesNotAnswerStopsTheCopyAndIsReported) {
     struct Case {
         bool listening;
         bool acquired;
+        bool silent; // the copy gave up on the holder
         const char* logged;
     };
     const Case cases[] = {
-        {true, false, "呼びかけに応えない"},
-        {false, true, "確かめられない"},
+        {true, false, true, "呼びかけに応えない"},
+        {false, true, false, "確かめられない"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listening ? "listening" : "bound only");
@@ -162,6 +164,7 @@ TEST_F(InstanceLockTest, AHolderThatDoesNotAnswerStopsTheCopyAndIsReported) {
         testing_support::LogCapture log;
         platform::InstanceLock second(file);
         EXPECT_EQ(second.Acquire(), c.acquired);
+        EXPECT_EQ(second.HolderSilent(), c.silent);
         EXPECT_FALSE(second.Held());
         EXPECT_TRUE(Contains(log.Messages(), c.logged)) << (log.Messages().empty() ? "" : log.Messages()[0]);
     }

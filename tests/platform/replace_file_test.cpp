@@ -1,5 +1,6 @@
 #include "platform/replace_file.h"
 
+#include <cerrno>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/read_only_folder.h"
 #include "tests/support/work_dir.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +121,130 @@ TEST_F(ReplaceFileTest, ANewFileTakesTheModeThatTheUmaskLeaves) {
     }
 }
 
+TEST_F(ReplaceFileTest, AReplacedFileKeepsItsMode) {
+    const mode_t modes[] = {0600, 0640, 0444, 0755};
+    const Bytes fresh{4, 5, 6};
+    const mode_t saved = ::umask(022);
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE(mode);
+        WriteFile("VLT.ini", Bytes{1});
+        ASSERT_EQ(::chmod("VLT.ini", mode), 0);
+        ASSERT_EQ(platform::ReplaceFile("VLT.ini", fresh.data(), fresh.size()),
+                  platform::ReplaceResult::Written);
+        struct stat info {};
+        ASSERT_EQ(::stat("VLT.ini", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(ReadFile("VLT.ini"), fresh);
+        fs::remove("VLT.ini");
+    }
+    ::umask(saved);
+}
+
+TEST_F(ReplaceFileTest, ALinkKeepsItsPlaceAndTheFileItLeadsToIsReplacedInItsOwnFolder) {
+    fs::create_directories("data");
+    fs::create_directories("synced/deeper");
+    WriteFile("synced/deeper/VLT.ini", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod("synced/deeper/VLT.ini", 0600), 0);
+    // A link to a link to the file, one relative and one absolute.
+    fs::create_symlink(fs::absolute("synced/deeper/VLT.ini"), "synced/VLT.ini");
+    fs::create_symlink("../synced/VLT.ini", "data/VLT.ini");
+    const fs::path target = fs::canonical("synced/deeper/VLT.ini");
+    gSync.target = target;
+    gSync.on = true;
+    const Bytes fresh{'n', 'e', 'w'};
+    ASSERT_EQ(platform::ReplaceFile("data/VLT.ini", fresh.data(), fresh.size()),
+              platform::ReplaceResult::Written);
+    gSync.on = false;
+
+    EXPECT_TRUE(fs::is_symlink("data/VLT.ini"));
+    EXPECT_EQ(fs::read_symlink("data/VLT.ini"), "../synced/VLT.ini");
+    EXPECT_TRUE(fs::is_symlink("synced/VLT.ini"));
+    EXPECT_EQ(ReadFile(target), fresh);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(gSync.calls.size(), 2u);
+    EXPECT_EQ(fs::path(gSync.calls[0].path).parent_path(), target.parent_path()) << "the temporary beside it";
+    EXPECT_EQ(gSync.calls[1].path, target.parent_path().string()) << "and that folder flushed";
+    EXPECT_EQ(Names("data"), std::vector<std::string>{"VLT.ini"});
+    EXPECT_EQ(Names("synced/deeper"), std::vector<std::string>{"VLT.ini"});
+}
+
+TEST_F(ReplaceFileTest, ALinkToAFileThatCannotBeWrittenIsKeptAndNothingIsSaved) {
+    fs::create_directories("synced");
+    WriteFile("synced/VLT.ini", Bytes{'o', 'l', 'd'});
+    fs::create_symlink("synced/VLT.ini", "VLT.ini");
+    fs::create_symlink("gone/VLT.ini", "inst.dat");
+    const Bytes fresh{'n', 'e', 'w'};
+    {
+        const testing_support::ReadOnlyFolder readOnly("synced");
+        errno = 0;
+        EXPECT_EQ(platform::ReplaceFile("VLT.ini", fresh.data(), fresh.size()),
+                  platform::ReplaceResult::CannotCreate);
+        EXPECT_EQ(errno, EACCES);
+    }
+    EXPECT_EQ(platform::SaveFailure("VLT.ini", EACCES),
+              "VLT.ini cannot be saved in " + fs::canonical("synced").string() + ": Permission denied");
+    errno = 0;
+    EXPECT_EQ(platform::ReplaceFile("inst.dat", fresh.data(), fresh.size()),
+              platform::ReplaceResult::CannotCreate)
+        << "a link that leads nowhere is not followed";
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(fs::is_symlink("VLT.ini"));
+    EXPECT_TRUE(fs::is_symlink("inst.dat"));
+    EXPECT_EQ(ReadFile("synced/VLT.ini"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(Names("synced"), std::vector<std::string>{"VLT.ini"});
+    EXPECT_EQ(Names("."), (std::vector<std::string>{"VLT.ini", "inst.dat", "synced"}));
+}
+
+TEST_F(ReplaceFileTest, AFailedSaveSaysWhichFileWhichFolderAndWhy) {
+    const fs::path here = fs::current_path();
+    const struct {
+        const char* path;
+        int error;
+        std::string line;
+    } cases[] = {
+        {"VLT.ini", EACCES, "VLT.ini cannot be saved in " + here.string() + ": Permission denied"},
+        {"SNAP/VLT1.bmp", EROFS,
+         "SNAP/VLT1.bmp cannot be saved in " + (here / "SNAP").string() + ": Read-only file system"},
+        {"replay/../inst.dat", ENOSPC,
+         "replay/../inst.dat cannot be saved in " + (here / "replay/..").string() +
+             ": No space left on device"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::SaveFailure(c.path, c.error), c.line);
+    }
+}
+
+TEST_F(ReplaceFileTest, ANewFileTakesTheFirstFreeNameAndNeverReplacesOne) {
+    fs::create_directory("SNAP");
+    const auto name = [](int n) { return "SNAP/VLT" + std::to_string(100 + n) + ".bmp"; };
+    const Bytes mine{'m', 'i', 'n', 'e'};
+    WriteFile(name(0), mine);
+    WriteFile(name(1), mine);
+    const Bytes fresh(50, 9);
+    std::string written;
+    ASSERT_EQ(platform::WriteNewFile(name, 5, fresh.data(), fresh.size(), &written),
+              platform::ReplaceResult::Written);
+    EXPECT_EQ(written, name(2));
+    EXPECT_EQ(ReadFile(name(2)), fresh);
+    EXPECT_EQ(ReadFile(name(0)), mine);
+    EXPECT_EQ(ReadFile(name(1)), mine);
+
+    // Every name taken: nothing written, nothing replaced, nothing left behind.
+    errno = 0;
+    EXPECT_EQ(platform::WriteNewFile(name, 3, fresh.data(), fresh.size(), &written),
+              platform::ReplaceResult::WriteFailed);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Names("SNAP"), (std::vector<std::string>{"VLT100.bmp", "VLT101.bmp", "VLT102.bmp"}));
+    EXPECT_EQ(ReadFile(name(1)), mine);
+
+    EXPECT_EQ(platform::WriteNewFile([](int) { return std::string("none/x.bmp"); }, 3, fresh.data(),
+                                     fresh.size(), nullptr),
+              platform::ReplaceResult::CannotCreate);
+    EXPECT_EQ(errno, ENOENT);
+}
+
 TEST_F(ReplaceFileTest, TemporaryNamesAreRecognisedByTheirWholeForm) {
     const struct {
         const char* name;
@@ -152,7 +278,13 @@ TEST_F(ReplaceFileTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
         asked.emplace_back(name);
         return name.ends_with(".grd");
     };
-    EXPECT_EQ(platform::RemoveStaleTemporaryFiles("replay", isSaved), 2);
+    std::vector<std::string> removed;
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(
+                  "replay", isSaved, [&removed](const std::string& path) { removed.push_back(path); }),
+              2);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"replay/A.grd.tmp-abcdef", "replay/B.grd.tmp-123456"}))
+        << "each removal is told";
     EXPECT_EQ(Names("replay"),
               (std::vector<std::string>{"A.grd", "A.grd.old", "C.grd.tmp-folder", "D.grd.tmp-linked", "demo",
                                         "notes.txt.tmp-abc123"}));

@@ -252,6 +252,7 @@ TEST_F(ReplayFileTest, ADamagedFileLoadsAllTheSameAndTheMismatchIsLogged) {
             << "a stored file is accepted whatever its CRC";
         EXPECT_EQ(log.Messages().size(), 1u);
         EXPECT_EQ(CountMessages(log, "ReplayData::Load CRCが一致しない"), 1);
+        EXPECT_EQ(CountMessages(log, "damaged.grd"), 1) << "the file is named";
         if (at != RH_CRC + 1) {
             char expected[16];
             std::snprintf(expected, sizeof expected, "記録 %04X", stored);

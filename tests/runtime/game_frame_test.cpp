@@ -546,6 +546,17 @@ TEST(GameFrameTest, RunReportsStartUpFailuresAndEndsCleanly) {
          {},
          {},
          ""},
+        {"a second copy that gives up on a first one that does not answer did not start",
+         [](platform::HeadlessBackend& b) {
+             b.instanceTaken = true;
+             b.instanceHolderSilent = true;
+         },
+         {},
+         false,
+         1,
+         {},
+         {},
+         ""},
         {"quit during configuration ends before any scene",
          [](platform::HeadlessBackend&) { gScript.quitInConfigure = true; },
          {},

@@ -14,6 +14,7 @@
 #include "platform/timer.h"
 #include "runtime/unfinished_saves.h"
 #include "tests/runtime/display_fixture.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -134,6 +135,27 @@ TEST_F(SnapShotTest, AutomaticNameInTheSnapFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator("SNAP"), fs::directory_iterator()), 2);
 }
 
+TEST_F(SnapShotTest, AnAutomaticNameThatIsTakenMovesOnToTheNextFreeOne) {
+    fs::create_directory("SNAP");
+    const uint32_t now = timeGetTime();
+    const auto name = [now](int n) {
+        return "SNAP/VLT" + std::to_string(now + static_cast<uint32_t>(n)) + ".bmp";
+    };
+    const std::vector<uint8_t> mine{'m', 'i', 'n', 'e'};
+    for (int n : {0, 1, 3}) {
+        std::ofstream(name(n), std::ios::binary).write(reinterpret_cast<const char*>(mine.data()), 4);
+    }
+    ASSERT_EQ(SnapShot(nullptr, 0), 0);
+    EXPECT_EQ(fs::file_size(name(2)), 308278u) << "the first free name";
+    ASSERT_EQ(SnapShot(nullptr, 0), 0) << "a second shot in the same millisecond";
+    EXPECT_EQ(fs::file_size(name(4)), 308278u);
+    for (int n : {0, 1, 3}) {
+        EXPECT_EQ(ReadFile(name(n)), mine) << "never replaced: " << name(n);
+    }
+    EXPECT_EQ(Names("SNAP").size(), 5u) << "nothing else left";
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(SnapShotTest, NoFileBesideTheShotIsWrittenOverOrRemoved) {
     const std::vector<uint8_t> mine{'m', 'i', 'n', 'e'};
     for (const char* name : {"shot.bmp.tmp", "shot.bmp.tmp-abc123", "old.bmp.tmp"}) {
@@ -162,7 +184,21 @@ TEST_F(SnapShotTest, TakesTheCapturedPictureOnRequest) {
 
 TEST_F(SnapShotTest, FailuresReturnMinusOneAndKeepAnOlderFile) {
     EXPECT_EQ(SnapShot("no_such_folder/shot.bmp", 0), -1);
-    EXPECT_TRUE(Logged("ファイルが開けない"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "ファイルが開けない: no_such_folder/shot.bmp cannot be saved in " +
+                          (fs::current_path() / "no_such_folder").string() + ": No such file or directory");
+
+    // A screenshot folder that cannot be written: the automatic name, the folder and the reason are said.
+    fs::create_directory("SNAP");
+    {
+        const testing_support::ReadOnlyFolder readOnly("SNAP");
+        log.clear();
+        const std::string name = "SNAP/VLT" + std::to_string(timeGetTime()) + ".bmp";
+        EXPECT_EQ(SnapShot(nullptr, 0), -1);
+        EXPECT_EQ(log, std::vector<std::string>{"ファイルが開けない: " + name + " cannot be saved in " +
+                                                fs::canonical("SNAP").string() + ": Permission denied"});
+    }
+    EXPECT_TRUE(fs::is_empty("SNAP"));
 
     { std::ofstream("old.bmp") << "old"; }
     uint8_t* bits = nullptr;

@@ -1,5 +1,7 @@
 #include "runtime/system_data.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +119,11 @@ protected:
         return stray;
     }
 
+    // The line that a save of VLT.ini which could not be made logs.
+    static std::string WriteError(int error) {
+        return "system data write error: VLT.ini cannot be saved in " + fs::current_path().string() + ": " +
+               std::strerror(error);
+    }
     platform::HeadlessBackend m_backend;
     std::vector<std::string> m_log;
     fs::path m_oldDir, m_dir;
@@ -323,7 +330,10 @@ TEST_F(SystemDataTest, ADamagedFileThatCannotBeMovedIsKeptAndNotWrittenOver) {
         const testing_support::ReadOnlyFolder readOnly(".");
         LoadSystemData();
         EXPECT_EQ(m_log,
-                  (std::vector<std::string>{"system data read error",
+                  (std::vector<std::string>{"the data folder " + fs::current_path().string() +
+                                                " cannot be written (Permission denied): nothing of "
+                                                "this run will be saved",
+                                            "system data read error",
                                             "VLT.ini を移せない: 今回は設定とランキングを保存しない"}));
         EXPECT_EQ(vlt::mSystemData.mMusicBits, MUSIC_BITS_DEFAULT);
     }
@@ -426,7 +436,16 @@ TEST_F(SystemDataTest, LoadRemovesTheTemporaryFilesOfUnfinishedSavesAndNothingEl
         EXPECT_TRUE(fs::exists(name)) << name;
     }
     EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu);
-    EXPECT_TRUE(m_log.empty());
+    // Each removal is said, by the name it had (a player's file of that form would go as well).
+    std::vector<std::string> said;
+    for (const char* name : stale) {
+        const std::string path =
+            std::string(name).find('/') == std::string::npos ? std::string("./") + name : std::string(name);
+        said.push_back("removed " + path + ", left by a save that did not finish");
+    }
+    std::sort(said.begin(), said.end());
+    std::sort(m_log.begin(), m_log.end());
+    EXPECT_EQ(m_log, said);
 }
 
 TEST_F(SystemDataTest, LoadClampsTheSettingsWord) {
@@ -738,7 +757,7 @@ TEST_F(SystemDataTest, SaveReplacesTheFileAndLeavesNothingBehind) {
 TEST_F(SystemDataTest, SaveOverADirectoryFailsAndLeavesIt) {
     fs::create_directory("VLT.ini");
     SaveSystemData();
-    EXPECT_EQ(m_log, std::vector<std::string>{"system data write error"});
+    EXPECT_EQ(m_log, std::vector<std::string>{WriteError(EISDIR)});
     EXPECT_TRUE(fs::is_directory("VLT.ini"));
     EXPECT_TRUE(StrayFiles().empty());
 }
@@ -751,7 +770,7 @@ TEST_F(SystemDataTest, FailedWriteKeepsTheOldFile) {
     WithLimit(RLIMIT_FSIZE, 4096, SaveSystemData);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(m_log, std::vector<std::string>{"system data write error"});
+    EXPECT_EQ(m_log, std::vector<std::string>{WriteError(EFBIG)});
     EXPECT_EQ(ReadFile("VLT.ini"), old);
     EXPECT_TRUE(StrayFiles().empty());
 }
@@ -762,9 +781,63 @@ TEST_F(SystemDataTest, SaveThatCannotCreateItsFileChangesNothing) {
     // No file descriptor left for the new file.
     WithLimit(RLIMIT_NOFILE, 0, SaveSystemData);
 
-    EXPECT_TRUE(m_log.empty()) << "a file that cannot be created is not logged";
+    EXPECT_EQ(m_log, std::vector<std::string>{WriteError(EMFILE)}) << "the player is told";
     EXPECT_EQ(ReadFile("VLT.ini"), old);
     EXPECT_TRUE(StrayFiles().empty());
+}
+
+TEST_F(SystemDataTest, ADataFolderThatCannotBeWrittenIsSaidAtTheStartAndAtEverySave) {
+    WriteFile("VLT.ini", Image("vlt42d"));
+    const std::string folder = fs::current_path().string();
+    {
+        const testing_support::ReadOnlyFolder readOnly(".");
+        CErrorLog::SetEcho(true);
+        testing::internal::CaptureStderr();
+        LoadSystemData();
+        const std::string err = testing::internal::GetCapturedStderr();
+        CErrorLog::SetEcho(false);
+        const std::string said = "the data folder " + folder +
+                                 " cannot be written (Permission denied): nothing of this run will be saved";
+        EXPECT_EQ(m_log, std::vector<std::string>{said}) << "said once, before play";
+        EXPECT_EQ(err, said + "\n") << "on standard error";
+        EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu) << "the file still loads";
+        m_log.clear();
+        SaveSystemData();
+        EXPECT_EQ(m_log, std::vector<std::string>{WriteError(EACCES)});
+    }
+    m_log.clear();
+    LoadSystemData();
+    EXPECT_TRUE(m_log.empty()) << "a folder that can be written is not mentioned";
+}
+
+TEST_F(SystemDataTest, ALinkedFileIsSavedThroughItsLinkWhichStays) {
+    fs::create_directories("synced");
+    WriteFile("synced/VLT.ini", Image("vlt42d"));
+    fs::permissions("synced/VLT.ini", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("synced/VLT.ini", "VLT.ini");
+    LoadSystemData();
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu);
+    vlt::mSystemData.mEndingBits = 5;
+    SaveSystemData();
+    EXPECT_TRUE(m_log.empty()) << m_log.front();
+    ASSERT_TRUE(fs::is_symlink("VLT.ini")) << "the link stays";
+    EXPECT_EQ(fs::read_symlink("VLT.ini"), "synced/VLT.ini");
+    EXPECT_EQ(U32At(ReadFile("synced/VLT.ini"), 24), 5u) << "the file it leads to is saved";
+    EXPECT_EQ(fs::status("synced/VLT.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator("synced"), fs::directory_iterator()), 1);
+
+    // Where the file it leads to cannot be written, the link and that file are kept and the save is said.
+    const Bytes saved = ReadFile("synced/VLT.ini");
+    vlt::mSystemData.mEndingBits = 6;
+    {
+        const testing_support::ReadOnlyFolder readOnly("synced");
+        SaveSystemData();
+    }
+    EXPECT_EQ(m_log, std::vector<std::string>{"system data write error: VLT.ini cannot be saved in " +
+                                              fs::canonical("synced").string() + ": Permission denied"});
+    EXPECT_TRUE(fs::is_symlink("VLT.ini"));
+    EXPECT_EQ(ReadFile("synced/VLT.ini"), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator("synced"), fs::directory_iterator()), 1);
 }
 
 } // namespace

@@ -220,20 +220,28 @@ TEST_F(WaveStreamTest, LoopFilesOutsideTheDataAreClampedOrTheirLoopIgnored) {
 TEST_F(WaveStreamTest, FilesThatCannotBeStreamedLeaveItSilentWithTheirMessage) {
     struct Case {
         const char* name;
-        std::vector<uint8_t> wave; // empty: no file
+        bool present;
+        std::vector<uint8_t> wave;
         const char* message;
     };
+    // A file that is there but cannot be played is named with what is wrong with it, never as missing.
     const Case cases[] = {
-        {"no file", {}, "WAVE STREAM:ファイルが見つからない"},
+        {"no file", false, {}, "WAVE STREAM:ファイルが見つからない"},
+        {"empty", true, {}, "WAVE STREAM:wave/05.wav: 空のファイル"},
+        {"short",
+         true,
+         {'R', 'I', 'F', 'F', 4},
+         "WAVE STREAM:wave/05.wav: RIFFヘッダ(12バイト)に満たない 5バイトのファイル"},
         {"not RIFF",
+         true,
          {'J', 'U', 'N', 'K', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
-         "WAVE STREAM:ファイルが見つからない"},
-        {"no data chunk", testsupport::RiffImage({{"fmt ", testsupport::FmtBody(1, 1, 1000, 16)}}),
-         "WAVE STREAM:ファイルが見つからない"},
-        {"24 bits",
+         "WAVE STREAM:wave/05.wav: RIFFファイルではない"},
+        {"no data chunk", true, testsupport::RiffImage({{"fmt ", testsupport::FmtBody(1, 1, 1000, 16)}}),
+         "WAVE STREAM:wave/05.wav: dataチャンクがない"},
+        {"24 bits", true,
          testsupport::RiffImage({{"fmt ", testsupport::FmtBody(1, 1, 1000, 24)}, {"data", {1, 2, 3}}}),
          "サウンドバッファが生成できません"},
-        {"lying byte rate",
+        {"lying byte rate", true,
          [] {
              auto fmt = testsupport::FmtBody(1, 1, 1000, 16);
              fmt[8] = 0xFF; // avgBytesPerSec
@@ -243,12 +251,13 @@ TEST_F(WaveStreamTest, FilesThatCannotBeStreamedLeaveItSilentWithTheirMessage) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove("wave/05.wav");
-        if (!c.wave.empty()) {
+        if (c.present) {
             WriteFile("wave/05.wav", c.wave);
         }
         LogCapture log;
         EXPECT_FALSE(Open()) << c.name;
         EXPECT_EQ(CountMessages(log, c.message), 1) << c.name;
+        EXPECT_EQ(log.Messages().size(), 1u) << c.name;
         EXPECT_EQ(stream->Buffer(), nullptr) << c.name;
         EXPECT_FALSE(stream->Update()) << c.name;
         stream->Play();
