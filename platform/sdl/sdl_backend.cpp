@@ -445,6 +445,7 @@ public:
             SDL_PushEvent(&e);
         });
     }
+    bool InstanceHolderSilent() const override { return m_lock.HolderSilent(); }
 
 private:
     static Uint32 RegisterSummonEvent() {
