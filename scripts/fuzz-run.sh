@@ -81,8 +81,8 @@ _fuzz_stop() {
     _fuzz_signal="$1 $2"
     if [ -n "$_fuzz_target" ]; then
         kill -TERM "$_fuzz_target" 2>/dev/null || true
-        local i
-        for i in $(seq 50); do
+        local _
+        for _ in $(seq 50); do
             kill -0 "$_fuzz_target" 2>/dev/null || return 0
             sleep 0.1
         done

@@ -82,7 +82,7 @@ grep -q "fuzz_t_passes (" "$work/out" && fail "a fault: the target that passed i
 # One signal ends the whole run.
 for signal in TERM INT; do
     start fuzz_t_runs fuzz_t_passes
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
         [ -s "$build/notes/fuzz_t_runs" ] && break
         sleep 0.1
     done
