@@ -57,8 +57,8 @@ start() {
 }
 # Waits up to ten seconds for the run to end; its status.
 finish() {
-    local i
-    for i in $(seq 100); do
+    local _
+    for _ in $(seq 100); do
         kill -0 "$run" 2>/dev/null || break
         sleep 0.1
     done
