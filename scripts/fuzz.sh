@@ -4,7 +4,8 @@
 #     scripts/fuzz.sh [SECONDS] [TARGET...]
 # SECONDS defaults to 60; without targets every one runs. Installs clang and the libFuzzer runtime when they
 # are missing. Every target runs for its time whatever the others found; the faults found are listed at the
-# end (their inputs are left in build/fuzz/findings/) and make the status non-zero.
+# end (their inputs are left in build/fuzz/findings/) and make the status non-zero. One Ctrl-C or SIGTERM
+# ends the whole run, the running target with it (scripts/fuzz-run.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -63,40 +64,5 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-mkdir -p "$build/findings"
-
-# Each run gets a scratch folder of its own (the readers take their files from the working directory there),
-# in memory where the system has it: the game flushes every file it saves, which is slow on a disk. The
-# folder goes when the run ends, also after a crash, which leaves the target no chance to clean up.
-scratch_root="${TMPDIR:-/tmp}"
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_root=/dev/shm; fi
-scratch=""
-trap 'if [ -n "$scratch" ]; then rm -rf "$scratch"; fi' EXIT
-
-findings=()
-for t in "${targets[@]}"; do
-    corpus="$build/corpus/$t"
-    mkdir -p "$corpus"
-    echo "== $t: $seconds s"
-    seed_dir=()
-    if [ -d "$seeds/$t" ]; then seed_dir=("$seeds/$t"); fi
-    scratch="$(mktemp -d "$scratch_root/tr-fuzz-$t.XXXXXX")"
-    touch "$scratch/.start"
-    status=0
-    (cd "$build/findings" && TMPDIR="$scratch" "$build/$t" -max_total_time="$seconds" -timeout=25 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
-        "$corpus" "${seed_dir[@]}") || status=$?
-    if [ "$status" -ne 0 ]; then
-        found="$(find "$build/findings" -maxdepth 1 -name "$t-*" -newer "$scratch/.start" | sort | tr '\n' ' ')"
-        findings+=("$t (exit status $status): ${found:-no input was saved}")
-    fi
-    rm -rf "$scratch"
-    scratch=""
-done
-
-if [ ${#findings[@]} -gt 0 ]; then
-    echo "Findings:"
-    printf '  %s\n' "${findings[@]}"
-    exit 1
-fi
-echo "All targets ran without a finding."
+source "$root/scripts/fuzz-run.sh"
+run_fuzz_targets "$build" "$seconds" "${targets[@]}"

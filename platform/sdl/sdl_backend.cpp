@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/direct_draw.h"
 #include "platform/error_log.h"
@@ -138,9 +140,10 @@ private:
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend()
-        : m_events(SDL_INIT_EVENTS), m_summonEvent(RegisterSummonEvent()),
-          m_lock(InstanceLock::ProgramFile()), m_pauseText(std::make_shared<PauseTextDrawer>()) {
+    explicit SdlBackend(SdlKeyState keyState)
+        : m_keyState(keyState ? std::move(keyState) : SdlKeyboardState), m_events(SDL_INIT_EVENTS),
+          m_summonEvent(RegisterSummonEvent()), m_lock(InstanceLock::ProgramFile()),
+          m_pauseText(std::make_shared<PauseTextDrawer>()) {
         // Installed while the backend lives; a drawer left behind by a backend that is gone draws nothing.
         std::weak_ptr<PauseTextDrawer> drawer = m_pauseText;
         CDirectDraw::SetPauseTextDrawer(
@@ -381,9 +384,8 @@ public:
             return;
         }
         Drain();
-        int count = 0;
-        const Uint8* keys = SDL_GetKeyboardState(&count);
-        TranslateKeyState(keys, count, state);
+        const std::span<const uint8_t> keys = m_keyState();
+        TranslateKeyState(keys.data(), static_cast<int>(keys.size()), state);
         m_taps.Apply(state); // a key pressed and released since the last read counts as down once
     }
 
@@ -578,7 +580,14 @@ private:
         return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
     }
 
-    // Declared first, so destroyed last.
+    static std::span<const uint8_t> SdlKeyboardState() {
+        int count = 0;
+        const Uint8* keys = SDL_GetKeyboardState(&count);
+        return {keys, static_cast<size_t>(std::max(count, 0))};
+    }
+
+    SdlKeyState m_keyState;
+    // Declared first of the SDL parts, so destroyed last.
     SdlLibrary m_library;
     SdlSubsystem m_events;
     Uint32 m_summonEvent;
@@ -606,8 +615,8 @@ private:
 
 namespace platform {
 
-std::unique_ptr<Backend> CreateSdlBackend() {
-    auto backend = std::make_unique<sdl::SdlBackend>();
+std::unique_ptr<Backend> CreateSdlBackend(SdlKeyState keyState) {
+    auto backend = std::make_unique<sdl::SdlBackend>(std::move(keyState));
     if (!backend->Started()) {
         std::fprintf(stderr, "SDL を初期化できない: %s\n", SDL_GetError());
         return nullptr;

@@ -2,14 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "platform/backend.h"
 
 namespace platform {
+// The state of the keyboard's keys, one byte per SDL scancode (non-zero: held), as SDL keeps it.
+using SdlKeyState = std::function<std::span<const uint8_t>()>;
+
 // The backend on SDL2; null (after a message on standard error) when SDL cannot start at all. It installs
-// the pause text drawer of CDirectDraw while it lives.
-std::unique_ptr<Backend> CreateSdlBackend();
+// the pause text drawer of CDirectDraw while it lives. It reads the held keys from keyState when one is
+// given (the keys a test holds), else from SDL's keyboard.
+std::unique_ptr<Backend> CreateSdlBackend(SdlKeyState keyState = {});
 } // namespace platform
 
 namespace platform::sdl {

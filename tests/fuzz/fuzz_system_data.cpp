@@ -1,8 +1,12 @@
 // VLT.ini: the input is the file. The game loads it (defaults for an unusable one), reads what it holds,
-// saves it and loads it again: what was loaded once comes back unchanged.
+// saves it and loads it again: what was loaded once comes back unchanged. A file the load refuses is kept
+// whole as "VLT.ini.bad"; one it takes stays in place as it was.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "runtime/system_data.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -30,6 +34,11 @@ void ReadEverything() {
     }
 }
 
+std::vector<uint8_t> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool Same(const SystemData& a, const SystemData& b) {
     bool same = std::strncmp(a.mTag, b.mTag, sizeof a.mTag) == 0 &&
                 std::memcmp(a.mClearedBits, b.mClearedBits, sizeof a.mClearedBits) == 0 &&
@@ -50,11 +59,27 @@ bool Same(const SystemData& a, const SystemData& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Setup();
+    static bool refused = false;
+    static const bool listening = [] {
+        CErrorLog::SetListener([](const std::string& m) { refused |= m == "system data read error"; });
+        return true;
+    }();
+    (void)listening;
     fuzz::WriteFile(SYSTEM_DATA_FILE, data, size);
+    refused = false;
     LoadSystemData();
-    // A bad file is moved aside under a name of its own; the next input starts without it.
+    // A bad file is moved aside under a name of its own, whole; the next input starts without it.
+    const std::string bad = std::string(SYSTEM_DATA_FILE) + ".bad";
     std::error_code ignored;
-    std::filesystem::remove(std::string(SYSTEM_DATA_FILE) + ".bad", ignored);
+    const std::vector<uint8_t> input(data, data + size);
+    if (refused) {
+        if (std::filesystem::exists(SYSTEM_DATA_FILE, ignored) || ReadWhole(bad) != input) {
+            fuzz::Fail("a refused VLT.ini is not kept whole as VLT.ini.bad");
+        }
+    } else if (std::filesystem::exists(bad, ignored) || ReadWhole(SYSTEM_DATA_FILE) != input) {
+        fuzz::Fail("a VLT.ini the load took did not stay in place as it was");
+    }
+    std::filesystem::remove(bad, ignored);
     ReadEverything();
 
     SaveSystemData();

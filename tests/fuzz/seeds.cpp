@@ -71,10 +71,9 @@ std::vector<uint8_t> StoredEntry(int archive, uint32_t offset) {
     return std::vector<uint8_t>(file.begin() + offset, file.begin() + static_cast<long>(end));
 }
 
-// The entry as fuzz_archive takes it; a first header byte of 1 has it read as a stage's palette, field map
-// and picture as well.
-void ArchiveSeeds(const std::string& name, int archive, uint32_t offset, uint8_t readers = 0) {
-    const std::vector<uint8_t> entry = StoredEntry(archive, offset);
+// A stored entry as fuzz_archive takes it (a first header byte of 1 has it read as a stage's palette, field
+// map and picture as well), and its packed block as fuzz_lzss takes it.
+void EntrySeeds(const std::string& name, const std::vector<uint8_t>& entry, uint8_t readers) {
     if (entry.empty()) {
         return;
     }
@@ -85,6 +84,22 @@ void ArchiveSeeds(const std::string& name, int archive, uint32_t offset, uint8_t
     const size_t block = entry[0] == PACKED_EXPLICIT ? 9 : 5;
     Seed("fuzz_lzss", name,
          std::vector<uint8_t>(entry.begin() + static_cast<long>(block + PACKED_LEADING_BYTES), entry.end()));
+}
+
+// An entry of the data directory as it is stored.
+void ArchiveSeeds(const std::string& name, int archive, uint32_t offset, uint8_t readers = 0) {
+    EntrySeeds(name, StoredEntry(archive, offset), readers);
+}
+
+// The first rows of a large entry (a picture, a mask, a field map), stored with an explicit size: a whole
+// one packs to tens of kilobytes, and every execution on inputs of that size takes milliseconds.
+void CutSeeds(const std::string& name, int archive, uint32_t offset, uint8_t readers = 0) {
+    constexpr size_t kCut = 4 * 640;
+    std::vector<uint8_t> bytes = Unpacked(archive, offset);
+    bytes.resize(std::min(bytes.size(), kCut));
+    if (!bytes.empty()) {
+        EntrySeeds(name, fuzz::PackEntry(bytes.data(), bytes.size()), readers);
+    }
 }
 
 std::vector<uint8_t> Prefixed(std::initializer_list<uint8_t> head, const std::vector<uint8_t>& body) {
@@ -123,13 +138,14 @@ int main(int argc, char** argv) {
     ArchiveSeeds("mission", ARC_SYSTEM, gaMissionFile[0].mData);
     ArchiveSeeds("params", ARC_SYSTEM, gaStageParamOffset[0]);
     ArchiveSeeds("palette", INST_PALETTE_ENTRY.mArchive, INST_PALETTE_ENTRY.mOffset);
-    ArchiveSeeds("mask", INST_MASK_ENTRY.mArchive, INST_MASK_ENTRY.mOffset);
-    // Pictures: a whole one, one stored as the rows its readers use, and a stage's three entries.
-    ArchiveSeeds("picture", TITLE_BACKGROUND_A_ENTRY.mArchive, TITLE_BACKGROUND_A_ENTRY.mOffset);
-    ArchiveSeeds("picture-rows", INST_PLANE_ENTRY[0].mArchive, INST_PLANE_ENTRY[0].mOffset);
+    CutSeeds("mask", INST_MASK_ENTRY.mArchive, INST_MASK_ENTRY.mOffset);
+    // Pictures: the first rows of a whole one and of one stored as the rows its readers use, and a stage's
+    // three entries.
+    CutSeeds("picture", TITLE_BACKGROUND_A_ENTRY.mArchive, TITLE_BACKGROUND_A_ENTRY.mOffset);
+    CutSeeds("picture-rows", INST_PLANE_ENTRY[0].mArchive, INST_PLANE_ENTRY[0].mOffset);
     const StageRecord& stage = gaStageTable[0];
-    ArchiveSeeds("stage-picture", ARC_PORTRAIT, stage.mPicture, 1);
-    ArchiveSeeds("stage-map", ARC_PORTRAIT, stage.mFieldMap, 1);
+    CutSeeds("stage-picture", ARC_PORTRAIT, stage.mPicture, 1);
+    CutSeeds("stage-map", ARC_PORTRAIT, stage.mFieldMap, 1);
     ArchiveSeeds("stage-palette", ARC_PORTRAIT, stage.mPalette, 1);
     for (int row = 0; row < BOSS_UNIT_COUNT; ++row) {
         for (int d = 0; d < DIFFICULTY_COUNT; ++d) {

@@ -132,6 +132,10 @@ void Forge::RunPackJobs(std::vector<PackJob>& jobs) {
     work();
 }
 
+void Forge::SavedByGame(std::filesystem::path relative) {
+    m_savedByGame.insert(relative.lexically_normal());
+}
+
 std::vector<std::filesystem::path> Forge::Outputs() const {
     std::vector<std::filesystem::path> outputs;
     for (int i = 0; i < ARCHIVE_COUNT; ++i) {
@@ -145,8 +149,24 @@ std::vector<std::filesystem::path> Forge::Outputs() const {
 
 ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& rules) const {
     const std::vector<std::filesystem::path> outputs = Outputs();
+    // The game's own saves there are kept, whatever the rules.
+    std::vector<std::filesystem::path> savedByGame;
+    for (const auto& f : m_files) {
+        if (m_savedByGame.count(f.relative)) {
+            savedByGame.push_back(f.relative);
+        }
+    }
+    const std::vector<std::filesystem::path> kept = PlayersFiles(dir, savedByGame);
+    const auto isKept = [&kept](const std::filesystem::path& relative) {
+        return std::find(kept.begin(), kept.end(), relative) != kept.end();
+    };
     if (!rules.replacePlayersFiles) {
-        std::vector<std::filesystem::path> checked = outputs;
+        std::vector<std::filesystem::path> checked;
+        for (const auto& relative : outputs) {
+            if (!m_savedByGame.count(relative)) {
+                checked.push_back(relative);
+            }
+        }
         checked.insert(checked.end(), rules.laterFiles.begin(), rules.laterFiles.end());
         if (std::vector<std::filesystem::path> players = PlayersFiles(dir, checked); !players.empty()) {
             throw PlayersFilesError(dir, std::move(players));
@@ -230,6 +250,18 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& ru
     }
 
     MakeFolder(dir);
+    ForgeSummary summary;
+    summary.kept = kept;
+    {
+        std::set<std::filesystem::path> names(outputs.begin(), outputs.end());
+        names.insert(rules.laterFiles.begin(), rules.laterFiles.end());
+        names.insert(FORGE_STAMP_FILE);
+        for (const auto& relative : names) {
+            for (const auto& removed : RemoveUnfinished(dir / relative)) {
+                summary.removed.push_back(removed.lexically_relative(dir));
+            }
+        }
+    }
     // While the files are written the record lists both what each held (when the forge wrote that) and
     // what it gets, so that a forge cut off halfway still knows every file as its own.
     ForgeStamp stamp = ForgeStamp::Load(dir);
@@ -240,6 +272,11 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& ru
     }
     ForgeStamp written = stamp;
     for (size_t i = 0; i < outputs.size(); ++i) {
+        if (isKept(outputs[i])) {
+            stamp.Forget(outputs[i]);
+            written.Forget(outputs[i]);
+            continue;
+        }
         const std::vector<uint8_t>& bytes = i < images.size() ? images[i] : files[i - images.size()];
         stamp.Add(outputs[i], bytes);
         written.Forget(outputs[i]);
@@ -247,7 +284,6 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& ru
     }
     stamp.Save(dir, false);
 
-    ForgeSummary summary;
     for (int i = 0; i < ARCHIVE_COUNT; ++i) {
         const auto index = static_cast<size_t>(i);
         WriteFileAtomically(dir / ArchiveFileName(i), images[index]);
@@ -255,12 +291,15 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& ru
         summary.archiveBytes[index] = images[index].size();
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
+        if (isKept(m_files[i].relative)) {
+            continue;
+        }
         std::filesystem::path path = dir / m_files[i].relative;
         MakeFolder(path.parent_path());
         WriteFileAtomically(path, files[i]);
+        ++summary.files;
     }
     written.Save(dir, rules.laterFiles.empty());
-    summary.files = m_files.size();
     return summary;
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -62,7 +63,11 @@ private:
 struct ForgeSummary {
     std::array<size_t, ARCHIVE_COUNT> entries{};      // per archive index
     std::array<size_t, ARCHIVE_COUNT> archiveBytes{}; // file sizes
-    size_t files = 0;                                 // plain files besides the archives
+    size_t files = 0;                                 // plain files written besides the archives
+    // Files the game saves itself that hold something other than what the forge wrote, left as they are.
+    std::vector<std::filesystem::path> kept;
+    // The temporary files an earlier forge that was cut off left behind, removed (relative paths).
+    std::vector<std::filesystem::path> removed;
 };
 
 class Forge {
@@ -74,14 +79,21 @@ public:
     void Recipe(ArchiveEntry entry, std::string name, uint8_t type, Producer make);
     // A plain file of the data directory, at a path relative to it (folders are created).
     void File(std::filesystem::path relative, Producer make);
+    // Marks a plain file as one the game also saves itself (the instructions demo records the player's
+    // input into its file when there is none). Build writes it only where there is none or where it still
+    // holds what the forge wrote; otherwise it keeps it and lists it in ForgeSummary::kept, and never
+    // refuses the directory for it.
+    void SavedByGame(std::filesystem::path relative);
 
     // The relative paths of every file Build writes: the archives, then the plain files.
     std::vector<std::filesystem::path> Outputs() const;
 
     // Checks, packs and writes everything into dir (created when missing), and records what it wrote there
-    // (forge_stamp.h). Throws PlayersFilesError, before anything is made, when dir holds a data file the
-    // forge did not write and the rules do not allow replacing it; ForgeError; or the first exception (in
-    // entry order) a producer threw. The output does not depend on the number of threads.
+    // (forge_stamp.h). Before writing it removes the temporary files that a forge cut off while writing
+    // left for the files it writes (later files and its record included). Throws PlayersFilesError, before
+    // anything is made, when dir holds a data file the forge did not write and the rules do not allow
+    // replacing it; ForgeError; or the first exception (in entry order) a producer threw. The output does not
+    // depend on the number of threads.
     ForgeSummary Build(const std::filesystem::path& dir, const WriteRules& rules = {}) const;
 
 private:
@@ -114,6 +126,7 @@ private:
     std::map<Key, std::vector<Requirement>> m_required;
     std::map<Key, std::vector<EntryRecipe>> m_recipes;
     std::vector<FileRecipe> m_files;
+    std::set<std::filesystem::path> m_savedByGame;
 };
 
 // Writes one of the later files of a Build (WriteRules::laterFiles) into dir, listed in the forge's record

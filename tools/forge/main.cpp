@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     }
     try {
         forge::ForgeSummary summary = forge::RunForge(dir, rules);
+        for (const auto& removed : summary.removed) {
+            std::printf("removed %s, left unfinished by an earlier forge\n", removed.c_str());
+        }
         std::printf("wrote the data directory %s\n", dir);
         for (int i = 0; i < ARCHIVE_COUNT; ++i) {
             const auto index = static_cast<size_t>(i);
@@ -52,6 +55,9 @@ int main(int argc, char** argv) {
                         summary.archiveBytes[index]);
         }
         std::printf("  %zu other files\n", summary.files);
+        for (const auto& kept : summary.kept) {
+            std::printf("  kept %s: the game saved it there, so it stays as it is\n", kept.c_str());
+        }
         std::string error;
         if (!demos) {
             return 0;

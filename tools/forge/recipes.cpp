@@ -1,5 +1,7 @@
 #include "tools/forge/recipes.h"
 
+#include "frontend/inst_scene.h"
+
 namespace forge {
 
 const std::vector<RecipeModule>& RecipeModules() {
@@ -40,6 +42,8 @@ void RegisterRecipes(Forge& forge) {
     for (RecipeModule module : RecipeModules()) {
         module(forge);
     }
+    // The instructions demo records a player's input into its file when there is none.
+    forge.SavedByGame(INST_LOG_FILE);
 }
 
 } // namespace forge

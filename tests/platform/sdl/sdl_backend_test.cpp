@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,11 +78,12 @@ TEST(ConvertToArgb, MapsThroughThePaletteAndHonoursBothPitches) {
     }
 }
 
-// The backend on SDL's dummy video driver, which needs no display.
+// The backend on SDL's dummy video driver, which needs no display. Events pushed onto SDL's queue do not
+// change SDL's keyboard state, so the keys held on the keyboard are the fixture's own.
 class DummyDisplay : public testing::Test {
 protected:
     void SetUp() override {
-        backend = platform::CreateSdlBackend();
+        backend = platform::CreateSdlBackend([this] { return std::span<const uint8_t>(held); });
         ASSERT_TRUE(backend);
         if (!backend->CreateWindow("Tessera Rush", false, 640, 480)) {
             GTEST_SKIP() << "SDL's dummy video driver is not available";
@@ -102,6 +105,7 @@ protected:
     }
 
     ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    std::array<uint8_t, 512> held{}; // by SDL scancode
     std::unique_ptr<Backend> backend;
 };
 
@@ -188,6 +192,7 @@ TEST_F(DummyDisplay, WindowSystemEventsBecomeTheFramesMessagesAndKeys) {
         std::vector<WindowEventKind> messages;
         std::vector<int> keys; // down at the next read of the keyboard (and up at the one after)
         bool keyboardOpen = true;
+        std::vector<int> held = {}; // scancodes held on the keyboard at that read (let go after it)
     };
     const Case cases[] = {
         {"the quit (SIGINT, SIGTERM) and the close box close",
@@ -214,7 +219,19 @@ TEST_F(DummyDisplay, WindowSystemEventsBecomeTheFramesMessagesAndKeys) {
          {Down(kScLeftAlt), Down(kScReturn, true), Up(kScReturn)},
          {SwitchDisplay},
          {kDikLeftAlt}},
-        {"Alt with the keypad's Enter switches too", {Down(kScKeypadEnter, true)}, {SwitchDisplay}, {}},
+        {"held keys are down", {Down(kScZ)}, {}, {kDikZ, kDikLeftAlt}, true, {kScZ, kScLeftAlt}},
+        {"while Alt+Enter is held its Enter is not B",
+         {Down(kScLeftAlt), Down(kScReturn, true)},
+         {SwitchDisplay},
+         {kDikLeftAlt},
+         true,
+         {kScLeftAlt, kScReturn}},
+        {"Alt with the keypad's Enter switches too, and its Enter is held back as well",
+         {Down(kScKeypadEnter, true)},
+         {SwitchDisplay},
+         {},
+         true,
+         {kScKeypadEnter}},
         {"Alt+Enter held switches once",
          {Down(kScReturn, true), Repeat(kScReturn, true), Repeat(kScReturn, true)},
          {SwitchDisplay},
@@ -222,7 +239,9 @@ TEST_F(DummyDisplay, WindowSystemEventsBecomeTheFramesMessagesAndKeys) {
         {"Enter pressed again after Alt+Enter is B again",
          {Down(kScReturn, true), Up(kScReturn), Down(kScReturn)},
          {SwitchDisplay},
-         {kDikReturn}},
+         {kDikReturn},
+         true,
+         {kScReturn}},
         {"Alt with another key is that key", {Down(kScX, true)}, {}, {kDikX}},
         {"a repeat is not a press", {Repeat(kScZ)}, {}, {}},
         {"with the keyboard closed no key is latched, and Alt+Enter still switches",
@@ -256,9 +275,13 @@ TEST_F(DummyDisplay, WindowSystemEventsBecomeTheFramesMessagesAndKeys) {
                 break;
             }
         }
+        for (int scancode : c.held) {
+            held[static_cast<size_t>(scancode)] = 1;
+        }
         // Reading the keys first takes the window's events too: they must still reach PollEvent.
         uint8_t keys[256];
         backend->ReadKeyboard(keys);
+        held.fill(0);
         std::vector<int> down;
         for (int i = 0; i < 256; ++i) {
             if (keys[i] & 0x80) {

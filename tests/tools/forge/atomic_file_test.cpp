@@ -42,4 +42,41 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(ReadFile("a.bin"), Bytes(10, 1));
 }
 
+TEST_F(AtomicFileTest, RemovesOnlyTheTemporariesItLeavesForTheFile) {
+    std::filesystem::create_directory("wave");
+    const std::vector<std::filesystem::path> temporaries = {"a.bin.tmp-000000", "a.bin.tmp-AbC123",
+                                                            "wave/01.pos.tmp-zZ9yY8"};
+    // Other names, and what mkstemp never makes: a folder or a link of that name.
+    const std::vector<std::filesystem::path> others = {"a.bin",
+                                                       "a.bin.tmp-abc12",
+                                                       "a.bin.tmp-abc1234",
+                                                       "a.bin.tmp-ab.123",
+                                                       "b.bin.tmp-abc123",
+                                                       "xa.bin.tmp-abc123",
+                                                       "a.bin.tmp-abc123.bak",
+                                                       "wave/a.bin.tmp-abc123"};
+    for (const auto& name : temporaries) {
+        WriteFile(name, Bytes{1});
+    }
+    for (const auto& name : others) {
+        WriteFile(name, Bytes{2});
+    }
+    std::filesystem::create_directory("a.bin.tmp-folder");
+    std::filesystem::create_symlink("a.bin", "a.bin.tmp-link12");
+
+    std::vector<std::filesystem::path> removed = forge::RemoveUnfinished("a.bin");
+    std::vector<std::filesystem::path> inWave = forge::RemoveUnfinished("wave/01.pos");
+    removed.insert(removed.end(), inWave.begin(), inWave.end());
+    EXPECT_EQ(removed, temporaries);
+    for (const auto& name : temporaries) {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    for (const auto& name : others) {
+        EXPECT_EQ(ReadFile(name), Bytes{2}) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("a.bin.tmp-folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink("a.bin.tmp-link12"));
+    EXPECT_TRUE(forge::RemoveUnfinished("missing/a.bin").empty());
+}
+
 } // namespace

@@ -260,6 +260,83 @@ TEST_F(ForgeTest, AForgeCutOffWhileWritingStillKnowsItsFiles) {
     EXPECT_EQ(ReadFile("data" / kLaterFile), Bytes(5, 4));
 }
 
+TEST_F(ForgeTest, AFileTheGameSavesIsWrittenOnlyWhereItIsMissingOrTheForgesOwn) {
+    const Bytes recording{'r', 'e', 'c'};
+    struct Case {
+        const char* name;
+        bool forgedBefore;
+        bool recorded; // the game saved its own inst.dat after the forge
+        bool replace;
+    };
+    const Case cases[] = {
+        {"an empty folder", false, false, false},
+        {"a folder the forge wrote", true, false, false},
+        {"the game's recording in a folder the forge wrote", true, true, false},
+        {"the game's recording alone", false, true, false},
+        {"the game's recording, with the player's files to be replaced", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("data");
+        if (c.forgedBefore) {
+            SmallForge(1).Build("data");
+        }
+        if (c.recorded) {
+            std::filesystem::create_directories("data");
+            WriteFile("data/inst.dat", recording);
+        }
+        Forge f = SmallForge(2);
+        f.SavedByGame("inst.dat");
+        forge::ForgeSummary summary;
+        EXPECT_EQ(ErrorOf([&] { summary = f.Build("data", {c.replace, {}}); }), "");
+        EXPECT_EQ(ReadFile("data/wave/01.pos"), Bytes(4, 2)) << "the rest was not written";
+        EXPECT_TRUE(forge::ForgeStamp::Load("data").Finished());
+        if (c.recorded) {
+            EXPECT_EQ(ReadFile("data/inst.dat"), recording);
+            EXPECT_EQ(summary.kept, (std::vector<std::filesystem::path>{"inst.dat"}));
+            EXPECT_EQ(summary.files, 1u);
+            EXPECT_EQ(forge::PlayersFiles("data", {"inst.dat"}),
+                      (std::vector<std::filesystem::path>{"inst.dat"}))
+                << "the record took the game's file for the forge's";
+        } else {
+            EXPECT_EQ(ReadFile("data/inst.dat"), Bytes(8, 2));
+            EXPECT_TRUE(summary.kept.empty());
+            EXPECT_EQ(summary.files, 2u);
+        }
+    }
+}
+
+TEST_F(ForgeTest, RemovesTheTemporariesOfAForgeCutOffWhileWriting) {
+    const forge::WriteRules later{false, {kLaterFile}};
+    SmallForge(1).Build("data");
+    const std::vector<std::filesystem::path> left = {".forged.tmp-Q1w2E3", "inst.dat.tmp-abc123",
+                                                     "replay/demo/01.grd.tmp-000000", "system.vt.tmp-Zz9Zz9",
+                                                     "wave/01.pos.tmp-aaaaaa"};
+    const std::vector<std::filesystem::path> players = {"VLT.ini.tmp-abc123", "notes.tmp-abc123",
+                                                        "system.vt.tmp-abc"};
+    std::filesystem::create_directories("data/replay/demo");
+    for (const auto& name : left) {
+        WriteFile("data" / name, Bytes(3, 9));
+    }
+    for (const auto& name : players) {
+        WriteFile("data" / name, Bytes(3, 8));
+    }
+    // A refused forge writes nothing, and removes nothing either.
+    WriteFile("data/system.vt", Bytes{'m', 'i', 'n', 'e'});
+    EXPECT_NE(RefusalOf(SmallForge(2), later), "");
+    EXPECT_TRUE(std::filesystem::exists("data/system.vt.tmp-Zz9Zz9"));
+
+    std::filesystem::remove("data/system.vt");
+    forge::ForgeSummary summary = SmallForge(2).Build("data", later);
+    EXPECT_EQ(summary.removed, left);
+    for (const auto& name : left) {
+        EXPECT_FALSE(std::filesystem::exists("data" / name)) << name;
+    }
+    for (const auto& name : players) {
+        EXPECT_EQ(ReadFile("data" / name), Bytes(3, 8)) << name;
+    }
+}
+
 TEST_F(ForgeTest, TheGamesRecipesMakeFiveArchives) {
     forge::RunForge("data");
     for (int i = 0; i < ARCHIVE_COUNT; ++i) {
