@@ -159,7 +159,7 @@ void DrawCursor(Canvas& canvas) {
                                            Shade(RED, 1),    Shade(RED, 1),    Shade(RED, 1)};
     // The frame's pixels lie between two rounded squares about the cell's middle, |dx|^4 + |dy|^4 from 6^4
     // up to 7^4, counted in half pixels so that the sums are whole numbers.
-    constexpr int kMiddle2 = 15, kOuter2 = 14, kInner2 = 12;
+    constexpr int kMiddle2 = 16, kOuter2 = 14, kInner2 = 12;
     auto fourth = [](int v) { return v * v * v * v; };
     for (int k = 0; k < 6; ++k) {
         Cell c(canvas, GetCommonCellRect(6, k));
