@@ -232,7 +232,7 @@ TEST_F(HudDrawTest, EveryLifeOfTheStockIsAShapeOfItsOwn) {
         }
         return n;
     };
-    for (int32_t lives = 1; lives <= 9; ++lives) {
+    for (int32_t lives = 1; lives <= 10; ++lives) { // ten: a mission's stock
         vlt::mStock = lives;
         for (int frame = 0; frame < 48; ++frame) {
             Back().ColorFill(nullptr, kGround);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "play/stage_table.h"
@@ -149,22 +148,28 @@ void DrawIcons(Canvas& canvas) {
     });
 }
 
-// Slot 6: a small gem, the HUD's life icon and the menu cursor at once. The HUD sets the lives 16 pixels
-// apart, so the gem keeps well inside its cell and every life stands apart; the menus draw it on the
-// middle of the character they select, so it is small enough that the character reads around it. Over six
-// frames its facets pulse from pale gold to orange. Cell 6 is the bomb of the HUD.
+// Slot 6: a rounded square frame, the HUD's life icon and the menu cursor at once. The name entry and the
+// music test centre the cursor on the character they select, which fills most of the cell: so the frame is
+// a single pixel wide, open in the middle, and the character reads through it, and its strong warm hues
+// (orange, then red, over six frames) stand out on the white letters and on the dark menus. The
+// HUD sets the lives 16 pixels apart: the frame keeps a pixel inside each side of its cell, so two columns
+// of background part every life from the next. Cell 6 is the bomb of the HUD.
 void DrawCursor(Canvas& canvas) {
-    static constexpr int kPulse[6] = {0, 0, 1, 2, 2, 1};
-    static constexpr uint8_t kLight[3] = {Shade(GOLD, 0), Shade(GOLD, 0), Shade(ORANGE, 0)};
-    static constexpr uint8_t kDark[3] = {Shade(GOLD, 1), Shade(ORANGE, 1), Shade(ORANGE, 2)};
-    static constexpr int kHalfWidths[] = {1, 2, 2, 2, 2, 1}; // rows from the top, about the cell's middle
-    constexpr int kTop = 5, kMiddle = 8;
+    static constexpr uint8_t kShades[6] = {Shade(ORANGE, 1), Shade(ORANGE, 1), Shade(ORANGE, 1),
+                                           Shade(RED, 1),    Shade(RED, 1),    Shade(RED, 1)};
+    // The frame's pixels lie between two rounded squares about the cell's middle, |dx|^4 + |dy|^4 from 6^4
+    // up to 7^4, counted in half pixels so that the sums are whole numbers.
+    constexpr int kMiddle2 = 16, kOuter2 = 14, kInner2 = 12;
+    auto fourth = [](int v) { return v * v * v * v; };
     for (int k = 0; k < 6; ++k) {
         Cell c(canvas, GetCommonCellRect(6, k));
-        for (int r = 0; r < static_cast<int>(std::size(kHalfWidths)); ++r) {
-            const int half = kHalfWidths[r];
-            c.Fill(kMiddle - half, kTop + r, half, 1, kLight[kPulse[k]]); // the lit left facet
-            c.Fill(kMiddle, kTop + r, half, 1, kDark[kPulse[k]]);         // and the shaded right one
+        for (int y = 0; y < c.Height(); ++y) {
+            for (int x = 0; x < c.Width(); ++x) {
+                const int reach = fourth(2 * x + 1 - kMiddle2) + fourth(2 * y + 1 - kMiddle2);
+                if (reach >= fourth(kInner2) && reach < fourth(kOuter2)) {
+                    c.Put(x, y, kShades[k]);
+                }
+            }
         }
     }
     Cell bomb(canvas, GetCommonCellRect(6, 6));

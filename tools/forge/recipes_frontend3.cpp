@@ -189,11 +189,21 @@ void LockedThumb(Canvas& canvas, int x, int y) {
     Thumb(canvas, x, y, "?", Shade(0, 2));
 }
 
+// A stage's thumbnail label: its number, or "M" and the mission's number. The label is appended to rather
+// than "M" inserted in front: GCC 12 at -O3 takes the insertion for an overlapping copy.
+std::string StageLabel(int n) {
+    if (n < FIRST_MISSION_ID) {
+        return Decimal(n + 1);
+    }
+    std::string label = "M";
+    label += Decimal(n - FIRST_MISSION_ID + 1);
+    return label;
+}
+
 Bytes GalleryPlane() {
     Canvas canvas(kW, kH);
     for (int n = 0; n < STAGE_COUNT; ++n) {
-        Thumb(canvas, GALLERY_THUMB_W * (n % 10), GALLERY_THUMB_H * (n / 10),
-              n < FIRST_MISSION_ID ? Decimal(n + 1) : "M" + Decimal(n - FIRST_MISSION_ID + 1),
+        Thumb(canvas, GALLERY_THUMB_W * (n % 10), GALLERY_THUMB_H * (n / 10), StageLabel(n),
               static_cast<uint8_t>(kGalleryFirst + (n % 4) * 4 + 1));
     }
     LockedThumb(canvas, GALLERY_LOCKED_X, GALLERY_LOCKED_Y);

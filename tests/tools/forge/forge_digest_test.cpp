@@ -21,7 +21,7 @@ struct ArchiveDigest {
 };
 
 constexpr ArchiveDigest kArchiveDigests[] = {
-    {ARC_GRAPHIC, 5341841, 0xd8d23cd876f44e3a}, {ARC_PORTRAIT, 9088957, 0x0d762c1330ca4c17},
+    {ARC_GRAPHIC, 5341841, 0x84c0e0d6d5a53738}, {ARC_PORTRAIT, 9088957, 0x0d762c1330ca4c17},
     {ARC_MUSIC, 2747319, 0xe38362ea9c47592f},   {ARC_GENERIC, 11, 0x4b360e5cbcba9324},
     {ARC_SYSTEM, 1202430, 0x17729550187cab00},
 };

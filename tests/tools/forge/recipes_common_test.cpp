@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/name_entry.h"
 #include "play/stage_table.h"
 #include "runtime/archive.h"
 #include "runtime/common_sprites.h"
@@ -181,21 +182,68 @@ TEST_F(CommonRecipesTest, EveryCellTheGameDrawsHasArt) {
     }
 }
 
-TEST_F(CommonRecipesTest, TheCursorCentredOnAnyGlyphLeavesTheGlyphReadable) {
+// The pixels of a cell that are drawn (not the colour key), and those the drawn ones enclose: everything
+// that cannot be reached from the cell's border through clear pixels.
+int CoveredPixels(const std::vector<uint8_t>& px, int w, int h) {
+    std::vector<bool> outside(px.size(), false);
+    std::vector<std::pair<int, int>> open;
+    auto reach = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(y * w + x);
+        if (x >= 0 && x < w && y >= 0 && y < h && !outside[i] && px[i] == 255) {
+            outside[i] = true;
+            open.push_back({x, y});
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        reach(x, 0);
+        reach(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        reach(0, y);
+        reach(w - 1, y);
+    }
+    while (!open.empty()) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        reach(x + 1, y);
+        reach(x - 1, y);
+        reach(x, y + 1);
+        reach(x, y - 1);
+    }
+    return static_cast<int>(std::count(outside.begin(), outside.end(), false));
+}
+
+TEST_F(CommonRecipesTest, TheCursorCentredOnAnyGlyphMarksItAndLeavesItReadable) {
     // The name entry centres the cursor (16 x 16, hot spot in its middle) on the character it selects (16 x
-    // 32): each frame hides at most a quarter of any glyph's pixels, and what shows is still nearer to that
-    // glyph than to any other of its colour.
+    // 32). Each frame hides at most a quarter of any glyph's pixels, and what shows is still nearer to that
+    // glyph than to any other of its colour. And each frame marks (with its own pixels and those they
+    // enclose) at least as many pixels as a character of the name grid draws in its own colour, on
+    // average, so that it is found at a glance.
     constexpr int kW = 16, kH = 32, kCursor = 16, kTop = (kH - kCursor) / 2;
     constexpr int kGlyphs = FONT_COLOUR_BANK;
+    constexpr uint8_t kGlyphEdge = 0; // the dark edge of the first colour's glyphs
     for (int k = 0; k < 6; ++k) {
         const RECT r = GetCommonCellRect(6, k);
         ASSERT_EQ(r.right - r.left, kCursor);
         ASSERT_EQ(r.bottom - r.top, kCursor);
     }
+    int strokes = 0, characters = 0;
+    const CNameGrid grid('-', true);
+    for (int row = 0; row < CNameGrid::kRows; ++row) {
+        for (const char* c = grid.RowText(row); *c; ++c) {
+            if (*c != ' ') {
+                const std::vector<uint8_t> glyph = CellPixels(3, gaGlyphTable[static_cast<uint8_t>(*c)]);
+                strokes += static_cast<int>(std::count_if(
+                    glyph.begin(), glyph.end(), [](uint8_t p) { return p != 255 && p != kGlyphEdge; }));
+                ++characters;
+            }
+        }
+    }
+    ASSERT_EQ(characters, 38); // 26 letters, 10 digits, "-" and the end field's "$"
+    const int strokesPerCharacter = strokes / characters;
     for (int k = 0; k < 6; ++k) {
         const std::vector<uint8_t> cursor = CellPixels(6, k);
-        EXPECT_GE(std::count_if(cursor.begin(), cursor.end(), [](uint8_t p) { return p != 255; }), 16)
-            << "frame " << k << ": the cursor is there to be seen";
+        EXPECT_GE(CoveredPixels(cursor, kCursor, kCursor), strokesPerCharacter) << "frame " << k;
         for (int bank = 0; bank < 2; ++bank) {
             std::vector<std::vector<uint8_t>> glyphs;
             for (int g = 0; g < kGlyphs; ++g) {
@@ -230,6 +278,8 @@ TEST_F(CommonRecipesTest, TheCursorCentredOnAnyGlyphLeavesTheGlyphReadable) {
                 }
                 const std::string what =
                     "frame " + std::to_string(k) + ", glyph cell " + std::to_string(bank * kGlyphs + g);
+                if (bank == 0 && k == 0)
+                    std::printf("%s hidden %d of %d\n", what.c_str(), hidden, drawn);
                 EXPECT_LE(hidden * 4, drawn) << what << ": " << hidden << " of " << drawn << " pixels hidden";
                 const int own = differing(shown, glyph);
                 for (int h = 0; h < kGlyphs; ++h) {

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -171,7 +170,7 @@ TEST_F(SoundRecipesTest, EveryPackedEntryFitsBeforeTheNextOne) {
 }
 
 TEST_F(SoundRecipesTest, EverySongIsItsOwnAndLoopsWithEveryNoteReleased) {
-    std::set<std::vector<uint8_t>> melodies;
+    std::vector<std::vector<uint8_t>> melodies;
     for (int track = 0; track < MUSIC_TRACK_COUNT; ++track) {
         SCOPED_TRACE("track " + std::to_string(track));
         const MusicEntry& m = gaMusicTable[track];
@@ -198,7 +197,8 @@ TEST_F(SoundRecipesTest, EverySongIsItsOwnAndLoopsWithEveryNoteReleased) {
             EXPECT_EQ(count, 0) << "channel " << note.first << " key " << note.second;
         }
         EXPECT_GE(tune.size(), 4u);
-        EXPECT_TRUE(melodies.insert(tune).second) << "the same notes as another track";
+        EXPECT_EQ(std::count(melodies.begin(), melodies.end(), tune), 0) << "the same notes as another track";
+        melodies.push_back(tune);
     }
 }
 
