@@ -64,17 +64,21 @@ fight() {
 export -f fight
 export SIM="$sim" DATA="$data" RUNS="$out/runs"
 
+# The extremes of every unit come first, so that a sweep cut short has seen every unit at them.
 list="$out/fights.txt"
 : >"$list"
+declare -A fields
 for unit in "${units[@]}"; do
-    fields="$("$sim" --data "$data" --fight "$unit" --frames 0 | awk '$1 == "fields" { print $2 }')"
-    if [ -z "$fields" ]; then
+    fields[$unit]="$("$sim" --data "$data" --fight "$unit" --frames 0 | awk '$1 == "fields" { print $2 }')"
+    if [ -z "${fields[$unit]}" ]; then
         echo "no boss unit $unit" >&2
         exit 2
     fi
     echo "$unit - forged" >>"$list"
-    for ((f = 0; f < fields; ++f)); do
-        for v in min max 0 -1 1; do
+done
+for v in max min 0 -1 1; do
+    for unit in "${units[@]}"; do
+        for ((f = 0; f < fields[$unit]; ++f)); do
             echo "$unit $f $v" >>"$list"
         done
     done
