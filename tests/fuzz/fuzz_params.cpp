@@ -4,9 +4,9 @@
 // again changes nothing).
 // Fighting: the block's words, over the unit's forged block from its first field on, are fought on the
 // unit's first plain stage of the forged data directory beside the target (data/, which scripts/fuzz.sh
-// forges; TR_FUZZ_DATA names another) with every attack forced, for kFightFrames frames. A frame that takes
-// more than the budget (TR_FUZZ_FRAME_MS milliseconds of processor time, by default kFrameBudgetMs) is a
-// finding: data must not make a frame's work unbounded.
+// forges; TR_FUZZ_DATA names another) with every attack forced, for kFightFrames frames (at most kFightMs). A
+// frame that takes more than the budget (TR_FUZZ_FRAME_MS milliseconds of processor time, by default
+// kFrameBudgetMs) is a finding: data must not make a frame's work unbounded.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +28,9 @@ constexpr int kFightFrames = 2000;
 // Far above what a frame of the forged blocks costs in the instrumented build, far below the frames of a
 // loop that data makes unbounded.
 constexpr double kFrameBudgetMs = 50.0;
+// A fight of frames each inside the budget ends after this much processor time, well inside the time
+// scripts/fuzz.sh gives an input.
+constexpr double kFightMs = 10000.0;
 
 std::string ForgedDataDir() {
     if (const char* dir = std::getenv("TR_FUZZ_DATA"); dir && *dir) {
@@ -76,12 +79,14 @@ void Fight(int row, int difficulty, const uint8_t* data, size_t size) {
     }
     f.fight->ForceAllAttacks(block);
     const double budget = FrameBudgetMs();
-    f.fight->Fight(block, kFightFrames, [budget](int64_t frame, double ms) {
+    double total = 0;
+    f.fight->Fight(block, kFightFrames, [budget, &total](int64_t frame, double ms) {
         if (ms > budget) {
             std::fprintf(stderr, "fuzz: frame %lld took %.1f ms\n", static_cast<long long>(frame), ms);
             fuzz::Fail("a frame took longer than the budget");
         }
-        return true;
+        total += ms;
+        return total < kFightMs;
     });
     f.fight->ClearLog();
 }
