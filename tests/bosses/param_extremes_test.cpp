@@ -298,6 +298,8 @@ std::vector<LongRow> LongRows() {
     {
         using namespace vt150;
         constexpr int row = testing_support::kRowVt150;
+        // Its guns all fire within a few attacks; its frames are the heaviest of the units.
+        constexpr int kVt150Frames = 2000;
         // Shots and movers fired from a muzzle far out, at the greatest and the least speed.
         const std::pair<int, int> muzzles[] = {{P_K1_MUZZLE, P_K1_SPEED_A},
                                                {P_K5_MUZZLE, P_K5_SPEED},
@@ -309,19 +311,28 @@ std::vector<LongRow> LongRows() {
             {"PartShotsFromTheFarthestMuzzleFastest", "PartShotsFromTheFarthestMuzzleSlowest"},
             {"Kind3MoversFromTheFarthestMuzzleFastest", "Kind3MoversFromTheFarthestMuzzleSlowest"}};
         for (size_t i = 0; i < std::size(muzzles); ++i) {
-            rows.push_back(
-                {names[i][0], row, {{muzzles[i].first, kMax}, {muzzles[i].second, kMax}}, kAllAttacks, 4000});
-            rows.push_back(
-                {names[i][1], row, {{muzzles[i].first, kMin}, {muzzles[i].second, kMin}}, kAllAttacks, 4000});
+            rows.push_back({names[i][0],
+                            row,
+                            {{muzzles[i].first, kMax}, {muzzles[i].second, kMax}},
+                            kAllAttacks,
+                            kVt150Frames});
+            rows.push_back({names[i][1],
+                            row,
+                            {{muzzles[i].first, kMin}, {muzzles[i].second, kMin}},
+                            kAllAttacks,
+                            kVt150Frames});
         }
         rows.push_back({"Kind2FromTheFarthestArmAndMuzzle",
                         row,
                         {{P_ARM_X, kMax}, {P_K2_MUZZLE, kMax}, {P_K2_SPEED, kMax}},
                         kAllAttacks,
-                        4000});
+                        kVt150Frames});
         // An animation step above its cell count.
-        rows.push_back(
-            {"BodyStepAboveItsCells", row, {{P_BOSS_ANIM, kMax}, {P_BOSS_CELLS, 1}}, kAllAttacks, 4000});
+        rows.push_back({"BodyStepAboveItsCells",
+                        row,
+                        {{P_BOSS_ANIM, kMax}, {P_BOSS_CELLS, 1}},
+                        kAllAttacks,
+                        kVt150Frames});
     }
     return rows;
 }
