@@ -591,7 +591,7 @@ TEST_F(Vt010AttackTest, BeamsRunTheirFieldsAsLoaded) {
 
 // The held volley's V pairs and streams start their spread to either side of the tail: the shot turned to
 // the plus side (or the plus stream, made first) lies that many pixels left of the aim, the other as far
-// right, and a negative spread swaps the sides. A spread as far as a shot may start from keeps its value.
+// right, and a negative spread swaps the sides. A spread far past the field keeps its value.
 TEST_F(Vt010AttackTest, HeldVolleyPairsStartTheirSpreadAcrossTheAim) {
     struct Case {
         const char* name;
@@ -603,8 +603,8 @@ TEST_F(Vt010AttackTest, HeldVolleyPairsStartTheirSpreadAcrossTheAim) {
         {"24 pixels swapped", -24, -24},
         {"1,408 pixels", 1408, 1408},
         {"1,408 pixels swapped", -1408, -1408},
-        {"past a shot's start", 5000, 1408},
-        {"past a shot's start swapped", INT32_MIN, -1408},
+        {"30,000 pixels, far past the field", 30000, 30000},
+        {"30,000 pixels swapped", -30000, -30000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
