@@ -102,14 +102,13 @@ const ParamRule kRules[] = {
     // rounds to 0 stands until an erase or the stage's clear).
     AnyRule(P_BEAM_SEGMENT),
     // 0 stands with no segments until an erase or the stage's clear; below 0 the head runs behind the tail
-    // and the walk from the tail meets it only after up to 2^32 steps in one frame. Every frame the hit
-    // test and the draw walk head steps x (hold + 1) segments, and an erase makes three tasks and ten
-    // draws for each: the two tops keep that to 4 x 241 = 964 segments a frame.
-    RangeRule(P_BEAM_HEAD_STEPS, 0, 4),
+    // and the walk from the tail meets it only after up to 2^32 steps in one frame. A beam holds at most
+    // BEAM_SEGMENTS_MOST segments, which one frame's head step may not pass.
+    RangeRule(P_BEAM_HEAD_STEPS, 0, BEAM_SEGMENTS_MOST),
     UnreadRule(44),
     // Only compared with the beam's age: below 0 its tail runs with the head from the first frame (no
-    // segments); the top keeps the walk to 964 segments a frame (see the head steps).
-    RangeRule(P_BEAM_HOLD, INT32_MIN, 240),
+    // segments); a hold past the beam's room lets the tail follow once the beam is full.
+    AnyRule(P_BEAM_HOLD),
     AnyRule(P_HOMING_SPEED),
     AnyRule(P_HOMING_TURNS),
     AtLeastRule(P_HOMING_STEP, 0), // clamps a turn to -step..step: below 0 the ends cross
@@ -132,7 +131,7 @@ const ParamRule kRules[] = {
     AnyRule(P_DRUM_FLIGHT),
     AnyRule(P_DRUM_HOVER),
     AnyRule(P_DRUM_FALL),
-    // Only compared with the fall's count, which starts at 0: one below 0 is never met, and the drum falls on
+    // Only compared with the fall's count, which starts at 1: one below 1 is never met, and the drum falls on
     // until an erase or the stage's clear (a scale of 0 or below is not drawn).
     AnyRule(P_DRUM_LIFE),
     AnyRule(P_DRUM_SCALE), // replaced by the drum's first update, in the frame it is made, before a draw

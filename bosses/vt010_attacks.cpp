@@ -653,18 +653,20 @@ CBeam::CBeam(int32_t x, int32_t y, int32_t angle)
 bool CBeam::Update() {
     m_headX += m_headVX;
     m_headY += m_headVY;
-    const int32_t hold = Param(P_BEAM_HOLD);
-    if (m_age > hold) {
+    // Head and tail lie a whole number of steps apart on the wrapping coordinate, the head ahead (the head
+    // step is at least 0): head steps x the beam's age while the tail stands, at most BEAM_SEGMENTS_MOST.
+    const int32_t steps = Param(P_BEAM_HEAD_STEPS);
+    const int32_t room = steps > 0 ? BEAM_SEGMENTS_MOST / steps : INT32_MAX;
+    const bool follows = m_age > Param(P_BEAM_HOLD) || m_age >= room;
+    if (follows) {
         m_tailX += m_headVX;
         m_tailY += m_headVY;
         if (m_tailX < -16 * kOne || m_tailX > 655 * kOne || m_tailY < -16 * kOne || m_tailY > 495 * kOne) {
             return false;
         }
     }
-    // Head and tail lie a whole number of steps apart on the wrapping coordinate, the head ahead (the head
-    // step is at least 0): at most head steps x (hold + 1) of them.
-    if (m_age <= hold) {
-        ++m_age; // only compared with the hold: it stops once past it, so a beam that stands never wraps it
+    if (!follows) {
+        ++m_age; // only compared with the hold and the room: it stops once past them, so it never wraps
     }
     if (vlt::mEraseState == 0) {
         for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {

@@ -41,7 +41,8 @@ const UnitResources kResources =
 
 // What the reading code needs of the block. The attacks' waits, lengths, dash times, end-timer frames and
 // periods are only compared with a frame (a period of 0 never comes), so they take every value: a moment
-// that never comes leaves the attack to the boss's attack ceiling. Turn steps bound a turn from both sides,
+// that never comes leaves the attack to the boss's attack ceiling (not so the volley's length, see its
+// rule). Turn steps bound a turn from both sides,
 // so they are never negative (0 turns the head only onto an exact aim). Elsewhere a field keeps the bound
 // the code needs, written beside it: steps keep an animation inside its cells; the beam is no taller than
 // its cell and its charge step is not negative; the counts it keeps arrays of or loops over stay within
@@ -82,9 +83,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A0_SHOT_SPEED),
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_AIMED_WAIT),
-    // The boss walks through it; its state timer stands while it waits at a wall to turn, a few frames at a
-    // time, so the attack ceiling comes later by those frames but comes.
-    AnyRule(P_A1_LENGTH),
+    // The boss walks through it, and its state timer stands while it waits at a wall to turn, a wait that
+    // this attack may draw out for good: the attack ceiling need never come, so only the length ends it.
+    FramesRule(P_A1_LENGTH),
     AtLeastRule(P_A1_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_PERIOD),

@@ -84,6 +84,8 @@ const UnitResources kResources =
 // turn limit is the half width of a clamp. Positions, radii, speeds and their changes are 32-bit sums and
 // products that wrap, as the coordinates they move do, so they take every value: a shot's step of 0
 // stands, a negative one flies backwards, and what nothing culls flies on until the stage's clear.
+constexpr int32_t kSegmentReturnTurnLeast = 256;
+constexpr int32_t kSegmentLowSpeedMost = 1 << 16;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
@@ -162,19 +164,20 @@ const ParamRule kRules[] = {
     AtLeastRule(P_BURST_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AtLeastRule(P_A4_STAGGER, 1), // divides
     AnyRule(P_A4_CHARGE),
-    // Nothing culls a segment: it hunts and comes home on a wrapping coordinate (one that never docks flies
-    // on until the stage's clear).
-    AnyRule(P_A4_HUNT),
+    // The attack ends only when the last segment is home, and no attack ceiling frees the boss before: a
+    // segment hunts this long at these speeds, then comes home on a circle smaller than its dock box
+    // (braking to a pixel a frame at most, turning at least a sixteenth of a turn).
+    FramesRule(P_A4_HUNT, 0),
     {P_A4_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    AnyRule(P_A4_START_SPEED),
+    SpeedRule(P_A4_START_SPEED),
     AnyRule(P_A4_LAUNCH),
     AnyRule(P_A4_REAIM),
     AnyRule(P_A4_HUNT_TURN),
-    AnyRule(P_A4_RETURN_TURN),
-    AnyRule(P_A4_TOP_SPEED),
-    AnyRule(P_A4_LOW_SPEED),
-    AnyRule(P_A4_BRAKE),
-    AnyRule(P_A4_ACCEL),
+    TurnRule(P_A4_RETURN_TURN, kSegmentReturnTurnLeast),
+    SpeedRule(P_A4_TOP_SPEED),
+    RangeRule(P_A4_LOW_SPEED, PARAM_SPEED_LEAST, kSegmentLowSpeedMost),
+    AccelRule(P_A4_BRAKE, 1 << 12),
+    AccelRule(P_A4_ACCEL, 0),
     AtLeastRule(P_PUFF_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AnyRule(P_PUFF_HURTS),
 };
