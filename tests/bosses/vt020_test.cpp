@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "bosses/param_bounds.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt020_attacks.h"
 #include "bosses/vt020_unit.h"
@@ -1243,6 +1245,39 @@ TEST_F(Vt020Test, OrbsGrowToTheirRadiusFromAnyStartAndShootFromThere) {
         EXPECT_EQ(CountOf<vt020::COrbShot>(), 2);
         EXPECT_GE(Until([&] { return CountOf<vt020::COrbShot>() == 0; }, 400), 0);
     }
+}
+
+// Attack 2's spray narrows from 1,024 on either side of the arm to about 171 over its length, however long:
+// at the last frame of a spray of three million frames, whose count times 853 is past 32 bits, each spark
+// still flies within that narrowed spread of its side.
+TEST_F(Vt020Test, TheSprayNarrowsOverItsLengthHoweverLong) {
+    constexpr int32_t kSpray = 3000000;
+    Set(vt020::P_ATTACK_MASK, 0x4);
+    Set(vt020::P_A2_SPRAY, kSpray);
+    vt020::CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    WindUp(boss);
+    Frame();
+    vt020::CAttack2* attack = nullptr;
+    for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd() && !attack; m_list.Next()) {
+        attack = dynamic_cast<vt020::CAttack2*>(m_list.GetCurrent());
+    }
+    ASSERT_NE(attack, nullptr);
+    attack->m_phase = 2;
+    attack->m_frame = kSpray - 1;
+    const int32_t angle = attack->m_angle;
+    ASSERT_TRUE(static_cast<CTask&>(*attack).Update());
+    m_list.Flush();
+    int sparks = 0;
+    for (m_list.Begin(4); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* spark = dynamic_cast<vt020::CAttack2Spark*>(m_list.GetCurrent())) {
+            ++sparks;
+            const int side = spark->m_flag == 1 ? 1024 : -1024;
+            const int d = AngleDiff(AngleOf(spark->m_vx, spark->m_vy), WrapAngle(angle + side));
+            EXPECT_LE(std::abs(d), 172 + 8) << "spark " << sparks; // the spread, and the angle read back
+        }
+    }
+    EXPECT_EQ(sparks, 20);
 }
 
 TEST_F(Vt020Test, OrbShotLeavesATrailEveryPeriodOfItsAgeHoweverLong) {
