@@ -721,7 +721,6 @@ TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
 // A missile gains its acceleration up to its top speed (in 64 bits), and each puff of its flight flies at
 // eight times the speed it still has to gain, at least the low puff speed and at most the top speed.
 TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
-    constexpr int32_t kStepMost = INT32_MAX - ((2048 + 1200 * 16) << 16);
     const struct {
         int32_t accel, top, low;
         int32_t speed, puff; // after the first frame of flight
@@ -730,7 +729,7 @@ TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
         {15 * kOne, 16 * kOne, 0, 15 * kOne, 8 * kOne},
         {15 * kOne, 16 * kOne, 12 * kOne, 15 * kOne, 12 * kOne},
         {INT32_MAX, 100 * kOne, 0, 100 * kOne, 0},
-        {1, kStepMost, 0, 1, kStepMost},
+        {1, INT32_MAX, 0, 1, INT32_MAX},
         {0, 1 << 29, 0, 0, 1 << 29},             // eight times the gain leaves 32 bits
         {0, -5 * kOne, 0, -5 * kOne, -5 * kOne}, // a top below 0 flies it backwards
         {kOne, 3 * kOne, INT32_MIN, kOne, 3 * kOne},
