@@ -130,7 +130,7 @@ void CBoss::DrawBody() {
     if (mBodySet) {
         // The tail piece stands raised above its point and does not hurt.
         const TrailPoint& tail = BodyPoint(TAIL_POINT);
-        const auto raise = static_cast<int32_t>(static_cast<int64_t>(Param(P_TAIL_RAISE)) * m_scale);
+        const int32_t raise = Param(P_TAIL_RAISE) * m_scale;
         mBodySet->DrawScaled(3, tail.x, tail.y - raise, m_scale);
         for (int k = BODY_SEGMENTS - 1; k >= 0; --k) {
             const TrailPoint& p = BodyPoint(k);
