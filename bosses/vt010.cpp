@@ -46,27 +46,20 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt010", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block. Counts stay within their arrays and animation steps within
-// their cells; frame fields are only compared with a frame (their sums are taken in 64 bits) and periods
-// by their remainder (0 never comes, a negative one on the multiples of its size), so both take every value:
-// a moment that never comes leaves the attack to the boss's attack ceiling or the stage's end. Turn steps are
-// the half width of a clamp, so they are never negative. The ring shots' brake never speeds them up, since
-// nothing culls them; the burst animation moves forward. Nothing culls the beam's head either, so the beam
-// moves on a wrapping coordinate; its length in segments is walked every frame. A drum's step is its whole
-// way over the sum of its phases, so a short sum makes it long: the drum moves on a wrapping coordinate; its
-// rise stays below the 100 its scale divides by, and its life keeps its falling scale in 32 bits. Minions
-// walk their speed through a wrapping budget, so any speed walks (0 or below stands). Shots are culled near
-// the field, so their speeds are steps (negative ones fly backwards); the accelerating shot's top is one too,
-// and its speed and acceleration are added in 64 bits before the top holds them. A drum's spread draws from a
-// range of at least 1. The tail's pairs start their spread to either side of it (a negative one swaps the
-// sides): the tail stays in the field, and a shot's step is bounded for a start within 2,048 pixels of
-// the coordinates' origin, so the spread reaches as far as the field's width leaves of that.
-constexpr int32_t kSpreadMost = 2048 - FIELD_WIDTH;
+// What the reading code needs of the block. Positions, speeds, spreads and scales are 32-bit sums and
+// products that wrap, as the coordinates they move do, so they take every value. Counts stay within their
+// arrays and animation steps within their cells; frame fields are only compared with a frame (their sums are
+// taken in 64 bits) and periods by their remainder (0 never comes, a negative one on the multiples of its
+// size), so both take every value: a moment that never comes leaves the attack to the boss's attack ceiling
+// or the stage's end. Turn steps are the half width of a clamp, so they are never negative. The burst
+// animation moves forward. The beam's length in segments is walked every frame. A drum's rise stays below
+// the 100 its scale divides by. Minions walk their speed through a wrapping budget, so any speed walks (0 or
+// below stands). A drum's spread draws from a range of at least 1.
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},       // the minions' array
-    {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16}, // one loop subtracted: a longer step leaves the cells
-    AnyRule(P_TAIL_ANIM),                         // masked into its four cells
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
+    {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16},     // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_TAIL_ANIM),                             // masked into its four cells
     AnyRule(P_IDLE_LIMIT),
     AnyRule(P_AIM_PERIOD),
     AtLeastRule(P_AIM_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
@@ -77,7 +70,7 @@ const ParamRule kRules[] = {
     {P_MINION_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_MINION_SPEED),
     AnyRule(P_HOLD_INTERVAL),
-    StepRule(P_MINION_SHOT_SPEED),              // culled near the field
+    AnyRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_FAN_LENGTH),
     AnyRule(P_A2_END),
@@ -89,15 +82,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A0_BEAM),
     AnyRule(P_A0_VOLLEY),
     AnyRule(P_A0_END_TIMER),
-    StepRule(P_FAN_SPEED), // culled near the field
+    AnyRule(P_FAN_SPEED),
     AnyRule(P_FAN_START),
     AnyRule(P_FAN_WINDOW),
     AnyRule(P_FAN_PERIOD),
-    StepRule(P_ACCEL_SPEED), // culled near the field
+    AnyRule(P_ACCEL_SPEED),
     AnyRule(P_ACCEL_AGE),
     AnyRule(P_ACCEL_EARLY),
     AnyRule(P_ACCEL_LATE),
-    StepRule(P_ACCEL_TOP), // the speed it holds is a culled shot's step
+    AnyRule(P_ACCEL_TOP),
     AnyRule(P_SIDE_START),
     AnyRule(P_SIDE_WINDOW),
     AnyRule(P_SIDE_PERIOD),
@@ -109,15 +102,14 @@ const ParamRule kRules[] = {
     // rounds to 0 stands until an erase or the stage's clear).
     AnyRule(P_BEAM_SEGMENT),
     // 0 stands with no segments until an erase or the stage's clear; below 0 the head runs behind the tail
-    // and the walk from the tail meets it only after up to 2^32 steps in one frame. Every frame the hit
-    // test and the draw walk head steps x (hold + 1) segments, and an erase makes three tasks and ten
-    // draws for each: the two tops keep that to 4 x 241 = 964 segments a frame.
-    RangeRule(P_BEAM_HEAD_STEPS, 0, 4),
+    // and the walk from the tail meets it only after up to 2^32 steps in one frame. A beam holds at most
+    // BEAM_SEGMENTS_MOST segments, which one frame's head step may not pass.
+    RangeRule(P_BEAM_HEAD_STEPS, 0, BEAM_SEGMENTS_MOST),
     UnreadRule(44),
     // Only compared with the beam's age: below 0 its tail runs with the head from the first frame (no
-    // segments); the top keeps the walk to 964 segments a frame (see the head steps).
-    RangeRule(P_BEAM_HOLD, INT32_MIN, 240),
-    StepRule(P_HOMING_SPEED), // culled near the field
+    // segments); a hold past the beam's room lets the tail follow once the beam is full.
+    AnyRule(P_BEAM_HOLD),
+    AnyRule(P_HOMING_SPEED),
     AnyRule(P_HOMING_TURNS),
     AtLeastRule(P_HOMING_STEP, 0), // clamps a turn to -step..step: below 0 the ends cross
     UnreadRule(49),
@@ -139,16 +131,15 @@ const ParamRule kRules[] = {
     AnyRule(P_DRUM_FLIGHT),
     AnyRule(P_DRUM_HOVER),
     AnyRule(P_DRUM_FALL),
-    // Its falling scale, 3 x (92 less its fall frame), stays in 32 bits (a scale of 0 or below is not
-    // drawn); a life below 1 would never end the fall, and the scale would run out of them.
-    RangeRule(P_DRUM_LIFE, 1, INT32_MAX / 3 + 93),
+    // Only compared with the fall's count, which starts at 1: one below 1 is never met, and the drum falls on
+    // until an erase or the stage's clear (a scale of 0 or below is not drawn).
+    AnyRule(P_DRUM_LIFE),
     AnyRule(P_DRUM_SCALE), // replaced by the drum's first update, in the frame it is made, before a draw
     AnyRule(P_IMPACT_LIFE),
     AnyRule(P_RING_RELEASE),
     AnyRule(P_RING_MADE),
     AnyRule(P_RING_END_TIMER),
-    // Nothing culls a ring shot: a factor within -1.0 .. 1.0 never lets its speed grow.
-    RangeRule(P_RING_BRAKE, -PARAM_UNIT_SCALE, PARAM_UNIT_SCALE),
+    AnyRule(P_RING_BRAKE),
     AnyRule(P_RING_STOP_AGE),
     AnyRule(P_RING_STOP_SPEED),
     AnyRule(P_RING_MINE_AGE),
@@ -161,12 +152,12 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A6_AIM_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AnyRule(P_A6_V_PERIOD),
     AnyRule(P_A6_STREAM_PERIOD),
-    RangeRule(P_A6_V_SPREAD, -kSpreadMost, kSpreadMost),      // its shots start where their step bound holds
-    RangeRule(P_A6_STREAM_SPREAD, -kSpreadMost, kSpreadMost), // as the V pairs' spread
+    AnyRule(P_A6_V_SPREAD),
+    AnyRule(P_A6_STREAM_SPREAD),
     AnyRule(P_A6_LENGTH),
     AnyRule(P_A6_END_TIMER),
-    StepRule(P_A6_V_SPEED),                // culled near the field
-    StepRule(P_STREAM_SPEED),              // culled near the field
+    AnyRule(P_A6_V_SPEED),
+    AnyRule(P_STREAM_SPEED),
     {P_STREAM_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};

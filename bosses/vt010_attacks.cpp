@@ -279,14 +279,10 @@ CDrum::CDrum(int32_t x, int32_t y) : ::CMinion(0), m_startX(x), m_startY(y) {
     const int32_t spread = Param(P_DRUM_SPREAD);
     const int32_t ax = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
     const int32_t bx = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
-    m_targetX = static_cast<int32_t>((static_cast<uint32_t>(ax) + static_cast<uint32_t>(bx) +
-                                      static_cast<uint32_t>(vlt::mMarkerX) - static_cast<uint32_t>(spread))
-                                     << 16);
+    m_targetX = (ax + bx + vlt::mMarkerX - spread) << 16;
     const int32_t ay = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
     const int32_t by = static_cast<int32_t>(Random1(static_cast<uint32_t>(spread)));
-    m_targetY = static_cast<int32_t>((static_cast<uint32_t>(ay) + static_cast<uint32_t>(by) +
-                                      static_cast<uint32_t>(vlt::mMarkerY) - static_cast<uint32_t>(spread))
-                                     << 16);
+    m_targetY = (ay + by + vlt::mMarkerY - spread) << 16;
     const int64_t frames = static_cast<int64_t>(Param(P_DRUM_RISE)) + Param(P_DRUM_FLIGHT) +
                            Param(P_DRUM_HOVER) + Param(P_DRUM_FALL);
     m_vx = frames > 0 ? static_cast<int32_t>((static_cast<int64_t>(m_targetX) - m_startX) / frames) : 0;
@@ -307,11 +303,11 @@ bool CDrum::Update() {
             m_phase = 1;
             m_phaseFrame = 0;
         }
-        m_x = AddWrapped(m_x, m_vx);
+        m_x += m_vx;
         m_y -= kOne;
         // The rise parameter stays below 100, so the divisor is at least 1.
         const int32_t s = 96 / std::max(100 - m_phaseFrame, 1) + m_phaseFrame / 4 + 32;
-        m_scale = static_cast<int32_t>(static_cast<uint32_t>(s * 3 / 2) << 10);
+        m_scale = (s * 3 / 2) << 10;
         break;
     }
     case 1: // flight
@@ -319,16 +315,16 @@ bool CDrum::Update() {
             m_phase = 2;
             m_phaseFrame = 0;
         }
-        m_x = AddWrapped(m_x, m_vx);
+        m_x += m_vx;
         break;
     case 2: // hover over the landing mark
         if (m_phaseFrame == Param(P_DRUM_HOVER)) {
             m_phase = 3;
             m_phaseFrame = 0;
-            m_y = AddWrapped(m_targetY, -120 * kOne);
+            m_y = m_targetY - 120 * kOne;
             PlaySe(SE_DRUM_FALL);
         }
-        m_x = AddWrapped(m_x, m_vx);
+        m_x += m_vx;
         if (mMarkSet) {
             mMarkSet->Draw(0, m_targetX, m_targetY);
         }
@@ -341,13 +337,13 @@ bool CDrum::Update() {
             AddTask<CDrumImpact>(vlt::mTaskList, {BLAST_LAYER, 0, 0}, m_targetX, m_targetY);
         }
         if (m_phaseFrame >= Param(P_DRUM_FALL)) {
-            m_x = AddWrapped(m_x, m_vx >> 1);
-            m_y = AddWrapped(m_y, kOne);
+            m_x += m_vx >> 1;
+            m_y += kOne;
         } else {
-            m_x = AddWrapped(m_x, m_vx);
-            m_y = AddWrapped(m_y, 2 * kOne);
+            m_x += m_vx;
+            m_y += 2 * kOne;
         }
-        m_scale = static_cast<int32_t>(static_cast<uint32_t>((92 - m_phaseFrame) * 3 / 2) << 10);
+        m_scale = ((92 - m_phaseFrame) * 3 / 2) << 10;
         if (mMarkSet) {
             mMarkSet->Draw(0, m_targetX, m_targetY);
         }
@@ -367,7 +363,7 @@ void CDrum::Draw() {
 }
 
 int32_t CDrum::GetSortKey() {
-    return m_phase == 3 ? AddWrapped(m_sortKey, 100 * kOne) : m_sortKey;
+    return m_phase == 3 ? m_sortKey + 100 * kOne : m_sortKey;
 }
 
 CDrumImpact::CDrumImpact(int32_t x, int32_t y) : m_x(x), m_y(y) {
@@ -604,8 +600,9 @@ bool CAccelShot::Update() {
     if (speed < top && m_age > turnAge) {
         speed += Param(P_ACCEL_LATE);
     }
-    // Only one of the two adds a frame; a speed falling below a step's range is held at its floor.
-    m_speed = static_cast<int32_t>(std::clamp<int64_t>(speed, -PARAM_STEP_MAX, top));
+    // Only one of the two adds a frame: a gain of any size is held at the top, and a speed falling past the
+    // least 32-bit value wraps.
+    m_speed = static_cast<int32_t>(std::min<int64_t>(speed, top));
     if (Culled()) {
         return false;
     }
@@ -648,39 +645,38 @@ CBeam::CBeam(int32_t x, int32_t y, int32_t angle)
     const int32_t segment = Param(P_BEAM_SEGMENT);
     m_stepX = StepX(segment, angle);
     m_stepY = StepY(segment, angle);
-    const uint32_t steps = static_cast<uint32_t>(Param(P_BEAM_HEAD_STEPS));
-    m_headVX = static_cast<int32_t>(steps * static_cast<uint32_t>(m_stepX));
-    m_headVY = static_cast<int32_t>(steps * static_cast<uint32_t>(m_stepY));
+    m_headVX = Param(P_BEAM_HEAD_STEPS) * m_stepX;
+    m_headVY = Param(P_BEAM_HEAD_STEPS) * m_stepY;
     PlaySe(SE_BEAM);
 }
 
 bool CBeam::Update() {
-    m_headX = AddWrapped(m_headX, m_headVX);
-    m_headY = AddWrapped(m_headY, m_headVY);
-    const int32_t hold = Param(P_BEAM_HOLD);
-    if (m_age > hold) {
-        m_tailX = AddWrapped(m_tailX, m_headVX);
-        m_tailY = AddWrapped(m_tailY, m_headVY);
+    m_headX += m_headVX;
+    m_headY += m_headVY;
+    // Head and tail lie a whole number of steps apart on the wrapping coordinate, the head ahead (the head
+    // step is at least 0): head steps x the beam's age while the tail stands, at most BEAM_SEGMENTS_MOST.
+    const int32_t steps = Param(P_BEAM_HEAD_STEPS);
+    const int32_t room = steps > 0 ? BEAM_SEGMENTS_MOST / steps : INT32_MAX;
+    const bool follows = m_age > Param(P_BEAM_HOLD) || m_age >= room;
+    if (follows) {
+        m_tailX += m_headVX;
+        m_tailY += m_headVY;
         if (m_tailX < -16 * kOne || m_tailX > 655 * kOne || m_tailY < -16 * kOne || m_tailY > 495 * kOne) {
             return false;
         }
     }
-    // Head and tail lie a whole number of steps apart on the wrapping coordinate, the head ahead (the head
-    // step is at least 0): at most head steps x (hold + 1) of them.
-    if (m_age <= hold) {
-        ++m_age; // only compared with the hold: it stops once past it, so a beam that stands never wraps it
+    if (!follows) {
+        ++m_age; // only compared with the hold and the room: it stops once past them, so it never wraps
     }
     if (vlt::mEraseState == 0) {
-        for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
-             x = AddWrapped(x, m_stepX), y = AddWrapped(y, m_stepY)) {
+        for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {
             if (mBeamSet) {
                 vlt::mMarkerHit |= mBeamSet->HitMarker(x, y, kOne);
             }
         }
         return true;
     }
-    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
-         x = AddWrapped(x, m_stepX), y = AddWrapped(y, m_stepY)) {
+    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {
         if (!vlt::mTaskList) {
             break;
         }
@@ -705,8 +701,7 @@ void CBeam::Draw() {
         return;
     }
     mBeamSet->RotateCell(0, *mBeamSet, 1, m_angle);
-    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY;
-         x = AddWrapped(x, m_stepX), y = AddWrapped(y, m_stepY)) {
+    for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {
         mBeamSet->Draw(1, x, y);
         mBeamSet->DrawHitRect(x, y, kOne);
     }

@@ -179,6 +179,10 @@ public:
     int32_t m_homingLeft;
 };
 
+// The most segments a beam holds: its hit test and its draw walk them every frame, and an erase makes three
+// tasks of each. Its tail follows the head once the beam has them, however long its hold.
+inline constexpr int32_t BEAM_SEGMENTS_MOST = 964;
+
 // A straight beam of segments: its head runs ahead, its tail follows after a while.
 class CBeam final : public CTask {
 public:

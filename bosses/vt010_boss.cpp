@@ -56,13 +56,11 @@ int32_t Manhattan(const TrailPoint& a, const TrailPoint& b) {
 // ---- Helpers of the unit -------------------------------------------------------------------------------
 
 POINT SidePlus(int32_t x, int32_t y, int a, int32_t k) {
-    return {static_cast<int32_t>(x - static_cast<int64_t>(SinFx(a)) * k),
-            static_cast<int32_t>(y + static_cast<int64_t>(CosFx(a)) * k)};
+    return {x - SinFx(a) * k, y + CosFx(a) * k};
 }
 
 POINT SideMinus(int32_t x, int32_t y, int a, int32_t k) {
-    return {static_cast<int32_t>(x + static_cast<int64_t>(SinFx(a)) * k),
-            static_cast<int32_t>(y - static_cast<int64_t>(CosFx(a)) * k)};
+    return {x + SinFx(a) * k, y - CosFx(a) * k};
 }
 
 void DrawScaledIfShown(const SpriteSet* set, int cell, int32_t x, int32_t y, int32_t scale) {
@@ -189,8 +187,7 @@ void CBoss::DrawBody() {
         }
         m_tailAngle = WrapAngle(m_tailAngle);
     }
-    m_tailAnim = static_cast<int32_t>(
-        (static_cast<uint32_t>(m_tailAnim) + static_cast<uint32_t>(Param(P_TAIL_ANIM))) & 0x3FFFF);
+    m_tailAnim = (m_tailAnim + Param(P_TAIL_ANIM)) & 0x3FFFF;
     const TrailPoint& tail = BodyPoint(TAIL_POINT);
     if (mTailSet) {
         mTailSet->RotateCell(m_tailAnim >> 16, *mTailSet, 4, m_tailAngle);

@@ -65,64 +65,34 @@ const UnitResources kResources =
 
 constexpr int32_t kMissileB = MISSILE_B_OFFSET;
 
-// What the reading code needs of the block. The attacks' waits, moments, end-timer frames and periods are
-// only compared with a frame (a period of 0 never comes), so they take every value: a moment that never
-// comes leaves the attack to the boss's attack ceiling. Aim limits and the arm's turn back to rest are the
-// half widths of a clamp, so they are never negative (0 waits for an exact aim). Periods the code divides a
-// count by are at least 1 and otherwise any length. Turns added to an angle of 0 .. 4095 take either sign
-// up to what the sum carries. The remaining bounds are written beside their rules.
-constexpr int32_t kArmCatchLeast = 8 << 16;
-// Minions walk their speed through a wrapping budget, so any speed walks (0 or below stands). Shots culled
-// near the screen take steps of either sign (0 stands, a negative one flies backwards) up to what one step
-// from there carries; the orb shot is culled only after 240 frames, the big shot's debris flies uncut for up
-// to 134 frames at a tenth of its speed, and a laser moves up to four steps between two looks at the
-// screen, so theirs are bounded by those flights.
-constexpr int32_t kOrbShotStepMost = PARAM_STEP_MAX / 241;
-constexpr int32_t kBigShotStepMost = PARAM_STEP_MAX / 14;
-constexpr int32_t kLaserStepMost = PARAM_STEP_MAX / 4;
-// A turn added to or taken from an angle of 0 .. 4095.
-constexpr int32_t kTurnMost = INT32_MAX - 4095;
-constexpr ParamRule TurnStepRule(int index) {
-    return RangeRule(index, -kTurnMost, kTurnMost);
-}
+// What the reading code needs of the block. Positions, radii, speeds, turns, spins and animation ages are
+// 32-bit sums and products that wrap, as the coordinates they move do, so they take every value: a mover
+// that is never culled goes on wrapping, a step of 0 stands (a trail or a puff that never fades stays until
+// the stage's clear, the task list's room bounding how many pile up), a negative one runs backwards. The
+// attacks' waits, moments, end-timer frames and periods are only compared with a frame or read by their
+// remainder (a period of 0 never comes, a negative one on the multiples of its size), so they take every
+// value: a moment that never comes leaves the attack to the boss's attack ceiling. Aim limits and the arm's
+// turn back to rest are the half widths of a clamp, so they are never negative (0 waits for an exact aim).
+// Cells drawn from a counter are checked against their set where they are drawn, or kept among the set's
+// cells by the bounds beside their rules.
 // The ring's bullets, each drawn and tested every frame of every ring.
 constexpr int32_t kRingBulletsMost = 64;
-// A flying ring is culled once its centre is a full radius beyond the screen; one step of a culled shot
-// (PARAM_STEP_MAX) from there stays in 32 bits.
-constexpr int32_t kRingReachMost = (2048 - 639) << 16;
-// The orbs are never culled and the orb shots leave from them: both stay within the field's surroundings
-// (2,048 pixels of the boss), where the shots' flights are reckoned from.
-constexpr int32_t kOrbReachMost = 2048;
-// The helix and its strands stand within three steps of the screen, where a 16.16 position holds.
-constexpr int32_t kHelixStepMost = ((32767 - 640 - 120) / 4) << 16;
-// A step added to a counter kept below limit by a remainder or a cap stays in 32 bits.
+// A step added to a counter kept below limit by a remainder or a cap stays in 32 bits, so that it never
+// wraps to a negative remainder that names no cell.
 constexpr int32_t StepBelow(int32_t limit) {
     return INT32_MAX - limit + 1;
 }
 
-// One missile's rules; missile B's fields are missile A's at kMissileB further on. A missile drifts uncut
-// for up to PARAM_FRAMES_MAX frames at up to PARAM_SPEED_MAX, so its flight, culled once it leaves the
-// screen, starts at most that far from the field's surroundings: its speeds are the steps one flight step
-// from there carries. Its speed's sums and the puffs' speed are reckoned in 64 bits, and the puffs' flight
-// wraps. The moments and periods are only compared with the missile's frame (a period of 0 never comes):
-// one that never comes keeps the missile standing or circling until a bomb or the stage clear.
-constexpr int32_t kMissileStepMost = INT32_MAX - ((2048 + PARAM_FRAMES_MAX * (PARAM_SPEED_MAX >> 16)) << 16);
+// One missile's rules; missile B's fields are missile A's at kMissileB further on. Its flight and the puffs'
+// wrap, its speed's sums are reckoned in 64 bits and held to its top and homing speeds. The moments and
+// periods are only compared with the missile's frame (a period of 0 never comes): one that never comes keeps
+// the missile standing or circling until a bomb or the stage clear.
 constexpr ParamRule kMissileRules[] = {
-    FramesRule(P_M_DRIFT),         // the drift is not culled
-    SpeedRule(P_M_DRIFT_SPEED, 0), // steps of the uncut drift
-    AnyRule(P_M_IGNITION),
-    AnyRule(P_M_IGNITION_PUFF),
-    AnyRule(P_M_FLIGHT_PUFF),
-    // The speed is held to the top speed as it gains and to the homing speed as it loses: a negative step
-    // would take it past either without end.
-    AtLeastRule(P_M_ACCEL, 0),
-    RangeRule(P_M_TOP_SPEED, -kMissileStepMost, kMissileStepMost),
-    AtLeastRule(P_M_DECEL, 0),
-    RangeRule(P_M_HOMING_SPEED, -kMissileStepMost, kMissileStepMost),
+    AnyRule(P_M_DRIFT),         AnyRule(P_M_DRIFT_SPEED),   AnyRule(P_M_IGNITION),
+    AnyRule(P_M_IGNITION_PUFF), AnyRule(P_M_FLIGHT_PUFF),   AnyRule(P_M_ACCEL),
+    AnyRule(P_M_TOP_SPEED),     AnyRule(P_M_DECEL),         AnyRule(P_M_HOMING_SPEED),
     AnyRule(P_M_TOLERANCE), // the turn off course and its damping in 64 bits, the angle wrapped
-    AnyRule(P_M_REAIM),
-    AnyRule(P_M_HOMING_FRAMES),
-    AnyRule(P_M_DAMPING),
+    AnyRule(P_M_REAIM),         AnyRule(P_M_HOMING_FRAMES), AnyRule(P_M_DAMPING),
     AnyRule(P_M_LOW_PUFF), // held to the top speed
     UnreadRule(P_M_ACCEL + 1),
 };
@@ -130,26 +100,26 @@ constexpr ParamRule kMissileRules[] = {
 // clang-format off
 constexpr ParamRule kOwnRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, // the minions' array
-    // The arm is never culled: its distance, flight and speeds move it, and its return is never faster
-    // than the distance it is caught within, so it cannot step over the boss for ever.
-    PixelsRule(P_ARM_DISTANCE),
-    TurnStepRule(P_ARM_SPIN),
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
+    // The arm is never culled: it wraps. A return faster than twice the distance it is caught within, or a
+    // distance of 0 or below, steps over the boss for ever: the arm flies on until the stage's clear.
+    AnyRule(P_ARM_DISTANCE),
+    AnyRule(P_ARM_SPIN),
     UnreadRule(4),
-    FramesRule(P_ARM_FLIGHT, 0),
-    SpeedRule(P_ARM_FLIGHT_SPEED, 0),
-    RangeRule(P_ARM_RETURN_SPEED, PARAM_SPEED_LEAST, kArmCatchLeast),
-    RangeRule(P_ARM_CATCH, kArmCatchLeast, 64 << 16),
-    SpeedRule(P_ARM_WANDER_SPEED, 0),
-    {P_ARM_JITTER, PARAM_PERIOD}, // divides the wander count
+    AnyRule(P_ARM_FLIGHT),
+    AnyRule(P_ARM_FLIGHT_SPEED),
+    AnyRule(P_ARM_RETURN_SPEED),
+    AnyRule(P_ARM_CATCH),
+    AnyRule(P_ARM_WANDER_SPEED),
+    AnyRule(P_ARM_JITTER), // read by its remainder: 0 never turns the wandering arm
     AnyRule(P_ARM_RECALL_WAIT), // 0 and below: a recall leaves the arm wandering
-    RangeRule(P_ORB_RADIUS, -kOrbReachMost, kOrbReachMost),
-    TurnStepRule(P_ORB_SPIN),
-    RangeRule(P_ORB_CATCH_UP, 1, kTurnMost), // attack 2 waits for the orbs to catch up
+    AnyRule(P_ORB_RADIUS),
+    AnyRule(P_ORB_SPIN),
+    AnyRule(P_ORB_CATCH_UP), // 0 or below never catches up: attack 2 waits for the ceiling
     {P_ORB_ANIM, PARAM_COUNT, 16 << 16}, // one wrap keeps the cell among the sixteen
-    TurnStepRule(P_ORB_SHOT_SPREAD),
-    RangeRule(P_ORB_START_RADIUS, -kOrbReachMost, kOrbReachMost),
-    RangeRule(P_ORB_GROWTH, 0, StepBelow(kOrbReachMost) - 1), // a shrinking radius would never stop
+    AnyRule(P_ORB_SHOT_SPREAD),
+    AnyRule(P_ORB_START_RADIUS),
+    AnyRule(P_ORB_GROWTH),
     {P_BODY_ANIM, PARAM_COUNT, 6 << 16}, // one wrap keeps the cell among the six
     AnyRule(P_IDLE_LIMIT),
     AtLeastRule(P_ARM_REST_TURN, 0),
@@ -157,7 +127,7 @@ constexpr ParamRule kOwnRules[] = {
     UnreadRule(23),
     {P_MINION_FACING, PARAM_COUNT, 12}, // the facing offset keeps the cell among the 24
     AnyRule(P_MINION_SPEED),
-    StepRule(P_MINION_SHOT_SPEED),
+    AnyRule(P_MINION_SHOT_SPEED),
     RangeRule(P_MINION_SHOT_ANIM, 0, StepBelow(8 << 16)), // a negative remainder names no cell
     AnyRule(P_A0_WAIT),
     AnyRule(P_A0_READY),
@@ -170,35 +140,33 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A1_VOLLEY_PHASE),
     AtLeastRule(P_A1_AIM, 0),
     AnyRule(P_A1_END_TIMER),
-    StepRule(P_A1_SPEED),
+    AnyRule(P_A1_SPEED),
     AnyRule(P_A1_BOUNCE), // only compared with the age: a young shot bounces until the stage clear erases it
-    // The trail fades where it was left: a step below 1 would never fade it (one more each frame of the
-    // shot's flight), and the step added to an age below its last cell stays in 32 bits.
-    RangeRule(P_A1_TRAIL_STEP, 1, StepBelow(16 << 16)),
+    // The trail fades where it was left: a step of 0 keeps it until the stage's clear (or an erase), one
+    // below 0 until its age wraps past its last cell.
+    AnyRule(P_A1_TRAIL_STEP),
     AnyRule(P_A1_TRAIL_HARM), // only compared
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_BEAM),
     AtLeastRule(P_A2_AIM, 0),
     AnyRule(P_A2_END_TIMER),
-    // The helix leaves the boss and is culled only at a full twist, after a step of the old length and one
-    // of the new, its strands standing a step from it: steps of either sign up to kHelixStepMost keep them
-    // all in 32 bits (0 holds the helix in place until a bomb or the stage clear). Its phase, taken back
-    // to 0 at each twist, stays in 32 bits with the spin added; a spin of 0 never twists it on, one below 0
-    // would run the phase out of 32 bits. The moment the late spin starts is only compared.
-    RangeRule(P_HELIX_FIRST_STEP, -kHelixStepMost, kHelixStepMost),
-    RangeRule(P_HELIX_STEP, -kHelixStepMost, kHelixStepMost),
-    RangeRule(P_HELIX_SPIN, 0, StepBelow(2048)),
+    // The helix leaves the boss and is culled only at a full twist (a step of 0 holds it in place until a
+    // bomb or the stage clear); a spin of 0 never twists it on, one below 0 only once its phase wraps. The
+    // moment the late spin starts is only compared.
+    AnyRule(P_HELIX_FIRST_STEP),
+    AnyRule(P_HELIX_STEP),
+    AnyRule(P_HELIX_SPIN),
     AnyRule(P_HELIX_SPIN_FRAME),
-    RangeRule(P_HELIX_LATE_SPIN, 0, StepBelow(2048)),
+    AnyRule(P_HELIX_LATE_SPIN),
     {P_ORB_TRAIL_LAYER, PARAM_COUNT, TASK_LAYER_LIMIT - 1}, // leaves room for the layer above it
     UnreadRule(53),
     // The strands stand where they were left: their life and harm are only compared with their age (a
     // life never met keeps one until a bomb or the stage clear).
     AnyRule(P_STRAND_LIFE),
     AnyRule(P_STRAND_HARM),
-    RangeRule(P_ORB_SHOT_SPEED, -kOrbShotStepMost, kOrbShotStepMost),
-    RangeRule(P_ORB_TRAIL_ANIM, 1, StepBelow(16 << 16)), // as the first shot's trail
-    {P_ORB_TRAIL_PERIOD, PARAM_PERIOD}, // divides the shot's age
+    AnyRule(P_ORB_SHOT_SPEED),
+    AnyRule(P_ORB_TRAIL_ANIM),
+    AnyRule(P_ORB_TRAIL_PERIOD), // read by its remainder: 0 leaves no trail
     AnyRule(P_A2_SPRAY),
     AnyRule(P_A2_LAST),
     AnyRule(P_A3_FIRST),
@@ -206,46 +174,45 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A3_PERIOD),
     UnreadRule(64),
     AnyRule(P_A3_END),
-    // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen: its
-    // radii of either sign reach as far as one culled step from there carries (below 0 the bullets stand
-    // opposite). A growth below 1 would never fill it (and below 0 take the radius out of 32 bits).
-    RangeRule(P_RING_RADIUS, -kRingReachMost, kRingReachMost),
-    RangeRule(P_RING_GROWTH, 1, StepBelow(kRingReachMost + 1)),
-    RangeRule(P_RING_FULL, -kRingReachMost, kRingReachMost),
-    TurnStepRule(P_RING_SPIN),
+    // The ring grows uncut in place until it is full, then is culled a full radius beyond the screen (below
+    // 0 the bullets stand opposite). A growth of 0 never fills it: it stands until an erase or the stage's
+    // clear; one below 0 fills it once the radius wraps.
+    AnyRule(P_RING_RADIUS),
+    AnyRule(P_RING_GROWTH),
+    AnyRule(P_RING_FULL),
+    AnyRule(P_RING_SPIN),
     {P_RING_BULLETS, PARAM_COUNT, kRingBulletsMost}, // each is drawn and tested every frame
     AnyRule(P_RING_GAP),                             // i gaps reckoned in 64 bits, the angle wrapped
-    StepRule(P_RING_SPEED),
+    AnyRule(P_RING_SPEED),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PAIR_PERIOD),
     AtLeastRule(P_A4_AIM, 0),
     AnyRule(P_A4_LAST),
-    // The blades are not culled: they rise and spread for frames these bound, at most a screen away, where
-    // their turn about the boss stays in 32 bits (the rise, the spread and their frames share that reach).
-    // The ends of the spread and the fire phases and the firing moments are only compared (their products
-    // in 64 bits): one never met keeps the blade standing until a bomb or the stage clear. The turn is the
-    // half width of a clamp, never negative (0 waits for an exact aim).
-    RangeRule(P_BLADE_RISE, -(2 << 16), 2 << 16),
-    RangeRule(P_BLADE_SPREAD, 0, 1 << 16),
-    RangeRule(P_BLADE_SPREAD_FRAMES, 0, 240),
+    // The blades are not culled: they rise, spread and turn about the boss on wrapping coordinates. The
+    // ends of the spread and the fire phases and the firing moments are only compared (their products in 64
+    // bits): one never met keeps the blade standing until a bomb or the stage clear. The turn is the half
+    // width of a clamp, never negative (0 waits for an exact aim).
+    AnyRule(P_BLADE_RISE),
+    AnyRule(P_BLADE_SPREAD),
+    AnyRule(P_BLADE_SPREAD_FRAMES),
     AnyRule(P_BLADE_SPREAD_PHASE),
     AtLeastRule(P_BLADE_TURN, 0),
     AnyRule(P_BLADE_FIRE_GAP),
     AnyRule(P_BLADE_REMOVE),
-    RangeRule(P_BLADE_RISE_FRAMES, 0, 120),
+    AnyRule(P_BLADE_RISE_FRAMES),
     // The flashes stand where they were left: their life and the laser's moment are only compared with
     // their frame, and their animation is reckoned in 64 bits, its cell held inside the set.
     AnyRule(P_FLASH_LIFE),
     AnyRule(P_FLASH_LASER),
     AnyRule(P_FLASH_ANIM),
     AnyRule(P_FLASH_LOOP),
-    RangeRule(P_LASER_SPEED, -kLaserStepMost, kLaserStepMost),
+    AnyRule(P_LASER_SPEED),
     // The turning age and the trail's life are only compared; a pause counts down from its value once, and
     // a laser whose pause leaves it short of 0 stands (its trail growing) until a bomb or the stage clear.
     AnyRule(P_LASER_TURN_AGE),
     {P_LASER_TURN_CHANCE, PARAM_RANDOM}, // a draw bound
-    RangeRule(P_LASER_PAUSE, INT32_MIN + 1, INT32_MAX),
+    AnyRule(P_LASER_PAUSE),
     AnyRule(P_LASER_TRAIL_LIFE),
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_CHARGE),
@@ -253,12 +220,12 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A5_FIRE),
     AnyRule(P_A5_END_TIMER),
     AnyRule(P_A5_END),
-    RangeRule(P_BIG_SHOT_SPEED, -kBigShotStepMost, kBigShotStepMost),
+    AnyRule(P_BIG_SHOT_SPEED),
     AnyRule(P_A8_PERIOD),
-    StepRule(P_A8_SPEED),
-    StepRule(P_A8_TOP_SPEED),
-    {P_A8_SIZE_LIMIT, PARAM_COUNT, GROW_SIZES << 16}, // the size counter stays below it
-    RangeRule(P_A8_SIZE_STEP, 0, StepBelow(GROW_SIZES << 16)), // a shrinking size never stops
+    AnyRule(P_A8_SPEED),
+    AnyRule(P_A8_TOP_SPEED),
+    AnyRule(P_A8_SIZE_LIMIT), // the size drawn is held among the sizes
+    AnyRule(P_A8_SIZE_STEP),
     UnreadRule(107),
     AnyRule(P_A6_WAIT),
     AtLeastRule(P_A6_AIM, 0),
@@ -266,10 +233,10 @@ constexpr ParamRule kOwnRules[] = {
     AnyRule(P_A6_END_TIMER),
     AnyRule(P_A6_END),
     UnreadRule(113),
-    // An exhaust puff's flight wraps, so it flies at any speed while it fades: a step below 1 would never
-    // fade it (nor would a bomb), and the step added to an age below its last cell stays in 32 bits.
-    RangeRule(P_EXHAUST_EARLY, 1, StepBelow(20 << 16)),
-    RangeRule(P_EXHAUST_LATE, 1, StepBelow(20 << 16)),
+    // An exhaust puff's flight wraps, so it flies at any speed while it fades: a step of 0 keeps it until the
+    // stage's clear, one below 0 until its age wraps past its last cell.
+    AnyRule(P_EXHAUST_EARLY),
+    AnyRule(P_EXHAUST_LATE),
     AnyRule(P_EXHAUST_SWITCH), // only compared with the age
     UnreadRule(P_M_DRIFT - 1 + kMissileB),
 };

@@ -206,8 +206,10 @@ bool CAttack2::Phase() {
         return true;
     case 2: {
         const int32_t spray = Param(P_A2_SPRAY);
-        if (spray > 0 && m_frame < spray) {
-            const int32_t s = 1024 - m_frame * 853 / spray;
+        if (spray > 0 && m_frame >= 0 && m_frame < spray) {
+            // The spread narrows from 1024 to 171 over the spray: whole, it stays a draw's bound of at
+            // least 1.
+            const int32_t s = static_cast<int32_t>(1024 - int64_t{m_frame} * 853 / spray);
             for (int i = 0; i < 10; ++i) {
                 for (int side = 0; side < 2; ++side) {
                     const int32_t speed = static_cast<int32_t>(Random2(150));

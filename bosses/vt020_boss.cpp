@@ -162,7 +162,8 @@ void CArm::Fly() {
     m_x += vx;
     m_y += vy;
     const int32_t period = Param(P_ARM_JITTER);
-    if (period != 0 && m_wanderTime % period == 0) {
+    if (period != 0 &&
+        int64_t{m_wanderTime} % period == 0) { // in 64 bits: a wrapped count has a remainder by -1
         const int32_t left = static_cast<int32_t>(Random1(16));
         const int32_t right = static_cast<int32_t>(Random1(16));
         m_flightAngle = WrapAngle(m_flightAngle - left + right);

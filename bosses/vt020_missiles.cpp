@@ -316,8 +316,8 @@ bool CMissileExhaust::Update() {
         return false;
     }
     // A puff is never culled: its position wraps, so that it flies at any speed for as long as it fades.
-    m_x = static_cast<int32_t>(static_cast<uint32_t>(m_x) + static_cast<uint32_t>(m_vx));
-    m_y = static_cast<int32_t>(static_cast<uint32_t>(m_y) + static_cast<uint32_t>(m_vy));
+    m_x += m_vx;
+    m_y += m_vy;
     return true;
 }
 

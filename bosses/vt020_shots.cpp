@@ -217,7 +217,7 @@ bool COrbShot::Update() {
     ++m_age;
     OrHit(mOrbShotSet.get(), m_x, m_y);
     const int32_t period = Param(P_ORB_TRAIL_PERIOD);
-    if (period != 0 && m_age % period == 0) {
+    if (period != 0 && int64_t{m_age} % period == 0) { // in 64 bits: a wrapped age has a remainder by -1
         AddTask(std::make_unique<COrbShotTrail>(m_x, m_y, m_flag),
                 std::min(Param(P_ORB_TRAIL_LAYER) + 1, TASK_LAYER_LIMIT), 0);
     }

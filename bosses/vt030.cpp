@@ -41,31 +41,26 @@ const UnitResources kResources =
 
 // What the reading code needs of the block. The attacks' waits, lengths, dash times, end-timer frames and
 // periods are only compared with a frame (a period of 0 never comes), so they take every value: a moment
-// that never comes leaves the attack to the boss's attack ceiling. Not so the volley's length: the boss walks
-// while it fires, and its state timer stands while it waits at a wall, so only the length ends the walk. Turn
-// steps bound a turn from both sides, so they are never negative (0 turns the head only onto an exact aim).
-// Elsewhere a field keeps the bound the code needs, written beside it: steps keep an animation inside its
-// cells; the beam is no taller than its cell and its charge step is not negative; the counts it keeps arrays
-// of or loops over stay within them; the stride steps on by less than half a turn, so the shot's stride angle
-// stays where its update keeps it. A triggered minion's aim and window take every value: their sum, its
-// timer, is taken in 64 bits and held to 32. The body's spacing and the tail's raise are taken in 64 bits and
-// wrap as 32-bit positions do, so they take every value; minions walk their speed through a wrapping budget,
-// so any speed walks (0 or below stands). Shots culled near the field take steps of either sign (0 stands, a
-// negative one flies backwards) up to what one step from there carries; the side volley starts its muzzle's
-// distance to either side of the boss (a negative one swaps them), no farther out than that. The braking shot
-// is not culled until it dashes, and it coasts up to 128 steps before, so its step is bounded by 130 of them;
-// the stride shot's centre flies uncut on a wrapping coordinate until its release. The boss's own speed is 0
-// (it stands) or more: its walk adds it to a signed budget that a negative speed would run down for ever.
-constexpr int32_t kMuzzleMost = 1024;
+// that never comes leaves the attack to the boss's attack ceiling (not so the volley's length, see its
+// rule). Turn steps bound a turn from both sides,
+// so they are never negative (0 turns the head only onto an exact aim). Elsewhere a field keeps the bound
+// the code needs, written beside it: steps keep an animation inside its cells; the beam is no taller than
+// its cell and its charge step is not negative; the counts it keeps arrays of or loops over stay within
+// them; the stride steps on by less than half a turn, so the shot's stride angle stays where its update
+// keeps it. A triggered minion's aim and window take every value: their sum, its timer, is taken in 64 bits
+// and held to 32. Positions, speeds, muzzle distances, the body's spacing and the tail's raise are 32-bit
+// sums and products that wrap, as the coordinates they move do, so they take every value (a shot's step of
+// 0 stands, a negative one flies backwards); minions walk their speed through a wrapping budget, so any
+// speed walks (0 or below stands).
 constexpr int32_t kBrakingGrowHeld = (10 << 16) - 1; // the braking shot's last cell, held
-constexpr int32_t kBrakingStepMost = PARAM_STEP_MAX / 130;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT}, // the minions' array
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
     AnyRule(P_IDLE_LIMIT),
-    // The walk adds it, at a scale of at most 1.0, to a budget kept below a pixel: from 0 (the boss stands)
-    // up to what that sum carries; a negative speed would run the budget down to an overflow.
-    RangeRule(P_BOSS_SPEED, 0, INT32_MAX - (1 << 16) + 1),
+    // The walk adds it to a wrapping budget of 16.16 pixels: 0 stands, and a negative one runs the budget
+    // down until it wraps, then walks what it has come to (at most 32,767 pixels); the dash keeps its own
+    // walk a frame to kDashStepsMost.
+    AnyRule(P_BOSS_SPEED),
     AnyRule(P_TAIL_RAISE),
     AnyRule(P_SPACING_START),
     AnyRule(P_SPACING_END),
@@ -76,7 +71,7 @@ const ParamRule kRules[] = {
     // The charge is held at the height and drains to 0: any step from 0 (the charge stands, and the
     // minion's timer ends its aim and its cooldown) up to what one from the height carries.
     RangeRule(P_BEAM_STEP, 0, INT32_MAX - (BEAM_ROOM << 16)),
-    StepRule(P_MINION_SHOT_SPEED), // culled near the field
+    AnyRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT,
      (MINION_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_A0_WAIT),
@@ -85,28 +80,28 @@ const ParamRule kRules[] = {
     AtLeastRule(P_A0_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A0_END_TIMER),
     AnyRule(P_A0_PERIOD),
-    StepRule(P_A0_SHOT_SPEED), // culled near the field
+    AnyRule(P_A0_SHOT_SPEED),
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_AIMED_WAIT),
-    // The boss walks through it, and its state timer stands while it waits at a wall to turn: the attack
-    // ceiling comes late by every wait, so only the length ends the walk in time.
+    // The boss walks through it, and its state timer stands while it waits at a wall to turn, a wait that
+    // this attack may draw out for good: the attack ceiling need never come, so only the length ends it.
     FramesRule(P_A1_LENGTH),
     AtLeastRule(P_A1_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_PERIOD),
-    RangeRule(P_A1_MUZZLE, -kMuzzleMost, kMuzzleMost), // its shots start where their step bound holds
-    StepRule(P_A1_SHOT_SPEED),                         // culled near the field
+    AnyRule(P_A1_MUZZLE),
+    AnyRule(P_A1_SHOT_SPEED),
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
-    RangeRule(P_A2_SHOT_SPEED, -kBrakingStepMost, kBrakingStepMost), // 130 uncut steps before its dash
+    AnyRule(P_A2_SHOT_SPEED),
     AnyRule(P_A2_STOP_SPEED),
     // Held below its last cell's end: any step from 0 up to what one more from there carries.
     RangeRule(P_A2_GROW, 0, INT32_MAX - kBrakingGrowHeld),
-    // A puff ends only past its five cells (no erase or clear ends it): any step from 1 up to what one
-    // from below their end carries.
-    RangeRule(P_A2_PUFF_ANIM, 1, INT32_MAX - (5 << 16) + 1),
+    // A puff ends only past its five cells (no erase ends it): any step from 0 (it stands until the stage's
+    // clear) up to what one from below their end carries, so that its cell never wraps below the first.
+    RangeRule(P_A2_PUFF_ANIM, 0, INT32_MAX - (5 << 16) + 1),
     AnyRule(P_A2_PUFF_PERIOD),
     AnyRule(P_A3_WAIT),
     AnyRule(P_A3_AIMED_WAIT),
@@ -130,7 +125,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_REAIM),
-    StepRule(P_A4_SHOT_SPEED), // culled near the field
+    AnyRule(P_A4_SHOT_SPEED),
     // The growing shot's scale sizes its drawing and hit rectangle; its step added stays in 32 bits.
     RangeRule(P_A4_SCALE_START, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
     RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
@@ -144,7 +139,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_DASH),
     AnyRule(P_A5_END_TIMER),
-    {P_A5_DASH_CALLS, PARAM_COUNT, 32}, // walks of the body in one frame
+    // Walks of the body in one frame, each with its own steps: 0 or below stands through the dash.
+    RangeRule(P_A5_DASH_CALLS, INT32_MIN, 32),
     // The glow's phase is taken round its loop: any step from 0 (a step of a whole loop stands, and the
     // dash waits for the glow to drain until the stage's clear) up to what one from below the loop carries;
     // below 0 it would show a cell before the first.

@@ -160,9 +160,9 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row, int32_t* bossAngle)
     : CHeadAttack(boss, row), m_bossAngle(bossAngle) {}
 
 void CAttack1::Volley(int h) const {
-    const int64_t d = Param(P_A1_MUZZLE);
-    const auto sx = static_cast<int32_t>(SinFx(h) * d);
-    const auto cy = static_cast<int32_t>(CosFx(h) * d);
+    const int32_t d = Param(P_A1_MUZZLE);
+    const int32_t sx = SinFx(h) * d;
+    const int32_t cy = CosFx(h) * d;
     const int32_t x1 = vlt::mBossX - sx, y1 = vlt::mBossY + cy;
     const int32_t x2 = vlt::mBossX + sx, y2 = vlt::mBossY - cy;
     for (int a : {h - 256, h, h + 256, h + 1792}) {
@@ -431,8 +431,8 @@ CAttack3Shot::CAttack3Shot(int32_t x, int32_t y, int angle)
 void CAttack3Shot::PlaceOnStride() {
     const auto offset =
         static_cast<int32_t>((static_cast<int64_t>(CosFx(m_stride)) * Param(P_A3_STRIDE)) >> 8);
-    m_x = AddWrapped(m_cx, static_cast<int64_t>(offset) * (CosFx(m_angle) >> 8));
-    m_y = AddWrapped(m_cy, static_cast<int64_t>(offset) * (SinFx(m_angle) >> 8));
+    m_x = m_cx + offset * (CosFx(m_angle) >> 8);
+    m_y = m_cy + offset * (SinFx(m_angle) >> 8);
 }
 
 bool CAttack3Shot::Update() {
@@ -441,8 +441,8 @@ bool CAttack3Shot::Update() {
     const int32_t ux = CosFx(m_angle) >> 8, uy = SinFx(m_angle) >> 8;
     if (m_frame < Param(P_A3_FLIGHT)) {
         PlaceOnStride();
-        m_cx = AddWrapped(m_cx, static_cast<int64_t>(ux) * stepV);
-        m_cy = AddWrapped(m_cy, static_cast<int64_t>(uy) * stepV);
+        m_cx += ux * stepV;
+        m_cy += uy * stepV;
     } else if (!m_released) {
         PlaceOnStride();
         const int32_t step = Param(P_A3_STRIDE_STEP);
@@ -452,14 +452,14 @@ bool CAttack3Shot::Update() {
         m_stride += step;
         if (m_stride >= 4096) {
             // Half a turn back and the centre a whole stride on: the shot does not jump.
-            const int64_t r = Param(P_A3_STRIDE);
+            const int32_t r = Param(P_A3_STRIDE);
             m_stride -= 2048;
-            m_cx = AddWrapped(m_cx, CosFx(m_angle) * r * 2);
-            m_cy = AddWrapped(m_cy, SinFx(m_angle) * r * 2);
+            m_cx += CosFx(m_angle) * r * 2;
+            m_cy += SinFx(m_angle) * r * 2;
         }
     } else {
-        m_x = AddWrapped(m_x, static_cast<int64_t>(ux) * stepV);
-        m_y = AddWrapped(m_y, static_cast<int64_t>(uy) * stepV);
+        m_x += ux * stepV;
+        m_y += uy * stepV;
         const ShotCullBox& box = WIDE_CULL;
         if (m_x < box.left * 0x10000 || m_x > box.right * 0x10000 || m_y < box.top * 0x10000 ||
             m_y > box.bottom * 0x10000) {
@@ -473,7 +473,7 @@ bool CAttack3Shot::Update() {
             const int32_t a = static_cast<int32_t>(Random2(16));
             const int32_t b = static_cast<int32_t>(Random2(16));
             AddTask<CBlast32>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, 0, 0, (a + b + 15) << 10,
-                              AddWrapped(m_x, -int64_t{oldX}), AddWrapped(m_y, -int64_t{oldY}));
+                              m_x - oldX, m_y - oldY);
         }
         return false;
     }

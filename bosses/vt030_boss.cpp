@@ -3,6 +3,7 @@
 
 #include "bosses/vt030_attacks.h"
 #include "bosses/vt030_unit.h"
+#include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "play/score.h"
@@ -89,13 +90,26 @@ void CBoss::SetGlowMode(int code) {
     }
 }
 
+// The most pixels the dash walks in one frame: more than a crossing of the field, corner to corner.
+constexpr int32_t kDashStepsMost = FIELD_WIDTH + FIELD_HEIGHT;
+
 void CBoss::Move() {
     ApplyScaleRule();
     const int32_t speed = Param(P_BOSS_SPEED);
     if (m_glowMode == 2) {
         // The dash: the whole body follows the faster trail, as it stands on ring entries.
+        // Each call walks what its budget has come to, a pixel at a time: once the frame's walk would pass
+        // kDashStepsMost, the calls left are left out.
         const int32_t calls = Param(P_A5_DASH_CALLS);
+        const auto gain = static_cast<int32_t>((static_cast<int64_t>(speed) * m_scale) >> 16);
+        int32_t walked = 0;
         for (int i = 0; i < calls; ++i) {
+            const int32_t budget = m_moveAcc + gain; // as the walk adds it
+            const int32_t steps = budget >= (1 << 16) ? budget >> 16 : 0;
+            if (i > 0 && walked + steps > kDashStepsMost) {
+                break;
+            }
+            walked += steps;
             BossWander(this, speed, 0, 0);
         }
         return;
@@ -116,10 +130,8 @@ void CBoss::DrawBody() {
     if (mBodySet) {
         // The tail piece stands raised above its point and does not hurt.
         const TrailPoint& tail = BodyPoint(TAIL_POINT);
-        const auto raise = static_cast<int32_t>(static_cast<int64_t>(Param(P_TAIL_RAISE)) * m_scale);
-        mBodySet->DrawScaled(
-            3, tail.x, static_cast<int32_t>(static_cast<uint32_t>(tail.y) - static_cast<uint32_t>(raise)),
-            m_scale);
+        const int32_t raise = Param(P_TAIL_RAISE) * m_scale;
+        mBodySet->DrawScaled(3, tail.x, tail.y - raise, m_scale);
         for (int k = BODY_SEGMENTS - 1; k >= 0; --k) {
             const TrailPoint& p = BodyPoint(k);
             const int cell = k == BODY_SEGMENTS - 1 ? 2 : (k == 1 ? 1 : 0);
@@ -235,8 +247,10 @@ void CMinion::OnTimerOut() {
     case MS_AIM:
         if (m_triggered > 0) {
             m_state = MS_TRIGGERED;
-            // Their sum, taken in 64 bits, is held to the timer's 32 bits (beyond them it is years).
-            m_timer = Held32(int64_t{Param(P_TRIGGER_AIM)} + Param(P_TRIGGER_WINDOW));
+            // Their sum, taken in 64 bits, is held to the timer's 32 bits (beyond them it is years): the
+            // timer counts down through the window to its end, which a wrapped sum would skip.
+            m_timer = static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t{Param(P_TRIGGER_AIM)} + Param(P_TRIGGER_WINDOW), INT32_MIN, INT32_MAX));
         } else {
             m_state = MS_FIRE;
             m_timer = 120;

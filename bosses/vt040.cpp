@@ -81,46 +81,39 @@ const UnitResources kResources =
 // a frame (their sums and products in 64 bits), periods by their remainder (0 never comes) and turn steps
 // through TurnHeading, which holds a negative one at 0: all of these take every value, and a moment that
 // never comes leaves the attack to the boss's attack ceiling. The segments' stagger divides; the options'
-// turn limit is the half width of a clamp. The satellites stand their radius (any value, a negative one
-// across) from their minion, placed as 32-bit positions wrap. The shots culled near the field take steps of
-// either sign (0 stands, a negative one flies backwards) up to what one step from there carries; a burst
-// shot's speed only falls. The speeds and speed changes of what nothing culls stay within PARAM_SPEED_MAX and
-// PARAM_ACCEL_MAX.
-// What nothing culls must not run past a 16.16 coordinate while the stage lasts: a serpent homes for at
-// most PARAM_FRAMES_MAX frames before it flies off and leaves, a segment hunts as long and then comes home
-// on a circle smaller than the box it docks in (it brakes to no more than a pixel per frame and turns at
-// least a sixteenth of a turn per frame), and an option turns at least one step per frame, so that it
-// circles back to its slot.
+// turn limit is the half width of a clamp. Positions, radii, speeds and their changes are 32-bit sums and
+// products that wrap, as the coordinates they move do, so they take every value: a shot's step of 0
+// stands, a negative one flies backwards, and what nothing culls flies on until the stage's clear.
 constexpr int32_t kSegmentReturnTurnLeast = 256;
 constexpr int32_t kSegmentLowSpeedMost = 1 << 16;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},    // the minions' array
-    {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
+    {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1},        // one loop subtracted: a longer step leaves the cells
+    {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1},        // one loop subtracted: a longer step leaves the cells
     AnyRule(P_IDLE_LIMIT),
     AnyRule(P_SATELLITE_SPIN),
     AnyRule(P_SATELLITE_RADIUS),
-    StepRule(P_MINION_SHOT_SPEED),                    // culled near the field
+    AnyRule(P_MINION_SHOT_SPEED),
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_PAIR_LAST),
     AnyRule(P_PAIR_PERIOD),
     AnyRule(P_PAIR_FIRST),
-    StepRule(P_PAIR_SHOT_SPEED), // culled near the field
+    AnyRule(P_PAIR_SHOT_SPEED),
     AnyRule(P_A0_LAST),
     AnyRule(P_A0_FIRST),
     AnyRule(P_A0_PERIOD),
     AnyRule(P_A0_END),
-    StepRule(P_FAN_SHOT_SPEED), // culled near the field
+    AnyRule(P_FAN_SHOT_SPEED),
     AnyRule(P_A1_LAST),
     AnyRule(P_A1_FIRST),
     AnyRule(P_A1_PERIOD),
     AnyRule(P_A1_END),
-    StepRule(P_WHEEL_SPEED), // culled near the field
+    AnyRule(P_WHEEL_SPEED),
     AnyRule(P_A2_LAST),
     AnyRule(P_A2_FIRE),
     AnyRule(P_A2_END),
-    StepRule(P_EMITTER_SPEED),   // culled near the field
+    AnyRule(P_EMITTER_SPEED),
     AtLeastRule(P_BLOB_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AnyRule(P_BLOB_HARMLESS),
     AnyRule(P_A3_BEAM),
@@ -135,9 +128,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_BACK),
     AnyRule(P_A5_LAST),
     {P_SERPENT_SPACING, PARAM_COUNT, (SERPENT_RING - 1) / 10}, // ten of it index the trail ring
-    // Nothing culls a serpent until it flies off: its homing at this speed stays in 16.16 and it leaves.
-    SpeedRule(P_SERPENT_SPEED),
-    FramesRule(P_SERPENT_HOMING, 0), // (see the speed) the frames it homes uncut
+    // Nothing culls a serpent until it flies off: it homes on a wrapping coordinate (a homing never ended
+    // keeps it until the stage's clear).
+    AnyRule(P_SERPENT_SPEED),
+    AnyRule(P_SERPENT_HOMING),
     AnyRule(P_SERPENT_TURN),
     AnyRule(P_SERPENT_REAIM),
     AnyRule(P_OPTION_FRAME),
@@ -145,12 +139,13 @@ const ParamRule kRules[] = {
     AnyRule(P_OPTION_FRAME_2),
     AnyRule(P_OPTION_FRAME_3),
     AnyRule(P_OPTION_FRAME_4),
-    // Nothing culls an option: its speeds and their changes stay within the 16.16 field it circles.
-    SpeedRule(P_OPTION_TOP_SPEED),
-    SpeedRule(P_OPTION_LOW_SPEED),
-    AccelRule(P_OPTION_BRAKE, 0),
-    AccelRule(P_OPTION_ACCEL, 0),
-    AtLeastRule(P_OPTION_TURN, 1), // the half width of a clamp, at least a step so it circles back
+    // Nothing culls an option: it flies on a wrapping coordinate, and one that never comes back to its slot
+    // flies on until the stage's clear.
+    AnyRule(P_OPTION_TOP_SPEED),
+    AnyRule(P_OPTION_LOW_SPEED),
+    AnyRule(P_OPTION_BRAKE),
+    AnyRule(P_OPTION_ACCEL),
+    AtLeastRule(P_OPTION_TURN, 0),               // the half width of a clamp: below 0 the ends cross
     {P_OPTION_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_A6_WAIT),
     AnyRule(P_A6_LENGTH),
@@ -158,19 +153,20 @@ const ParamRule kRules[] = {
     AnyRule(P_A6_RING_PERIOD),
     AnyRule(P_A6_WARP_PERIOD),
     AnyRule(P_HOLD_PERIOD),
-    StepRule(P_WARP_SPEED),      // culled near the field
+    AnyRule(P_WARP_SPEED),
     AtLeastRule(P_WARP_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
-    StepRule(P_RING_SHOT_SPEED), // culled near the field
+    AnyRule(P_RING_SHOT_SPEED),
     {P_RING_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    StepRule(P_BURST_SPEED),                        // culled near the field
-    RangeRule(P_BURST_KEEP, 0, 256),                // 256ths kept: its culled step never grows
+    AnyRule(P_BURST_SPEED),
+    AnyRule(P_BURST_KEEP),
     AnyRule(P_BURST_RANGE),
     AnyRule(P_BURST_SLOWEST),
     AtLeastRule(P_BURST_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AtLeastRule(P_A4_STAGGER, 1), // divides
     AnyRule(P_A4_CHARGE),
-    // Nothing culls a segment: it hunts this long at these speeds, then comes home on a circle smaller
-    // than its dock box (braking to a pixel a frame at most, turning at least a sixteenth of a turn).
+    // The attack ends only when the last segment is home, and no attack ceiling frees the boss before: a
+    // segment hunts this long at these speeds, then comes home on a circle smaller than its dock box
+    // (braking to a pixel a frame at most, turning at least a sixteenth of a turn).
     FramesRule(P_A4_HUNT, 0),
     {P_A4_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     SpeedRule(P_A4_START_SPEED),

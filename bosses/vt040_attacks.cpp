@@ -251,8 +251,8 @@ bool CAttack4::Hunt() {
             m_target = MarkerAngleFrom(m_x, m_y);
         }
     } else {
-        const auto dx = static_cast<int32_t>(static_cast<uint32_t>(home.x) - static_cast<uint32_t>(m_x));
-        const auto dy = static_cast<int32_t>(static_cast<uint32_t>(home.y) - static_cast<uint32_t>(m_y));
+        const int32_t dx = home.x - m_x;
+        const int32_t dy = home.y - m_y;
         if (dx > -SEGMENT_HOME && dx < SEGMENT_HOME && dy > -SEGMENT_HOME && dy < SEGMENT_HOME) {
             mBodyDetached[m_index] = 0;
             return false;

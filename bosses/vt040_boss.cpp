@@ -219,8 +219,8 @@ bool COption::Update() {
         m_x = slotX;
         m_y = slotY;
     } else {
-        const auto dx = static_cast<int32_t>(static_cast<uint32_t>(slotX) - static_cast<uint32_t>(m_x));
-        const auto dy = static_cast<int32_t>(static_cast<uint32_t>(slotY) - static_cast<uint32_t>(m_y));
+        const int32_t dx = slotX - m_x;
+        const int32_t dy = slotY - m_y;
         int d = WrapAngle(AngleOf(dx, dy) - m_heading);
         if (d > 2048) {
             d -= 4096;
@@ -298,15 +298,12 @@ void CMinion::Animate() {
 }
 
 void CMinion::DrawAndHitTest() {
-    m_orbit = WrapAngle(static_cast<int>(
-        (static_cast<uint32_t>(m_orbit) + static_cast<uint32_t>(Param(P_SATELLITE_SPIN))) & 4095));
-    const int64_t radius = Param(P_SATELLITE_RADIUS);
+    m_orbit = WrapAngle(m_orbit + Param(P_SATELLITE_SPIN));
+    const int32_t radius = Param(P_SATELLITE_RADIUS);
     for (int j = 0; j < 3; ++j) {
         const int a = WrapAngle(m_orbit + 1365 * j);
-        m_satellite[j][0] =
-            static_cast<int32_t>(static_cast<uint32_t>(m_x) + static_cast<uint32_t>(CosFx(a) * radius));
-        m_satellite[j][1] =
-            static_cast<int32_t>(static_cast<uint32_t>(m_y) + static_cast<uint32_t>(SinFx(a) * radius));
+        m_satellite[j][0] = m_x + CosFx(a) * radius;
+        m_satellite[j][1] = m_y + SinFx(a) * radius;
     }
     if (mMinionSet) {
         mMinionSet->Draw(m_cell, m_x, m_y);

@@ -47,39 +47,36 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
 // frames are only compared with a frame (their sums in 64 bits; a period of 0 never comes), and the
 // emitters' sweep only turns back beyond its bound, so they take every value: a moment that never comes
-// leaves the attack to the boss's attack ceiling. Elsewhere a field keeps the bound the code needs: the
-// formation's move, which its steps divide, is at least 1; animation steps stay inside their cells and move
-// on, so that puffs, blasts and the eye's charge end; the laser fades; the cage's perspective distance
-// stays above its full radius, so the divisor of its projection is positive. The spins are added as 32-bit
-// angles wrap, so they take every value (a negative one spins the other way). The shots culled near the field
-// take steps of either sign (0 stands, a negative one flies backwards) up to what one step from there
-// carries: the spray's least speed and its spread share that range. The seeker moves by its arrival
-// distance: one below a pixel never arrives, and it flies on until it leaves or the stage ends. The ring
-// stands its radius (a negative one across) from the boss, no farther out than a shot's step is bounded for.
+// leaves the attack to the boss's attack ceiling. Elsewhere a field keeps the bound the code needs:
+// animation steps stay inside their cells, a step of 0 standing until an erase or the stage's clear; the
+// cage's perspective distance stays above its full radius, so the divisor of its projection is positive.
+// Positions, radii, speeds, spins and turns are 32-bit sums and products that wrap, as the coordinates and
+// angles they move do, so they take every value: a shot's step of 0 stands, a negative one flies backwards.
+// The seeker moves by its arrival distance: one below a pixel never arrives, and it flies on until it
+// leaves or the stage ends.
 constexpr int32_t kCageRadiusMost = 160 << 16;
-constexpr int32_t kRingRadiusMost = 1024;
-constexpr int32_t kSprayStepHalf = PARAM_STEP_MAX / 2;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_IDLE_LIMIT),
     {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1}, // as the boss's
-    StepRule(P_MINION_SHOT_SPEED),                          // culled near the field
+    AnyRule(P_MINION_SHOT_SPEED),
     AnyRule(P_A0_WAIT),
-    AtLeastRule(P_A0_MOVE,
-                -INT32_MAX), // the slots' step count: 0 or below lands them at once; less 1 in 32 bits
+    // The slots' step count: 0 or below lands them at once, but for the lowest, whose count less 1 wraps to
+    // the greatest: its slots creep on until the attack's next phase.
+    AnyRule(P_A0_MOVE),
     AnyRule(P_A0_GATHERED_WAIT),
     AnyRule(P_A0_SPIN_LENGTH),
-    RangeRule(P_A0_RADIUS, -kRingRadiusMost, kRingRadiusMost), // its shots start where their step bound holds
+    AnyRule(P_A0_RADIUS),
     AnyRule(P_A0_END),
     AnyRule(P_A0_SPIN),
     AnyRule(P_A0_FIRE_SPIN),
     AnyRule(P_A0_FIRE_PERIOD),
     AnyRule(P_A0_MOVE_FRAME),
-    StepRule(P_A0_SHOT_SPEED), // culled near the field
-    // The spray's speed is the least plus a draw below the range: the sum is a culled shot's step.
-    RangeRule(P_A1_SPEED_MIN, -kSprayStepHalf, kSprayStepHalf),
-    RangeRule(P_A1_SPEED_RANGE, 1, kSprayStepHalf),
+    AnyRule(P_A0_SHOT_SPEED),
+    // The spray's speed is the least plus a draw below the range, a bound of Random1 (no draw from 0).
+    AnyRule(P_A1_SPEED_MIN),
+    AtLeastRule(P_A1_SPEED_RANGE, 1),
     AnyRule(P_A1_START),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_AFTER),
@@ -94,7 +91,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_MOVE_START),
     AnyRule(P_A2_MOVE_STOP),
     RangeRule(P_A2_DEPTH, 2 * kCageRadiusMost, 8 * kCageRadiusMost),
-    StepRule(P_SEEKER_SPEED),      // also its arrival distance
+    AnyRule(P_SEEKER_SPEED),       // also its arrival distance
     AnyRule(P_SEEKER_STEER_AGE),   // only compared with its age: 0 or below steers from the start
     AtLeastRule(P_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     // A puff ends past its eight cells or at an erase: any step from 0 (it stands until the erase) up to
@@ -105,35 +102,35 @@ const ParamRule kRules[] = {
     AnyRule(P_BLAST_HARM_FROM), // the harmful cells lie strictly between: only compared
     AnyRule(P_BLAST_HARM_TO),
     AnyRule(P_A3_HOLD),
-    // It ends only by firing at its tenth cell (no erase ends it): from 1 up to what one step from below
-    // there carries.
-    RangeRule(P_EYE_CHARGE_ANIM, 1, INT32_MAX - (10 << 16) + 1),
+    // It ends only by firing at its tenth cell (no erase ends it): from 0 (it stands until the stage's
+    // clear) up to what one step from below there carries, so that its cell never wraps below the first.
+    RangeRule(P_EYE_CHARGE_ANIM, 0, INT32_MAX - (10 << 16) + 1),
     // The laser's ages are only compared with its own (held at its greatest): one never met keeps the laser
     // flaring or at full width until the stage's end, as nothing else ends it.
     AnyRule(P_LASER_FLARE_AGE),
     AnyRule(P_LASER_FADE_AGE),
     UnreadRule(42),
-    // The width is held at 7: a growth up to what one step from there carries.
-    RangeRule(P_LASER_WIDTH_GROW, 0, INT32_MAX - (7 << 16)),
-    // The flare's sums are held in 32 bits and drawn on the set's cells: either sign.
+    // The width and the flare wrap as 32-bit sums; the flare is drawn on the set's cells, and a width below
+    // two pixels does not hurt.
+    AnyRule(P_LASER_WIDTH_GROW),
     AnyRule(P_LASER_FLARE_GROW),
     AnyRule(P_LASER_EARLY_FLARE),
-    // The laser ends only by fading (an erase keeps it), so from 1; a width of 7 or less less any fade
-    // stays in 32 bits.
-    RangeRule(P_LASER_FADE, 1, INT32_MAX),
+    // The laser ends only by fading (an erase keeps it): 0 keeps it until the stage's clear, and below 0 it
+    // widens until its width wraps below 0.
+    AnyRule(P_LASER_FADE),
     AnyRule(P_A4_CANNON_FRAME),
     AnyRule(P_EMITTER_LIFE),
     UnreadRule(49),
     AnyRule(P_CANNON_SLIDE),
     AnyRule(P_CANNON_AIM),
-    AtLeastRule(P_CANNON_TURN, 0), // below 0 its negation is a step that carries the angle past 32 bits
+    AnyRule(P_CANNON_TURN), // below 0 it turns away from the marker
     AnyRule(P_CANNON_DELAY),
     AnyRule(P_EMITTER_PERIOD),
     AnyRule(P_EMITTER_SWEEP_FROM),
     AnyRule(P_EMITTER_SWEEP),
     AnyRule(P_EMITTER_END_TIMER),
-    AnyRule(P_EMITTER_BASE),       // added as angles wrap (a negative one swaps the sides)
-    StepRule(P_CANNON_SHOT_SPEED), // culled near the field
+    AnyRule(P_EMITTER_BASE), // added as angles wrap (a negative one swaps the sides)
+    AnyRule(P_CANNON_SHOT_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

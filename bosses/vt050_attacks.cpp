@@ -188,10 +188,8 @@ bool CAttack0::Phase() {
         }
     }
     if (m_phase == 2) {
-        m_spin = static_cast<int32_t>(
-            (static_cast<uint32_t>(m_spin) + static_cast<uint32_t>(Param(P_A0_SPIN))) & 0xFFFFFFF);
-        m_fireSpin = static_cast<int32_t>(
-            (static_cast<uint32_t>(m_fireSpin) + static_cast<uint32_t>(Param(P_A0_FIRE_SPIN))) & 0xFFFFFFF);
+        m_spin = (m_spin + Param(P_A0_SPIN)) & 0xFFFFFFF;
+        m_fireSpin = (m_fireSpin + Param(P_A0_FIRE_SPIN)) & 0xFFFFFFF;
         const bool fire = Every(Param(P_A0_FIRE_PERIOD));
         const int fireAngle = m_fireSpin >> 16;
         int a = m_spin >> 16;
@@ -279,8 +277,7 @@ bool CAttack2::Phase() {
     }
     const int32_t full = Param(P_A2_RADIUS);
     m_radius = std::min(m_radius + Param(P_A2_GROW), full);
-    m_spin = WrapAngle(
-        static_cast<int32_t>(static_cast<uint32_t>(m_spin) + static_cast<uint32_t>(Param(P_A2_SPIN))));
+    m_spin = WrapAngle(m_spin + Param(P_A2_SPIN));
     if (frame & 4) {
         m_inside = 0;
     }
@@ -524,15 +521,17 @@ bool CEyeLaser::Update() {
             return false;
         }
     } else if (m_age <= Param(P_LASER_FLARE_AGE)) {
-        m_flare = AddHeld(m_flare, Param(P_LASER_EARLY_FLARE));
+        m_flare += Param(P_LASER_EARLY_FLARE);
     } else {
         m_width += Param(P_LASER_WIDTH_GROW);
         if ((m_width >> 16) >= 7) {
             m_width = 7 << 16;
         }
-        m_flare = std::min(AddHeld(m_flare, Param(P_LASER_FLARE_GROW)), 11 << 16);
+        m_flare = std::min(m_flare + Param(P_LASER_FLARE_GROW), 11 << 16);
     }
-    CountHeld(m_age); // a fade age never met keeps the laser until the stage's end
+    // Held at its greatest: the age is only compared with the fade and flare ages, and one never met keeps
+    // the laser until the stage's end, where a wrapped age would meet it again.
+    CountHeld(m_age);
     if ((m_width >> 16) < 2) {
         return true; // too thin to hurt
     }

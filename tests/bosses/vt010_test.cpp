@@ -537,7 +537,8 @@ TEST_F(Vt010AttackTest, ShotsStepTheirSpeedsAsLoaded) {
 // beam is older than its hold, and the beam ends when the tail leaves the screen. A hold below 0 sends the
 // tail with the head from the first frame (no segments between them), a backward segment runs the beam
 // backwards, a long one carries the head round the coordinate's end, and a step of 0 (no head steps, or
-// a segment that rounds to nothing) stands until an erase.
+// a segment that rounds to nothing) stands until an erase. A full beam's tail follows however long its
+// hold.
 TEST_F(Vt010AttackTest, BeamsRunTheirFieldsAsLoaded) {
     struct Case {
         const char* name;
@@ -556,6 +557,10 @@ TEST_F(Vt010AttackTest, BeamsRunTheirFieldsAsLoaded) {
         {"no head steps", 8 * kOne, 0, 0, 0, 10, 320, 320, 5000},
         {"head steps below 0", 8 * kOne, -3, 0, 0, 10, 320, 320, 5000},
         {"segment of nothing", 0, 1, 5, 1, 10, 320, 320, 5000},
+        // A beam holds at most 964 segments: then the tail follows, whatever the hold.
+        {"a hold past the beam's room", kOne, 1, 5000, 1, 1000, 1320, 356, 1299},
+        {"a hold never met", kOne, 10, INT32_MAX, 10, 96, 1280, 320, 129},
+        {"head steps past the beam's room", kOne, 2000, 0, 964, 1, 1284, 320, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -591,7 +596,7 @@ TEST_F(Vt010AttackTest, BeamsRunTheirFieldsAsLoaded) {
 
 // The held volley's V pairs and streams start their spread to either side of the tail: the shot turned to
 // the plus side (or the plus stream, made first) lies that many pixels left of the aim, the other as far
-// right, and a negative spread swaps the sides. A spread as far as a shot may start from keeps its value.
+// right, and a negative spread swaps the sides. A spread far past the field keeps its value.
 TEST_F(Vt010AttackTest, HeldVolleyPairsStartTheirSpreadAcrossTheAim) {
     struct Case {
         const char* name;
@@ -603,8 +608,8 @@ TEST_F(Vt010AttackTest, HeldVolleyPairsStartTheirSpreadAcrossTheAim) {
         {"24 pixels swapped", -24, -24},
         {"1,408 pixels", 1408, 1408},
         {"1,408 pixels swapped", -1408, -1408},
-        {"past a shot's start", 5000, 1408},
-        {"past a shot's start swapped", INT32_MIN, -1408},
+        {"30,000 pixels, far past the field", 30000, 30000},
+        {"30,000 pixels swapped", -30000, -30000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -699,6 +704,8 @@ TEST_F(Vt010AttackTest, DrumsKeepTheirPhasesAsLoaded) {
         {"fall past the life", 1, 0, 1, 1, 10, 4, 0, 6},
         {"far mark over one frame", INT32_MAX, 0, 1, 1, -1, 91, 0, 93},
         {"life past its falling scale", 1, 0, 1, 1, 2, 200, 5, 202},
+        {"life of 0, never met", 1, 0, 1, 1, 2, 0, 5, 10000},
+        {"life never met", 1, 0, 1, 1, 2, INT32_MIN, 5, 10000},
         {"flight never ending", 1, 0, 0, 2, 2, 4, 0, 10000},
         {"hover never ending", 1, 0, 1, -5, 2, 4, 0, 10000},
     };
@@ -729,6 +736,48 @@ TEST_F(Vt010AttackTest, DrumsKeepTheirPhasesAsLoaded) {
             EXPECT_FALSE(drum.Update());
             vlt::mEraseState = 0;
         }
+        m_list.Clear();
+    }
+}
+
+// Nothing culls a ring shot: one never released, never braked and never stopped flies on for as long as the
+// stage lasts, past the edge of the 16.16 coordinates (ring 0 at 2 pixels a frame crosses it after about
+// 16,400 frames) and round them, along its heading all the way. A brake that grows its speed doubles it past
+// 32 bits, where it wraps, down to 0: the shot then stands. A brake below 0 sends it back each frame.
+TEST_F(Vt010AttackTest, RingShotsFlyOnUncutWhateverTheirBrake) {
+    struct Case {
+        const char* name;
+        int32_t brake;
+        int frames;
+        int32_t speed;   // after the frames
+        int32_t stepped; // whole steps of 2 pixels along its heading from its start, mod 2^32
+    };
+    const Case cases[] = {
+        {"never braked, 20,000 frames", kOne, 20000, 2 * kOne, 20000},
+        // 2, 4, ... 2^15 pixels, then the lowest step: 2 pixels back in all.
+        {"doubled past 32 bits", 2 * kOne, 100, 0, -1},
+        {"sent back each frame", -kOne, 101, -2 * kOne, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> p = TestParams();
+        p[vt010::P_RING_RELEASE] = INT32_MAX;
+        p[vt010::P_RING_BRAKE_AGE] = c.brake == kOne ? INT32_MAX : -1;
+        p[vt010::P_RING_BRAKE] = c.brake;
+        p[vt010::P_RING_STOP_AGE] = -1;
+        p[vt010::P_RING_STOP_SPEED] = INT32_MIN;
+        UseParams(p);
+        ASSERT_EQ(vt010::Param(vt010::P_RING_BRAKE), c.brake);
+        vt010::mReleaseId = -1;
+        const int32_t x0 = 320 * kOne, y0 = 240 * kOne;
+        vt010::CRingShot shot(x0, y0, 0, 0, 0); // heading along x at 2 pixels a frame
+        for (int frame = 0; frame < c.frames; ++frame) {
+            ASSERT_TRUE(static_cast<CTask&>(shot).Update()) << frame;
+        }
+        EXPECT_EQ(shot.m_speed, c.speed);
+        EXPECT_EQ(shot.m_x, static_cast<int32_t>(static_cast<uint32_t>(x0) +
+                                                 static_cast<uint32_t>(c.stepped) * (2u << 16)));
+        EXPECT_EQ(shot.m_y, y0);
         m_list.Clear();
     }
 }

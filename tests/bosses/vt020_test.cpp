@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "bosses/param_bounds.h"
+#include "bosses/unit_motion.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt020_attacks.h"
 #include "bosses/vt020_unit.h"
@@ -665,7 +667,7 @@ TEST_F(Vt020Test, CurvingShotSizeStaysAmongItsSetsWhateverTheLimit) {
 
 // A shot steps its speed along its angle: a negative speed flies backwards, 0 stands where it was made (the
 // orb shot outlives its 240 sheltered frames there), and a speed of many pixels takes them all in one step,
-// up to the bound of the flight it makes uncut. The laser starts two steps out.
+// wrapping as 32-bit places do. The laser starts two steps out.
 TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { WAVE, ORB, LASER, BIG };
     using Case = testing_support::ShotStepCase<Shot>;
@@ -674,7 +676,8 @@ TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
         {"wave head of 40 pixels", WAVE, vt020::P_A1_SPEED, 40 * kOne, {360, 400, 440}},
         {"orb shot backwards", ORB, vt020::P_ORB_SHOT_SPEED, -2 * kOne, {318, 316, 314}},
         {"orb shot standing", ORB, vt020::P_ORB_SHOT_SPEED, 0, {320, 320, 320}},
-        {"orb shot at its greatest", ORB, vt020::P_ORB_SHOT_SPEED, INT32_MAX, {447, 574, 702}},
+        // Half the coordinates' span a step: it wraps round them and back.
+        {"orb shot at its greatest", ORB, vt020::P_ORB_SHOT_SPEED, INT32_MAX, {-32449, 319, -32449}},
         {"laser backwards", LASER, vt020::P_LASER_SPEED, -4 * kOne, {308, 304, 300}},
         {"laser of 50 pixels", LASER, vt020::P_LASER_SPEED, 50 * kOne, {470, 520, 570}},
         {"big shot backwards", BIG, vt020::P_BIG_SHOT_SPEED, -6 * kOne, {314, 308, 302}},
@@ -696,7 +699,7 @@ TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
             break;
         case ORB: {
             testing_support::ExpectStepsAlongX(std::make_unique<vt020::COrbShot>(x, y, 0, 0), c.x);
-            // Standing, it outlives its shelter; at its greatest it flies the shelter's whole length.
+            // Standing, it outlives its shelter; at its greatest it wraps through the shelter's whole length.
             vt020::COrbShot shot(x, y, 0, 0);
             const int frames = c.speed == 0 ? 300 : 240;
             for (int frame = 0; frame < frames; ++frame) {
@@ -718,7 +721,6 @@ TEST_F(Vt020Test, ShotsStepTheirSpeedsAsLoaded) {
 // A missile gains its acceleration up to its top speed (in 64 bits), and each puff of its flight flies at
 // eight times the speed it still has to gain, at least the low puff speed and at most the top speed.
 TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
-    constexpr int32_t kStepMost = INT32_MAX - ((2048 + 1200 * 16) << 16);
     const struct {
         int32_t accel, top, low;
         int32_t speed, puff; // after the first frame of flight
@@ -727,7 +729,7 @@ TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
         {15 * kOne, 16 * kOne, 0, 15 * kOne, 8 * kOne},
         {15 * kOne, 16 * kOne, 12 * kOne, 15 * kOne, 12 * kOne},
         {INT32_MAX, 100 * kOne, 0, 100 * kOne, 0},
-        {1, kStepMost, 0, 1, kStepMost},
+        {1, INT32_MAX, 0, 1, INT32_MAX},
         {0, 1 << 29, 0, 0, 1 << 29},             // eight times the gain leaves 32 bits
         {0, -5 * kOne, 0, -5 * kOne, -5 * kOne}, // a top below 0 flies it backwards
         {kOne, 3 * kOne, INT32_MIN, kOne, 3 * kOne},
@@ -767,8 +769,8 @@ TEST_F(Vt020Test, AMissilesPuffsFlyAtTheSpeedStillToGainHeldToTheTop) {
 }
 
 // The trails stand where they were left and the exhaust puffs fly: each fades by its step until its last
-// cell, however small the step (below 1, which would never fade it, it loads as 1), a puff flying on at any
-// speed.
+// cell, however small the step, a puff flying on at any speed. A step of 0 never fades it, nor does one
+// below 0 (before its age wraps): it stays until the stage's clear.
 TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsHoweverSmall) {
     enum Kind { TRAIL, ORB_TRAIL, PUFF };
     const struct {
@@ -779,16 +781,18 @@ TEST_F(Vt020Test, TrailsAndPuffsFadeByTheirStepsHoweverSmall) {
         int updates; // alive, or -1: still there after 3,000
     } rows[] = {
         {"trail by a cell", TRAIL, vt020::P_A1_TRAIL_STEP, kOne, kOne, 15},
-        {"trail of 0", TRAIL, vt020::P_A1_TRAIL_STEP, 0, 1, -1},
+        {"trail of 0", TRAIL, vt020::P_A1_TRAIL_STEP, 0, 0, -1},
         {"trail by the least step", TRAIL, vt020::P_A1_TRAIL_STEP, 1, 1, -1},
         {"trail by a 4,096th of a cell", TRAIL, vt020::P_A1_TRAIL_STEP, 16, 16, 65535},
-        {"trail by the most step", TRAIL, vt020::P_A1_TRAIL_STEP, INT32_MAX, INT32_MAX - (16 << 16) + 1, 0},
+        {"trail by the most step", TRAIL, vt020::P_A1_TRAIL_STEP, INT32_MAX, INT32_MAX, 0},
+        {"trail by the least step", TRAIL, vt020::P_A1_TRAIL_STEP, INT32_MIN, INT32_MIN, -1},
         {"orb trail by two cells", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, 2 * kOne, 2 * kOne, 7},
-        {"orb trail of -5", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, -5, 1, -1},
+        {"orb trail of -5", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, -5, -5, -1},
         {"orb trail by the most step", ORB_TRAIL, vt020::P_ORB_TRAIL_ANIM, INT32_MAX - (16 << 16) + 1,
          INT32_MAX - (16 << 16) + 1, 0},
         {"puff early by a cell", PUFF, vt020::P_EXHAUST_EARLY, kOne, kOne, 19},
-        {"puff of 0", PUFF, vt020::P_EXHAUST_EARLY, 0, 1, -1},
+        {"puff of 0", PUFF, vt020::P_EXHAUST_EARLY, 0, 0, -1},
+        {"puff by the greatest step", PUFF, vt020::P_EXHAUST_EARLY, INT32_MAX, INT32_MAX, 0},
         {"puff by the most step", PUFF, vt020::P_EXHAUST_EARLY, INT32_MAX - (20 << 16) + 1,
          INT32_MAX - (20 << 16) + 1, 0},
     };
@@ -907,7 +911,7 @@ TEST_F(Vt020Test, ALaserStandsForItsPauseAfterItsTurnOrForEverBelowOne) {
         int32_t pause, loaded;
         int stands; // frames it stands after the turn, or -1: still after 3,000
     } rows[] = {
-        {1, 1, 0}, {24, 24, 23}, {2500, 2500, 2499}, {0, 0, -1}, {-7, -7, -1}, {INT32_MIN, INT32_MIN + 1, -1},
+        {1, 1, 0}, {24, 24, 23}, {2500, 2500, 2499}, {0, 0, -1}, {-7, -7, -1}, {INT32_MIN, INT32_MIN, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pause);
@@ -936,16 +940,20 @@ TEST_F(Vt020Test, ALaserStandsForItsPauseAfterItsTurnOrForEverBelowOne) {
 }
 
 // The helix twists by its spin each frame and moves on at each full twist: a spin of a whole twist or more
-// twists it every frame, up to what its phase carries; the late spin starts on the frame named, or never.
+// twists it every frame, however great; the late spin starts on the frame named, or never.
 TEST_F(Vt020Test, TheHelixTwistsOnByItsSpinWhateverItsSize) {
     const struct {
         int32_t spin, loaded, spinFrame;
         int twists; // in its first four updates
     } rows[] = {
-        {1024, 1024, 1000, 2}, {3000, 3000, 1000, 4}, {INT32_MAX - 2047, INT32_MAX - 2047, 1000, 4},
-        {0, 0, 1000, 0},                     // it stands where it was fired
-        {-5, 0, 1000, 0},      {1, 1, 0, 4}, // the late spin from the first update
-        {1, 1, -1, 0},                       // the late spin never comes
+        {1024, 1024, 1000, 2},
+        {3000, 3000, 1000, 4},
+        {INT32_MAX, INT32_MAX, 1000, 4},
+        {0, 0, 1000, 0}, // it stands where it was fired
+        {-5, -5, 1000, 0},
+        {1, 1, 0, 4}, // below 0 it twists back, never on a full twist
+        {INT32_MIN, INT32_MIN, 1000, 0},
+        {1, 1, -1, 0}, // the late spin never comes
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.spin) + " " + std::to_string(row.spinFrame));
@@ -975,7 +983,7 @@ TEST_F(Vt020Test, TheHelixTwistsOnByItsSpinWhateverItsSize) {
 }
 
 // The helix moves on at each full twist by a step of its first length and one of its later, of either sign
-// and out to what its positions carry; a step of 0 keeps it where it was fired.
+// and of any size, wrapping as 32-bit places do; a step of 0 keeps it where it was fired.
 TEST_F(Vt020Test, TheHelixMovesOnByItsStepsOfEitherSign) {
     constexpr int32_t kMost = ((32767 - 640 - 120) / 4) * kOne;
     const struct {
@@ -986,7 +994,8 @@ TEST_F(Vt020Test, TheHelixMovesOnByItsStepsOfEitherSign) {
         {-2 * kOne, -kOne, -kOne, {98, 95, 93}},
         {0, 0, 0, {100, 100, 100}},
         {kMost, kMost, kMost, {100 + 8001, -1, -1}}, // culled at its first twist, far off
-        {kOne, INT32_MIN, -kMost, {101, -1, -1}},
+        {kOne, INT32_MIN, INT32_MIN, {101, -1, -1}},
+        {INT32_MAX, INT32_MAX, INT32_MAX, {-32669, -1, -1}}, // wrapped round, and culled far off
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.first) + " " + std::to_string(row.later));
@@ -1190,7 +1199,7 @@ TEST_F(Vt020Test, CurvingShotGainsUpToItsTopFromAnyStart) {
         UseParams(p);
         vt020::CAttack8Shot shot(320 * kOne, 240 * kOne, 0, 0);
         shot.Update();
-        EXPECT_EQ(shot.m_speed, std::clamp(c.after, -PARAM_STEP_MAX, PARAM_STEP_MAX));
+        EXPECT_EQ(shot.m_speed, c.after);
         m_list.Clear();
     }
 }
@@ -1237,13 +1246,48 @@ TEST_F(Vt020Test, OrbsGrowToTheirRadiusFromAnyStartAndShootFromThere) {
     }
 }
 
+// Attack 2's spray narrows from 1,024 on either side of the arm to about 171 over its length, however long:
+// at the last frame of a spray of three million frames, whose count times 853 is past 32 bits, each spark
+// still flies within that narrowed spread of its side.
+TEST_F(Vt020Test, TheSprayNarrowsOverItsLengthHoweverLong) {
+    constexpr int32_t kSpray = 3000000;
+    Set(vt020::P_ATTACK_MASK, 0x4);
+    Set(vt020::P_A2_SPRAY, kSpray);
+    vt020::CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    WindUp(boss);
+    Frame();
+    vt020::CAttack2* attack = nullptr;
+    for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd() && !attack; m_list.Next()) {
+        attack = dynamic_cast<vt020::CAttack2*>(m_list.GetCurrent());
+    }
+    ASSERT_NE(attack, nullptr);
+    attack->m_phase = 2;
+    attack->m_frame = kSpray - 1;
+    const int32_t angle = attack->m_angle;
+    ASSERT_TRUE(static_cast<CTask&>(*attack).Update());
+    m_list.Flush();
+    int sparks = 0;
+    for (m_list.Begin(4); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* spark = dynamic_cast<vt020::CAttack2Spark*>(m_list.GetCurrent())) {
+            ++sparks;
+            const int side = spark->m_flag == 1 ? 1024 : -1024;
+            const int d = AngleDiff(AngleOf(spark->m_vx, spark->m_vy), WrapAngle(angle + side));
+            EXPECT_LE(std::abs(d), 172 + 8) << "spark " << sparks; // the spread, and the angle read back
+        }
+    }
+    EXPECT_EQ(sparks, 20);
+}
+
 TEST_F(Vt020Test, OrbShotLeavesATrailEveryPeriodOfItsAgeHoweverLong) {
     struct Case {
         int32_t period;
         int frames;
         int trails;
     };
-    const Case cases[] = {{7, 21, 3}, {300, 299, 0}, {300, 600, 2}, {5000, 4999, 0}, {5000, 5000, 1}};
+    // By its remainder: 0 never leaves one, a negative period on the multiples of its size.
+    const Case cases[] = {{7, 21, 3},      {300, 299, 0}, {300, 600, 2}, {5000, 4999, 0},
+                          {5000, 5000, 1}, {0, 600, 0},   {-7, 21, 3},   {INT32_MIN, 600, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
         m_list.Clear();
@@ -1335,7 +1379,7 @@ TEST(Vt020Params, BrokenBlocksAreMendedOnLoad) {
     // Zero periods, zero aims and out-of-range counts are raised or clamped (and logged), so that nothing
     // divides by zero, indexes past its cells or waits for an aim it can never reach.
     std::vector<int32_t> v(vt020::P_FIELDS, 0);
-    v[vt020::P_MINIONS] = 500;
+    v[vt020::P_MINIONS] = 5000;
     v[vt020::P_RING_BULLETS] = -3;
     v[vt020::P_ORB_TRAIL_LAYER] = 15;
     LogCapture log;
@@ -1343,19 +1387,19 @@ TEST(Vt020Params, BrokenBlocksAreMendedOnLoad) {
     AdoptParams(unit, vt020::Params(), v.data(), static_cast<uint32_t>(v.size() * 4), "vt020");
     EXPECT_FALSE(log.Messages().empty());
     const auto p = [&](int i) { return unit.mParam[i]; };
-    EXPECT_EQ(p(vt020::P_MINIONS), MINION_LIMIT);
+    EXPECT_EQ(p(vt020::P_MINIONS), MINION_CAPACITY);
     EXPECT_EQ(p(vt020::P_RING_BULLETS), 0);
     EXPECT_EQ(p(vt020::P_ORB_TRAIL_LAYER), 14);
-    for (int index :
-         std::initializer_list<int>{vt020::P_ARM_JITTER, vt020::P_LASER_TURN_CHANCE, vt020::P_ORB_CATCH_UP}) {
+    for (int index : std::initializer_list<int>{vt020::P_LASER_TURN_CHANCE}) {
         EXPECT_EQ(p(index), 1) << index;
     }
     // Periods tested as "never" below 1, moments only compared with a frame, aims and the turn back to rest
     // of 0 (an exact aim): all of them load as they are.
-    for (int index : std::initializer_list<int>{vt020::P_A2_SPRAY, vt020::P_A3_PERIOD, vt020::P_A8_PERIOD,
-                                                vt020::P_A0_AIM, vt020::P_ARM_REST_TURN, vt020::P_A5_END,
-                                                vt020::P_ARM_RECALL_WAIT, vt020::P_M_REAIM,
-                                                vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET}) {
+    for (int index : std::initializer_list<int>{
+             vt020::P_A2_SPRAY, vt020::P_A3_PERIOD, vt020::P_A8_PERIOD, vt020::P_ARM_JITTER,
+             vt020::P_ORB_TRAIL_PERIOD, vt020::P_ORB_CATCH_UP, vt020::P_A0_AIM, vt020::P_ARM_REST_TURN,
+             vt020::P_A5_END, vt020::P_ARM_RECALL_WAIT, vt020::P_M_REAIM,
+             vt020::P_M_REAIM + vt020::MISSILE_B_OFFSET}) {
         EXPECT_EQ(p(index), 0) << index;
     }
 }

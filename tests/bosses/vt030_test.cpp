@@ -423,19 +423,42 @@ TEST_F(Vt030Test, ShotsStepTheirSpeedsAsLoaded) {
     }
 }
 
-TEST_F(Vt030Test, TheDashCallsTheMoverSeveralTimesAFrame) {
-    UseParams({{P_ATTACK_MASK, ATTACK_DASH}, {P_IDLE_LIMIT, 1}, {P_MINIONS, 0}, {P_A5_DASH_CALLS, 3}});
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    ASSERT_GE(UntilAttack<CAttack5>(), 0);
-    for (int f = 0; f < 200 && boss->m_glowMode != 2; ++f) {
+// The dash calls the mover its count of times a frame, each call walking the boss's speed a pixel at a time
+// and leaving one trail entry. The calls stop where the frame's walk would pass the field's width and
+// height: a fast boss makes fewer of them, one far faster than that makes one; a boss that stands (a speed
+// below 0 runs its budget down) makes them all, and a count of 0 or below none.
+TEST_F(Vt030Test, TheDashCallsTheMoverSeveralTimesAFrameUpToAWalkAcrossTheField) {
+    struct Case {
+        int32_t calls, speed;
+        int entries; // trail entries of one dashing frame
+    };
+    const Case cases[] = {
+        {3, 1 << 16, 3},      {32, 1 << 16, 32},    {32, 100 << 16, 11}, {32, 1000 << 16, 1},
+        {32, 32767 << 16, 1}, {32, -(1 << 16), 32}, {0, 1 << 16, 0},     {INT32_MIN, 1 << 16, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.calls) + " calls at " + std::to_string(c.speed));
+        UseParams({{P_ATTACK_MASK, ATTACK_DASH},
+                   {P_IDLE_LIMIT, 1},
+                   {P_MINIONS, 0},
+                   {P_A5_DASH_CALLS, c.calls},
+                   {P_BOSS_SPEED, 1 << 16}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        ASSERT_GE(UntilAttack<CAttack5>(), 0);
+        for (int f = 0; f < 200 && boss->m_glowMode != 2; ++f) {
+            Frame();
+        }
+        ASSERT_EQ(boss->m_glowMode, 2);
+        EXPECT_TRUE(boss->m_state & BS_MOVE);
+        ASSERT_EQ(boss->m_scale, 0x10000);
+        mUnit.mParamStore[P_BOSS_SPEED] = c.speed;
+        ASSERT_EQ(Param(P_BOSS_SPEED), c.speed);
+        const int32_t head = boss->m_trailHead;
         Frame();
+        EXPECT_EQ((boss->m_trailHead - head) & (TRAIL_LENGTH - 1), c.entries);
+        m_list.Clear();
     }
-    ASSERT_EQ(boss->m_glowMode, 2);
-    EXPECT_TRUE(boss->m_state & BS_MOVE);
-    const int32_t head = boss->m_trailHead;
-    Frame();
-    EXPECT_EQ((boss->m_trailHead - head) & (TRAIL_LENGTH - 1), 3); // one trail entry per mover call
 }
 
 TEST_F(Vt030Test, TheGlowRunsDownTheBodyOnePlacePerChangeAndDrainsAfterTheDash) {

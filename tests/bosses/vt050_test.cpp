@@ -544,8 +544,8 @@ TEST_F(Vt050Test, TheEyeChargeAndTheLaserFadeTakeSlowStepsAsLoaded) {
     EXPECT_EQ(updates, 2 + 449); // 448 fades of 1/64 pixel bring 7 pixels to 0, the next below
 }
 
-// The laser's flare sums its steps held in 32 bits and is drawn on the set's cells whatever they give; its
-// ages are only compared with its own age, which stops at its greatest value.
+// The laser's flare sums its steps wrapping in 32 bits and is drawn on the set's cells whatever they give;
+// its ages are only compared with its own age, which stops at its greatest value.
 TEST_F(Vt050Test, TheLasersFlareIsDrawnOnItsCellsWhateverItsStepsAndAges) {
     struct Case {
         const char* name;
@@ -556,10 +556,11 @@ TEST_F(Vt050Test, TheLasersFlareIsDrawnOnItsCellsWhateverItsStepsAndAges) {
     };
     const Case cases[] = {
         {"an eighth a frame through its age", 40, 1 << 13, 0, 41, 41 << 13, 5},
-        {"the greatest early step", 1000, INT32_MAX, 0, 3, INT32_MAX, LASER_FLARE_CELLS - 1},
+        {"the greatest early step, thrice", 1000, INT32_MAX, 0, 3, INT32_MAX - 2, LASER_FLARE_CELLS - 1},
         {"the lowest early step", 1000, INT32_MIN, 0, 3, INT32_MIN, 0},
         {"a greatest growth after the age, held at 11", 0, 0, INT32_MAX, 2, 11 << 16, 11},
-        {"a shrinking growth after the age", 0, 0, INT32_MIN, 3, INT32_MIN, 0},
+        {"the lowest growth after the age, twice: wrapped back to 0", 0, 0, INT32_MIN, 3, 0, 0},
+        {"the lowest growth after the age, once", 0, 0, INT32_MIN, 2, INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 // with short pauses; M13 (take 80% with the drums inside) is calm, so the player can work round the body.
 #include "tools/forge/params_vt010.h"
 
+#include "bosses/boss_frame.h"
 #include "bosses/vt010.h"
 #include "play/mission.h"
 #include "tools/forge/param_table.h"
@@ -154,7 +155,7 @@ std::vector<std::string> Vt010ParamProblems(const std::vector<int32_t>& v) {
     p.Need(p(P_BURST_HARM_FROM) < p(P_BURST_HARM_TO) && p(P_BURST_HARM_TO) <= Px(21),
            "burst: its harmful frames must lie inside its 21 frames");
     p.Need(p(P_ACCEL_SPEED) > 0 && p(P_ACCEL_TOP) >= p(P_ACCEL_SPEED), "accelerating shot: top below start");
-    p.Need(p(P_MINIONS) <= 20 && p(P_DRUM_COUNT) <= 64, "counts above the unit's capacity");
+    p.Need(p(P_MINIONS) <= MINION_CAPACITY && p(P_DRUM_COUNT) <= 64, "counts above the unit's capacity");
     for (int index : {P_AIM_PERIOD, P_HOLD_INTERVAL, P_FAN_PERIOD, P_SIDE_PERIOD, P_HOMING_PERIOD,
                       P_DRUM_PERIOD, P_A6_AIM_PERIOD, P_A6_AIM_TURN, P_A6_V_PERIOD, P_A6_STREAM_PERIOD,
                       P_BEAM_HEAD_STEPS, P_DRUM_FLIGHT, P_DRUM_HOVER, P_DRUM_FALL, P_DRUM_SPREAD}) {

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+#include "bosses/boss_frame.h"
 #include "bosses/vt020.h"
 #include "play/mission.h"
 #include "tools/forge/param_table.h"
@@ -194,7 +195,7 @@ std::vector<std::string> Vt020ParamProblems(const std::vector<int32_t>& v) {
         return {"fewer values than the unit reads"};
     }
     ParamProblems p(v);
-    p.Need(p(P_MINIONS) >= 0 && p(P_MINIONS) <= 20, "minions: more than the kill list holds");
+    p.Need(p(P_MINIONS) >= 0 && p(P_MINIONS) <= MINION_CAPACITY, "minions: more than the boss holds");
     p.Need(p(P_A0_READY) < p(P_A0_THROW) && p(P_A0_THROW) <= p(P_A0_PHASE_END),
            "throw: the arm must spin up, fly and the phase end in this order");
     p.Need(p(P_ARM_CATCH) > p(P_ARM_RETURN_SPEED), "arm: the catch must be wider than a step home");

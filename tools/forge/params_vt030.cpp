@@ -118,8 +118,8 @@ std::vector<int32_t> Vt030ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt030ParamProblems(int column) {
     ParamProblems p(Vt030Params(column));
-    p.Need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
-           "minions: at least one, at most the kill list holds");
+    p.Need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_CAPACITY,
+           "minions: at least one, at most the boss holds");
     p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     p.Need(p(P_BOSS_SPEED) > 0 && p(P_MINION_SPEED) > 0, "the serpent and its minions must move");
     p.Need(p(P_SPACING_START) > 0 && p(P_SPACING_END) >= p(P_SPACING_START) &&

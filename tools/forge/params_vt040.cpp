@@ -132,8 +132,8 @@ std::vector<int32_t> Vt040ParamValues(int difficulty, int missionIndex) {
 
 std::vector<std::string> Vt040ParamProblems(int column) {
     ParamProblems p(Vt040Params(column));
-    p.Need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_LIMIT,
-           "minions: at least one, at most the kill list holds");
+    p.Need(p(P_MINIONS) >= 1 && p(P_MINIONS) <= MINION_CAPACITY,
+           "minions: at least one, at most the boss holds");
     p.Need(p(P_IDLE_LIMIT) >= 120, "the boss must pause at least two seconds between attacks");
     p.Need(p(P_HEAD_ANIM) > 0 && p(P_HEAD_ANIM) < (4 << 16), "head: step out of its 4 cells");
     p.Need(p(P_BODY_ANIM) > 0 && p(P_BODY_ANIM) < (9 << 16), "body: step out of its 9 steps");
