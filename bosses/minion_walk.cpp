@@ -1,5 +1,7 @@
 #include "bosses/minion_walk.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -52,10 +54,15 @@ void PayChainBonus(int32_t n) {
 
 void WalkOnField(const SpriteSet* set, int32_t* x, int32_t* y, int32_t* budget, const int32_t* speed,
                  int32_t* angle, int32_t* angle2) {
-    *budget = static_cast<int32_t>(static_cast<uint32_t>(*budget) + static_cast<uint32_t>(*speed));
-    while (*budget >= kOne) {
-        int32_t nx = static_cast<int32_t>(static_cast<uint32_t>(*x) + static_cast<uint32_t>(CosFx(*angle)));
-        int32_t ny = static_cast<int32_t>(static_cast<uint32_t>(*y) + static_cast<uint32_t>(SinFx(*angle)));
+    // Held rather than wrapped: a speed near the top of 32 bits walks the whole stride every frame.
+    *budget = static_cast<int32_t>(std::clamp<int64_t>(int64_t{*budget} + *speed, INT32_MIN, INT32_MAX));
+    for (int steps = 0; *budget >= kOne; ++steps) {
+        if (steps == MINION_WALK_STEPS_MAX) {
+            *budget &= kOne - 1; // the pixels past the frame's walk are not owed to the next frame
+            break;
+        }
+        int32_t nx = *x + CosFx(*angle);
+        int32_t ny = *y + SinFx(*angle);
         const int dx = (nx >> 16) - (*x >> 16);
         const int dy = (ny >> 16) - (*y >> 16);
         const bool freeX = dx == 0 || (set && set->CanMove(*x, *y, dx, 0, kOne));

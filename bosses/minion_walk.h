@@ -15,6 +15,9 @@ inline constexpr int KILL_LIST_SIZE = 20;
 // The sort key of an emptied slot: after every live minion.
 inline constexpr int32_t MINION_GONE_KEY = 0x7FFF0000;
 inline constexpr int32_t KILL_BONUS_UNIT = 10000;
+// The most whole pixels a minion walks in one frame (a screen in well under a second): a faster speed walks
+// this far and loses the rest, so that a unit's full array of minions costs a small part of a frame.
+inline constexpr int MINION_WALK_STEPS_MAX = 16;
 
 // One entry of a unit's drawing order: a minion's sort key and its slot. The array is kept in ascending key
 // order and has as many entries as the unit has slots.
@@ -28,9 +31,10 @@ extern int32_t mKillCount;              // minions destroyed this frame
 extern POINT gaKillPos[KILL_LIST_SIZE]; // where (16.16) the first of them were destroyed
 } // namespace vlt
 
-// Moves the 16.16 position along *angle by *speed pixels a frame, a pixel at a time, as far as the sprite
-// set's hit rectangle may go without touching the territory's edge. A wall turns the minion: half a turn
-// when both axes are blocked, a quarter turn (and a random new target heading in *angle2) when one is.
+// Moves the 16.16 position along *angle by *speed pixels a frame (at most MINION_WALK_STEPS_MAX), a pixel at
+// a time, as far as the sprite set's hit rectangle may go without touching the territory's edge. A wall turns
+// the minion: half a turn when both axes are blocked, a quarter turn (and a random new target heading in
+// *angle2) when one is.
 void WalkOnField(const SpriteSet* set, int32_t* x, int32_t* y, int32_t* budget, const int32_t* speed,
                  int32_t* angle, int32_t* angle2);
 

@@ -6,7 +6,9 @@
 
 #include "runtime/trig.h"
 
-// acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells).
+// acc + step, less loop once it reaches loop (a 16.16 animation accumulator of loop >> 16 cells). With a loop
+// above 0 the result always lies in 0 .. loop - 1, whatever the step: one the single lap does not bring back
+// into the loop takes its remainder. A loop of 0 or below (a count of any length) only takes the lap off.
 int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
 // The angle from a 16.16 point to the marker.
 int MarkerAngleFrom(int32_t x, int32_t y);

@@ -1,13 +1,15 @@
 // A boss unit's parameter block: loaded for the difficulty (or the mission) and checked once, so that
 // nothing read from it later can divide by zero, index past a capacity or name a layer the list lacks.
 //
-// The rule of the rules: a field gets a bound only where a value would make the code undefined (a signed
-// overflow, a division by zero, an index past a capacity) or would hold an attack, a task or the game for
-// ever; the bound is then the edge of defined behaviour and nothing tighter. Where a value overflows in one
-// expression only, that expression is done in a wider type instead. A mask is tested bit by bit and is never
-// clamped. A long duration is fine where the attack ceiling or the stage's clear ends it. Every value the
-// game gives a meaning (0 = never, 0 or below = none, a mask bit that names no attack, a negative speed)
-// passes unchanged and plays as the game says. A field whose every value is defined says so with PARAM_ANY.
+// The rule of the rules: signed arithmetic wraps (the build uses -fwrapv), as the 32-bit sums and products
+// the blocks were made for did, so a sum or a product never needs a bound. A field gets one only where
+// wrapping cannot help: a divisor (0, and -1 under a dividend of INT32_MIN), a shift count, an index or a
+// count past an array or a capacity, a library's precondition (std::clamp's ends, Random1 of less than 1,
+// a float converted to an integer), or the work one frame does; the bound is then that edge and nothing
+// tighter, with its reason beside it. A mask is tested bit by bit and is never clamped. A long duration is
+// fine where the attack ceiling or the stage's clear ends it. Every value the game gives a meaning (0 =
+// never, 0 or below = none, a mask bit that names no attack, a negative speed) passes unchanged and plays as
+// the game says. A field whose every value is defined says so with PARAM_ANY.
 #pragma once
 
 #include <cstdint>

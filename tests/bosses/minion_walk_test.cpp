@@ -71,6 +71,26 @@ TEST_F(WalkOnFieldTest, OpenFieldMovesWholePixelsAndKeepsTheRest) {
     EXPECT_EQ(vlt::mRandomSeed1, Stream{777}.state); // nothing drawn
 }
 
+// However fast a minion is, a frame walks it at most MINION_WALK_STEPS_MAX pixels and owes it nothing for
+// the next: a speed near the top of 32 bits walks the same steady stride every frame.
+TEST_F(WalkOnFieldTest, AnySpeedWalksAtMostAStrideAFrame) {
+    x = Fx(100);
+    for (int32_t fast : {INT32_MAX, INT32_MAX - 0x8000, Fx(MINION_WALK_STEPS_MAX + 1) + 0x4000}) {
+        SCOPED_TRACE(fast);
+        speed = fast;
+        budget = 0;
+        int32_t from = x;
+        for (int frame = 0; frame < 3; ++frame) {
+            WalkOnField(&set, &x, &y, &budget, &speed, &angle, &angle2);
+            EXPECT_EQ(x - from, Fx(MINION_WALK_STEPS_MAX));
+            EXPECT_GE(budget, 0);
+            EXPECT_LT(budget, Fx(1));
+            from = x;
+        }
+        x = Fx(100);
+    }
+}
+
 TEST_F(WalkOnFieldTest, VerticalWallTurnsAQuarterAndDrawsTwice) {
     field.Column(99, PS_EDGE); // the column just right of the hit rectangle
     Stream model{vlt::mRandomSeed1};

@@ -11,9 +11,19 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bosses/unit_params.h"
+#include "bosses/vt010.h"
+#include "bosses/vt020.h"
+#include "bosses/vt060.h"
+#include "bosses/vt070.h"
+#include "bosses/vt080.h"
+#include "bosses/vt10b.h"
+#include "bosses/vt110.h"
+#include "bosses/vt120.h"
+#include "bosses/vt150.h"
 #include "runtime/random.h"
 #include "tests/support/game_data.h"
 #include "tests/support/play_state.h"
@@ -154,6 +164,232 @@ std::string CaseName(const ::testing::TestParamInfo<ExtremeCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, ParamExtremes, ::testing::ValuesIn(AllCases()), CaseName);
+
+// Long fights: a unit with a few fields set together (a muzzle's offset with its shot's speed, an animation
+// step with its cell count), its attacks of mask forced, for thousands of frames: the whole bounce or life of
+// a mover at its greatest and least speed, a ring that is never released, an attack held to the ceiling.
+// The attacks follow each other without a pause. What the unit's rules still change, the fight plays changed.
+// No error may be logged, the boss must be there to the last frame, and the sanitizer build reports whatever
+// overflows or reads out of bounds. A unit's rows sit in its own section; a new finding is a new row.
+constexpr uint32_t kAllAttacks = 0; // every attack of the unit at once
+constexpr int32_t kMax = INT32_MAX;
+constexpr int32_t kMin = INT32_MIN;
+
+struct LongRow {
+    const char* mName;
+    int mRow;
+    std::vector<std::pair<int, int32_t>> mFields;
+    uint32_t mMask;
+    int mFrames;
+};
+
+void PrintTo(const LongRow& r, std::ostream* os) {
+    *os << kRoster[r.mRow].name << ' ' << r.mName;
+}
+
+// Past the attack ceiling, for the attacks held as long as their fields allow.
+constexpr int kPastCeiling = BOSS_ATTACK_CEILING + 200;
+
+std::vector<LongRow> LongRows() {
+    std::vector<LongRow> rows;
+    {
+        using namespace vt010;
+        constexpr int row = 0;
+        // Ring shots never released, never braking, never stopping: they circle the boss past the frame
+        // at which their sums leave 32 bits.
+        rows.push_back({"RingNeverReleased",
+                        row,
+                        {{P_RING_RELEASE, kMax}, {P_RING_BRAKE_AGE, kMax}, {P_RING_STOP_AGE, -1}},
+                        ATTACK_RING,
+                        16500});
+        rows.push_back({"DrumsHeldToTheCeiling",
+                        row,
+                        {{P_DRUM_CREDIT, kMax}, {P_DRUM_COUNT, kMax}, {P_DRUM_LAUNCH, 0}},
+                        ATTACK_DRUMS,
+                        kPastCeiling});
+    }
+    {
+        using namespace vt020;
+        constexpr int row = 1;
+        // Attack 1's heads bounce first, then fly straight on at the speed they bounced with.
+        rows.push_back(
+            {"HeadsBounceAtTheGreatestSpeed", row, {{P_A1_SPEED, kMax}, {P_A1_BOUNCE, 181}}, 0x002, 3000});
+        rows.push_back(
+            {"HeadsBounceAtTheLeastSpeed", row, {{P_A1_SPEED, kMin}, {P_A1_BOUNCE, 181}}, 0x002, 3000});
+        rows.push_back({"SprayHeldToTheCeiling", row, {{P_A2_SPRAY, kMax}}, 0x004, kPastCeiling});
+    }
+    {
+        using namespace vt060;
+        constexpr int row = 5;
+        rows.push_back({"BouncingBulletAtTheGreatestSpeed", row, {{P_A0_SPEED, kMax}}, ATTACK_BOUNCE, 3000});
+        rows.push_back({"BouncingBulletAtTheLeastSpeed", row, {{P_A0_SPEED, kMin}}, ATTACK_BOUNCE, 3000});
+        rows.push_back({"BloomHeldToTheCeiling",
+                        row,
+                        {{P_A3_LENGTH, kMax}, {P_A3_FIRE_TIME, kMax}, {P_A3_PERIOD, 1}},
+                        ATTACK_BLOOM,
+                        kPastCeiling});
+    }
+    {
+        using namespace vt070;
+        constexpr int row = 6;
+        // Homing shots that turn as far as they may and stay young: some circle for ever.
+        for (int32_t speed : {kMax, kMin}) {
+            rows.push_back({speed == kMax ? "HomingShotsAtTheGreatestSpeed" : "HomingShotsAtTheLeastSpeed",
+                            row,
+                            {{P_SHOT_SPEED, speed},
+                             {P_HOMING_TURN, kMax},
+                             {P_HOMING_TURN_OLD, kMax},
+                             {P_HOMING_YOUNG, kMax}},
+                            ATTACK_HOMING_FAN | ATTACK_HOMING_RING,
+                            4000});
+        }
+    }
+    {
+        using namespace vt080;
+        constexpr int row = 7;
+        rows.push_back(
+            {"LoopingBurstsAtTheGreatestSpeed", row, {{P_BURST_SPEED, kMax}}, ATTACK_SHELLS, 3000});
+        rows.push_back({"LoopingBurstsAtTheLeastSpeed", row, {{P_BURST_SPEED, kMin}}, ATTACK_SHELLS, 3000});
+    }
+    {
+        using namespace vt10b;
+        constexpr int row = 15;
+        for (int32_t speed : {kMax, kMin}) {
+            rows.push_back(
+                {speed == kMax ? "DartsAndSeekersAtTheGreatestSpeed" : "DartsAndSeekersAtTheLeastSpeed",
+                 row,
+                 {{P_DART_SPEED, speed},
+                  {P_DART_TOP, speed},
+                  {P_DART_LOWEST, speed},
+                  {P_SEEKER_SPEED, speed},
+                  {P_SEEKER_TOP, speed},
+                  {P_SEEKER_ACCEL, speed}},
+                 ATTACK_MISSILES,
+                 3000});
+        }
+    }
+    {
+        using namespace vt110;
+        constexpr int row = 10;
+        rows.push_back({"RainAtTheGreatestSpeedAndSpread",
+                        row,
+                        {{P_A2_SPEED, kMax}, {P_A2_SPEED_SPREAD, kMax}},
+                        ATTACK_RAIN,
+                        3000});
+        rows.push_back({"RainAtTheLeastSpeedAndSpread",
+                        row,
+                        {{P_A2_SPEED, kMin}, {P_A2_SPEED_SPREAD, kMax}},
+                        ATTACK_RAIN,
+                        3000});
+        // Fans from satellites far outside the field at the greatest speed.
+        rows.push_back({"FansFromTheFarthestSatellites",
+                        row,
+                        {{P_A1_RADIUS, kMin}, {P_A1_FAN_SPEED, kMax}},
+                        ATTACK_SWING,
+                        3000});
+    }
+    {
+        using namespace vt120;
+        constexpr int row = 11;
+        // The sweep doubles the pivot step.
+        rows.push_back({"SweepAtTheGreatestPivotStep", row, {{P_PIVOT_STEP, kMax}}, ATTACK_SWEEP, 3000});
+        rows.push_back({"SweepAtTheLeastPivotStep", row, {{P_PIVOT_STEP, kMin}}, ATTACK_SWEEP, 3000});
+    }
+    {
+        using namespace vt150;
+        constexpr int row = testing_support::kRowVt150;
+        // Shots and movers fired from a muzzle far out, at the greatest and the least speed.
+        const std::pair<int, int> muzzles[] = {{P_K1_MUZZLE, P_K1_SPEED_A},
+                                               {P_K5_MUZZLE, P_K5_SPEED},
+                                               {P_PART_MUZZLE, P_PART_SHOT_SPEED},
+                                               {P_K3_MUZZLE, P_K3_MOVER_SPEED}};
+        const char* names[][2] = {
+            {"Kind1FromTheFarthestMuzzleFastest", "Kind1FromTheFarthestMuzzleSlowest"},
+            {"Kind5FromTheFarthestMuzzleFastest", "Kind5FromTheFarthestMuzzleSlowest"},
+            {"PartShotsFromTheFarthestMuzzleFastest", "PartShotsFromTheFarthestMuzzleSlowest"},
+            {"Kind3MoversFromTheFarthestMuzzleFastest", "Kind3MoversFromTheFarthestMuzzleSlowest"}};
+        for (size_t i = 0; i < std::size(muzzles); ++i) {
+            rows.push_back(
+                {names[i][0], row, {{muzzles[i].first, kMax}, {muzzles[i].second, kMax}}, kAllAttacks, 4000});
+            rows.push_back(
+                {names[i][1], row, {{muzzles[i].first, kMin}, {muzzles[i].second, kMin}}, kAllAttacks, 4000});
+        }
+        rows.push_back({"Kind2FromTheFarthestArmAndMuzzle",
+                        row,
+                        {{P_ARM_X, kMax}, {P_K2_MUZZLE, kMax}, {P_K2_SPEED, kMax}},
+                        kAllAttacks,
+                        4000});
+        // An animation step above its cell count.
+        rows.push_back(
+            {"BodyStepAboveItsCells", row, {{P_BOSS_ANIM, kMax}, {P_BOSS_CELLS, 1}}, kAllAttacks, 4000});
+    }
+    return rows;
+}
+
+class ParamLongRows : public testing_support::RosterFightTest, public ::testing::WithParamInterface<LongRow> {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        ASSERT_FALSE(testing_support::GameDataDir().empty());
+        EnterRow(testing_support::GameDataDir(), GetParam().mRow);
+    }
+    void TearDown() override {
+        if (m_loaded) {
+            EndFight();
+        }
+        RosterFightTest::TearDown();
+    }
+
+    bool m_loaded = false;
+};
+
+TEST_P(ParamLongRows, PlaysItsFramesWithoutAnError) {
+    const LongRow& r = GetParam();
+    const ParamSpec& spec = Unit().params();
+    renderer.SetPainting(kSanitized);
+    ASSERT_NO_FATAL_FAILURE(OpenStageField());
+    LoadUnit();
+    m_loaded = true;
+    uint32_t mask = r.mMask;
+    if (mask == kAllAttacks) {
+        for (uint32_t bit : AttackBits()) {
+            mask |= bit;
+        }
+    }
+    ASSERT_NE(mask, 0u);
+    std::vector<int32_t> block = Unit().unit->mParamStore;
+    for (const auto& [field, value] : r.mFields) {
+        ASSERT_LT(field, spec.mFieldCount);
+        block[static_cast<size_t>(field)] = value;
+    }
+    SeedRandom1(4242);
+    SeedRandom2(0);
+    testing_support::HookRecorder hooks;
+    ReadyFight();
+    // What the rules still change is logged here; the fight plays the changed values.
+    AdoptParams(*Unit().unit, spec, block.data(), static_cast<uint32_t>(block.size() * 4), Unit().name);
+    log.clear();
+    CBossFrame* boss = StartBossWindingUp(mask);
+    ASSERT_NE(boss, nullptr);
+    bool attacked = false;
+    for (int f = 1; f <= r.mFrames; ++f) {
+        PlayFrame();
+        ASSERT_NE(Unit().unit->mBossState, nullptr) << "the boss went on frame " << f;
+        attacked = attacked || (*Unit().unit->mBossState & BS_ATTACKING) != 0;
+        // The forced attacks follow each other: the boss winds up again as soon as it walks.
+        if (Wandering(Unit().unit->mBossState)) {
+            boss->m_state = BS_WINDUP;
+            boss->m_timer = 1;
+        }
+        ASSERT_EQ(Errors(), std::vector<std::string>{}) << "on frame " << f;
+    }
+    EXPECT_TRUE(attacked) << "no attack started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, ParamLongRows, ::testing::ValuesIn(LongRows()),
+                         [](const ::testing::TestParamInfo<LongRow>& info) {
+                             return std::string(kRoster[info.param.mRow].name) + "_" + info.param.mName;
+                         });
 
 // Every field below a unit's field count carries a rule: a bound the code needs, or PARAM_ANY where every
 // value is defined, so that no field is left out of the review by chance.

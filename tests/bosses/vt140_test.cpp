@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bosses/minion_walk.h"
 #include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt140.h"
@@ -725,7 +726,8 @@ TEST_F(Vt140Test, MinionsWalkTheirSpeedAsLoaded) {
     mMinionSet = std::make_unique<SpriteSet>(nullptr, 34, 0);
     mMinionSet->SetHitRect(0, 0, 16, 16);
     mMinionSet->SetHotSpot(8, 8);
-    for (const auto& [speed, walked] : {std::pair{20 << 16, 20}, std::pair{0, 0}, std::pair{-(3 << 16), 0}}) {
+    for (const auto& [speed, walked] : {std::pair{12 << 16, 12}, std::pair{INT32_MAX, MINION_WALK_STEPS_MAX},
+                                        std::pair{0, 0}, std::pair{-(3 << 16), 0}}) {
         SCOPED_TRACE(speed);
         UseParams({{P_MINION_SPEED, speed}});
         EXPECT_EQ(Param(P_MINION_SPEED), speed);

@@ -19,17 +19,33 @@
 // It prints "frame N HASH" lines (with --every), then "frames N", "hash HASH", "digest HASH" (with
 // --digest), "fps F" and one "error: ..." line per logged message. The exit code is 0 after a normal run, 1
 // when the game could not start, 2 for bad arguments.
+//
+//   tessera-sim [--data DIR] --fight UNIT [--set FIELD=VALUE]... [--difficulty D] [--frames N]
+//               [--stop-over MS]
+//
+// fights the boss unit UNIT (vt010 ... vt150, vt10b) alone on its first plain stage (tools/sim/unit_fight.h):
+// the block it loads for difficulty D (default 1, NORMAL) with every attack forced and each FIELD set to
+// VALUE (a number, min or max; after the forcing, so that --set 0=... chooses the attacks), from the boss's
+// wind-up for N frames. --stop-over ends the fight after the first frame that took more than MS
+// milliseconds. It prints "fields N" (the unit's field count), "frames N", "worst-frame MS at F" (processor
+// time of the thread) and one "error: ..." line per logged message (the unit's refusals of values among
+// them).
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "play/boss_wander.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
 #include "tools/sim/simulator.h"
 #include "tools/sim/state_hash.h"
+#include "tools/sim/unit_fight.h"
 
 namespace {
 
@@ -41,16 +57,98 @@ int Usage(const char* message) {
     return 2;
 }
 
+// A whole number of text, or min or max for the least and the greatest.
+template <class T> bool ParseNumber(const char* text, T& value) {
+    if (std::strcmp(text, "min") == 0 || std::strcmp(text, "max") == 0) {
+        value = text[1] == 'i' ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+        return true;
+    }
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+struct FightOptions {
+    std::string unit;
+    std::vector<std::pair<int, int32_t>> fields;
+    int difficulty = 1;
+    double stopOver = 0;
+};
+
+int RunFight(const std::string& dataDir, const FightOptions& fight, int64_t frames) {
+    const int row = sim::FightUnitRow(fight.unit);
+    if (row < 0) {
+        return Usage(("no boss unit " + fight.unit).c_str());
+    }
+    const ParamSpec& spec = sim::FightUnitOf(row).params();
+    for (const auto& [field, value] : fight.fields) {
+        if (field < 0 || field >= spec.mFieldCount) {
+            return Usage((fight.unit + " has fields 0 to " + std::to_string(spec.mFieldCount - 1)).c_str());
+        }
+    }
+    sim::UnitFight unitFight;
+    std::string error;
+    if (!unitFight.Enter(dataDir, row, fight.difficulty, error)) {
+        std::fprintf(stderr, "tessera-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<int32_t> block = unitFight.ForgedBlock();
+    unitFight.ForceAllAttacks(block);
+    for (const auto& [field, value] : fight.fields) {
+        block[static_cast<size_t>(field)] = value;
+    }
+    double worst = 0;
+    int64_t worstFrame = 0;
+    const int64_t played = unitFight.Fight(block, frames, [&](int64_t frame, double ms) {
+        if (ms > worst) {
+            worst = ms;
+            worstFrame = frame;
+        }
+        return fight.stopOver <= 0 || ms <= fight.stopOver;
+    });
+    std::printf("fields %d\n", spec.mFieldCount);
+    std::printf("frames %" PRId64 "\n", played);
+    std::printf("worst-frame %.3f at %" PRId64 "\n", worst, worstFrame);
+    for (const std::string& line : unitFight.Log()) {
+        std::printf("error: %s\n", line.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     sim::SimOptions options;
     bool every = false;
     bool digest = false;
+    FightOptions fight;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--every") {
+        if (arg == "--fight" && hasValue) {
+            fight.unit = argv[++i];
+        } else if (arg == "--set" && hasValue) {
+            const std::string value = argv[++i];
+            const size_t eq = value.find('=');
+            int field = 0;
+            int32_t number = 0;
+            if (eq == std::string::npos || !ParseNumber(value.substr(0, eq).c_str(), field) ||
+                !ParseNumber(value.c_str() + eq + 1, number)) {
+                return Usage("--set takes FIELD=VALUE");
+            }
+            fight.fields.emplace_back(field, number);
+        } else if (arg == "--difficulty" && hasValue) {
+            if (!ParseNumber(argv[++i], fight.difficulty) || fight.difficulty < 0 || fight.difficulty > 2) {
+                return Usage("--difficulty takes 0, 1 or 2");
+            }
+        } else if (arg == "--stop-over" && hasValue) {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            fight.stopOver = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !(fight.stopOver > 0)) {
+                return Usage("--stop-over takes milliseconds");
+            }
+        } else if (arg == "--every") {
             every = true;
         } else if (arg == "--digest") {
             digest = true;
@@ -96,6 +194,9 @@ int main(int argc, char** argv) {
         } else {
             return Usage(("unknown or incomplete option " + arg).c_str());
         }
+    }
+    if (!fight.unit.empty()) {
+        return RunFight(options.dataDir, fight, options.frames);
     }
 
     sim::Simulator simulator;

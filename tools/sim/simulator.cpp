@@ -11,63 +11,13 @@
 #include "runtime/game_config.h"
 #include "runtime/root_scene.h"
 #include "runtime/snapshot.h"
+#include "tools/sim/run_scopes.h"
 #include "tools/sim/stage_entry.h"
 #include "tools/sim/state_hash.h"
 
 namespace sim {
 
 namespace {
-
-// Enters a folder for the life of the object.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& dir, std::error_code& ec)
-        : m_previous(std::filesystem::current_path(ec)) {
-        if (!ec) {
-            std::filesystem::current_path(dir, ec);
-            m_entered = !ec;
-        }
-    }
-    ~WorkingDirectory() {
-        if (m_entered) {
-            std::error_code ignored;
-            std::filesystem::current_path(m_previous, ignored);
-        }
-    }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-    bool m_entered = false;
-};
-
-// Routes the game's log into a list for the life of the object; the echo is as it was afterwards.
-class LogCollector {
-public:
-    explicit LogCollector(std::vector<std::string>& log) : m_echo(CErrorLog::Echo()) {
-        CErrorLog::SetEcho(false);
-        CErrorLog::SetListener([&log](const std::string& message) { log.push_back(message); });
-    }
-    ~LogCollector() {
-        CErrorLog::SetListener(nullptr);
-        CErrorLog::SetEcho(m_echo);
-    }
-    LogCollector(const LogCollector&) = delete;
-    LogCollector& operator=(const LogCollector&) = delete;
-
-private:
-    bool m_echo;
-};
-
-// Makes a backend current for the life of the object.
-class BackendScope {
-public:
-    explicit BackendScope(platform::Backend* backend) { platform::SetBackend(backend); }
-    ~BackendScope() { platform::SetBackend(nullptr); }
-    BackendScope(const BackendScope&) = delete;
-    BackendScope& operator=(const BackendScope&) = delete;
-};
 
 // Hands the root scene the program's first scene for the life of the object.
 class FirstSceneScope {

@@ -1,0 +1,70 @@
+// A boss unit fought without the scenes around it: the unit's first plain stage of a data directory on the
+// headless backend, the marker kept from dying on a start square at the middle of the bottom, the stage
+// time held full, and a parameter block of the caller's adopted with the unit's attacks forced. Each frame
+// is timed in the thread's processor time, so that other work on the machine does not count. For the
+// sweeps and fuzzing of parameter blocks; the tests fight through their own fixtures.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bosses/unit_params.h"
+#include "bosses/unit_state.h"
+#include "play/stage_table.h"
+
+namespace sim {
+
+// A unit's name ("vt010" ... "vt150", "vt10b"), its rules and its globals, by gaBossUnit row.
+struct FightUnit {
+    const char* name;
+    const ParamSpec& (*params)();
+    BossUnitState* state;
+};
+const FightUnit& FightUnitOf(int row);
+// The row of the unit named name, or -1.
+int FightUnitRow(const std::string& name);
+
+class UnitFight {
+public:
+    // The headless display, the task list and the renderer; the log is collected from now on.
+    UnitFight();
+    ~UnitFight();
+    UnitFight(const UnitFight&) = delete;
+    UnitFight& operator=(const UnitFight&) = delete;
+
+    // Into dataDir (the working directory until the fight is dropped) with the unit of row loaded for
+    // difficulty on its first plain stage's field. False (with the reason in error) when the directory,
+    // the stage or its field is missing.
+    bool Enter(const std::string& dataDir, int row, int difficulty, std::string& error);
+
+    // The block the unit loaded from the data directory, before any fight.
+    const std::vector<int32_t>& ForgedBlock() const { return m_forged; }
+    // The forcing of every attack of the unit written into block's leading fields.
+    void ForceAllAttacks(std::vector<int32_t>& block) const;
+
+    // Called after each frame with its number (from 1) and the processor time it took; false stops the
+    // fight.
+    using FrameObserver = std::function<bool(int64_t frame, double milliseconds)>;
+    // A fight of block (adopted by the unit's rules, the refusals logged) from the boss's wind-up for at
+    // most frames frames; the frames played. The boss and everything of the fight are gone afterwards.
+    int64_t Fight(const std::vector<int32_t>& block, int64_t frames, const FrameObserver& observer);
+
+    // Every message logged since Enter (the unit's refusals of values among them), and clearing it.
+    const std::vector<std::string>& Log() const { return m_log; }
+    void ClearLog() { m_log.clear(); }
+
+private:
+    struct Scene;
+    void Leave();
+
+    std::vector<std::string> m_log;
+    std::unique_ptr<Scene> m_scene;
+    int m_row = -1;
+    std::vector<int32_t> m_forged;
+    std::vector<uint32_t> m_attackBits;
+};
+
+} // namespace sim
