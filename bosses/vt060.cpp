@@ -71,75 +71,46 @@ const UnitResources kResources =
 // bullet looks ahead in 64 bits and turns back at the screen's walls, and a bloom shot counts its speed down
 // from 60 pixels (0 keeps it standing until an erase; a negative speed flies it away uncut until its count
 // wraps). The beams' half-spread and its change are angles that wrap (the spray's draw bound in 64 bits).
-// Steps of animations read masked or clamped take every value. Elsewhere a field keeps the bound the code
-// needs, with its reason beside it.
+// Steps of looping animations, and of those read masked or clamped, take every value. Elsewhere a field keeps
+// the bound the code needs, with its reason beside it.
 constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion array (0 or below: none)
-    {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1},        // the cell index: one loop is subtracted at its end
+    AnyRule(P_WALK_ANIM),                             // the accumulator stays inside its loop
     AnyRule(P_WINDUP_DELAY),
     // The cell index: any step from 0 (the cell stands) up to what one from below the loop carries; below 0
     // it would draw before the wind-up's cells, above it would wrap before them.
-    RangeRule(P_WINDUP_ANIM, 0, INT32_MAX - (BOSS_CELLS << 16) + 1),
-    AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1}, // the cell index, as the walk's
-    AnyRule(P_MINION_SHOT_SPEED),
-    AnyRule(P_A0_LENGTH),
-    AnyRule(P_A0_PERIOD),
+    RangeRule(P_WINDUP_ANIM, 0, INT32_MAX - (BOSS_CELLS << 16) + 1), AnyRule(P_IDLE_LIMIT),
+    AnyRule(P_MINION_ANIM), // as the walk's
+    AnyRule(P_MINION_SHOT_SPEED), AnyRule(P_A0_LENGTH), AnyRule(P_A0_PERIOD),
     AnyRule(P_A0_ANIM), // its cell is read masked to four
-    AnyRule(P_A0_BOUNCE_TIME),
-    AnyRule(P_A0_SPEED),
-    AnyRule(P_A1_LENGTH),
-    AnyRule(P_A1_BEAM_TIME),
+    AnyRule(P_A0_BOUNCE_TIME), AnyRule(P_A0_SPEED), AnyRule(P_A1_LENGTH), AnyRule(P_A1_BEAM_TIME),
     AnyRule(P_A1_SPREAD), // attack 1 sprays within rand(2s) of its aim (along it for 0 or below)
-    UnreadRule(16),
-    AnyRule(P_A1_SPREAD_TIME),
-    AnyRule(P_A1_SPREAD_STEP),
-    AnyRule(P_A1_SPREAD_START),
-    {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1}, // the cell index, as the walk's
-    AnyRule(P_A1_SHOT_SPEED),
-    AnyRule(P_A2_LENGTH),
-    AnyRule(P_A2_FIRE_TIME),
+    UnreadRule(16), AnyRule(P_A1_SPREAD_TIME), AnyRule(P_A1_SPREAD_STEP), AnyRule(P_A1_SPREAD_START),
+    AnyRule(P_A1_SHOT_ANIM), // as the walk's
+    AnyRule(P_A1_SHOT_SPEED), AnyRule(P_A2_LENGTH), AnyRule(P_A2_FIRE_TIME),
     AnyRule(P_A2_BOMB_ANIM), // its cell is read masked to eight
     AnyRule(P_A2_BOMB_SPEED),
     AnyRule(P_CROSS_ANIM), // its size is clamped to the ten bars
-    UnreadRule(27),
-    UnreadRule(28),
-    AnyRule(P_A3_LENGTH),
-    AnyRule(P_A3_FIRE_TIME),
-    AnyRule(P_A3_PERIOD),
-    UnreadRule(32),
-    AnyRule(P_A3_SPEED),
+    UnreadRule(27), UnreadRule(28), AnyRule(P_A3_LENGTH), AnyRule(P_A3_FIRE_TIME), AnyRule(P_A3_PERIOD),
+    UnreadRule(32), AnyRule(P_A3_SPEED),
     // The stage index: a bloom opens past its ten stages or ends at an erase; any step from 0 (it stands
     // closed until the erase) up to what one from below them carries; below 0 it would take a stage before
     // its first, above it would wrap before them.
-    RangeRule(P_A3_BLOOM_ANIM, 0, INT32_MAX - (BLOOM_STAGES << 16) + 1),
-    UnreadRule(35),
-    UnreadRule(36),
-    AnyRule(P_A4_DELAY),
-    AnyRule(P_A4_LENGTH),
-    AnyRule(P_A4_FIRE_TIME),
-    AnyRule(P_RING0_SPEED),
-    AnyRule(P_RING1_SPEED),
-    AnyRule(P_A5_DELAY),
-    AnyRule(P_A5_LENGTH),
-    UnreadRule(44),
-    AnyRule(P_A6_LENGTH),
+    RangeRule(P_A3_BLOOM_ANIM, 0, INT32_MAX - (BLOOM_STAGES << 16) + 1), UnreadRule(35), UnreadRule(36),
+    AnyRule(P_A4_DELAY), AnyRule(P_A4_LENGTH), AnyRule(P_A4_FIRE_TIME), AnyRule(P_RING0_SPEED),
+    AnyRule(P_RING1_SPEED), AnyRule(P_A5_DELAY), AnyRule(P_A5_LENGTH), UnreadRule(44), AnyRule(P_A6_LENGTH),
     // The head stays on the screen while it bounces and is culled near the field after (0 stands until an
     // erase, a negative step flies backwards). The trail's points find the head's turns in six records; one
     // that missed a turn flies on, wrapping.
-    AnyRule(P_LASER_SPEED),
-    UnreadRule(47),
+    AnyRule(P_LASER_SPEED), UnreadRule(47),
     // The record kinds tell the records apart: the absent point lies outside every coordinate a laser's head
     // reaches (a trail point wrapped onto it only stops drawing until its next turn); the five kinds are
     // distinct.
-    RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost),
-    RangeRule(P_LASER_EMPTY, -kKindBand, 0),
-    RangeRule(P_LASER_START, 1, 1),
-    RangeRule(P_LASER_END, 2, 2),
-    RangeRule(P_LASER_BOUNCE, 3, 3),
+    RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost), RangeRule(P_LASER_EMPTY, -kKindBand, 0),
+    RangeRule(P_LASER_START, 1, 1), RangeRule(P_LASER_END, 2, 2), RangeRule(P_LASER_BOUNCE, 3, 3),
     RangeRule(P_LASER_EDGE, 4, kKindBand),
     AnyRule(P_LASER_BOUNCE_TIME), // only compared: the laser bounces until then, or an erase
 };

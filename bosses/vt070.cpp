@@ -52,7 +52,8 @@ const UnitResources kResources =
 // never comes), so they take every value: a moment that never comes leaves the attack to the boss's attack
 // ceiling; the punch's extension and return too, as the arm's tip, which nothing culls, wraps. The seekers'
 // re-aim is a count lowered by itself: below 1 it never comes to 0 again, so a seeker aims once, at its
-// launch. Elsewhere animation steps stay inside their cells and move on where nothing else ends them (a puff
+// launch. Looping animations take any step (the accumulator keeps inside its loop); elsewhere animation
+// steps stay inside their cells and move on where nothing else ends them (a puff
 // must fade, a blast must end); turn limits are at least 0; the
 // puffs' layer is a layer. Minions walk their speed through a wrapping budget, so any speed walks (0 or below
 // stands). Positions wrap in 32 bits: shots culled near the field take steps of any size and sign (0 stands,
@@ -60,15 +61,14 @@ const UnitResources kResources =
 // one flies away from where it looks).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT,
-     (BOSS_ANIM_STEPS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_BOSS_ANIM), // the accumulator stays inside its loop
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1}, // as the boss's
+    AnyRule(P_MINION_ANIM), // as the boss's
     AnyRule(P_MINION_SPEED),
     AnyRule(P_SHOT_SPEED),
-    {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    AnyRule(P_TRAIL_PERIOD),                            // 0 or below: no puffs
-    {P_TRAIL_LAYER, PARAM_LAYER},                       // names a layer of the list
+    AnyRule(P_SHOT_ANIM),         // as the boss's
+    AnyRule(P_TRAIL_PERIOD),      // 0 or below: no puffs
+    {P_TRAIL_LAYER, PARAM_LAYER}, // names a layer of the list
     // A puff ends only past its cells (no erase ends it): a step from 1 up to what one from below their
     // end carries.
     RangeRule(P_TRAIL_ANIM, 1, INT32_MAX - (TRAIL_CELLS << 16) + 1),

@@ -66,18 +66,6 @@ void HandMuzzle(bool facingRight, int32_t scale, int32_t* x, int32_t* y) {
     *y = tip.y + 5 * scale;
 }
 
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
-}
-
 void DrawAnimatedShot(int32_t anim, int32_t x, int32_t y) {
     if (mShotSprites) {
         mShotSprites->Draw(anim >> 16, x, y);

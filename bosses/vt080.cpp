@@ -34,8 +34,8 @@ const UnitResources kResources =
 // What the reading code needs of the block. Waits, lengths, periods, lifetimes and the egg spacing are only
 // compared with a count (a period of 0 never comes), and the spray's debt is held in 64 bits, so they take
 // every value: a moment that never comes leaves the attack to the boss's attack ceiling, and the walker and
-// its eggs to the stage's end. Animation steps keep every phase inside its cells after one wrap; an egg's
-// step forward is never negative and its step back, repeated until the animation is below its end, is
+// its eggs to the stage's end. Looping animations take any step (the accumulator keeps inside its loop); an
+// egg's step forward is never negative and its step back, repeated until the animation is below its end, is
 // positive and no longer than the animation. Minions walk their speed through a wrapping budget, so any
 // speed walks (0 or below stands). Positions wrap in 32 bits: shots and shells are culled near the field, so
 // their speeds take any size and sign (0 stands, a negative one flies backwards), and the distance a shell
@@ -43,9 +43,9 @@ const UnitResources kResources =
 // field's width a frame: any speed walks (0 or below stands until the budget wraps).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_BOSS_ANIM), // the accumulator stays inside its loop
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1}, // as the boss's
+    AnyRule(P_MINION_ANIM), // as the boss's
     AnyRule(P_MINION_SPEED),
     AnyRule(P_A1_DELAY),
     AnyRule(P_A1_LENGTH),
@@ -58,12 +58,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
     AnyRule(P_SHELL_SPEED),
-    {P_SHELL_ANIM, PARAM_COUNT,
-     (SHELL_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_SHELL_ANIM), // as the boss's
     AnyRule(P_SHELL_RANGE),
     AnyRule(P_BURST_SPEED),
-    {P_BURST_ANIM, PARAM_COUNT,
-     (BURST_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_BURST_ANIM), // as the boss's
     AnyRule(P_A4_DELAY),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_END_TIMER),
