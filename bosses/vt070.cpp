@@ -69,9 +69,9 @@ const ParamRule kRules[] = {
     AnyRule(P_SHOT_ANIM),         // as the boss's
     AnyRule(P_TRAIL_PERIOD),      // 0 or below: no puffs
     {P_TRAIL_LAYER, PARAM_LAYER}, // names a layer of the list
-    // A puff ends only past its cells (no erase ends it): a step from 1 up to what one from below their
-    // end carries.
-    RangeRule(P_TRAIL_ANIM, 1, INT32_MAX - (TRAIL_CELLS << 16) + 1),
+    // A puff ends only past its cells (no erase ends it): a step from 1 (one of its cells or more ends it
+    // at once, and one below can carry it no further).
+    AtLeastRule(P_TRAIL_ANIM, 1),
     UnreadRule(10),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_WAIT),

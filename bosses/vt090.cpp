@@ -76,9 +76,9 @@ const ParamRule kRules[] = {
     {P_ATTACK_MASK, PARAM_ANY},
     // 0 or below: none; more than the boss's minion array holds would index past it.
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY),
-    {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1}, // the cell is the phase's whole part: one loop at most
+    AnyRule(P_BOSS_ANIM), // the accumulator stays inside its loop
     {P_IDLE_LIMIT, PARAM_ANY},
-    {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1}, // likewise
+    AnyRule(P_MINION_ANIM), // likewise
     AnyRule(P_A1_LAST),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_LOOP_SPEED), // below 0 the loop runs backwards, mirrored through its launch point
@@ -115,7 +115,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_PERIOD),
     // The attack ends on its last tail, number tails - 1 (0 or below: tails come until the ceiling).
-    RangeRule(P_A8_TAILS, INT32_MIN + 1, INT32_MAX),
+    AnyRule(P_A8_TAILS),
     AnyRule(P_A8_SPEED),
     // Points dropped from the path's end: below 0 the head would be read past the path.
     AtLeastRule(P_A8_PULL, 0),
@@ -161,9 +161,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A64_END_FRAME),
     AnyRule(P_A64_CARRIER_PERIOD),
     AnyRule(P_CARRIER_SPEED),
-    AtLeastRule(P_CARRIER_STAY, 0), // compared with a count from 0 (0: it goes as it arrives; below 0 never)
-    AnyRule(P_CARRIER_TRAVEL),      // below 1 it never stops, and its shots ride it until erased
-    {P_CHILD_ANIM, PARAM_COUNT, (CHILD_CELLS << 16) - 1}, // the cell, like the boss's
+    AnyRule(P_CARRIER_STAY),   // compared with a count from 0 (0: it goes as it arrives; below 0 never)
+    AnyRule(P_CARRIER_TRAVEL), // below 1 it never stops, and its shots ride it until erased
+    AnyRule(P_CHILD_ANIM),     // like the boss's
     // A homed shot is culled once it has come back onto the field and left it again: one that never comes
     // back flies on until erased.
     AnyRule(P_CHILD_SPEED),

@@ -416,7 +416,7 @@ CAttack8Tail::CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index)
 }
 
 bool CAttack8Tail::Finish(uint32_t bit) const {
-    if (m_index == Param(P_A8_TAILS) - 1) {
+    if (m_index == int64_t{Param(P_A8_TAILS)} - 1) { // 0 or below: no tail is the last
         AddEndTimer(mUnit, Param(P_A8_END_TIMER), bit);
     }
     return false;

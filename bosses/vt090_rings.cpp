@@ -422,7 +422,7 @@ CAttack64Carrier::~CAttack64Carrier() {
 }
 
 bool CAttack64Carrier::Update() {
-    ++m_frame;
+    CountHeld(m_frame); // compared with the travel and the stay: one never met stays unmet
     if (m_state == 0) {
         m_x += m_vx;
         m_y += m_vy;
@@ -431,7 +431,7 @@ bool CAttack64Carrier::Update() {
             m_frame = 0;
         }
     }
-    if (m_state == 1 && m_frame == Param(P_CARRIER_STAY)) {
+    if (m_state == 1 && m_frame == Param(P_CARRIER_STAY)) { // one below 0 is never met
         return false;
     }
     return true;
@@ -494,10 +494,7 @@ bool CAttack64Shot::Update() {
         SpawnShotChip(m_x, m_y, m_angle, Param(P_CHILD_CHIP_SPEED), false);
         return false;
     }
-    m_anim += Param(P_CHILD_ANIM);
-    if (m_anim >= (CHILD_CELLS << 16)) {
-        m_anim -= CHILD_CELLS << 16;
-    }
+    m_anim = StepLoop(m_anim, Param(P_CHILD_ANIM), CHILD_CELLS << 16);
     if (mChildSprites) {
         vlt::mMarkerHit |= mChildSprites->HitMarker(m_x, m_y, 0x10000);
     }

@@ -72,8 +72,8 @@ const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    {P_HEAD_ANIM, PARAM_COUNT, HEAD_LOOP - 1}, // one loop taken off keeps the head inside its cells
-    AnyRule(P_TAIL_ANIM),                      // the tail's cell is masked to its four cells
+    AnyRule(P_HEAD_ANIM), // the accumulator stays inside its loop
+    AnyRule(P_TAIL_ANIM), // the tail's cell is masked to its four cells
     {P_IDLE_LIMIT, PARAM_ANY},
     // A minion's step brings its aim to the last cell (0 or below never would, nor end its walk's count)
     // and steps its walk no further than one wrap takes off; a wrap past the last cell holds that cell.

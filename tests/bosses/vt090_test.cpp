@@ -800,6 +800,33 @@ TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNe
     }
 }
 
+// A carrier goes as many frames after it stops as its stay says (0: as it stops); below 0 it never goes.
+TEST_F(Vt090Test, ACarriersStayBelowZeroNeverEnds) {
+    struct Case {
+        int32_t stay;
+        int32_t from; // its count as it stops
+        int goes;     // updates after the one it stops in; -1: never in 3,000
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{5, 0, 5}, Case{-1, 0, -1}, Case{INT32_MIN, INT32_MAX - 5, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.stay << " from " << c.from);
+        UseParams({{P_CARRIER_STAY, c.stay}, {P_CARRIER_TRAVEL, 1}});
+        ASSERT_EQ(Param(P_CARRIER_STAY), c.stay);
+        CAttack64Carrier carrier(320 << 16, 240 << 16, 0);
+        carrier.m_frame = 0;
+        const bool stopped = carrier.Update(); // its first frame of travel is its last
+        ASSERT_EQ(carrier.m_state, 1);
+        carrier.m_frame = c.from;
+        int goes = stopped ? -1 : 0;
+        for (int f = 1; f <= 3000 && goes < 0 && stopped; ++f) {
+            if (!carrier.Update()) {
+                goes = f;
+            }
+        }
+        EXPECT_EQ(goes, c.goes);
+        m_list.Clear();
+    }
+}
+
 // ---- Bit 128: the blades and the clusters --------------------------------------------------------------
 
 // A blade's pause and its side blades' turning time are compared with a count from 0: 0 ends them at once,
