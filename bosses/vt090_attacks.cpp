@@ -63,6 +63,9 @@ const MineStyle kMine128{&mMineSprites128, P_A128_MINE_AGE, P_A128_MINE_HARM, 12
 
 // The path points a tail makes room for at its start; a longer path grows as it goes out.
 constexpr int64_t PATH_RESERVE = 1202;
+// The most points a tail's path keeps, a little over a minute of going out: every frame walks its path, so
+// a tail that goes out longer flies on without adding to it (and is pulled back along what it kept).
+constexpr int64_t PATH_MOST = 4096;
 
 // A 32-bit product that wraps as the game's does.
 int32_t Mul32(int32_t a, int32_t b) {
@@ -411,7 +414,7 @@ bool CAttack8::Phase() {
 
 CAttack8Tail::CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index)
     : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_index(index), m_aim(AimAtMarker(x, y)),
-      m_capacity(int64_t{std::max(Param(P_A8_OUT), 0)} + 2) {
+      m_capacity(std::min<int64_t>(std::max(Param(P_A8_OUT), 0), PATH_MOST) + 2) {
     m_path.reserve(static_cast<size_t>(std::min<int64_t>(m_capacity, PATH_RESERVE)));
 }
 

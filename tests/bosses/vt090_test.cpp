@@ -800,6 +800,32 @@ TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNe
     }
 }
 
+// A tail's path keeps at most 4,096 points (and the two it needs at its ends), however long it goes out, so
+// that a frame's walk over it stays short: going out longer, it flies on without adding to it, and it is
+// pulled back along what it kept.
+TEST_F(Vt090Test, ATailKeepsAtMostFourThousandPointsOfItsPathHoweverLongItGoesOut) {
+    for (const int32_t out : {100, 6000}) {
+        SCOPED_TRACE(out);
+        UseParams(
+            {{P_A8_OUT, out}, {P_A8_PULL, 1}, {P_A8_SPEED, 1 << 10}, {P_A8_TURN, 0}, {P_A8_MARK, 1 << 16}});
+        ASSERT_EQ(Param(P_A8_OUT), out);
+        CAttack8Tail tail(320 << 16, 240 << 16, 0, 0);
+        for (int f = 0; f <= out; ++f) {
+            ASSERT_TRUE(tail.Update()) << f;
+        }
+        EXPECT_EQ(tail.m_state, 1);
+        const int32_t kept = std::min(out + 1, 4096 + 2);
+        EXPECT_EQ(tail.m_length, kept);
+        int pulled = 0;
+        while (pulled < 10000 && tail.Update()) {
+            ++pulled;
+            ASSERT_EQ(tail.m_x, tail.m_path[static_cast<size_t>(tail.m_length)].x);
+        }
+        EXPECT_EQ(pulled, kept - 1);
+        m_list.Clear();
+    }
+}
+
 // A carrier goes as many frames after it stops as its stay says (0: as it stops); below 0 it never goes.
 TEST_F(Vt090Test, ACarriersStayBelowZeroNeverEnds) {
     struct Case {
