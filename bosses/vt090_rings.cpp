@@ -46,6 +46,12 @@ int32_t Lerp(int32_t from, int32_t to, int64_t t, int32_t span) {
     return static_cast<int32_t>((static_cast<int64_t>(to) - from) * t / span + from);
 }
 
+// Whether frame is a multiple of period (not 0): every frame is one of -1, which is not divided by, as
+// INT32_MIN by -1 traps.
+bool OnMultiple(int32_t frame, int32_t period) {
+    return period == -1 || frame % period == 0;
+}
+
 // An angle of 4096 per turn from a phase sum taken in 32 unsigned bits.
 int AngleOf32(uint32_t phase) {
     return static_cast<int>(phase & 0xFFFu);
@@ -483,7 +489,7 @@ bool CAttack64Shot::Update() {
         if (m_state == 3 && Outside(m_x, m_y, -16, -16, 655, 495)) {
             return false;
         }
-        if (m_frame % Param(P_CHILD_AIM_PERIOD) == 0 && m_frame < Param(P_CHILD_AIM_FRAMES)) {
+        if (OnMultiple(m_frame, Param(P_CHILD_AIM_PERIOD)) && m_frame < Param(P_CHILD_AIM_FRAMES)) {
             m_aim = AimAtMarker(m_x, m_y);
         }
         m_angle = ShortTurn(m_angle, m_aim, Param(P_CHILD_TURN), 2048);
@@ -526,8 +532,9 @@ CAttack128::CAttack128()
 }
 
 void CAttack128::FireCluster() {
+    // The source's place in the order; a frame wrapped below 0 names none.
     const int32_t j = m_frame / Param(P_A128_SOURCE_PERIOD);
-    if (j > m_count || m_order[static_cast<size_t>(j)] == -1) {
+    if (j < 0 || j > m_count || m_order[static_cast<size_t>(j)] == -1) {
         return;
     }
     int32_t x = vlt::mBossX, y = vlt::mBossY;
@@ -564,7 +571,7 @@ bool CAttack128::Update() {
         AddEndTimer(mUnit, Param(P_A128_END_TIMER), 0);
         return false;
     }
-    if (m_frame % Param(P_A128_BLADE_PERIOD) == 0) {
+    if (OnMultiple(m_frame, Param(P_A128_BLADE_PERIOD))) {
         const int layer = Param(P_BLADE_LAYER);
         AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 0), layer, 0);
         AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 1), layer, 0);

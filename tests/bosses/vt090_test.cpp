@@ -1141,6 +1141,13 @@ TEST_F(Vt090Test, TheDivisorsOfTheRingsShotsAndBladesPlayEveryValueButZeroWhichL
             ASSERT_EQ(Param(c.field), value == 0 ? 1 : value);
             MakeBoss();
             Start(c.attack);
+            if (value == -1) {
+                // From the last frame before the counts' edge: INT32_MIN modulo -1 would trap.
+                for (CAttack128* freeze : All<CAttack128>()) {
+                    freeze->m_state = 1;
+                    freeze->m_frame = INT32_MAX - 3;
+                }
+            }
             int state2 = -1;
             for (int f = 0; f < 900; ++f) {
                 Frame();
