@@ -63,87 +63,54 @@ const std::vector<SpriteSetRow> kSets = MakeSets();
 const UnitResources kResources =
     UnitResourceTable("vt060", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block. The attacks' lengths, periods and fire times are only compared
-// with a frame (a period of 0 never comes), so they take every value: a length that never comes leaves the
-// attack to the boss's attack ceiling. A delay is negated into the attack's first frame, so it is above the
-// lowest value. The wind-up is no attack, but its delay and its animation take every value it can draw:
-// it ends as it reaches its last cell or its timer, as long as the ceiling, ends it. Elsewhere a field keeps
-// the bound the code needs: random bounds are at least 1; animation steps stay inside their loops. The beams'
-// half-spread and its change are angles that wrap (the spray's draw bound in 64 bits), so they take every
-// value. Shots and bombs culled near the field take steps of either sign (0 stands, a negative one flies
-// backwards) up to what one step from there carries; a bouncing bullet's look ahead is taken in 64 bits. A
-// bloom shot is not culled before it blooms: it counts its speed down from 60 pixels, so 0 keeps it standing
-// until the stage ends and a negative speed, which would fly it off uncut for ever, is not taken; it blooms
-// within a step of its 60 pixels, and the bloom's dart steps the same speed from there, so two steps are
-// bounded. The laser's head bounces on the screen and is culled near the field after, so its speed is a
-// step and its bounce time any value; its marks keep their bounds: the absent point lies far outside every
-// coordinate its head reaches, and the five record kinds are distinct.
+// What the reading code needs of the block. The attacks' lengths, periods, delays and fire times are only
+// compared with a frame (a period of 0 never comes, a delay is negated into the first frame, wrapping as the
+// frame does), so they take every value: a length that never comes leaves the attack to the boss's attack
+// ceiling. The wind-up ends as it reaches its last cell or its timer, as long as the ceiling, ends it. The
+// speeds take every value and sign: positions wrap in 32 bits, a shot leaves at its cull box, a bouncing
+// bullet looks ahead in 64 bits and turns back at the screen's walls, and a bloom shot counts its speed down
+// from 60 pixels (0 keeps it standing until an erase; a negative speed flies it away uncut until its count
+// wraps). The beams' half-spread and its change are angles that wrap (the spray's draw bound in 64 bits).
+// Steps of looping animations, and of those read masked or clamped, take every value. Elsewhere a field keeps
+// the bound the code needs, with its reason beside it.
 constexpr int32_t kAbsentMost = -(4096 << 16);
 constexpr int32_t kKindBand = 1 << 20;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_MINIONS, PARAM_COUNT, MINION_LIMIT},    // the minions' array
-    {P_WALK_ANIM, PARAM_COUNT, (7 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    // The wind-up's timer, as long as the attack ceiling, ends it if its animation has not: the delay is
-    // only compared, and the step any from 0 (the cell stands) up to what one from below the loop carries;
-    // below 0 it would draw before the wind-up's cells.
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion array (0 or below: none)
+    AnyRule(P_WALK_ANIM),                             // the accumulator stays inside its loop
     AnyRule(P_WINDUP_DELAY),
-    RangeRule(P_WINDUP_ANIM, 0, INT32_MAX - (BOSS_CELLS << 16) + 1),
-    AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    StepRule(P_MINION_SHOT_SPEED),               // culled near the field
-    AnyRule(P_A0_LENGTH),
-    AnyRule(P_A0_PERIOD),
-    {P_A0_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    AnyRule(P_A0_BOUNCE_TIME),
-    StepRule(P_A0_SPEED), // culled near the field
-    AnyRule(P_A1_LENGTH),
-    AnyRule(P_A1_BEAM_TIME),
+    // The cell index: any step from 0 (the cell stands) up to what one from below the loop carries; below 0
+    // it would draw before the wind-up's cells, above it would wrap before them.
+    RangeRule(P_WINDUP_ANIM, 0, INT32_MAX - (BOSS_CELLS << 16) + 1), AnyRule(P_IDLE_LIMIT),
+    AnyRule(P_MINION_ANIM), // as the walk's
+    AnyRule(P_MINION_SHOT_SPEED), AnyRule(P_A0_LENGTH), AnyRule(P_A0_PERIOD),
+    AnyRule(P_A0_ANIM), // its cell is read masked to four
+    AnyRule(P_A0_BOUNCE_TIME), AnyRule(P_A0_SPEED), AnyRule(P_A1_LENGTH), AnyRule(P_A1_BEAM_TIME),
     AnyRule(P_A1_SPREAD), // attack 1 sprays within rand(2s) of its aim (along it for 0 or below)
-    UnreadRule(16),
-    AnyRule(P_A1_SPREAD_TIME),
-    AnyRule(P_A1_SPREAD_STEP),
-    AnyRule(P_A1_SPREAD_START),
-    {P_A1_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    StepRule(P_A1_SHOT_SPEED),                    // culled near the field
-    AnyRule(P_A2_LENGTH),
-    AnyRule(P_A2_FIRE_TIME),
-    {P_A2_BOMB_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    StepRule(P_A2_BOMB_SPEED),                    // culled near the field
-    {P_CROSS_ANIM, PARAM_COUNT, (4 << 16) - 1},   // one loop subtracted: a longer step leaves the cells
-    UnreadRule(27),
-    UnreadRule(28),
-    AnyRule(P_A3_LENGTH),
-    AnyRule(P_A3_FIRE_TIME),
-    AnyRule(P_A3_PERIOD),
-    UnreadRule(32),
-    RangeRule(P_A3_SPEED, 0, PARAM_STEP_MAX / 2), // a bloom shot flies its countdown down
-    // A bloom opens past its ten stages or ends at an erase: any step from 0 (it stands closed until the
-    // erase) up to what one from below them carries; below 0 it would take a stage before its first.
-    RangeRule(P_A3_BLOOM_ANIM, 0, INT32_MAX - (BLOOM_STAGES << 16) + 1),
-    UnreadRule(35),
-    UnreadRule(36),
-    AtLeastRule(P_A4_DELAY, -INT32_MAX), // negated into the first frame
-    AnyRule(P_A4_LENGTH),
-    AnyRule(P_A4_FIRE_TIME),
-    StepRule(P_RING0_SPEED),             // culled near the field
-    StepRule(P_RING1_SPEED),             // culled near the field
-    AtLeastRule(P_A5_DELAY, -INT32_MAX), // negated into the first frame
-    AnyRule(P_A5_LENGTH),
-    UnreadRule(44),
-    AnyRule(P_A6_LENGTH),
-    // The head stays on the screen while it bounces and is culled near the field after: a step of either
-    // sign up to what one from there carries (0 stands until an erase, a negative one flies backwards).
-    // The trail's points find the head's turns in six records; one that missed a turn flies on, wrapping.
-    StepRule(P_LASER_SPEED),
-    UnreadRule(47),
-    // The absent point lies outside every coordinate a laser's head reaches (a trail point wrapped onto it
-    // only stops drawing until its next turn); the five record kinds are distinct.
-    RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost),
-    RangeRule(P_LASER_EMPTY, -kKindBand, 0),
-    RangeRule(P_LASER_START, 1, 1),
-    RangeRule(P_LASER_END, 2, 2),
-    RangeRule(P_LASER_BOUNCE, 3, 3),
+    UnreadRule(16), AnyRule(P_A1_SPREAD_TIME), AnyRule(P_A1_SPREAD_STEP), AnyRule(P_A1_SPREAD_START),
+    AnyRule(P_A1_SHOT_ANIM), // as the walk's
+    AnyRule(P_A1_SHOT_SPEED), AnyRule(P_A2_LENGTH), AnyRule(P_A2_FIRE_TIME),
+    AnyRule(P_A2_BOMB_ANIM), // its cell is read masked to eight
+    AnyRule(P_A2_BOMB_SPEED),
+    AnyRule(P_CROSS_ANIM), // its size is clamped to the ten bars
+    UnreadRule(27), UnreadRule(28), AnyRule(P_A3_LENGTH), AnyRule(P_A3_FIRE_TIME), AnyRule(P_A3_PERIOD),
+    UnreadRule(32), AnyRule(P_A3_SPEED),
+    // The stage index: a bloom opens past its ten stages or ends at an erase; any step from 0 (it stands
+    // closed until the erase) up to what one from below them carries; below 0 it would take a stage before
+    // its first, above it would wrap before them.
+    RangeRule(P_A3_BLOOM_ANIM, 0, INT32_MAX - (BLOOM_STAGES << 16) + 1), UnreadRule(35), UnreadRule(36),
+    AnyRule(P_A4_DELAY), AnyRule(P_A4_LENGTH), AnyRule(P_A4_FIRE_TIME), AnyRule(P_RING0_SPEED),
+    AnyRule(P_RING1_SPEED), AnyRule(P_A5_DELAY), AnyRule(P_A5_LENGTH), UnreadRule(44), AnyRule(P_A6_LENGTH),
+    // The head stays on the screen while it bounces and is culled near the field after (0 stands until an
+    // erase, a negative step flies backwards). The trail's points find the head's turns in six records; one
+    // that missed a turn flies on, wrapping.
+    AnyRule(P_LASER_SPEED), UnreadRule(47),
+    // The record kinds tell the records apart: the absent point lies outside every coordinate a laser's head
+    // reaches (a trail point wrapped onto it only stops drawing until its next turn); the five kinds are
+    // distinct.
+    RangeRule(P_LASER_ABSENT, INT32_MIN, kAbsentMost), RangeRule(P_LASER_EMPTY, -kKindBand, 0),
+    RangeRule(P_LASER_START, 1, 1), RangeRule(P_LASER_END, 2, 2), RangeRule(P_LASER_BOUNCE, 3, 3),
     RangeRule(P_LASER_EDGE, 4, kKindBand),
     AnyRule(P_LASER_BOUNCE_TIME), // only compared: the laser bounces until then, or an erase
 };

@@ -100,23 +100,19 @@ void CAttack1::Work() {
     }
     const int32_t start = Param(P_A1_SPREAD_START);
     if (start < m_frame && m_frame <= static_cast<int64_t>(start) + Param(P_A1_SPREAD_TIME)) {
-        const auto change = static_cast<int32_t>(static_cast<uint32_t>(m_frame - start) *
-                                                 static_cast<uint32_t>(Param(P_A1_SPREAD_STEP)));
-        m_spread = static_cast<int32_t>(static_cast<uint32_t>(Param(P_A1_SPREAD)) +
-                                        static_cast<uint32_t>(change >> 16));
+        const int32_t change = (m_frame - start) * Param(P_A1_SPREAD_STEP);
+        m_spread = Param(P_A1_SPREAD) + (change >> 16);
     }
     if (m_frame % 4 == 0 && m_frame < beamTime) {
         // The draw's bound in 64 bits (a half-spread of 0 or below sprays along the aim); the angles wrap.
         const auto bound = static_cast<uint32_t>(std::max<int64_t>(2 * int64_t{m_spread}, 1));
         const uint32_t spread = Random1(bound);
-        const auto aim = static_cast<uint32_t>(MarkerAngleFrom(m_x, m_y));
-        AddShot(std::make_unique<CSprayShot>(
-            m_x, m_y, WrapAngle(static_cast<int32_t>(aim - static_cast<uint32_t>(m_spread) + spread))));
+        const int32_t aim = MarkerAngleFrom(m_x, m_y);
+        AddShot(
+            std::make_unique<CSprayShot>(m_x, m_y, WrapAngle(aim - m_spread + static_cast<int32_t>(spread))));
     }
-    const int plus =
-        WrapAngle(static_cast<int32_t>(static_cast<uint32_t>(m_aim) + static_cast<uint32_t>(m_spread)));
-    const int minus =
-        WrapAngle(static_cast<int32_t>(static_cast<uint32_t>(m_aim) - static_cast<uint32_t>(m_spread)));
+    const int plus = WrapAngle(m_aim + m_spread);
+    const int minus = WrapAngle(m_aim - m_spread);
     if (mBeamSet) {
         mBeamSet->RotateCell(0, *mBeamSet, 1, plus);
         mBeamSet->RotateCell(0, *mBeamSet, 2, minus);
@@ -159,10 +155,7 @@ void CAttack1::Draw() {
     if (Erasing() || m_frame > Param(P_A1_BEAM_TIME) || !mBeamSet) {
         return;
     }
-    const auto aim = static_cast<uint32_t>(m_aim);
-    const auto half = static_cast<uint32_t>(m_spread);
-    for (int angle :
-         {WrapAngle(static_cast<int32_t>(aim + half)), WrapAngle(static_cast<int32_t>(aim - half))}) {
+    for (int angle : {WrapAngle(m_aim + m_spread), WrapAngle(m_aim - m_spread)}) {
         const int32_t sx = CosFx(angle) * 48, sy = SinFx(angle) * 48;
         for (int32_t x = m_x + CosFx(angle) * 24, y = m_y + SinFx(angle) * 24;
              x > (-32 << 16) && x < (672 << 16) && y > (-32 << 16) && y < (512 << 16); x += sx, y += sy) {
@@ -301,7 +294,7 @@ bool CBomb::Update() {
         return false;
     }
     // The distance flown so far, as the 32-bit product of its speed and age.
-    const auto flown = static_cast<int32_t>(static_cast<uint32_t>(speed) * static_cast<uint32_t>(m_age));
+    const int32_t flown = speed * m_age;
     if (flown > 200 * ONE) {
         AddShot(std::make_unique<CCrossBlast>(m_x, m_y));
         return false;
@@ -512,8 +505,8 @@ bool CLaser::MoveTrail() {
         if (rec.kind == empty || rec.frame != due) {
             if (Present(p)) {
                 // A point that missed a turn the records no longer hold flies on uncut: it wraps.
-                p.x = static_cast<int32_t>(static_cast<uint32_t>(p.x) + static_cast<uint32_t>(sx));
-                p.y = static_cast<int32_t>(static_cast<uint32_t>(p.y) + static_cast<uint32_t>(sy));
+                p.x += sx;
+                p.y += sy;
             }
             continue;
         }

@@ -50,27 +50,28 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
 // frames, the seekers' life and the shots' trail period are only compared with a count (a period of 0
 // never comes), so they take every value: a moment that never comes leaves the attack to the boss's attack
-// ceiling; the punch's extension and return too, as the arm's tip, which nothing culls, wraps. Elsewhere
-// animation steps stay inside their cells and move on where nothing else ends them (a puff must fade, a blast
-// must end); the seekers' re-aim, counted down by itself, is at least 1; turn limits are at least 0; the
+// ceiling; the punch's extension and return too, as the arm's tip, which nothing culls, wraps. The seekers'
+// re-aim is a count lowered by itself: below 1 it never comes to 0 again, so a seeker aims once, at its
+// launch. Looping animations take any step (the accumulator keeps inside its loop); elsewhere animation
+// steps stay inside their cells and move on where nothing else ends them (a puff
+// must fade, a blast must end); turn limits are at least 0; the
 // puffs' layer is a layer. Minions walk their speed through a wrapping budget, so any speed walks (0 or below
-// stands). Shots culled near the field take steps of either sign (0 stands, a negative one flies backwards)
-// up to what one step from there carries. A flying seeker has no cull box: its position wraps as 32-bit
-// positions do, so it takes every speed (a negative one flies away from where it looks).
+// stands). Positions wrap in 32 bits: shots culled near the field take steps of any size and sign (0 stands,
+// a negative one flies backwards), and a flying seeker, which has no cull box, takes every speed (a negative
+// one flies away from where it looks).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT,
-     (BOSS_ANIM_STEPS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_BOSS_ANIM), // the accumulator stays inside its loop
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (MINION_WALK_CELLS << 16) - 1}, // as the boss's
+    AnyRule(P_MINION_ANIM), // as the boss's
     AnyRule(P_MINION_SPEED),
-    StepRule(P_SHOT_SPEED),                             // culled near the field
-    {P_SHOT_ANIM, PARAM_COUNT, (SHOT_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    AnyRule(P_TRAIL_PERIOD),                            // 0 or below: no puffs
-    {P_TRAIL_LAYER, PARAM_LAYER},                       // names a layer of the list
-    // A puff ends only past its cells (no erase ends it): a step from 1 up to what one from below their
-    // end carries.
-    RangeRule(P_TRAIL_ANIM, 1, INT32_MAX - (TRAIL_CELLS << 16) + 1),
+    AnyRule(P_SHOT_SPEED),
+    AnyRule(P_SHOT_ANIM),         // as the boss's
+    AnyRule(P_TRAIL_PERIOD),      // 0 or below: no puffs
+    {P_TRAIL_LAYER, PARAM_LAYER}, // names a layer of the list
+    // A puff ends only past its cells (no erase ends it): a step from 1 (one of its cells or more ends it
+    // at once, and one below can carry it no further).
+    AtLeastRule(P_TRAIL_ANIM, 1),
     UnreadRule(10),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_WAIT),
@@ -80,8 +81,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_FIRE_FRAME),
     AnyRule(P_A1_HOLD),
     AnyRule(P_A1_RETURN),
-    AtLeastRule(P_A1_SPEED,
-                -INT32_MAX), // times the scale and a sine in 64 bits (a negative one punches away)
+    AnyRule(P_A1_SPEED), // times the scale and a cosine in 64 bits (a negative one punches away)
     UnreadRule(18),
     AtLeastRule(P_HOMING_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AtLeastRule(P_HOMING_TURN_OLD, 0),
@@ -91,11 +91,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_WALK),
-    StepRule(P_A2_SHOT_SPEED), // culled near the field
+    AnyRule(P_A2_SHOT_SPEED),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_END_TIMER),
-    StepRule(P_A4_SHOT_SPEED), // culled near the field
+    AnyRule(P_A4_SHOT_SPEED),
     AnyRule(P_A8_DELAY),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A32_DELAY),
@@ -105,14 +105,14 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_SEEKER_PERIOD),
     AnyRule(P_A16_IMAGE_PERIOD),
     AnyRule(P_A16_BOMB_TURN), // only compared with its frame: below 0 or after its landing it never steers
-    RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1),   // held at its last cell
-    RangeRule(P_A16_BLAST_ANIM, 1, INT32_MAX - (BLAST_FRAMES << 16) + 1), // as the puffs' step
-    AnyRule(P_A16_BLAST_HURTS), // only compared: below its first step never hurts
+    RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1), // held at its last cell
+    AtLeastRule(P_A16_BLAST_ANIM, 1), // it must end (its frame is clamped to the blast's)
+    AnyRule(P_A16_BLAST_HURTS),       // only compared: below its first step never hurts
     AnyRule(P_A16_SEEKER_LIFE),
     // A locked seeker calls its bomb past its cells: a step from 0 (it stays locked until an erase) up to
     // what one from their end carries; below 0 it would draw before its first cell.
     RangeRule(P_A16_LOCK_ANIM, 0, INT32_MAX - (SEEKER_CELLS << 16)),
-    AtLeastRule(P_A16_REAIM, 1),       // its count is wound back by it: below 1 it grows without end
+    AnyRule(P_A16_REAIM),              // below 1: aims once, never again
     AtLeastRule(P_A16_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
     AnyRule(P_A16_SEEKER_SPEED),
 };

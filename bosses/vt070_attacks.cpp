@@ -84,8 +84,8 @@ bool CAttack1::Phase() {
         }
         break;
     case 1: // extending
-        tip.x = AddWrapped(tip.x, m_vx);
-        tip.y = AddWrapped(tip.y, m_vy);
+        tip.x += m_vx;
+        tip.y += m_vy;
         if (At(Param(P_A1_EXTEND))) {
             NextPhase();
         }
@@ -106,8 +106,8 @@ bool CAttack1::Phase() {
         }
         break;
     default: // returning at half speed
-        tip.x = AddWrapped(tip.x, m_vx);
-        tip.y = AddWrapped(tip.y, m_vy);
+        tip.x += m_vx;
+        tip.y += m_vy;
         if ((tip.x == base.x && tip.y == base.y) || At(Param(P_A1_RETURN))) {
             mActiveArm = 0;
             return EndWithTimer(Param(m_row.mEndFramesParam), m_arm == 1 ? EARN_PUNCH_ARM1 : EARN_PUNCH_ARM0);

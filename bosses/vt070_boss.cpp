@@ -62,20 +62,8 @@ void PlaceArmBases(const TrailPoint& segment1, int32_t s, TrailPoint* base0, Tra
 
 void HandMuzzle(bool facingRight, int32_t scale, int32_t* x, int32_t* y) {
     const TrailPoint& tip = mArms[1].m_tip;
-    *x = AddWrapped(tip.x, int64_t{facingRight ? 20 : -5} * scale);
-    *y = AddWrapped(tip.y, int64_t{5} * scale);
-}
-
-int MarkerAngleFrom(int32_t x, int32_t y) {
-    return AngleOf(vlt::mMarkerX - (x >> 16), vlt::mMarkerY - (y >> 16));
-}
-
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
-    acc += step;
-    if (acc >= loop) {
-        acc -= loop;
-    }
-    return acc;
+    *x = tip.x + (facingRight ? 20 : -5) * scale;
+    *y = tip.y + 5 * scale;
 }
 
 void DrawAnimatedShot(int32_t anim, int32_t x, int32_t y) {
@@ -120,12 +108,12 @@ void CBoss::DrawArm(int a, int facing) const {
     int cell = facing;
     if (punching) {
         cell = arm.m_tip.x > arm.m_base.x ? 1 : 0;
-        const int32_t dx = AddWrapped(arm.m_tip.x, -int64_t{arm.m_base.x}) >> 3;
-        const int32_t dy = AddWrapped(arm.m_tip.y, -int64_t{arm.m_base.y}) >> 3;
+        const int32_t dx = (arm.m_tip.x - arm.m_base.x) >> 3;
+        const int32_t dy = (arm.m_tip.y - arm.m_base.y) >> 3;
         if (const SpriteSet* chain = mChainSprites[a].get()) {
             for (int i = 0; i < CHAIN_LINKS; ++i) {
-                const int32_t x = AddWrapped(arm.m_base.x, int64_t{i} * dx);
-                const int32_t y = AddWrapped(arm.m_base.y, int64_t{i} * dy);
+                const int32_t x = arm.m_base.x + i * dx;
+                const int32_t y = arm.m_base.y + i * dy;
                 chain->DrawScaled(cell, x, y, m_scale);
                 vlt::mMarkerHit |= chain->HitMarker(x, y, m_scale);
             }
@@ -178,11 +166,10 @@ void CBoss::DrawOverlays() {
             mHandSprites[a]->DrawHitRect(arm.m_tip.x, arm.m_tip.y, m_scale);
         }
         if (mActiveArm == a + 1 && mChainSprites[a]) {
-            const int32_t dx = AddWrapped(arm.m_tip.x, -int64_t{arm.m_base.x}) >> 3;
-            const int32_t dy = AddWrapped(arm.m_tip.y, -int64_t{arm.m_base.y}) >> 3;
+            const int32_t dx = (arm.m_tip.x - arm.m_base.x) >> 3;
+            const int32_t dy = (arm.m_tip.y - arm.m_base.y) >> 3;
             for (int i = 0; i < CHAIN_LINKS; ++i) {
-                mChainSprites[a]->DrawHitRect(AddWrapped(arm.m_base.x, int64_t{i} * dx),
-                                              AddWrapped(arm.m_base.y, int64_t{i} * dy), m_scale);
+                mChainSprites[a]->DrawHitRect(arm.m_base.x + i * dx, arm.m_base.y + i * dy, m_scale);
             }
         }
     }
@@ -255,9 +242,8 @@ bool CHomingShot::Update() {
     const int32_t limit = m_age < Param(P_HOMING_YOUNG) ? Param(P_HOMING_TURN) : Param(P_HOMING_TURN_OLD);
     m_angle = TurnLimited(m_angle, m_targetAngle, limit);
     // Both factors keep 8 fractional bits before a 32-bit product.
-    const auto speed = static_cast<uint32_t>(m_speed >> 8);
-    m_x += static_cast<int32_t>(static_cast<uint32_t>(CosFx(m_angle) >> 8) * speed);
-    m_y += static_cast<int32_t>(static_cast<uint32_t>(SinFx(m_angle) >> 8) * speed);
+    m_x += (CosFx(m_angle) >> 8) * (m_speed >> 8);
+    m_y += (SinFx(m_angle) >> 8) * (m_speed >> 8);
     if (Culled()) {
         return false;
     }

@@ -95,8 +95,8 @@ void CAttack16Seeker::Fly() {
     const auto vx = static_cast<int32_t>((speed * CosFx(m_angle)) >> 16);
     const auto vy = static_cast<int32_t>((speed * SinFx(m_angle)) >> 16);
     // It locks on when the marker's pixel lies on this frame's step, whether or not the sprite touched it.
-    const auto nx = static_cast<int32_t>(static_cast<uint32_t>(m_x) + static_cast<uint32_t>(vx));
-    const auto ny = static_cast<int32_t>(static_cast<uint32_t>(m_y) + static_cast<uint32_t>(vy));
+    const int32_t nx = m_x + vx;
+    const int32_t ny = m_y + vy;
     if (Between(vlt::mMarkerX, m_x >> 16, nx >> 16) && Between(vlt::mMarkerY, m_y >> 16, ny >> 16)) {
         m_x = vlt::mMarkerX << 16;
         m_y = vlt::mMarkerY << 16;

@@ -70,10 +70,6 @@ void PlaceSegments(int32_t head, int32_t scale, int32_t (&segment)[BODY_SEGMENTS
 void PlaceArmBases(const TrailPoint& segment1, int32_t s, TrailPoint* base0, TrailPoint* base1);
 // The muzzle of arm 1's hand: right of the tip when facing right (dir 0), else left of it.
 void HandMuzzle(bool facingRight, int32_t scale, int32_t* x, int32_t* y);
-// The angle from a 16.16 point to the marker.
-int MarkerAngleFrom(int32_t x, int32_t y);
-// acc + step, less loop once it reaches loop.
-int32_t StepLoop(int32_t acc, int32_t step, int32_t loop);
 
 class CBoss final : public CBossFrame {
 public:

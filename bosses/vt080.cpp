@@ -34,49 +34,45 @@ const UnitResources kResources =
 // What the reading code needs of the block. Waits, lengths, periods, lifetimes and the egg spacing are only
 // compared with a count (a period of 0 never comes), and the spray's debt is held in 64 bits, so they take
 // every value: a moment that never comes leaves the attack to the boss's attack ceiling, and the walker and
-// its eggs to the stage's end. Animation steps keep every phase inside its cells after one wrap; an egg's
-// step forward is never negative and its step back, repeated until the animation is below its end, is
+// its eggs to the stage's end. Looping animations take any step (the accumulator keeps inside its loop); an
+// egg's step forward is never negative and its step back, repeated until the animation is below its end, is
 // positive and no longer than the animation. Minions walk their speed through a wrapping budget, so any
-// speed walks (0 or below stands). Shots and shells are culled near the field, so their speeds are steps of
-// either sign (0 stands, a negative one flies backwards) up to what one step from there carries; a shell
-// leaves its box within a few steps, so the distance it counts stays small. The walker adds its speed to a
-// budget it spends in whole pixels: a negative speed would run the budget down for ever while it stands,
-// so its least speed is 0 (it stands until the stage ends), and its greatest keeps the budget in 32 bits.
-constexpr int32_t kWalkerSpeedMost = INT32_MAX - 0xFFFF;
+// speed walks (0 or below stands). Positions wrap in 32 bits: shots and shells are culled near the field, so
+// their speeds take any size and sign (0 stands, a negative one flies backwards), and the distance a shell
+// counts wraps likewise. The walker adds its speed to a wrapping budget it spends in whole pixels, at most a
+// field's width a frame: any speed walks (0 or below stands until the budget wraps).
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_BOSS_ANIM), // the accumulator stays inside its loop
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (WALK_CELLS << 16) - 1}, // as the boss's
+    AnyRule(P_MINION_ANIM), // as the boss's
     AnyRule(P_MINION_SPEED),
     AnyRule(P_A1_DELAY),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_END_TIMER),
     UnreadRule(8),
     AnyRule(P_A1_RATE),
-    StepRule(P_A1_SPEED), // culled near the field
+    AnyRule(P_A1_SPEED),
     AnyRule(P_A2_DELAY),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
-    StepRule(P_SHELL_SPEED), // culled near the field
-    {P_SHELL_ANIM, PARAM_COUNT,
-     (SHELL_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_SHELL_SPEED),
+    AnyRule(P_SHELL_ANIM), // as the boss's
     AnyRule(P_SHELL_RANGE),
-    StepRule(P_BURST_SPEED), // culled near the field
-    {P_BURST_ANIM, PARAM_COUNT,
-     (BURST_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_BURST_SPEED),
+    AnyRule(P_BURST_ANIM), // as the boss's
     AnyRule(P_A4_DELAY),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_WALK),
-    StepRule(P_A4_SPEED), // culled near the field
+    AnyRule(P_A4_SPEED),
     UnreadRule(26),
     AnyRule(P_A8_LENGTH),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_LAUNCH),
-    RangeRule(P_WALKER_SPEED, 0, kWalkerSpeedMost), // its budget: below 0 it runs down for ever
+    AnyRule(P_WALKER_SPEED),
     AnyRule(P_EGG_SPACING),
     AnyRule(P_WALKER_TURN),
     AnyRule(P_WALKER_LIFE),
@@ -84,7 +80,7 @@ const ParamRule kRules[] = {
     AtLeastRule(P_EGG_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     RangeRule(P_EGG_ANIM_BACK, 1, EGG_CELLS << 16), // repeated, it divides; longer, it steps below cell 0
     AnyRule(P_EGG_HATCH),
-    StepRule(P_EGG_SHOT_SPEED), // culled near the field
+    AnyRule(P_EGG_SHOT_SPEED),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

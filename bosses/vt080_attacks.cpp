@@ -49,6 +49,9 @@ const CPeriodicAttack::Timing kShellTiming{P_A2_LENGTH, P_A2_PERIOD, P_A2_DELAY}
 const CPeriodicAttack::Timing kFanTiming{P_A4_LENGTH, P_A4_PERIOD, P_A4_DELAY};
 
 constexpr int64_t kEggEnd = EGG_CELLS << 16;
+// The most whole pixels a walker walks in one frame, the field's width: a faster budget keeps the rest for
+// the frames after.
+constexpr int kWalkerStepsMost = 640;
 constexpr int kFanBullets = 17;
 constexpr int kFanStep = 64;
 constexpr int kBurstBullets = 5;
@@ -204,7 +207,7 @@ bool CAttack8Walker::Update() {
         return false;
     }
     m_moveAcc += Param(P_WALKER_SPEED);
-    while (m_moveAcc >= ONE) {
+    for (int steps = 0; steps < kWalkerStepsMost && m_moveAcc >= ONE; ++steps) {
         if (!Step()) {
             return false;
         }

@@ -62,12 +62,13 @@ const UnitResources kResources =
     UnitResourceTable("vt090", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: the periods it divides by and takes remainders of, the counts
-// it keeps arrays of, animation steps that stay inside their cells, age steps whose sums stay in 32 bits,
-// and the layers it adds tasks at. Frame counts that are only compared with an attack's or a mover's frame,
-// and end timers, take any value: one that never comes holds the attack until the boss's ceiling frees the
-// boss, or the mover until a bomb or the stage's clear erases it (0 acts on the first frame). The movers'
-// positions, the rings' radii and phases wrap in 32 bits as the game's sums do, and the speeds that are
-// summed are held to 32 bits, so that speeds, radii and spans of any value and sign are defined.
+// it keeps arrays of, animation steps that stay inside their cells, and the layers it adds tasks at. Age
+// steps take any value: an age that passes its last row, or wraps below 0, ends its mover. Frame counts that
+// are only compared with an attack's or a mover's frame, and end timers, take any value: one that never comes
+// holds the attack until the boss's ceiling frees the boss, or the mover until a bomb or the stage's clear
+// erases it (0 acts on the first frame). The movers' positions, the rings' radii and phases wrap in 32 bits
+// as the game's sums do, and the speeds that are summed are held to 32 bits, so that speeds, radii and spans
+// of any value and sign are defined.
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -75,15 +76,15 @@ const ParamRule kRules[] = {
     {P_ATTACK_MASK, PARAM_ANY},
     // 0 or below: none; more than the boss's minion array holds would index past it.
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY),
-    {P_BOSS_ANIM, PARAM_COUNT, BOSS_ANIM_LOOP - 1}, // the cell is the phase's whole part: one loop at most
+    AnyRule(P_BOSS_ANIM), // the accumulator stays inside its loop
     {P_IDLE_LIMIT, PARAM_ANY},
-    {P_MINION_ANIM, PARAM_COUNT, MINION_ANIM_LOOP - 1}, // likewise
+    AnyRule(P_MINION_ANIM), // likewise
     AnyRule(P_A1_LAST),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_LOOP_SPEED), // below 0 the loop runs backwards, mirrored through its launch point
     AnyRule(P_A1_FREE_SPEED),
     AtLeastRule(P_A1_FREE_TURN, 0), // the bounds of std::clamp
-    AgeStepRule(P_A1_MINE_AGE, 16),
+    AnyRule(P_A1_MINE_AGE),
     AnyRule(P_A1_MINE_HARM),
     AnyRule(P_A2_LAST),
     AnyRule(P_A2_PERIOD),
@@ -101,10 +102,10 @@ const ParamRule kRules[] = {
     // Turn limits clamp a turn of half a turn at most, and are negated: from 0 up (0: it flies straight).
     AtLeastRule(P_A2_TURN_SLOW, 0),
     AtLeastRule(P_A2_TURN, 0),
-    // The count toward the next aim drops by the period once it reaches it: below 1 it would climb on
-    // every frame, out of 32 bits.
-    AtLeastRule(P_A2_AIM_PERIOD, 1),
-    AgeStepRule(P_A2_MINE_AGE, 16),
+    // The count toward the next aim drops by the period once it reaches it: below 1 the emitter aims once,
+    // as it starts, and never again.
+    AnyRule(P_A2_AIM_PERIOD),
+    AnyRule(P_A2_MINE_AGE),
     AnyRule(P_A2_MINE_HARM),
     AnyRule(P_A4_CHARGE),
     AnyRule(P_A4_WAIT),
@@ -114,15 +115,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_PERIOD),
     // The attack ends on its last tail, number tails - 1 (0 or below: tails come until the ceiling).
-    RangeRule(P_A8_TAILS, INT32_MIN + 1, INT32_MAX),
+    AnyRule(P_A8_TAILS),
     AnyRule(P_A8_SPEED),
     // Points dropped from the path's end: below 0 the head would be read past the path.
     AtLeastRule(P_A8_PULL, 0),
-    AnyRule(P_A8_POP),               // 0 or below: an erased tail pops nothing and stays
-    AnyRule(P_A8_MARK),              // 0 or below: no point marked; 1.0 or more: every point
-    AtLeastRule(P_A8_TURN, 0),       // a turn limit, like the emitter's
-    AtLeastRule(P_A8_AIM_PERIOD, 1), // a count dropped by it, like the emitter's
-    AnyRule(P_A8_OUT),               // the path grows as the tail goes out; below 0 it never pulls back
+    AnyRule(P_A8_POP),         // 0 or below: an erased tail pops nothing and stays
+    AnyRule(P_A8_MARK),        // 0 or below: no point marked; 1.0 or more: every point
+    AtLeastRule(P_A8_TURN, 0), // a turn limit, like the emitter's
+    AnyRule(P_A8_AIM_PERIOD),  // a count dropped by it, like the emitter's (below 1: aims once)
+    AnyRule(P_A8_OUT),         // the path grows as the tail goes out; below 0 it never pulls back
     AnyRule(P_A16_LAST),
     AnyRule(P_A16_END_TIMER),
     AnyRule(P_A16_SECOND),
@@ -131,12 +132,12 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_SPEED),     // 0: the square stands until erased; below 0 it flies backwards
     AnyRule(P_A16_SPREAD),
     AnyRule(P_FLAME_HARM),
-    AgeStepRule(P_FLAME_AGE, FLAME_AGES),
-    AgeStepRule(P_SMOKE_AGE, SMOKE_AGES),
+    AnyRule(P_FLAME_AGE),
+    AnyRule(P_SMOKE_AGE),
     AnyRule(P_A32_LAST),
     AnyRule(P_A32_PERIOD),
     AnyRule(P_A32_END_TIMER),
-    StepRule(P_A32_SPEED), // a culled shot: 0 keeps it where it is, below 0 it flies backwards
+    AnyRule(P_A32_SPEED), // a culled shot: 0 keeps it where it is, below 0 it flies backwards
     // The rings: at a turn of 0 or below no arm ever grows; the attack runs on (the boss's ceiling frees the
     // boss) until the clear.
     AnyRule(P_A64_TURN),
@@ -160,9 +161,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A64_END_FRAME),
     AnyRule(P_A64_CARRIER_PERIOD),
     AnyRule(P_CARRIER_SPEED),
-    AtLeastRule(P_CARRIER_STAY, 0), // compared with a count from 0 (0: it goes as it arrives; below 0 never)
-    AnyRule(P_CARRIER_TRAVEL),      // below 1 it never stops, and its shots ride it until erased
-    {P_CHILD_ANIM, PARAM_COUNT, (CHILD_CELLS << 16) - 1}, // the cell, like the boss's
+    AnyRule(P_CARRIER_STAY),   // compared with a count from 0 (0: it goes as it arrives; below 0 never)
+    AnyRule(P_CARRIER_TRAVEL), // below 1 it never stops, and its shots ride it until erased
+    AnyRule(P_CHILD_ANIM),     // like the boss's
     // A homed shot is culled once it has come back onto the field and left it again: one that never comes
     // back flies on until erased.
     AnyRule(P_CHILD_SPEED),
@@ -174,16 +175,17 @@ const ParamRule kRules[] = {
     AnyRule(P_A128_WAIT),
     AnyRule(P_A128_FIRING),
     AnyRule(P_A128_END_TIMER),
-    // A cluster's place in its cycle is the launch frame's remainder of move + pause: a move from 1 and a
-    // pause from 0 keep the divisor from 0, and both counts end.
-    AtLeastRule(P_CLUSTER_MOVE, 1),
-    AtLeastRule(P_CLUSTER_PAUSE, 0),
+    // A cluster's place in its cycle is the launch frame's remainder of move + pause (in 64 bits; a cycle of
+    // 0 starts every cluster at the start of its move); a move or pause its count never meets goes on until
+    // an erase.
+    AnyRule(P_CLUSTER_MOVE),
+    AnyRule(P_CLUSTER_PAUSE),
     // A divisor whose quotient indexes the order of sources: below 1 it would index before it.
     AtLeastRule(P_A128_SOURCE_PERIOD, 1),
     {P_CLUSTER_LAYER, PARAM_LAYER},
     AnyRule(P_CLUSTER_SPEED),
     AnyRule(P_CLUSTER_LIFE), // below 0: it goes at its first new aim
-    AgeStepRule(P_A128_MINE_AGE, 12),
+    AnyRule(P_A128_MINE_AGE),
     AnyRule(P_A128_MINE_HARM),
     {P_BLOB_LAYER, PARAM_LAYER},
     AnyRule(P_BLOB_ANIM),             // its frame is read masked (below 0 it plays backwards)
@@ -192,9 +194,8 @@ const ParamRule kRules[] = {
     AnyRule(P_BLADE_SPEED),    // 0: the blades stand until erased; below 0 they fly backwards
     AnyRule(P_BLADE_SIDEWAYS), // below 0 the blade flies sideways until erased
     AnyRule(P_BLADE_SPIN),     // added to (or taken from) an angle in 32 unsigned bits
-    // Compared with a count from 0 (0: at once); below 0 the blades would stand for ever.
-    AtLeastRule(P_BLADE_PAUSE, 0),
-    AnyRule(P_SIDE_TURN_A), // the side blades' turn wraps in 32 unsigned bits
+    AnyRule(P_BLADE_PAUSE),    // compared with a count from 0: 0 at once, below 0 never (until an erase)
+    AnyRule(P_SIDE_TURN_A),    // the side blades' turn wraps in 32 unsigned bits
     AnyRule(P_SIDE_TURN_B),
     // Fields no code of the unit reads: held at 0.
     UnreadRule(7),

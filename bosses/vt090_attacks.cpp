@@ -63,15 +63,28 @@ const MineStyle kMine128{&mMineSprites128, P_A128_MINE_AGE, P_A128_MINE_HARM, 12
 
 // The path points a tail makes room for at its start; a longer path grows as it goes out.
 constexpr int64_t PATH_RESERVE = 1202;
+// The most points a tail's path keeps, a little over a minute of going out: every frame walks its path, so
+// a tail that goes out longer flies on without adding to it (and is pulled back along what it kept).
+constexpr int64_t PATH_MOST = 4096;
 
 // A 32-bit product that wraps as the game's does.
 int32_t Mul32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+    return a * b;
 }
 
 // (a >> 8) times (b >> 8): a 16.16 product kept in 32 bits.
 int32_t MulShifted(int32_t a, int32_t b) {
     return Mul32(a >> 8, b >> 8);
+}
+
+// One more frame toward the next aim: the count drops by the period once it reaches it. A period below 1
+// never brings the count back to 0: it stands past it, and the mover keeps the aim it has.
+void CountToAim(int32_t& counter, int32_t period) {
+    if (period < 1) {
+        counter = 1;
+    } else if (++counter >= period) {
+        counter -= period;
+    }
 }
 
 // A chip of the current level at the front of layer 3.
@@ -212,21 +225,21 @@ bool CAttack1Emitter::Update() {
     }
     if (m_free) {
         m_heading = WrapAngle(m_heading + m_turn);
-        m_x = AddWrapped(m_x, StepX(m_heading, Param(P_A1_FREE_SPEED)));
-        m_y = AddWrapped(m_y, StepY(m_heading, Param(P_A1_FREE_SPEED)));
+        m_x += StepX(m_heading, Param(P_A1_FREE_SPEED));
+        m_y += StepY(m_heading, Param(P_A1_FREE_SPEED));
         if (Outside(m_x, m_y, -80, -80, 719, 559)) {
             return false;
         }
     } else {
         m_phase = std::min(m_phase + 32, 2048);
         const int32_t loopSpeed = Param(P_A1_LOOP_SPEED);
-        m_u = AddWrapped(m_u, StepX(m_phase, loopSpeed));
-        m_v = AddWrapped(m_v, StepY(m_phase, loopSpeed));
+        m_u += StepX(m_phase, loopSpeed);
+        m_v += StepY(m_phase, loopSpeed);
         const int32_t c = CosFx(m_angle);
         const int32_t s = SinFx(m_angle);
         // The loop's sums wrap as its products do.
-        m_x = SubWrapped(AddWrapped(m_x0, MulShifted(c, m_u)), Mul32(MulShifted(s, m_v) >> 8, m_side >> 8));
-        m_y = AddWrapped(AddWrapped(m_y0, Mul32(MulShifted(c, m_v) >> 8, m_side >> 8)), MulShifted(s, m_u));
+        m_x = m_x0 + MulShifted(c, m_u) - Mul32(MulShifted(s, m_v) >> 8, m_side >> 8);
+        m_y = m_y0 + Mul32(MulShifted(c, m_v) >> 8, m_side >> 8) + MulShifted(s, m_u);
         const int32_t cosPhase = CosFx(m_phase);
         if (cosPhase != 0) {
             const auto bend = static_cast<int32_t>(
@@ -290,10 +303,7 @@ bool CAttack2Emitter::Update() {
         m_aim = AimAtMarker(m_x, m_y);
     }
     m_angle = ShortTurn(m_angle, m_aim, Param(m_phase == 1 ? P_A2_TURN_SLOW : P_A2_TURN), 2047);
-    const int32_t period = Param(P_A2_AIM_PERIOD);
-    if (++m_counter >= period) {
-        m_counter -= period;
-    }
+    CountToAim(m_counter, Param(P_A2_AIM_PERIOD));
     // Only the last phase culls: until then the emitter may fly far off the field, held to 32 bits.
     m_x = AddHeld(m_x, StepX(m_angle, m_speed));
     m_y = AddHeld(m_y, StepY(m_angle, m_speed));
@@ -357,8 +367,8 @@ CAttack4Block::CAttack4Block(int32_t x, int32_t y, int32_t angle)
       m_vy(StepY(m_angle, Param(P_A4_SPEED))) {}
 
 bool CAttack4Block::Update() {
-    m_x = AddWrapped(m_x, m_vx);
-    m_y = AddWrapped(m_y, m_vy);
+    m_x += m_vx;
+    m_y += m_vy;
     if (Outside(m_x, m_y, -128, -128, 767, 607)) {
         return false;
     }
@@ -404,12 +414,12 @@ bool CAttack8::Phase() {
 
 CAttack8Tail::CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index)
     : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_index(index), m_aim(AimAtMarker(x, y)),
-      m_capacity(int64_t{std::max(Param(P_A8_OUT), 0)} + 2) {
+      m_capacity(std::min<int64_t>(std::max(Param(P_A8_OUT), 0), PATH_MOST) + 2) {
     m_path.reserve(static_cast<size_t>(std::min<int64_t>(m_capacity, PATH_RESERVE)));
 }
 
 bool CAttack8Tail::Finish(uint32_t bit) const {
-    if (m_index == Param(P_A8_TAILS) - 1) {
+    if (m_index == int64_t{Param(P_A8_TAILS)} - 1) { // 0 or below: no tail is the last
         AddEndTimer(mUnit, Param(P_A8_END_TIMER), bit);
     }
     return false;
@@ -424,16 +434,13 @@ bool CAttack8Tail::Update() {
         m_frame = 0;
     }
     if (m_state == 0) {
-        const int32_t period = Param(P_A8_AIM_PERIOD);
-        if (++m_aimCounter >= period) {
-            m_aimCounter -= period;
-        }
+        CountToAim(m_aimCounter, Param(P_A8_AIM_PERIOD));
         if (m_aimCounter == 0) {
             m_aim = AimAtMarker(m_x, m_y);
         }
         m_angle = ShortTurn(m_angle, m_aim, Param(P_A8_TURN), 2047);
-        m_x = AddWrapped(m_x, MulShifted(CosFx(m_angle), Param(P_A8_SPEED)));
-        m_y = AddWrapped(m_y, MulShifted(SinFx(m_angle), Param(P_A8_SPEED)));
+        m_x += MulShifted(CosFx(m_angle), Param(P_A8_SPEED));
+        m_y += MulShifted(SinFx(m_angle), Param(P_A8_SPEED));
         // Held: a rate of 0 or below marks nothing, one of 1.0 or more marks every point.
         m_markAcc = Held32(int64_t{m_markAcc} + Param(P_A8_MARK));
         int32_t marked = 0;

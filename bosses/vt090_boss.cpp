@@ -1,3 +1,4 @@
+#include "bosses/unit_motion.h"
 #include "bosses/vt090_attacks.h"
 #include "bosses/vt090_unit.h"
 #include "play/boss_wander.h"
@@ -47,10 +48,7 @@ uint32_t CBoss::ChooseRandomMask() {
 }
 
 void CBoss::Animate() {
-    m_anim += Param(P_BOSS_ANIM);
-    if (m_anim >= BOSS_ANIM_LOOP) {
-        m_anim -= BOSS_ANIM_LOOP;
-    }
+    m_anim = StepLoop(m_anim, Param(P_BOSS_ANIM), BOSS_ANIM_LOOP);
 }
 
 int CBoss::BodyCell() const {
@@ -93,10 +91,7 @@ void CMinion::OnTimerOut() {
 }
 
 void CMinion::Animate() {
-    m_anim += Param(P_MINION_ANIM);
-    if (m_anim >= MINION_ANIM_LOOP) {
-        m_anim -= MINION_ANIM_LOOP;
-    }
+    m_anim = StepLoop(m_anim, Param(P_MINION_ANIM), MINION_ANIM_LOOP);
     m_facing = IfFacingRight(m_angle, 8);
 }
 

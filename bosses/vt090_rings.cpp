@@ -46,6 +46,12 @@ int32_t Lerp(int32_t from, int32_t to, int64_t t, int32_t span) {
     return static_cast<int32_t>((static_cast<int64_t>(to) - from) * t / span + from);
 }
 
+// Whether frame is a multiple of period (not 0): every frame is one of -1, which is not divided by, as
+// INT32_MIN by -1 traps.
+bool OnMultiple(int32_t frame, int32_t period) {
+    return period == -1 || frame % period == 0;
+}
+
 // An angle of 4096 per turn from a phase sum taken in 32 unsigned bits.
 int AngleOf32(uint32_t phase) {
     return static_cast<int>(phase & 0xFFFu);
@@ -149,11 +155,11 @@ bool CAttack16Emitter::Update() {
     const auto part = [](int64_t v, int64_t f) { return static_cast<int32_t>((v * f) >> 16); };
     // The moves wrap in 32 bits: a square of any side and speed is defined until its cull.
     if (m_corner == 3 && m_frame < spread) {
-        m_x = AddWrapped(AddWrapped(m_x, part(m_vx, c)), part(m_vy, s));
-        m_y = SubWrapped(AddWrapped(m_y, part(m_vy, s)), part(m_vx, c));
+        m_x += part(m_vx, c) + part(m_vy, s);
+        m_y += part(m_vy, s) - part(m_vx, c);
     } else if (m_corner == 0 && m_frame < spread) {
-        m_x = SubWrapped(AddWrapped(m_x, part(m_vx, c)), part(m_vy, s));
-        m_y = AddWrapped(AddWrapped(m_y, part(m_vy, s)), part(m_vx, c));
+        m_x += part(m_vx, c) - part(m_vy, s);
+        m_y += part(m_vy, s) + part(m_vx, c);
     } else {
         if (m_ex == 1 && m_frame > spread) {
             if (m_corner == 0 && m_wave == 0) {
@@ -169,8 +175,8 @@ bool CAttack16Emitter::Update() {
                 Head(mTurnAngle);
             }
         }
-        m_x = AddWrapped(m_x, m_vx);
-        m_y = AddWrapped(m_y, m_vy);
+        m_x += m_vx;
+        m_y += m_vy;
     }
     ++m_frame;
     if (Outside(m_x, m_y, -80, -80, 719, 559)) {
@@ -256,10 +262,10 @@ bool CAttack64::Phase() {
         const int32_t spin = Param(P_A64_FLY_SPIN);
         const int32_t grow = Param(P_A64_FLY_RADIUS) >> 16;
         for (int i = 0; i < RING_ARMS; ++i) {
-            m_armsA[i].angle = AngleOf32(static_cast<uint32_t>(AddWrapped(m_armsA[i].angle, spin)));
-            m_armsB[i].angle = AngleOf32(static_cast<uint32_t>(AddWrapped(m_armsB[i].angle, spin)));
-            m_radiusB[i] = AddWrapped(m_radiusB[i], grow);
-            m_radiusA[i] = SubWrapped(m_radiusA[i], grow);
+            m_armsA[i].angle = AngleOf32(static_cast<uint32_t>(m_armsA[i].angle + spin));
+            m_armsB[i].angle = AngleOf32(static_cast<uint32_t>(m_armsB[i].angle + spin));
+            m_radiusB[i] += grow;
+            m_radiusA[i] -= grow;
         }
         if (At(Param(P_A64_END_FRAME))) {
             AddEndTimer(mUnit, Param(P_A64_END_TIMER), EARN_RINGS);
@@ -274,7 +280,7 @@ bool CAttack64::Phase() {
     if (m_state == 1) {
         m_phase = Held32(int64_t{m_phase} + Param(P_A64_TURN));
     } else if (m_state >= 2 && m_state <= 4) {
-        m_phase = AddWrapped(m_phase, Param(P_A64_TURN));
+        m_phase += Param(P_A64_TURN);
     }
     if (m_state == 1) {
         Open();
@@ -291,7 +297,7 @@ bool CAttack64::Phase() {
         m_frame = 0;
         SetBossMove(false);
         if (int32_t* speed = Speed()) {
-            *speed = static_cast<int32_t>(static_cast<uint32_t>(*speed) * 2u);
+            *speed *= 2;
         }
     }
     if (m_state == 5 && At(Param(P_A64_STATE5))) {
@@ -373,10 +379,8 @@ void CAttack64::PlaceArms() {
             m_armsB[i].angle = WrapAngle(b + 1024);
         }
         if (m_grow[i] == FULL) {
-            HitBlade(AddWrapped(m_centerX, m_armsA[i].x), AddWrapped(m_centerY, m_armsA[i].y),
-                     m_armsA[i].angle);
-            HitBlade(AddWrapped(m_centerX, m_armsB[i].x), AddWrapped(m_centerY, m_armsB[i].y),
-                     m_armsB[i].angle);
+            HitBlade(m_centerX + m_armsA[i].x, m_centerY + m_armsA[i].y, m_armsA[i].angle);
+            HitBlade(m_centerX + m_armsB[i].x, m_centerY + m_armsB[i].y, m_armsB[i].angle);
         }
     }
 }
@@ -387,8 +391,8 @@ void CAttack64::Draw() {
     }
     for (const Arm* ring : {m_armsB, m_armsA}) {
         for (int i = 0; i < RING_ARMS; ++i) {
-            mArmSprites->DrawScaled(AngleToHalfDirection(ring[i].angle, 6), AddWrapped(m_centerX, ring[i].x),
-                                    AddWrapped(m_centerY, ring[i].y), m_grow[i]);
+            mArmSprites->DrawScaled(AngleToHalfDirection(ring[i].angle, 6), m_centerX + ring[i].x,
+                                    m_centerY + ring[i].y, m_grow[i]);
         }
     }
     if (!HitDisplay() || !mArmMaskSprites) {
@@ -396,10 +400,10 @@ void CAttack64::Draw() {
     }
     for (int i = 0; i < RING_ARMS; ++i) {
         if (m_grow[i] == FULL) {
-            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsB[i].angle, 6),
-                                  AddWrapped(m_centerX, m_armsB[i].x), AddWrapped(m_centerY, m_armsB[i].y));
-            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsA[i].angle, 6),
-                                  AddWrapped(m_centerX, m_armsA[i].x), AddWrapped(m_centerY, m_armsA[i].y));
+            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsB[i].angle, 6), m_centerX + m_armsB[i].x,
+                                  m_centerY + m_armsB[i].y);
+            mArmMaskSprites->Draw(AngleToHalfDirection(m_armsA[i].angle, 6), m_centerX + m_armsA[i].x,
+                                  m_centerY + m_armsA[i].y);
         }
     }
 }
@@ -424,24 +428,24 @@ CAttack64Carrier::~CAttack64Carrier() {
 }
 
 bool CAttack64Carrier::Update() {
-    ++m_frame;
+    CountHeld(m_frame); // compared with the travel and the stay: one never met stays unmet
     if (m_state == 0) {
-        m_x = AddWrapped(m_x, m_vx);
-        m_y = AddWrapped(m_y, m_vy);
+        m_x += m_vx;
+        m_y += m_vy;
         if (m_frame == Param(P_CARRIER_TRAVEL)) {
             m_state = 1;
             m_frame = 0;
         }
     }
-    if (m_state == 1 && m_frame == Param(P_CARRIER_STAY)) {
+    if (m_state == 1 && m_frame == Param(P_CARRIER_STAY)) { // one below 0 is never met
         return false;
     }
     return true;
 }
 
 CAttack64Shot::CAttack64Shot(CAttack64Carrier* carrier, int32_t slot)
-    : m_parent(carrier), m_x(AddWrapped(carrier->m_x, kSlotX[slot & 3] * FULL)),
-      m_y(AddWrapped(carrier->m_y, kSlotY[slot & 3] * FULL)), m_angle(carrier->m_angle), m_slot(slot & 3) {}
+    : m_parent(carrier), m_x(carrier->m_x + kSlotX[slot & 3] * FULL),
+      m_y(carrier->m_y + kSlotY[slot & 3] * FULL), m_angle(carrier->m_angle), m_slot(slot & 3) {}
 
 CAttack64Shot::~CAttack64Shot() {
     if (m_parent) {
@@ -463,16 +467,16 @@ bool CAttack64Shot::Update() {
     const int32_t speed = Param(P_CHILD_SPEED);
     if (m_state == 0) {
         if (m_parent) {
-            m_x = AddWrapped(m_parent->m_x, kSlotX[m_slot] * FULL);
-            m_y = AddWrapped(m_parent->m_y, kSlotY[m_slot] * FULL);
+            m_x = m_parent->m_x + kSlotX[m_slot] * FULL;
+            m_y = m_parent->m_y + kSlotY[m_slot] * FULL;
         }
         // A carrier that has gone lets its shots go as if it had stopped.
         if (!m_parent || m_parent->m_state != 0) {
             Release();
         }
     } else if (m_state == 1) {
-        m_x = AddWrapped(m_x, StepX(m_angle, speed));
-        m_y = AddWrapped(m_y, StepY(m_angle, speed));
+        m_x += StepX(m_angle, speed);
+        m_y += StepY(m_angle, speed);
         if (m_frame == Param(P_CHILD_SPREAD)) {
             m_frame = 0;
             m_state = 2;
@@ -485,21 +489,18 @@ bool CAttack64Shot::Update() {
         if (m_state == 3 && Outside(m_x, m_y, -16, -16, 655, 495)) {
             return false;
         }
-        if (m_frame % Param(P_CHILD_AIM_PERIOD) == 0 && m_frame < Param(P_CHILD_AIM_FRAMES)) {
+        if (OnMultiple(m_frame, Param(P_CHILD_AIM_PERIOD)) && m_frame < Param(P_CHILD_AIM_FRAMES)) {
             m_aim = AimAtMarker(m_x, m_y);
         }
         m_angle = ShortTurn(m_angle, m_aim, Param(P_CHILD_TURN), 2048);
-        m_x = AddWrapped(m_x, StepX(m_angle, speed));
-        m_y = AddWrapped(m_y, StepY(m_angle, speed));
+        m_x += StepX(m_angle, speed);
+        m_y += StepY(m_angle, speed);
     }
     if (Erasing()) {
         SpawnShotChip(m_x, m_y, m_angle, Param(P_CHILD_CHIP_SPEED), false);
         return false;
     }
-    m_anim += Param(P_CHILD_ANIM);
-    if (m_anim >= (CHILD_CELLS << 16)) {
-        m_anim -= CHILD_CELLS << 16;
-    }
+    m_anim = StepLoop(m_anim, Param(P_CHILD_ANIM), CHILD_CELLS << 16);
     if (mChildSprites) {
         vlt::mMarkerHit |= mChildSprites->HitMarker(m_x, m_y, 0x10000);
     }
@@ -531,8 +532,9 @@ CAttack128::CAttack128()
 }
 
 void CAttack128::FireCluster() {
+    // The source's place in the order; a frame wrapped below 0 names none.
     const int32_t j = m_frame / Param(P_A128_SOURCE_PERIOD);
-    if (j > m_count || m_order[static_cast<size_t>(j)] == -1) {
+    if (j < 0 || j > m_count || m_order[static_cast<size_t>(j)] == -1) {
         return;
     }
     int32_t x = vlt::mBossX, y = vlt::mBossY;
@@ -569,7 +571,7 @@ bool CAttack128::Update() {
         AddEndTimer(mUnit, Param(P_A128_END_TIMER), 0);
         return false;
     }
-    if (m_frame % Param(P_A128_BLADE_PERIOD) == 0) {
+    if (OnMultiple(m_frame, Param(P_A128_BLADE_PERIOD))) {
         const int layer = Param(P_BLADE_LAYER);
         AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 0), layer, 0);
         AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 1), layer, 0);
@@ -585,7 +587,8 @@ CAttack128Cluster::CAttack128Cluster(int32_t x, int32_t y, int32_t angle, int32_
     : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_vx(StepX(m_angle, Param(P_CLUSTER_SPEED))),
       m_vy(StepY(m_angle, Param(P_CLUSTER_SPEED))), m_life(life) {
     const int32_t move = Param(P_CLUSTER_MOVE);
-    const int64_t r = frame % (int64_t{move} + Param(P_CLUSTER_PAUSE)); // a cycle of at least 1
+    const int64_t cycle = int64_t{move} + Param(P_CLUSTER_PAUSE);
+    const int64_t r = cycle == 0 ? 0 : frame % cycle; // a cycle of 0 frames starts at its move
     m_state = r < move ? 0 : 1;
     m_counter = static_cast<int32_t>(r < move ? r : r - move);
 }
@@ -595,8 +598,8 @@ bool CAttack128Cluster::Update() {
         return false;
     }
     if (m_state == 0) {
-        m_x = AddWrapped(m_x, m_vx);
-        m_y = AddWrapped(m_y, m_vy);
+        m_x += m_vx;
+        m_y += m_vy;
         if (m_counter != Param(P_CLUSTER_MOVE)) {
             AddPlayTask(std::make_unique<CAttack128Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
         } else {
@@ -618,7 +621,7 @@ bool CAttack128Cluster::Update() {
     if (m_life > INT32_MIN) {
         --m_life; // a life used up stays used up
     }
-    ++m_counter;
+    CountHeld(m_counter); // compared with the move and the pause: one it never meets stays unmet
     return true;
 }
 
@@ -627,7 +630,7 @@ bool CAttack128Blob::Update() {
         MineBurst(m_x, m_y);
         return false;
     }
-    m_anim = AddWrapped(m_anim, Param(P_BLOB_ANIM)); // its frame is read masked
+    m_anim += Param(P_BLOB_ANIM); // its frame is read masked
     if (m_anim >= (BLOB_FRAMES << 16)) {
         m_anim -= BLOB_FRAMES << 16;
     }
@@ -653,13 +656,13 @@ void CAttack128Blob::Draw() {
 
 bool CBlade::Fly() {
     const int32_t speed = Param(P_BLADE_SPEED);
-    m_x = AddWrapped(m_x, StepX(m_angle, speed));
-    m_y = AddWrapped(m_y, StepY(m_angle, speed));
+    m_x += StepX(m_angle, speed);
+    m_y += StepY(m_angle, speed);
     return !Outside(m_x, m_y, -320, -320, 959, 799);
 }
 
 bool CBlade::CountAndHit() {
-    ++m_counter;
+    CountHeld(m_counter); // compared with the sideways flight and the pause: one never met stays unmet
     HitBlade(m_x, m_y, m_angle);
     return true;
 }
@@ -675,8 +678,7 @@ bool CAttack128Blade::Update() {
     if (m_state == 0) {
         Fly(); // sideways: no cull until it flies on
         const int32_t spin = Param(P_BLADE_SPIN);
-        m_spin = AngleOf32(
-            static_cast<uint32_t>(m_mirror == 0 ? AddWrapped(m_spin, spin) : SubWrapped(m_spin, spin)));
+        m_spin = AngleOf32(static_cast<uint32_t>(m_mirror == 0 ? m_spin + spin : m_spin - spin));
         if (m_counter == Param(P_BLADE_SIDEWAYS)) {
             m_counter = 0;
             m_state = 1;
@@ -712,9 +714,7 @@ bool CAttack128SideBlade::Update() {
     }
     if (m_state == 0) {
         const int32_t turn = Param(m_kind == 0 || m_kind == 2 ? P_SIDE_TURN_A : P_SIDE_TURN_B);
-        const uint32_t acc = static_cast<uint32_t>(m_angleAcc);
-        const uint32_t step = static_cast<uint32_t>(turn);
-        m_angleAcc = static_cast<int32_t>(m_kind < 2 ? acc + step : acc - step);
+        m_angleAcc = m_kind < 2 ? m_angleAcc + turn : m_angleAcc - turn;
         m_angle = WrapAngle(m_angleAcc >> 16);
         if (m_counter == Param(P_BLADE_PAUSE)) {
             m_counter = 0;

@@ -57,104 +57,103 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt140", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: the periods it divides by or counts to, the turn steps and
-// lengths without which a beam, a crawler, a spark or a trail shot would never end, the attack 2 margin
-// that keeps its quadrant draw positive, and a walk that wraps inside its cells. Waits, holds and lengths
-// that are only compared with a frame count (the last pair's and missile's frames in 64 bits), the bar
-// wait and the end timers take any value: one never met holds its attack or its shot (the boss's ceiling
-// frees the boss). The crawlers' shot takes any step that its cull leaves in 32 bits, the minions'
-// bouncing shot half that (reversed at a wall, it stays within one step of its point). The missile's and
-// the bars' speeds take either sign, up to what their uncut flights carry (a bar is not culled on its way
-// in, only its approach limit ends it). The rest is held in ranges, each with its reason beside it.
-// A missile homes, uncut, for at most 1,003 sub-steps (past 1,000 it cruises), each at no more than its
-// greatest speed, from the field's surroundings; cruising, it is culled at its box.
-inline constexpr int32_t MISSILE_SPEED_MAX = (INT32_MAX - (2048 << 16)) / 1004;
+// What the reading code needs of the block: the divisor of the glide, the turn steps and lengths without
+// which a beam, a spark or a trail shot would never end, the attack 2 margin that keeps its quadrant draw
+// positive, cells a step keeps inside their sets, and the work of a frame. Waits, holds, periods (Every
+// never fires on 0; a negative one fires on its multiples) and lengths that are only compared with a frame
+// count (the last pair's and missile's frames in 64 bits), the bar wait and the end timers take any value:
+// one never met holds its attack or its shot (the boss's ceiling frees the boss). Positions wrap in 32
+// bits, so speeds, drops, rows and starts take any value and sign: the shots are culled near the field, a
+// bouncing shot turns back at its walls, a missile homes and cruises to its box, a bar comes on or its
+// approach limit ends it. Steps of cells read masked or clamped take any value. The rest is held in ranges,
+// each with its reason beside it.
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    {P_HEAD_ANIM, PARAM_COUNT, HEAD_LOOP - 1}, // one loop taken off keeps the head inside its cells
-    // The tail's cell is masked to its four cells: any step whose sum with a masked cell stays in 32 bits.
-    {P_TAIL_ANIM, PARAM_RANGE, INT32_MIN, INT32_MAX - 0x3FFFF},
+    AnyRule(P_HEAD_ANIM), // the accumulator stays inside its loop
+    AnyRule(P_TAIL_ANIM), // the tail's cell is masked to its four cells
     {P_IDLE_LIMIT, PARAM_ANY},
     // A minion's step brings its aim to the last cell (0 or below never would, nor end its walk's count)
     // and steps its walk no further than one wrap takes off; a wrap past the last cell holds that cell.
     {P_MINION_ANIM, PARAM_RANGE, 1, 1 << 16},
     {P_MINION_WALK, PARAM_RANGE, 1 << 16, INT32_MAX - (1 << 16)},
     AnyRule(P_MINION_SPEED), // walked through the shared wrapping budget: 0 or below stands
-    BouncingStepRule(P_BOUNCE_SPEED),
+    AnyRule(P_BOUNCE_SPEED),
     AnyRule(P_BOUNCE_FRAMES),
-    {P_BEAM_DROP, PARAM_RANGE, -(256 << 16), 256 << 16}, // the beam's points step on from the dropped start
+    AnyRule(P_BEAM_DROP), // the beam's points step on from the dropped start, in 64 bits, to the field's edge
     AnyRule(P_BEAM_CHARGE),
-    // The beam widens to its last cell and narrows below 0: 0 or below would never widen nor end it.
-    {P_BEAM_WIDTH_STEP, PARAM_RANGE, 1, INT32_MAX - (8 << 16) + 1},
+    // The beam widens to its last cell and narrows below 0: 0 or below would never widen nor end it (a step
+    // of 8.0 or more widens it at once, and one below can carry it no further).
+    AtLeastRule(P_BEAM_WIDTH_STEP, 1),
     AnyRule(P_BEAM_HOLD),
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_END_TIMER),
     AtLeastRule(P_TAIL_TURN, 0), // clamps a turn between -step and step; 0 never turns (the ceiling ends it)
-    AtLeastRule(P_A1_PERIOD, 1), // a divisor
+    AnyRule(P_A1_PERIOD),        // 0: no pairs; below 0 on its multiples
     AnyRule(P_A1_PAIRS),
     AnyRule(P_A1_SPREAD), // half of it is turned off the tail's angle and wrapped
-    // Crawling: whole pixels a frame while the gathered step reaches one (below 0 it would run out of 32
-    // bits); the chip an erased crawler leaves flies at that speed until its cull.
-    {P_CRAWL_SPEED, PARAM_RANGE, 0, PARAM_STEP_MAX},
-    // The flight goes pixel by pixel to the first wall and is culled after the frame's flight: below a
-    // pixel a frame its rounded steps can be nothing (the crawler would hang for ever).
-    {P_CRAWL_FLIGHT, PARAM_RANGE, 1 << 16, PARAM_STEP_MAX},
+    // Crawling: whole pixels a frame while the gathered step reaches one, at most a field's width a frame
+    // (the
+    // rest kept, wrapping; 0 or below stands until it wraps); the chip an erased crawler leaves flies at that
+    // speed until its cull.
+    AnyRule(P_CRAWL_SPEED),
+    // The flight goes pixel by pixel to the first wall, at most across the field's surroundings a frame, and
+    // is culled after the frame's flight: 0 or below never moves and never lands.
+    AnyRule(P_CRAWL_FLIGHT),
     AnyRule(P_CRAWL_LANDED),
     AnyRule(P_CRAWL_FRAMES),
-    AnyRule(P_CRAWL_RING_PERIOD),                              // 0: no rings
-    {P_SPARK_ANIM, PARAM_RANGE, 1, INT32_MAX - (8 << 16) + 1}, // a spark lives until its last cell
-    AnyRule(P_SPARK_PERIOD),                                   // 0: no sparks
-    StepRule(P_CRAWL_SHOT_SPEED),
-    // The shot's cell is taken modulo its eight cells: any step whose sum with such a cell stays in 32 bits.
-    {P_CRAWL_SHOT_ANIM, PARAM_RANGE, INT32_MIN + (8 << 16), INT32_MAX - (8 << 16) + 1},
+    AnyRule(P_CRAWL_RING_PERIOD), // 0: no rings
+    AtLeastRule(P_SPARK_ANIM, 1), // a spark lives until its last cell: below 1 it would never end
+    AnyRule(P_SPARK_PERIOD),      // 0: no sparks
+    AnyRule(P_CRAWL_SHOT_SPEED),
+    AnyRule(P_CRAWL_SHOT_ANIM), // taken modulo its eight cells, and the cell clamped
     AnyRule(P_A2_WAIT),
     AnyRule(P_A2_LAST),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
     {P_A2_MARGIN, PARAM_COUNT, 341}, // the quadrant's draw of 4096 - 12 x margin stays above 0
-    // The volley's angles are the base angle (within two turns) and a half turn off it with the spread.
-    {P_A2_SPREAD, PARAM_RANGE, -(INT32_MAX - (1 << 14)), INT32_MAX - (1 << 14)},
+    AnyRule(P_A2_SPREAD),            // the volley's angles wrap
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_MISSILES),
     AnyRule(P_A4_END_TIMER),
-    AtLeastRule(P_A4_PERIOD, 1), // a divisor
+    AnyRule(P_A4_PERIOD), // 0: no missiles; below 0 on its multiples
     AnyRule(P_A4_HOLD),
-    // A cruising missile speeds up to its highest speed and leaves.
-    // The missile's speeds of either sign (a negative one flies backwards); its gain while cruising any
-    // value down to a loss that one step from its box still carries (the sum in 64 bits, held at the top).
-    {P_MISSILE_START, PARAM_RANGE, -MISSILE_SPEED_MAX, MISSILE_SPEED_MAX},
-    {P_MISSILE_ACCEL, PARAM_RANGE, -MISSILE_SPEED_MAX, INT32_MAX},
-    {P_MISSILE_LOW, PARAM_RANGE, -MISSILE_SPEED_MAX, MISSILE_SPEED_MAX},
-    {P_MISSILE_HIGH, PARAM_RANGE, -MISSILE_SPEED_MAX, MISSILE_SPEED_MAX},
-    // A trail shot grows to its largest size and shrinks below 0: 0 or below would never end it.
-    {P_TRAIL_SIZE_STEP, PARAM_RANGE, 1, INT32_MAX - (TRAIL_SHOT_SIZES << 16) + 1},
+    // The missile's speeds of either sign (a negative one flies backwards); a cruising missile speeds up to
+    // its highest speed (the sum in 64 bits, held at the top) and leaves at its box.
+    AnyRule(P_MISSILE_START),
+    AnyRule(P_MISSILE_ACCEL),
+    AnyRule(P_MISSILE_LOW),
+    AnyRule(P_MISSILE_HIGH),
+    // A trail shot grows to its largest size and shrinks below 0: 0 or below would never end it (a step of
+    // its sizes or more grows it at once, and one below can carry it no further).
+    AtLeastRule(P_TRAIL_SIZE_STEP, 1),
     AnyRule(P_TRAIL_HOLD),
-    // Sub-steps in one frame's loop: many more, and a slow cruise flies its whole way inside one frame.
-    {P_MISSILE_STEPS, PARAM_RANGE, 1, 16},
+    // Sub-steps in one frame's loop, 0 or below none: at most 16, the work of a frame (each leaves a trail
+    // shot).
+    RangeRule(P_MISSILE_STEPS, INT32_MIN, 16),
     AnyRule(P_A8_WAIT),
     // The boss's scale lays its body along its trail: larger, it needs more trail than it keeps.
     {P_A8_SCALE_FROM, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
     {P_A8_SCALE_TO, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
     AtLeastRule(P_A8_GLIDE, 1), // a divisor
     AnyRule(P_A8_END_TIMER),
-    // The bars' speed bound counts their way in from 1,024 pixels off the screen.
-    {P_BAR_START_EVEN, PARAM_RANGE, -(1024 << 16), 1024 << 16},
-    {P_BAR_START_ODD, PARAM_RANGE, -(1024 << 16), 1024 << 16},
-    // The bars' speeds of either sign: 0 or one away from the screen waits for the approach limit.
-    {P_BAR_SPEED_0, PARAM_RANGE, -BAR_SPEED_MAX, BAR_SPEED_MAX},
-    {P_BAR_SPEED_1, PARAM_RANGE, -BAR_SPEED_MAX, BAR_SPEED_MAX},
-    // A row in whole pixels, taken to 16.16 in 32 bits.
-    {P_BAR_ROW_0 + 0, PARAM_RANGE, -32768, 32767},
-    {P_BAR_ROW_0 + 1, PARAM_RANGE, -32768, 32767},
-    {P_BAR_ROW_0 + 2, PARAM_RANGE, -32768, 32767},
-    {P_BAR_ROW_0 + 3, PARAM_RANGE, -32768, 32767},
-    {P_BAR_ROW_0 + 4, PARAM_RANGE, -32768, 32767},
-    {P_BAR_ROW_0 + 5, PARAM_RANGE, -32768, 32767},
-    {P_BAR_ROW_0 + 6, PARAM_RANGE, -32768, 32767},
-    {P_BAR_ROW_0 + 7, PARAM_RANGE, -32768, 32767},
+    AnyRule(P_BAR_START_EVEN),
+    AnyRule(P_BAR_START_ODD),
+    // The bars' speeds of either sign: 0 or one that never brings a bar onto the screen waits for the
+    // approach limit.
+    AnyRule(P_BAR_SPEED_0),
+    AnyRule(P_BAR_SPEED_1),
+    // A row in whole pixels, taken to 16.16 wrapping.
+    AnyRule(P_BAR_ROW_0 + 0),
+    AnyRule(P_BAR_ROW_0 + 1),
+    AnyRule(P_BAR_ROW_0 + 2),
+    AnyRule(P_BAR_ROW_0 + 3),
+    AnyRule(P_BAR_ROW_0 + 4),
+    AnyRule(P_BAR_ROW_0 + 5),
+    AnyRule(P_BAR_ROW_0 + 6),
+    AnyRule(P_BAR_ROW_0 + 7),
     // A kind-1 bar may wait any time: its approach limit counts from its first move.
     AnyRule(P_BAR_WAIT_1),
     AnyRule(P_BAR_REST_0),

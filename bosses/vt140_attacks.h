@@ -182,8 +182,5 @@ public:
 
 // A bar that has not come onto the screen within this many frames of moving ends.
 inline constexpr int32_t BAR_APPROACH_LIMIT = 3600;
-// The fastest bar: on its way in it moves up to one frame past its approach limit from a start within
-// 1,024 pixels, and stays in 32 bits.
-inline constexpr int32_t BAR_SPEED_MAX = (INT32_MAX - (1024 << 16)) / (BAR_APPROACH_LIMIT + 1);
 
 } // namespace vt140

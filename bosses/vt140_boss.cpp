@@ -87,10 +87,7 @@ const TrailPoint& CBoss::BodyPoint(int k) const {
 }
 
 void CBoss::Animate() {
-    m_anim += Param(P_HEAD_ANIM);
-    if (m_anim >= HEAD_LOOP) {
-        m_anim -= HEAD_LOOP;
-    }
+    m_anim = StepLoop(m_anim, Param(P_HEAD_ANIM), HEAD_LOOP);
     m_facing = IfFacingRight(m_angle, 7);
 }
 

@@ -18,6 +18,13 @@ namespace vt140 {
 
 namespace {
 
+// The most pixel steps of a crawler's flight in a frame: more than the diagonal of the field's surroundings
+// (672 x 512 pixels).
+constexpr int kFlightStepsMost = 1024;
+// The most pixels a crawler crawls in a frame, the field's width: a faster speed keeps the rest for the
+// frames after.
+constexpr int kCrawlStepsMost = 640;
+
 // Attacks 1 and 4 act from the tail, 2 and 8 from the head.
 template <class T, bool FromTail> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
     if (FromTail) {
@@ -158,7 +165,10 @@ bool CEdgeCrawler::Update() {
     }
     switch (m_phase) {
     case 0: { // flight, until a wall of the field
-        for (int32_t r = Param(P_CRAWL_FLIGHT); r > 0; r -= 0x10000) {
+        // A straight flight crosses the field's surroundings in fewer pixel steps than kFlightStepsMost: one
+        // that has not landed by then is outside them, and culled below.
+        int steps = 0;
+        for (int32_t r = Param(P_CRAWL_FLIGHT); r > 0 && steps < kFlightStepsMost; r -= 0x10000, ++steps) {
             const int64_t part = std::min<int32_t>(r, 0x10000);
             m_x += static_cast<int32_t>((part * CosFx(m_angle)) >> 16);
             m_y += static_cast<int32_t>((part * SinFx(m_angle)) >> 16);
@@ -189,7 +199,7 @@ bool CEdgeCrawler::Update() {
         [[fallthrough]];
     default: { // crawling
         m_moveAcc += Param(P_CRAWL_SPEED);
-        while (m_moveAcc >= 0x10000) {
+        for (int steps = 0; steps < kCrawlStepsMost && m_moveAcc >= 0x10000; ++steps) {
             m_moveAcc -= 0x10000;
             if (!StepOnWall(m_dir)) {
                 const int32_t a = static_cast<int32_t>(Random2(16));

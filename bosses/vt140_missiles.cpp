@@ -270,8 +270,8 @@ CSweepBar::CSweepBar(int index) : m_index(index & 7) {
 bool CSweepBar::Update() {
     if (vlt::mEraseState != 0) {
         // The chip flies on in the bar's direction at the bar's speed.
-        AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_vx <= 0 ? 2048 : 0, std::abs(m_vx)), CHIP_LAYER,
-                    1);
+        AddUnitTask(std::make_unique<CScoreChip>(m_x, m_y, m_vx <= 0 ? 2048 : 0, m_vx <= 0 ? -m_vx : m_vx),
+                    CHIP_LAYER, 1);
         const int32_t a = static_cast<int32_t>(Random2(16));
         const int32_t b = static_cast<int32_t>(Random2(16));
         AddUnitTask(std::make_unique<CBlast32>(m_x, m_y, 0, 0, (a + b + 15) << 10, m_vx, 0), BLAST_LAYER, 1);

@@ -114,8 +114,10 @@ TEST_P(SystemVtCase, TheBlockIsClampedOnLoadAndTheFightPlaysOn) {
     testing_support::HookRecorder hooks;
     ASSERT_NO_FATAL_FAILURE(StartStage(m_difficulty));
     // A record whose damaged words are values the game gives a meaning loads unchanged: a sparkle interval
-    // below 0 is a source that sheds nothing.
-    const bool kept = std::string(GetParam()) == "data-deep-unit15-word3--2147483647.bin";
+    // below 0 is a source that sheds nothing, and a shot speed of any size flies, wrapping, to its cull.
+    const std::string name = GetParam();
+    const bool kept =
+        name == "data-deep-unit15-word3--2147483647.bin" || name == "data-deep-unit6-word5-2147483647.bin";
     EXPECT_EQ(Logged("パラメータ["), !kept)
         << (kept ? "a value with a meaning is clamped" : "the clamp is not logged");
     log.clear();

@@ -276,7 +276,8 @@ TEST_F(Vt060Test, ABounceShotStartsInsideAndABombBurstsAfterTwoHundredPixels) {
 }
 
 // A shot steps its speed along its angle: a negative speed flies backwards and one of many pixels takes them
-// all in one step, and a bloom shot opens once it has counted 60 pixels of its speed (0 never counts).
+// all in one step, and a bloom shot opens once it has counted 60 pixels of its speed (0 never counts, a
+// negative speed counts away from it).
 TEST_F(Vt060Test, ShotsStepTheirSpeedsAsLoaded) {
     enum Shot { SPRAY, BOMB, BLOOM, RING, MINION };
     using Case = testing_support::ShotStepCase<Shot>;
@@ -287,6 +288,7 @@ TEST_F(Vt060Test, ShotsStepTheirSpeedsAsLoaded) {
         {"bomb of 90 pixels", BOMB, P_A2_BOMB_SPEED, 90 * ONE, {410, 500, 590}},
         {"bloom shot of 25 pixels", BLOOM, P_A3_SPEED, 25 * ONE, {345, 370, -1}},
         {"bloom shot standing", BLOOM, P_A3_SPEED, 0, {320, 320, 320}},
+        {"bloom shot backwards, never counting", BLOOM, P_A3_SPEED, -25 * ONE, {295, 270, 245}},
         {"ring shot backwards", RING, P_RING0_SPEED, -5 * ONE, {315, 310, 305}},
         {"minion shot of 30 pixels", MINION, P_MINION_SHOT_SPEED, 30 * ONE, {350, 380, 410}},
     };
@@ -359,22 +361,128 @@ TEST_F(Vt060Test, TheSprayTakesAnyHalfSpread) {
 }
 
 // While it bounces, a bullet faster than the screen is wide turns back at each look ahead, so it never
-// goes more than a step beyond the screen's edges, whichever way it flies.
-TEST_F(Vt060Test, ABouncingBulletOfAnySpeedStaysWithinAStepOfTheScreen) {
-    for (int32_t speed : {PARAM_STEP_MAX, -PARAM_STEP_MAX, 900 * ONE, -3 * ONE}) {
-        SCOPED_TRACE(speed);
-        UseParams({{P_A0_SPEED, speed}, {P_A0_BOUNCE_TIME, 100}});
-        EXPECT_EQ(Param(P_A0_SPEED), speed);
-        SeedRandom1(5);
+// goes more than a step beyond the screen's edges, whichever way it flies; once its bounce time is over its
+// first free step (wrapping at the greatest speeds) takes it off the screen, where it is removed.
+TEST_F(Vt060Test, ABouncingBulletOfAnySpeedStaysWithinAStepOfTheScreenThenLeaves) {
+    for (int32_t speed : {INT32_MAX, INT32_MIN, 900 * ONE, -3 * ONE}) {
+        for (uint32_t seed : {5u, 6u, 7u}) {
+            SCOPED_TRACE(testing::Message() << speed << " seed " << seed);
+            UseParams({{P_A0_SPEED, speed}, {P_A0_BOUNCE_TIME, 100}});
+            EXPECT_EQ(Param(P_A0_SPEED), speed);
+            SeedRandom1(seed);
+            CBounceShot shot(320 * ONE, 240 * ONE);
+            const int64_t reach = std::abs(int64_t{speed});
+            for (int frame = 0; frame <= 100; ++frame) {
+                ASSERT_TRUE(shot.Update()) << "frame " << frame + 1;
+                EXPECT_LE(std::abs(shot.m_x - int64_t{320 * ONE}), reach + 316 * ONE)
+                    << "frame " << frame + 1;
+                EXPECT_LE(std::abs(shot.m_y - int64_t{240 * ONE}), reach + 236 * ONE)
+                    << "frame " << frame + 1;
+            }
+            int free = 0;
+            while (free < 400 && shot.Update()) {
+                ++free;
+            }
+            EXPECT_LE(free, std::abs(speed) > 700 * ONE ? 1 : 400 - 1);
+            m_list.Clear();
+        }
+    }
+}
+
+// The bullets' and bombs' cells are read masked to their loops and the cross's size clamped to its bars, so
+// an animation step of any size or sign plays: a bullet's cell is its sum with the step, masked.
+TEST_F(Vt060Test, MaskedAndClampedAnimationStepsOfAnySizeKeepTheirCells) {
+    struct Case {
+        int field;
+        int32_t step;
+    };
+    const Case cases[] = {{P_A0_ANIM, INT32_MAX},      {P_A0_ANIM, INT32_MIN},    {P_A0_ANIM, -ONE},
+                          {P_A2_BOMB_ANIM, INT32_MAX}, {P_A2_BOMB_ANIM, -ONE},    {P_A2_BOMB_ANIM, 9 * ONE},
+                          {P_CROSS_ANIM, INT32_MAX},   {P_CROSS_ANIM, INT32_MIN}, {P_CROSS_ANIM, 40 * ONE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " step " << c.step);
+        UseParams({{c.field, c.step}, {P_A0_BOUNCE_TIME, 1000}, {P_A2_BOMB_SPEED, 0}});
+        ASSERT_EQ(Param(c.field), c.step);
+        if (c.field == P_CROSS_ANIM) {
+            CCrossBlast cross(320 * ONE, 240 * ONE);
+            int updates = 0;
+            while (updates < 200 && cross.Update()) {
+                ++updates;
+            }
+            EXPECT_EQ(updates, 120);
+            continue;
+        }
+        const uint32_t mask = c.field == P_A0_ANIM ? 0x3FFFF : 0x7FFFF;
         CBounceShot shot(320 * ONE, 240 * ONE);
-        const int64_t reach = std::abs(int64_t{speed});
-        for (int frame = 0; frame < 20; ++frame) {
-            ASSERT_TRUE(shot.Update()) << "frame " << frame + 1;
-            EXPECT_LE(std::abs(shot.m_x - int64_t{320 * ONE}), reach + 316 * ONE) << "frame " << frame + 1;
-            EXPECT_LE(std::abs(shot.m_y - int64_t{240 * ONE}), reach + 236 * ONE) << "frame " << frame + 1;
+        CBomb bomb(320 * ONE, 240 * ONE, 0);
+        uint32_t anim = 0;
+        for (int frame = 1; frame <= 5; ++frame) {
+            anim = (anim + static_cast<uint32_t>(c.step)) & mask;
+            if (c.field == P_A0_ANIM) {
+                ASSERT_TRUE(shot.Update());
+                EXPECT_EQ(static_cast<uint32_t>(shot.m_anim), anim) << frame;
+            } else {
+                ASSERT_TRUE(bomb.Update());
+                EXPECT_EQ(static_cast<uint32_t>(bomb.m_anim), anim) << frame;
+            }
         }
         m_list.Clear();
     }
+}
+
+// The minion count is the block's, more than the kill list's room, up to the boss's capacity; 0 or below
+// is none.
+TEST_F(Vt060Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
+    struct Case {
+        int32_t value, loaded, minions;
+    };
+    for (const Case c : {Case{21, 21, 21}, Case{0, 0, 0}, Case{INT32_MIN, INT32_MIN, 0},
+                         Case{MINION_CAPACITY, MINION_CAPACITY, MINION_CAPACITY},
+                         Case{INT32_MAX, MINION_CAPACITY, MINION_CAPACITY}}) {
+        SCOPED_TRACE(c.value);
+        UseParams({{P_MINIONS, c.value}});
+        EXPECT_EQ(Param(P_MINIONS), c.loaded);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), c.minions);
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+        }
+        m_list.Clear();
+    }
+}
+
+// Attack 3's bloom shots go out at sixteen angle units a frame; the product wraps as an angle does, so an
+// attack whose length and firing time never come fires on past the 32-bit edge of that product.
+TEST_F(Vt060Test, TheBloomVolleysTurnOnPastTheEdgeOfTheirAngleProduct) {
+    UseParams({{P_MINIONS, 0}, {P_A3_LENGTH, INT32_MAX}, {P_A3_FIRE_TIME, INT32_MAX}, {P_A3_PERIOD, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    boss->m_timer = BOSS_ATTACK_CEILING;
+    const AttackRow& row = AttackRows()[3];
+    auto* attack = static_cast<CAttack3*>(row.mCreate(*boss, row).release());
+    m_list.Add(attack, ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    const int32_t first = (INT32_MAX >> 4) - 1; // its product with 16 is the last below the edge
+    attack->m_frame = first;
+    std::vector<int> angles;
+    std::set<int> seen;
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+        ASSERT_EQ(CountOf<CAttack3>(), 1);
+        std::set<int> volley;
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            auto* shot = dynamic_cast<CBloomShot*>(m_list.GetCurrent());
+            if (shot != nullptr && seen.insert(shot->m_angle).second) {
+                volley.insert(shot->m_angle);
+            }
+        }
+        ASSERT_EQ(volley.size(), 4u) << frame;
+        angles.push_back(*volley.begin());
+    }
+    // 16 x 134217726 ... 134217729: the volleys turn on by 16 across the product's wrap.
+    EXPECT_EQ(angles, (std::vector<int>{4064 - 1024 * 3, 4080 - 1024 * 3, 0, 16}));
 }
 
 TEST_F(Vt060Test, ALaserBouncesInsideTheScreenAndItsTrailFollowsThirtyFramesBehind) {
@@ -481,7 +589,7 @@ TEST_F(Vt060Test, ALaserOfAnyStepBouncesOnTheScreenAndEnds) {
         UseParams({{P_LASER_SPEED, c.speed}, {P_LASER_BOUNCE_TIME, c.bounce}});
         EXPECT_EQ(Param(P_LASER_BOUNCE_TIME), c.bounce);
         const int32_t loaded = Param(P_LASER_SPEED);
-        EXPECT_EQ(loaded, std::clamp(c.speed, -PARAM_STEP_MAX, PARAM_STEP_MAX));
+        EXPECT_EQ(loaded, c.speed);
         auto* laser = Add(new CLaser(320 * ONE, 240 * ONE, 300));
         for (int f = 0; f < c.bounce; ++f) {
             Frame();
@@ -494,7 +602,8 @@ TEST_F(Vt060Test, ALaserOfAnyStepBouncesOnTheScreenAndEnds) {
             Frame();
             ++after;
         }
-        EXPECT_LE(after, CLaser::LAG * (CLaser::POINTS - 1) + 2 + 640 * ONE / (std::abs(loaded) / 2));
+        EXPECT_LE(after,
+                  CLaser::LAG * (CLaser::POINTS - 1) + 2 + 640 * ONE / (std::abs(int64_t{loaded}) / 2));
         EXPECT_EQ(CountOf<CLaser>(), 0);
         m_list.Clear();
     }

@@ -471,10 +471,17 @@ TEST_F(Vt070Test, ShotsStepTheirSpeedsAsLoaded) {
         {"homing shot of 40 pixels", HOMING, P_SHOT_SPEED, 40 * kOne, {360, 400, 440}},
         {"fan shot of 30 pixels", FAN, P_A2_SHOT_SPEED, 30 * kOne, {350, 380, 410}},
         {"spread shot backwards", SPREAD, P_A4_SHOT_SPEED, -5 * kOne, {315, 310, 305}},
+        // The greatest steps wrap off the field and are culled there.
+        {"homing shot of the greatest speed", HOMING, P_SHOT_SPEED, INT32_MAX, {-1, 0, 0}},
+        {"homing shot of the least speed", HOMING, P_SHOT_SPEED, INT32_MIN, {-1, 0, 0}},
+        {"minion shot of the least speed", MINION, P_SHOT_SPEED, INT32_MIN, {-1, 0, 0}},
+        {"fan shot of the greatest speed", FAN, P_A2_SHOT_SPEED, INT32_MAX, {-1, 0, 0}},
+        {"spread shot of the least speed", SPREAD, P_A4_SHOT_SPEED, INT32_MIN, {-1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseParams({{c.field, c.speed}, {P_TRAIL_PERIOD, 0}});
+        ASSERT_EQ(Param(c.field), c.speed);
         vlt::mMarkerX = 600;
         vlt::mMarkerY = 100;
         const int32_t x = 320 * kOne;
@@ -523,6 +530,36 @@ TEST_F(Vt070Test, ASeekerStepsAnySpeedAndWrapsWhereItFliesOff) {
             EXPECT_EQ(seeker.m_x, c.x[frame]) << "frame " << frame + 1;
             EXPECT_EQ(seeker.m_y, 240 * kOne) << "frame " << frame + 1;
         }
+    }
+}
+
+// A flying seeker aims at the marker as it is launched and again every re-aim period; a period below 1
+// never brings its count back to 0, so it keeps its first aim, however long it flies.
+TEST_F(Vt070Test, ASeekerReaimsEachPeriodAndBelowOneAimsOnlyAtItsLaunch) {
+    struct Case {
+        int32_t reaim;
+        int firstReaim; // the frame the marker's move below is first followed; 0: never
+    };
+    for (const Case c : {Case{5, 5}, Case{1, 1}, Case{0, 0}, Case{-1, 0}, Case{INT32_MIN, 0}}) {
+        SCOPED_TRACE(c.reaim);
+        UseParams({{P_A16_REAIM, c.reaim}, {P_A16_SEEKER_SPEED, 0}, {P_A16_SEEKER_TURN, 0}});
+        ASSERT_EQ(Param(P_A16_REAIM), c.reaim);
+        vlt::mBossX = 100 * kOne;
+        vlt::mBossY = 240 * kOne;
+        vlt::mMarkerX = 300;
+        vlt::mMarkerY = 240;
+        CAttack16Seeker seeker;
+        EXPECT_EQ(seeker.m_targetAngle, 0);
+        vlt::mMarkerX = 100;
+        vlt::mMarkerY = 440; // straight below
+        int followed = 0;
+        for (int frame = 1; frame <= 3000 && followed == 0; ++frame) {
+            ASSERT_TRUE(seeker.Update());
+            if (seeker.m_targetAngle != 0) {
+                followed = frame;
+            }
+        }
+        EXPECT_EQ(followed, c.firstReaim);
     }
 }
 
@@ -852,6 +889,7 @@ TEST_F(Vt070Test, ThePunchReachesItsSpeedTimesItsExtensionAndComesHome) {
         {"away from the marker", -8, 24},
         {"far past the screen", 64, 1200},
         {"the greatest speed", INT32_MAX, 3},
+        {"the least speed", INT32_MIN, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -466,10 +466,18 @@ TEST_F(Vt080Test, ShotsStepTheirSpeedsAsLoaded) {
         {"burst bullet backwards", BURST, P_BURST_SPEED, -5 * kPixel, {315, 310, 305}},
         {"shell of 20 pixels", SHELL, P_SHELL_SPEED, 20 * kPixel, {340, 360, 380}},
         {"shell backwards", SHELL, P_SHELL_SPEED, -4 * kPixel, {316, 312, 308}},
+        // The greatest steps wrap off the field: culled, or burst.
+        {"spray shot of the greatest speed", SPRAY, P_A1_SPEED, INT32_MAX, {-1, 0, 0}},
+        {"fan shot of the least speed", FAN, P_A4_SPEED, INT32_MIN, {-1, 0, 0}},
+        {"egg shot of the least speed", EGG, P_EGG_SHOT_SPEED, INT32_MIN, {-1, 0, 0}},
+        {"burst bullet of the greatest speed", BURST, P_BURST_SPEED, INT32_MAX, {-1, 0, 0}},
+        {"burst bullet of the least speed", BURST, P_BURST_SPEED, INT32_MIN, {-1, 0, 0}},
+        {"shell of the least speed", SHELL, P_SHELL_SPEED, INT32_MIN, {-1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseParams({{c.field, c.speed}, {P_SHELL_RANGE, 1000 * kPixel}});
+        ASSERT_EQ(Param(c.field), c.speed);
         const int32_t x = 320 * kPixel;
         const int32_t y = 200 * kPixel;
         switch (c.shot) {
@@ -490,6 +498,45 @@ TEST_F(Vt080Test, ShotsStepTheirSpeedsAsLoaded) {
             break;
         }
     }
+}
+
+// A walker walks at most the field's width of whole pixels a frame (an egg every 20 here, the first after
+// 21), and keeps the
+// rest of its budget for the next frames; the budget wraps as a 32-bit sum does, so the greatest speed walks
+// a frame and stands the next while its budget comes back from below 0, and a negative one stands.
+TEST_F(Vt080Test, AWalkerOfAnySpeedWalksAtMostTheFieldsWidthAFrameAndKeepsTheRest) {
+    struct Case {
+        int32_t speed;
+        std::vector<int> eggs; // laid in each frame
+    };
+    const Case cases[] = {
+        {1000 << 16, {31, 32, 32, 32}},
+        {INT32_MAX, {31, 0, 32, 0}},
+        {INT32_MIN, {0, 0, 0, 0}},
+        {-1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        m_list.Clear();
+        UseParams({{P_WALKER_SPEED, c.speed}, {P_EGG_SPACING, 20}, {P_WALKER_TURN, 0}, {P_EGG_HATCH, -1}});
+        ASSERT_EQ(Param(P_WALKER_SPEED), c.speed);
+        auto* walker = new CAttack8Walker(200 << 16, 240 << 16, INT32_MAX);
+        m_list.Add(walker, SHOT_LAYER, 1, 0);
+        m_list.Flush();
+        std::vector<int> eggs;
+        int before = 0;
+        for (size_t frame = 0; frame < c.eggs.size(); ++frame) {
+            Frame();
+            ASSERT_EQ(CountOf<CAttack8Walker>(), 1);
+            const int now = CountOf<CAttack8Egg>();
+            eggs.push_back(now - before);
+            before = now;
+            EXPECT_GE(walker->m_x, 7 << 16);
+            EXPECT_LE(walker->m_x, 632 << 16);
+        }
+        EXPECT_EQ(eggs, c.eggs);
+    }
+    m_list.Clear();
 }
 
 // The walker spends its speed in whole pixels: a speed of 0 stands it where it was sent out; one of many

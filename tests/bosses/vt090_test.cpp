@@ -800,7 +800,175 @@ TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNe
     }
 }
 
+// A tail's path keeps at most 4,096 points (and the two it needs at its ends), however long it goes out, so
+// that a frame's walk over it stays short: going out longer, it flies on without adding to it, and it is
+// pulled back along what it kept.
+TEST_F(Vt090Test, ATailKeepsAtMostFourThousandPointsOfItsPathHoweverLongItGoesOut) {
+    for (const int32_t out : {100, 6000}) {
+        SCOPED_TRACE(out);
+        UseParams(
+            {{P_A8_OUT, out}, {P_A8_PULL, 1}, {P_A8_SPEED, 1 << 10}, {P_A8_TURN, 0}, {P_A8_MARK, 1 << 16}});
+        ASSERT_EQ(Param(P_A8_OUT), out);
+        CAttack8Tail tail(320 << 16, 240 << 16, 0, 0);
+        for (int f = 0; f <= out; ++f) {
+            ASSERT_TRUE(tail.Update()) << f;
+        }
+        EXPECT_EQ(tail.m_state, 1);
+        const int32_t kept = std::min(out + 1, 4096 + 2);
+        EXPECT_EQ(tail.m_length, kept);
+        int pulled = 0;
+        while (pulled < 10000 && tail.Update()) {
+            ++pulled;
+            ASSERT_EQ(tail.m_x, tail.m_path[static_cast<size_t>(tail.m_length)].x);
+        }
+        EXPECT_EQ(pulled, kept - 1);
+        m_list.Clear();
+    }
+}
+
+// A carrier goes as many frames after it stops as its stay says (0: as it stops); below 0 it never goes.
+TEST_F(Vt090Test, ACarriersStayBelowZeroNeverEnds) {
+    struct Case {
+        int32_t stay;
+        int32_t from; // its count as it stops
+        int goes;     // updates after the one it stops in; -1: never in 3,000
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{5, 0, 5}, Case{-1, 0, -1}, Case{INT32_MIN, INT32_MAX - 5, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.stay << " from " << c.from);
+        UseParams({{P_CARRIER_STAY, c.stay}, {P_CARRIER_TRAVEL, 1}});
+        ASSERT_EQ(Param(P_CARRIER_STAY), c.stay);
+        CAttack64Carrier carrier(320 << 16, 240 << 16, 0);
+        carrier.m_frame = 0;
+        const bool stopped = carrier.Update(); // its first frame of travel is its last
+        ASSERT_EQ(carrier.m_state, 1);
+        carrier.m_frame = c.from;
+        int goes = stopped ? -1 : 0;
+        for (int f = 1; f <= 3000 && goes < 0 && stopped; ++f) {
+            if (!carrier.Update()) {
+                goes = f;
+            }
+        }
+        EXPECT_EQ(goes, c.goes);
+        m_list.Clear();
+    }
+}
+
 // ---- Bit 128: the blades and the clusters --------------------------------------------------------------
+
+// A blade's pause and its side blades' turning time are compared with a count from 0: 0 ends them at once,
+// and below 0 they never end (until an erase), however long the blades stand: the count stops at its top.
+TEST_F(Vt090Test, ABladesPauseBelowZeroNeverEndsHoweverLongItStands) {
+    struct Case {
+        int32_t pause;
+        int32_t from; // the count the pause starts from
+        bool ends;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{3, 0, true}, Case{-1, 0, false},
+                         Case{INT32_MIN, INT32_MAX - 3, false}, Case{-1, INT32_MAX - 3, false}}) {
+        SCOPED_TRACE(testing::Message() << c.pause << " from " << c.from);
+        UseParams({{P_BLADE_PAUSE, c.pause}});
+        ASSERT_EQ(Param(P_BLADE_PAUSE), c.pause);
+        CAttack128Blade blade(320 << 16, 240 << 16, 0, 0);
+        blade.m_state = 1;
+        blade.m_counter = c.from;
+        CAttack128SideBlade side(320 << 16, 240 << 16, 0, 0);
+        side.m_counter = c.from;
+        for (int f = 0; f < 20; ++f) {
+            blade.Update();
+            side.Update();
+        }
+        EXPECT_EQ(blade.m_state == 2, c.ends);
+        EXPECT_EQ(side.m_state == 1, c.ends);
+        if (!c.ends) {
+            EXPECT_EQ(blade.m_x, 320 << 16);
+            EXPECT_EQ(blade.m_y, 240 << 16);
+        }
+        m_list.Clear();
+    }
+}
+
+// A cluster's move and pause take any value: a cycle of 0 frames (no move and no pause, or a pause that
+// takes the move back) starts each cluster at its move, and a move or pause its count never meets holds it
+// moving or standing until an erase.
+TEST_F(Vt090Test, AClusterWhoseMoveAndPauseMakeNoCycleStartsAtItsMove) {
+    struct Case {
+        int32_t move, pause;
+        int32_t state;    // as made, launched on frame 37
+        int32_t after[3]; // its state after 1, 10 and 400 updates
+    };
+    const Case cases[] = {
+        {0, 0, 1, {0, 0, 0}},                 // its pause of 0 ends at once, and a move of 0 never
+        {5, -5, 0, {0, 1, 1}},                // five frames of move, then a pause never met
+        {-3, 3, 1, {0, 0, 0}},                // r = 0 is past a move below 0: its count stands at the pause,
+                                              // which ends at once, and then it moves, never to stop
+        {INT32_MIN, INT32_MIN, 1, {1, 1, 1}}, // a cycle of -2^32 frames, 64 bits wide: a pause never met
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.move << " pause " << c.pause);
+        UseParams({{P_CLUSTER_MOVE, c.move}, {P_CLUSTER_PAUSE, c.pause}, {P_CLUSTER_LIFE, INT32_MAX}});
+        ASSERT_EQ(Param(P_CLUSTER_MOVE), c.move);
+        ASSERT_EQ(Param(P_CLUSTER_PAUSE), c.pause);
+        CAttack128Cluster cluster(320 << 16, 240 << 16, 0, Param(P_CLUSTER_LIFE), 37);
+        EXPECT_EQ(cluster.m_state, c.state);
+        int updates = 0;
+        for (int k = 0; k < 3; ++k) {
+            for (const int until = k == 0 ? 1 : k == 1 ? 10 : 400; updates < until; ++updates) {
+                ASSERT_TRUE(cluster.Update());
+            }
+            EXPECT_EQ(cluster.m_state, c.after[k]) << updates;
+        }
+        m_list.Clear();
+    }
+}
+
+// The homing emitter and the tails re-aim every aim period; a period below 1 aims once, as they start, and
+// never again, however long they fly.
+TEST_F(Vt090Test, AnEmittersAndATailsAimPeriodBelowOneAimsOnlyAtTheStart) {
+    struct Case {
+        int32_t period;
+        int first; // the update that first follows the marker's move; 0: never in 3,000
+    };
+    for (const Case c :
+         {Case{5, 5}, Case{1, 1}, Case{0, 0}, Case{-1, 0}, Case{INT32_MIN, 0}, Case{INT32_MIN + 1, 0}}) {
+        for (const bool tail : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (tail ? "tail" : "emitter") << " period " << c.period);
+            UseParams({{tail ? P_A8_AIM_PERIOD : P_A2_AIM_PERIOD, c.period},
+                       {P_A2_START_SPEED, 0},
+                       {P_A2_BRAKE, 0},
+                       {P_A2_LOW_SPEED, INT32_MIN}, // it brakes for ever, never culled
+                       {P_A8_SPEED, 0},
+                       {P_A8_OUT, -1},
+                       {P_A8_MARK, 0}});
+            ASSERT_EQ(Param(tail ? P_A8_AIM_PERIOD : P_A2_AIM_PERIOD), c.period);
+            vlt::mMarkerX = 600;
+            vlt::mMarkerY = 240;
+            std::unique_ptr<CTask> mover;
+            const int32_t* aim = nullptr;
+            if (tail) {
+                auto t = std::make_unique<CAttack8Tail>(320 << 16, 240 << 16, 0, 0);
+                aim = &t->m_aim;
+                mover = std::move(t);
+            } else {
+                auto e = std::make_unique<CAttack2Emitter>(320 << 16, 240 << 16, 0);
+                aim = &e->m_aim;
+                mover = std::move(e);
+                ASSERT_TRUE(mover->Update()); // its first aim
+            }
+            ASSERT_EQ(*aim, 0);
+            vlt::mMarkerX = 320;
+            vlt::mMarkerY = 470; // straight below
+            int first = 0;
+            for (int f = 1; f <= 3000 && first == 0; ++f) {
+                ASSERT_TRUE(mover->Update()) << f;
+                if (*aim != 0) {
+                    first = f;
+                }
+            }
+            EXPECT_EQ(first, c.first);
+            m_list.Clear();
+        }
+    }
+}
 
 TEST_F(Vt090Test, BladesFlySidewaysSpinningThenStandAndLeaveAlongTheAimTheirSideBladesAFrameLater) {
     const int32_t v = Param(P_BLADE_SPEED);
@@ -927,9 +1095,13 @@ TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
     AdoptParams(mUnit, Params(), zeros.data(), static_cast<uint32_t>(zeros.size() * 4), "vt090");
     // The idle limit is made at least 1, which would send the wind-up back to moving on its first frame.
     mUnit.mParamStore[P_IDLE_LIMIT] = 7200;
-    for (int index : {P_A2_AIM_PERIOD, P_A64_SWAP, P_CLUSTER_MOVE, P_A128_SOURCE_PERIOD}) {
+    for (int index : {P_A64_SWAP, P_A64_RADIUS_SPAN, P_A128_SOURCE_PERIOD}) {
         EXPECT_GE(Param(index), 1) << index;
     }
+    // An aim period of 0 aims once, and a cycle of no move and no pause starts every cluster at its move.
+    EXPECT_EQ(Param(P_A2_AIM_PERIOD), 0);
+    EXPECT_EQ(Param(P_CLUSTER_MOVE), 0);
+    EXPECT_EQ(Param(P_CLUSTER_PAUSE), 0);
     // Zeros that mean "never" are kept: no tail of bit 8 is ever the last, and a fly-out step of 0 holds
     // the rings of bit 64 where they stand; those two attacks run on (the boss's ceiling frees the boss).
     EXPECT_EQ(Param(P_A8_TAILS), 0);
@@ -947,6 +1119,48 @@ TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
         EXPECT_EQ(attacks(), std::set<int>{k});
         EXPECT_EQ(Until([&] { return attacks().empty(); }, 7200) >= 0, runOn.count(k) == 0);
         m_list.Clear();
+    }
+}
+
+// The spans and periods the rings, their shots and the blades divide by or take remainders of: 0 loads as 1
+// (the rings open and swap at once, the shots re-aim and the blades come every frame), and any other value
+// plays as it is, in 64 bits or as a remainder.
+TEST_F(Vt090Test, TheDivisorsOfTheRingsShotsAndBladesPlayEveryValueButZeroWhichLoadsAsOne) {
+    struct Case {
+        int field;
+        uint32_t attack;
+    };
+    const Case cases[] = {{P_A64_RADIUS_SPAN, ATTACK_RINGS},
+                          {P_A64_SWAP, ATTACK_RINGS},
+                          {P_CHILD_AIM_PERIOD, ATTACK_RINGS},
+                          {P_A128_BLADE_PERIOD, ATTACK_FREEZE}};
+    for (const Case& c : cases) {
+        for (const int32_t value : {0, 1, -1, INT32_MIN, INT32_MAX}) {
+            SCOPED_TRACE(testing::Message() << "field " << c.field << " = " << value);
+            UseParams({{c.field, value}, {P_CHILD_AIM_FRAMES, INT32_MAX}});
+            ASSERT_EQ(Param(c.field), value == 0 ? 1 : value);
+            MakeBoss();
+            Start(c.attack);
+            if (value == -1) {
+                // From the last frame before the counts' edge: INT32_MIN modulo -1 would trap.
+                for (CAttack128* freeze : All<CAttack128>()) {
+                    freeze->m_state = 1;
+                    freeze->m_frame = INT32_MAX - 3;
+                }
+            }
+            int state2 = -1;
+            for (int f = 0; f < 900; ++f) {
+                Frame();
+                const std::vector<CAttack64*> rings = All<CAttack64>();
+                if (state2 < 0 && !rings.empty() && rings[0]->m_state >= 3) {
+                    state2 = f;
+                }
+            }
+            if (c.attack == ATTACK_RINGS && value == 0) {
+                EXPECT_GE(state2, 0); // opened and swapping
+            }
+            m_list.Clear();
+        }
     }
 }
 

@@ -406,8 +406,11 @@ TEST_F(Vt140Test, BarsOfAnySpeedComeInOrEndAtTheirApproachLimit) {
     const Case cases[] = {
         {"kind 0 standing", 0, -(64 << 16), 0, false},
         {"kind 0 backwards", 0, -(64 << 16), -(3 << 16), false},
-        {"kind 1 the fastest away", 1, -(1024 << 16), BAR_SPEED_MAX, false},
-        {"kind 0 the fastest away", 0, 1024 << 16, BAR_SPEED_MAX, false},
+        {"kind 1 fast away", 1, -(1024 << 16), 8 << 16, false},
+        {"kind 0 fast away", 0, 1024 << 16, 8 << 16, false},
+        // Its place wraps: the greatest speeds hop it to and fro off the screen until the limit.
+        {"kind 0 the greatest speed away", 0, 1024 << 16, INT32_MAX, false},
+        {"kind 1 the least speed away", 1, -(1024 << 16), INT32_MIN, false},
         {"kind 1 backwards, in from the left", 1, -(64 << 16), -(2 << 16), true},
     };
     for (const Case& c : cases) {
@@ -518,24 +521,27 @@ TEST_F(Vt140Test, ACrawlerWhoseWallGoesAwayEndsWithoutABlast) {
     }
 }
 
-// The minions' bouncing shot and the crawlers' shot take any step that keeps their way in 32 bits until
-// they are culled. A bouncing shot faster than the field is wide turns back at every wall test, going to
-// and fro between two points, and its first straight step takes it out; a crawler shot of step 0 stays
-// where it is, one below 0 flies backwards, and one longer than the field leaves at once.
+// The minions' bouncing shot and the crawlers' shot take any step: their places wrap in 32 bits and they
+// are culled near the field. A bouncing shot faster than the field is wide turns back at the wall tests,
+// never more than a step from the field, and its free steps take it out within two (a step of half the
+// coordinates' range can wrap it back onto the field once); a crawler shot of step 0
+// stays where it is, one below 0 flies backwards, and one longer than the field leaves at once.
 TEST_F(Vt140Test, ShotsOfAnyStepFlyAsTheyAreGiven) {
-    UseParams({{P_BOUNCE_SPEED, INT32_MAX}, {P_BOUNCE_FRAMES, 8}});
-    const int32_t speed = Param(P_BOUNCE_SPEED);
-    ASSERT_GT(speed, 15000 << 16);
-    for (const int angle : {0, 1024, 2048, 3072}) {
-        SCOPED_TRACE(angle);
-        CBounceShot shot(320 << 16, 240 << 16, angle);
-        const int32_t x0 = shot.m_x, y0 = shot.m_y;
-        for (int f = 0; f <= 8; ++f) {
-            ASSERT_TRUE(shot.Update()) << f;
-            EXPECT_EQ(shot.m_x, f % 2 == 0 ? x0 + shot.m_vx : x0) << f;
-            EXPECT_EQ(shot.m_y, f % 2 == 0 ? y0 + shot.m_vy : y0) << f;
+    for (const int32_t speed : {INT32_MAX, INT32_MIN, 15000 << 16}) {
+        UseParams({{P_BOUNCE_SPEED, speed}, {P_BOUNCE_FRAMES, 8}});
+        ASSERT_EQ(Param(P_BOUNCE_SPEED), speed);
+        for (const int angle : {0, 1024, 2048, 3072, 300}) {
+            SCOPED_TRACE(testing::Message() << speed << " at " << angle);
+            CBounceShot shot(320 << 16, 240 << 16, angle);
+            for (int f = 0; f <= 8; ++f) {
+                ASSERT_TRUE(shot.Update()) << f;
+                EXPECT_LE(std::abs(int64_t{shot.m_x} - (320 << 16)), std::abs(int64_t{speed}) + (320 << 16))
+                    << f;
+                EXPECT_LE(std::abs(int64_t{shot.m_y} - (240 << 16)), std::abs(int64_t{speed}) + (240 << 16))
+                    << f;
+            }
+            EXPECT_FALSE(shot.Update() && shot.Update());
         }
-        EXPECT_FALSE(shot.Update());
     }
     struct Case {
         int32_t speed;
@@ -545,7 +551,7 @@ TEST_F(Vt140Test, ShotsOfAnyStepFlyAsTheyAreGiven) {
          {Case{0, -1}, Case{-(2 << 16), 168}, Case{2 << 16, 167}, Case{700 << 16, 0}, Case{INT32_MIN, 0}}) {
         SCOPED_TRACE(c.speed);
         UseParams({{P_CRAWL_SHOT_SPEED, c.speed}});
-        ASSERT_EQ(Param(P_CRAWL_SHOT_SPEED), c.speed == INT32_MIN ? -PARAM_STEP_MAX : c.speed);
+        ASSERT_EQ(Param(P_CRAWL_SHOT_SPEED), c.speed);
         CCrawlerShot shot(320 << 16, 240 << 16, 0);
         int updates = 0;
         while (updates < 500 && shot.Update()) {
@@ -554,6 +560,162 @@ TEST_F(Vt140Test, ShotsOfAnyStepFlyAsTheyAreGiven) {
         EXPECT_EQ(updates == 500 ? -1 : updates, c.updates);
         if (c.speed == 0) {
             EXPECT_EQ(shot.m_x, 320 << 16);
+        }
+    }
+}
+
+// A crawler flies pixel by pixel to the first wall on its way, whatever its flight a frame: the greatest
+// lands where a slow one does, in its first frame. A flight of 0 or below never moves and never lands. A
+// frame's flight is at most 1,024 pixels, more than any straight way across the field's surroundings, so a
+// crawler launched farther out than that is culled there.
+TEST_F(Vt140Test, ACrawlersFlightOfAnyLengthLandsOnTheFirstWallOrNeverMoves) {
+    field.Claim(300, 200, 340, 280);
+    struct Case {
+        int32_t flight;
+        int32_t startY; // whole pixels, straight above the rectangle's top edge
+        int frames;     // until it has landed, or -1: never lands in 300 frames; -2: culled
+    };
+    const Case cases[] = {{4 << 16, 100, 25},   {INT32_MAX, 100, 1},  {0, 100, -1},          {-1, 100, -1},
+                          {INT32_MIN, 100, -1}, {INT32_MAX, -700, 1}, {INT32_MAX, -1100, -2}};
+    int32_t landedY = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flight << " from " << c.startY);
+        UseParams({{P_CRAWL_FLIGHT, c.flight}, {P_CRAWL_LANDED, 1000}});
+        ASSERT_EQ(Param(P_CRAWL_FLIGHT), c.flight);
+        auto* crawler = new CEdgeCrawler(320 << 16, c.startY << 16, 1024, 0);
+        m_list.Add(crawler, SHOT_LAYER, 1, 0);
+        m_list.Flush();
+        int frames = -1;
+        for (int f = 1; f <= 300 && frames == -1; ++f) {
+            Frame();
+            if (CountOf<CEdgeCrawler>() == 0) {
+                frames = -2;
+            } else if (crawler->m_phase == 1) {
+                frames = f;
+            }
+        }
+        EXPECT_EQ(frames, c.frames);
+        if (frames > 0) {
+            if (landedY < 0) {
+                landedY = crawler->m_y;
+            }
+            EXPECT_EQ(crawler->m_y, landedY);
+            EXPECT_EQ(crawler->m_x, 320 << 16);
+        } else if (frames == -1) {
+            EXPECT_EQ(crawler->m_y, c.startY << 16);
+        }
+        m_list.Clear();
+    }
+}
+
+// A crawler crawls its speed in whole pixels, at most the field's width a frame, keeping the rest of its
+// budget, which wraps as a 32-bit sum does: round an outline of 1,380 pixels the greatest speed takes a frame
+// of 640 and stands the next while its budget comes back from below 0; 0 or below stands on the wall.
+TEST_F(Vt140Test, ACrawlerCrawlsAtMostTheFieldsWidthAFrameAndKeepsTheRest) {
+    field.Claim(100, 150, 540, 400); // outline 2 x (440 + 250)
+    struct Case {
+        int32_t speed;
+        int frames; // crawling frames until it is home, or -1: still standing after 100
+    };
+    for (const Case c : {Case{4 << 16, 344}, Case{1000 << 16, 3}, Case{INT32_MAX, 5}, Case{0, -1},
+                         Case{-1, -1}, Case{INT32_MIN, -1}}) {
+        SCOPED_TRACE(c.speed);
+        UseParams({{P_CRAWL_FLIGHT, 4 << 16},
+                   {P_CRAWL_LANDED, 1},
+                   {P_CRAWL_SPEED, c.speed},
+                   {P_CRAWL_FRAMES, INT32_MAX},
+                   {P_CRAWL_RING_PERIOD, 0},
+                   {P_SPARK_PERIOD, 0}});
+        ASSERT_EQ(Param(P_CRAWL_SPEED), c.speed);
+        auto* crawler = new CEdgeCrawler(320 << 16, 100 << 16, 1024, 0);
+        m_list.Add(crawler, SHOT_LAYER, 1, 0);
+        m_list.Flush();
+        ASSERT_GE(Until([&] { return crawler->m_phase == 2; }, 60), 0);
+        const int32_t x = crawler->m_x, y = crawler->m_y;
+        const int frames = Until([&] { return CountOf<CEdgeCrawler>() == 0; }, c.frames < 0 ? 100 : 400);
+        EXPECT_EQ(frames, c.frames < 0 ? -1 : c.frames - 1);
+        if (c.frames < 0) {
+            EXPECT_EQ(crawler->m_x, x);
+            EXPECT_EQ(crawler->m_y, y);
+        }
+        m_list.Clear();
+    }
+}
+
+// A missile takes its sub-steps a frame, each leaving a trail shot: none below 1 (it stands where it was
+// launched until an erase), and at most 16, the work of a frame.
+TEST_F(Vt140Test, AMissileTakesItsSubStepsAFrameNoneBelowOneAndAtMostSixteen) {
+    struct Case {
+        int32_t steps, loaded;
+    };
+    for (const Case c : {Case{3, 3}, Case{0, 0}, Case{-1, -1}, Case{INT32_MIN, INT32_MIN}, Case{16, 16},
+                         Case{INT32_MAX, 16}}) {
+        SCOPED_TRACE(c.steps);
+        UseParams({{P_MISSILE_STEPS, c.steps}, {P_MISSILE_START, 1 << 16}, {P_MISSILE_HIGH, 2 << 16}});
+        ASSERT_EQ(Param(P_MISSILE_STEPS), c.loaded);
+        auto* missile = new CHomingMissile(320 << 16, 100 << 16, 1024);
+        m_list.Add(missile, SHOT_LAYER, 1, 0);
+        m_list.Flush();
+        const int32_t x = missile->m_x, y = missile->m_y;
+        Frame();
+        ASSERT_EQ(CountOf<CHomingMissile>(), 1);
+        EXPECT_EQ(CountOf<CMissileTrailShot>(), std::max(c.loaded, 0));
+        if (c.loaded <= 0) {
+            for (int f = 0; f < 100; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(missile->m_x, x);
+            EXPECT_EQ(missile->m_y, y);
+            vlt::mEraseState = 1;
+            Frame();
+            vlt::mEraseState = 0;
+            EXPECT_EQ(CountOf<CHomingMissile>(), 0);
+        }
+        m_list.Clear();
+    }
+}
+
+// The pairs' and the missiles' periods are read by Every: 0 launches nothing and the attack ends as its
+// launching begins; a negative period launches on its multiples, and the last launch's frame, below 0, never
+// comes (the boss's ceiling frees the boss). Crawlers that never fly and missiles without sub-steps stay to
+// be counted.
+TEST_F(Vt140Test, ThePairAndMissilePeriodsOfZeroLaunchNothingAndNegativeOnesOnTheirMultiples) {
+    struct Case {
+        int32_t period;
+        int launches; // in 23 frames of launching
+        bool ends;
+    };
+    for (const int row : {0, 2}) {
+        for (const Case c : {Case{1, 3, true}, Case{0, 0, true}, Case{-5, 5, false}, Case{-1, 23, false},
+                             Case{INT32_MIN, 1, false}}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " period " << c.period);
+            const int field = row == 0 ? P_A1_PERIOD : P_A4_PERIOD;
+            UseParams({{field, c.period},
+                       {P_A1_PAIRS, 3},
+                       {P_A4_MISSILES, 3},
+                       {P_A1_WAIT, 0},
+                       {P_A4_WAIT, 0},
+                       {P_A4_HOLD, 0},
+                       {P_TAIL_TURN, 4096},
+                       {P_CRAWL_FLIGHT, 0},
+                       {P_MISSILE_STEPS, 0}});
+            ASSERT_EQ(Param(field), c.period);
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            const AttackRow& attackRow = AttackRows()[row];
+            m_list.Add(attackRow.mCreate(*boss, attackRow).release(), ATTACK_LAYER, 1, 0);
+            m_list.Flush();
+            for (int f = 0; f < 23; ++f) {
+                Frame();
+            }
+            if (row == 0) {
+                EXPECT_EQ(CountOf<CEdgeCrawler>(), 2 * c.launches);
+                EXPECT_EQ(CountOf<CAttack1>(), c.ends ? 0 : 1);
+            } else {
+                EXPECT_EQ(CountOf<CHomingMissile>(), c.launches);
+                EXPECT_EQ(CountOf<CAttack4>(), c.ends ? 0 : 1);
+            }
+            m_list.Clear();
         }
     }
 }

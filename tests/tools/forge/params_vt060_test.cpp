@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bosses/boss_frame.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt060.h"
 #include "play/mission.h"
@@ -35,14 +36,14 @@ TEST(Vt060ParamTable, EveryColumnHoldsTheRulesTheReadingCodeImplies) {
 
 TEST(Vt060ParamTable, TheGameCheckMakesZeroDivisorsAndRandomBoundsSafe) {
     std::vector<int32_t> values(P_FIELDS, 0);
-    values[P_MINIONS] = 99;
+    values[P_MINIONS] = MINION_CAPACITY + 1;
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt060");
     // The periods are tested as "never" below 1 and load as they are.
     EXPECT_EQ(values[P_A0_PERIOD], 0);
     EXPECT_EQ(values[P_A3_PERIOD], 0);
-    EXPECT_EQ(values[P_A1_SPREAD], 0); // attack 1 draws rand(2s), and below 1 from a bound of 1
-    EXPECT_EQ(values[P_MINIONS], 20);
+    EXPECT_EQ(values[P_A1_SPREAD], 0);             // attack 1 draws rand(2s), and below 1 from a bound of 1
+    EXPECT_EQ(values[P_MINIONS], MINION_CAPACITY); // the boss's minion array
     EXPECT_FALSE(log.Messages().empty());
 }
 

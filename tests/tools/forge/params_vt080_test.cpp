@@ -33,18 +33,22 @@ TEST(Vt080ParamTable, EveryColumnHoldsItsRulesAndTheGamesCheckChangesNothing) {
     }
 }
 
-// A turn period of 0 never turns the walker (the walker tests a period below 1 as never) and loads as it is.
-TEST(Vt080ParamTable, TheBlocksCheckCorrectsStepsPastTheirCellsAndKeepsAPeriodOfZero) {
+// A turn period of 0 never turns the walker (the walker tests a period below 1 as never) and loads as it is,
+// as do looping animation steps past their cells (the accumulator keeps inside its loop); the egg's step
+// back, which it divides by, is mended from 0.
+TEST(Vt080ParamTable, TheBlocksCheckKeepsLoopingStepsAndAPeriodOfZeroAndMendsTheEggsDivisor) {
     std::vector<int32_t> values = forge::Vt080Params(forge::VT080_NORMAL);
     values[P_WALKER_TURN] = 0;
     values[P_SHELL_ANIM] = 5 << 16;
     values[P_BOSS_ANIM] = -1;
+    values[P_EGG_ANIM_BACK] = 0;
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt080");
     EXPECT_EQ(values[P_WALKER_TURN], 0);
-    EXPECT_EQ(values[P_SHELL_ANIM], (5 << 16) - 1);
-    EXPECT_EQ(values[P_BOSS_ANIM], 0);
-    EXPECT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(values[P_SHELL_ANIM], 5 << 16);
+    EXPECT_EQ(values[P_BOSS_ANIM], -1);
+    EXPECT_EQ(values[P_EGG_ANIM_BACK], 1);
+    EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST(Vt080ParamTable, EasyIsGentlerAndHardHarderThanNormal) {
