@@ -214,7 +214,17 @@ protected:
 // narrowed away. It outlives its attack.
 class CAttack16Laser final : public CTask {
 public:
+    // The lasers that live at once, the work of a frame: each walks up to a screen's length of points a
+    // frame, and lives as long as its fields say. A laser past them is not started, as one that a full task
+    // list refuses. A forged attack has at most a dozen at once.
+    static constexpr int32_t CAPACITY = 32;
+    // The lasers living now.
+    static inline int32_t mLiving = 0;
+
     CAttack16Laser(int32_t x, int32_t y, int32_t angle);
+    ~CAttack16Laser() override;
+    CAttack16Laser(const CAttack16Laser&) = delete;
+    CAttack16Laser& operator=(const CAttack16Laser&) = delete;
     bool Update() override;
     void Draw() override;
 

@@ -3,6 +3,7 @@
 // their hits, the pods' target and turns, and the serpents' bounded trails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -228,14 +229,35 @@ void PlaceDrops(CAttack2Pool& pool, std::initializer_list<Drop> drops) {
 // many seconds load as they are, and only a divisor of 0 is taken to 1.
 TEST_F(Vt100Test, TurnsPastATurnAndLongDivisorsLoadAsGiven) {
     const std::pair<int, int32_t> kept[] = {
-        {P_A4_SPIN, 3 * 4096 + 5},   {P_A8_RING_TURN1, -9000}, {P_A8_FAN_TURN0, INT32_MAX - 4095},
-        {P_POD_ORBIT_TURN, -100000}, {P_A4_REMAKE, 50000},     {P_A4_SHOT_PERIOD, 50000},
-        {P_POOL_PERIOD, 50000},      {P_A8_GROW, 50000},       {P_A8_SHRINK, 50000},
-        {P_BEAM_WIDEN, 50000},       {P_BEAM_NARROW, 50000},   {P_A4_GROW, 50000},
-        {P_TRIGGER_SPREAD, 10000},   {P_A128_SPREAD, 10000},   {P_A1_OPEN, 50000},
-        {P_A2_OPEN, 50000},          {P_LASER_WIDEN, 1 << 24}, {P_LASER_NARROW, 1 << 24},
-        {P_LASER_CHIPS, 150},        {P_LASER_CHIPS, -1},      {P_SERPENT_SHOT_TURN, -9000},
-        {P_POD_WAIT, 50000},         {P_POD_WAIT_BEAM, 0},     {P_BEAM_HOLD, -1},
+        {P_A4_SPIN, 3 * 4096 + 5},
+        {P_A8_RING_TURN1, -9000},
+        {P_A8_FAN_TURN0, INT32_MAX},
+        {P_A8_RING_TURN2, INT32_MIN},
+        {P_SERPENT_CURVE, INT32_MAX},
+        {P_A4_SHOT_PERIOD, -5},
+        {P_A8_GROW, -1},
+        {P_BEAM_NARROW, INT32_MIN},
+        {P_POD_ORBIT_TURN, -100000},
+        {P_A4_REMAKE, 50000},
+        {P_A4_SHOT_PERIOD, 50000},
+        {P_POOL_PERIOD, 50000},
+        {P_A8_GROW, 50000},
+        {P_A8_SHRINK, 50000},
+        {P_BEAM_WIDEN, 50000},
+        {P_BEAM_NARROW, 50000},
+        {P_A4_GROW, 50000},
+        {P_TRIGGER_SPREAD, 10000},
+        {P_A128_SPREAD, 10000},
+        {P_A1_OPEN, 50000},
+        {P_A2_OPEN, 50000},
+        {P_LASER_WIDEN, 1 << 24},
+        {P_LASER_NARROW, 1 << 24},
+        {P_LASER_CHIPS, 150},
+        {P_LASER_CHIPS, -1},
+        {P_SERPENT_SHOT_TURN, -9000},
+        {P_POD_WAIT, 50000},
+        {P_POD_WAIT_BEAM, 0},
+        {P_BEAM_HOLD, -1},
         {P_POD_ORBIT, 50000},
     };
     for (const auto& [field, value] : kept) {
@@ -314,6 +336,37 @@ TEST_F(Vt100Test, PoolEmitsWhileTheBossAttacksAndLeavesOnceEmpty) {
     Until([&] { return CountOf<CAttack2Pool>() != 1; }, 3000);
     EXPECT_EQ(CountOf<CAttack2Pool>(), 0);
     EXPECT_EQ(mPool, nullptr);
+}
+
+// The pool's period divides its frame: one of either sign emits on the multiples of its size, and -1 (whose
+// remainder of the least frame traps) every frame like 1.
+TEST_F(Vt100Test, PoolPeriodsOfEitherSignEmitOnTheirMultiples) {
+    struct Case {
+        int32_t period;
+        int drops; // over 12 frames 0..11
+    };
+    const Case cases[] = {{5, 3}, {-5, 3}, {1, 12}, {-1, 12}, {INT32_MIN, 1}, {0, 12}};
+    uint32_t state = BS_ATTACK;
+    mBossState = &state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        UseParams({{P_POOL_PERIOD, c.period}, {P_POOL_EMIT_AGE, 0}, {P_POOL_SPEED, 0}});
+        ASSERT_EQ(Param(P_POOL_PERIOD), c.period == 0 ? 1 : c.period);
+        CAttack2Pool pool(320 << 16, 240 << 16);
+        for (int f = 0; f < 12; ++f) {
+            ASSERT_TRUE(pool.Update());
+        }
+        EXPECT_EQ(pool.m_count, c.drops);
+        // The least frame by -1.
+        pool.m_frame = INT32_MIN;
+        const int before = pool.m_count;
+        ASSERT_TRUE(pool.Update());
+        EXPECT_EQ(pool.m_count - before,
+                  c.period == 1 || c.period == -1 || c.period == 0 || c.period == INT32_MIN ? 1 : 0);
+        m_list.Clear();
+    }
+    mPool = nullptr;
+    mBossState = nullptr;
 }
 
 TEST_F(Vt100Test, PoolHoldsAtMostFiveHundredDropsAndErasedDropsTurnIntoChips) {
@@ -523,17 +576,18 @@ TEST_F(Vt100Test, AMinionsOwnShotEarnsItsBitWhateverThePlayersState) {
 
 TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
     // Three frames of one laser each; in the frame the second stage begins, the half left from the first
-    // joins its rate; then the rate rounded up in each of its three frames.
+    // joins its rate; then the rate rounded up in each of its three frames. The rate is held to four lasers
+    // a frame.
     struct Case {
         int32_t rate;
         int lasers;
     };
-    const Case cases[] = {{0, 4},        {-0x10000, 3}, {0x4000, 7},   {0x10000, 8},
-                          {0x18000, 11}, {0x58000, 27}, {INT32_MIN, 3}};
+    const Case cases[] = {{0, 4},        {-0x10000, 3}, {0x4000, 7},    {0x10000, 8},   {0x18000, 11},
+                          {0x38000, 19}, {0x58000, 20}, {INT32_MIN, 3}, {INT32_MAX, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 3}, {P_A16_SECOND, 4}, {P_A16_RATE, c.rate}});
-        ASSERT_EQ(Param(P_A16_RATE), c.rate);
+        ASSERT_EQ(Param(P_A16_RATE), std::min(c.rate, 4 << 16));
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         StartMask(*boss, ATTACK_LASERS);
@@ -970,13 +1024,14 @@ TEST_F(Vt100Test, ShotsFlyAtTheStepTheyAreGiven) {
         {P_A64_SHOT_SPEED, 20 << 16, 16},
         {P_MINION_SHOT_SPEED, INT32_MAX, 0},
         {P_A1_SPEED0, 0, -1},
+        {P_A1_SPEED1, INT32_MIN, 0},
         {P_A1_SPEED2, -(40 << 16), 8},
         {P_A4_SHOT_SPEED, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.speed));
         UseParams({{c.field, c.speed}});
-        EXPECT_EQ(Param(c.field), c.speed == INT32_MAX ? PARAM_STEP_MAX : c.speed);
+        EXPECT_EQ(Param(c.field), c.speed);
         const int32_t x = 320 << 16, y = 240 << 16;
         std::unique_ptr<CTask> shot;
         switch (c.field) {
