@@ -54,7 +54,8 @@ int WalkLimit(const POINT& step) {
 
 // A walk from (x, y) by step that can no longer come near the field: it is past the field's surroundings
 // (2,048 pixels about it) on a side the step leads away from or along. What it would draw from there on is
-// off the screen, and its points would run out of 32 bits.
+// off the screen until its points wrap round the 32-bit plane, which a long step does within the walk's
+// limit: the walk ends there, and so takes only the points that can show.
 bool WalksAway(int32_t x, int32_t y, const POINT& step) {
     constexpr int32_t kNear = 2048 << 16;
     return (x < -kNear && step.x <= 0) || (x > (640 << 16) + kNear && step.x >= 0) ||
