@@ -598,6 +598,20 @@ TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
     }
 }
 
+// Lasers that never end pile up: at most CAPACITY live at once, and those past them are not started (as
+// the ones a full list refuses). One that ends makes room for the next.
+TEST_F(Vt100Test, AtMostCapacityLasersLiveAtOnce) {
+    UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 100}, {P_A16_SECOND, 1}, {P_LASER_LINE, -1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    StartMask(*boss, ATTACK_LASERS);
+    Frames(60);
+    EXPECT_EQ(CountOf<CAttack16Laser>(), CAttack16Laser::CAPACITY);
+    EXPECT_EQ(CAttack16Laser::mLiving, CAttack16Laser::CAPACITY);
+    m_list.Clear();
+    EXPECT_EQ(CAttack16Laser::mLiving, 0);
+}
+
 // The firing rates are gathered into sums that fire a shot for each whole one: a rate of 0 or below fires
 // nothing, however long it gathers, and the least rate gathers without running out of 32 bits. The four
 // streams of the rings over their 21 stream frames, a commanded minion's window of three frames (its first
@@ -679,6 +693,18 @@ TEST_F(Vt100Test, ALaserHurtsWithTheWidestSetThroughItsHoldAndNeverOnceErased) {
         {"10 pixels beside it", 250, 0, 0, 0, 0},
         {"erased in the hold", 240, 90, 77, 89, 41}, // a chip on each of the 41 segments, all at once
     };
+    // A laser whose segments have no step stands on one point: erased, it sheds one chip.
+    {
+        UseParams({{P_LASER_CHIPS, 100}, {P_LASER_DRAW_STEP, 0}});
+        CAttack16Laser still(320 << 16, 240 << 16, 0);
+        vlt::mEraseState = 1;
+        ASSERT_TRUE(still.Update());
+        vlt::mEraseState = 0;
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CScoreChip>(), 1);
+        m_list.Clear();
+        UseParams({{P_LASER_CHIPS, 100}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vlt::mMarkerX = 500; // on the 30th hit point along the line

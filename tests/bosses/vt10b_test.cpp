@@ -1197,6 +1197,54 @@ TEST_F(Vt10bTest, TurnLimitsOfAnyValueTurnADartByTheirLimitWrapped) {
     }
 }
 
+// Nothing culls a dart or a seeker before it flies straight: its point and velocity wrap in 32 bits as the
+// game's sums do. A dart at the greatest speed straight ahead wraps round to the far side of its start; a
+// seeker's velocity steered on past the greatest value wraps to the least.
+TEST_F(Vt10bTest, MissilesNeverCulledMoveOnWrappingSums) {
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 100; // above: the dart does not face it
+    UseParams({{P_DART_SPEED, INT32_MAX},
+               {P_DART_BRAKE, 0},
+               {P_DART_SLOW, INT32_MIN},
+               {P_DART_TURN_FIRST, 0},
+               {P_DART_AGE, INT32_MAX},
+               {P_PUFF_RATE_A, 0},
+               {P_PUFF_RATE_B, 0}});
+    CDart dart(320 << 16, 240 << 16, 0);
+    ASSERT_TRUE(dart.Update());
+    EXPECT_EQ(dart.m_speed, INT32_MAX);
+    EXPECT_EQ(dart.m_x, static_cast<int32_t>((320u << 16) + 0x7FFFFFFFu)); // 32,448 pixels to the left
+    EXPECT_EQ(dart.m_y, 240 << 16);
+
+    vlt::mMarkerX = 600; // straight to the right
+    vlt::mMarkerY = 240;
+    UseParams({{P_SEEKER_SPEED, INT32_MAX}, {P_SEEKER_STEER, 1}, {P_PUFF_RATE_A, 0}, {P_PUFF_RATE_B, 0}});
+    CSeeker seeker(320 << 16, 240 << 16, 0);
+    ASSERT_EQ(seeker.m_vx, INT32_MAX);
+    ASSERT_TRUE(seeker.Update());
+    EXPECT_EQ(seeker.m_vx, INT32_MIN + 0xFFFF);
+    EXPECT_EQ(seeker.m_x, (320 << 16) + INT32_MIN + 0xFFFF);
+}
+
+// A bolt moves by one step for each whole pixel of its step a frame, at most CBolt::MOVES_MAX of them: a
+// longer step keeps the rest of its budget for the next frame. Its trail puffs at most four a frame.
+TEST_F(Vt10bTest, ABoltMovesAtMostItsLimitAFrameAndPuffsAtMostFour) {
+    UseParams({{P_BOLT_STEP, 100 << 16}, {P_BOLT_TRAIL_RATE, INT32_MAX}});
+    ASSERT_EQ(Param(P_BOLT_STEP), 100 << 16);
+    ASSERT_EQ(Param(P_BOLT_TRAIL_RATE), 4 << 16);
+    auto* bolt = new CBolt(20 << 16, 20 << 16);
+    bolt->m_tx = 600 << 16; // far: it does not arrive
+    bolt->m_ty = 20 << 16;
+    bolt->m_vx = 1 << 16;
+    bolt->m_vy = 0;
+    Add(bolt);
+    Frame();
+    EXPECT_EQ(bolt->m_x, (20 + CBolt::MOVES_MAX) << 16);
+    EXPECT_EQ(bolt->m_stepAcc, (100 - CBolt::MOVES_MAX) << 16);
+    EXPECT_EQ(CountOf<CPuff>() + CountOf<CSpark16>(), 4);
+    m_list.Clear();
+}
+
 // The spins of the cross and the star and the volley's turn load as they are and play as their value taken
 // modulo a whole turn: three turns and 16 steps as 16, the greatest value as one step back, the least as
 // none.
