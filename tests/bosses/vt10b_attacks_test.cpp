@@ -210,6 +210,35 @@ TEST_F(Vt10bForgedAttack, PhaseFourEndsTheStarOnceItsTrailsAreEmptyOrPassesIntoP
     }
 }
 
+// A star wider than the canvas holds (a radius past 200 pixels) stamps what lies on the canvas: each trail is
+// cut to the canvas, one wholly off it shows nothing, and the attack goes on.
+TEST_F(Vt10bForgedAttack, AStarTooWideForTheCanvasKeepsTheTrailsPartsOnIt) {
+    CBossFrame* boss = Begin();
+    ASSERT_NE(boss, nullptr);
+    mUnit.mParamStore[P_A4_RADIUS] = 400;
+    CAttack4* star = AddStar(*boss);
+    ASSERT_NO_FATAL_FAILURE(PlayStarTo(*star, 3, 5 * Param(P_A4_CAPTURE_PERIOD) + 1));
+    const CSurface& canvas = Canvas();
+    int shown = 0, hidden = 0;
+    for (int k = 0; k < STAR_MEMBERS; ++k) {
+        const RECT& cell = mTrailSprites[k]->Cell(0);
+        if (IsEmptyRect(cell)) {
+            ++hidden;
+            continue;
+        }
+        ++shown;
+        EXPECT_GE(cell.left, 0) << k;
+        EXPECT_GE(cell.top, 0) << k;
+        EXPECT_LE(cell.right, canvas.Width()) << k;
+        EXPECT_LE(cell.bottom, canvas.Height()) << k;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(Count<CAttack4>(), 1);
+    list.Clear();
+    Release();
+}
+
 // Entry 232 fades from white toward red and entry 233 to a grey of 40 over the spread's last frames, then
 // 232's red pulses between 167 and 0; each change reaches the display.
 TEST_F(Vt10bForgedAttack, TheFiguresEntriesFadeThenPulseFrameByFrame) {
