@@ -198,6 +198,10 @@ CAttack16Laser::~CAttack16Laser() {
     --mLiving;
 }
 
+int CAttack16Laser::WalkPoints(const POINT& step) {
+    return std::min(WalkLimit(step), static_cast<int>(POINTS / std::max(mLiving, 1)));
+}
+
 bool CAttack16Laser::Update() {
     const int32_t widths = Param(P_LASER_WIDTHS);
     switch (m_phase) {
@@ -236,7 +240,7 @@ bool CAttack16Laser::Update() {
     const int cell = AngleToDirection(m_angle, 6) & 31;
     const POINT step = Along(m_angle, Param(P_LASER_DRAW_STEP));
     int32_t x = m_x, y = m_y;
-    for (int n = 0, points = WalkLimit(step); n < points; ++n) {
+    for (int n = 0, points = WalkPoints(step); n < points; ++n) {
         x += step.x;
         y += step.y;
         if (m_erased == 1) {
@@ -256,7 +260,7 @@ bool CAttack16Laser::Update() {
         const POINT hit = Along(m_angle, Param(P_LASER_HIT_STEP));
         x = m_x;
         y = m_y;
-        for (int n = 0, points = WalkLimit(hit); n < points; ++n) {
+        for (int n = 0, points = WalkPoints(hit); n < points; ++n) {
             x += hit.x;
             y += hit.y;
             vlt::mMarkerHit |= mLaserSets[11]->HitMarker(x, y, 0x10000);
@@ -278,7 +282,7 @@ void CAttack16Laser::Draw() {
     }
     const POINT hit = Along(m_angle, Param(P_LASER_HIT_STEP));
     int32_t x = m_x, y = m_y;
-    for (int n = 0, points = WalkLimit(hit); n < points; ++n) {
+    for (int n = 0, points = WalkPoints(hit); n < points; ++n) {
         x += hit.x;
         y += hit.y;
         mLaserSets[11]->DrawHitRect(x, y, 0x10000);
