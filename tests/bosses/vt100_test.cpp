@@ -612,6 +612,30 @@ TEST_F(Vt100Test, AtMostCapacityLasersLiveAtOnce) {
     EXPECT_EQ(CAttack16Laser::mLiving, 0);
 }
 
+// The living lasers share the points of a frame's walks: an erased laser of 1-pixel segments sheds a chip on
+// each of its 148 points out to the screen's edge when alone, and only its share when 32 live.
+TEST_F(Vt100Test, LivingLasersShareTheWalksPoints) {
+    UseParams({{P_LASER_CHIPS, 100}, {P_LASER_DRAW_STEP, 1}});
+    struct Case {
+        int others;
+        int chips;
+    };
+    for (const Case c : {Case{0, 148}, Case{CAttack16Laser::CAPACITY - 1, CAttack16Laser::POINTS / 32}}) {
+        SCOPED_TRACE(c.others);
+        std::vector<std::unique_ptr<CAttack16Laser>> others;
+        for (int i = 0; i < c.others; ++i) {
+            others.push_back(std::make_unique<CAttack16Laser>(0, 0, 0));
+        }
+        CAttack16Laser laser(500 << 16, 240 << 16, 0);
+        vlt::mEraseState = 1;
+        ASSERT_TRUE(laser.Update());
+        vlt::mEraseState = 0;
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CScoreChip>(), c.chips);
+        m_list.Clear();
+    }
+}
+
 // The firing rates are gathered into sums that fire a shot for each whole one: a rate of 0 or below fires
 // nothing, however long it gathers, and the least rate gathers without running out of 32 bits. The four
 // streams of the rings over their 21 stream frames, a commanded minion's window of three frames (its first
