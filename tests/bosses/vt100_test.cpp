@@ -271,6 +271,31 @@ TEST_F(Vt100Test, TurnsPastATurnAndLongDivisorsLoadAsGiven) {
     EXPECT_EQ(Param(P_TRIGGER_SPREAD), 1);
 }
 
+// A ring's turn of any value plays as its remainder of a whole turn: the greatest value as one step back a
+// frame, the least as none.
+TEST_F(Vt100Test, RingTurnsOfAnyValuePlayAsTheirRemainder) {
+    const std::pair<int32_t, int32_t> alike[] = {{-1, INT32_MAX}, {0, INT32_MIN}, {16, 5 * 4096 + 16}};
+    for (const auto& [plain, whole] : alike) {
+        SCOPED_TRACE(whole);
+        std::vector<int32_t> angles[2];
+        for (int k = 0; k < 2; ++k) {
+            m_list.Clear();
+            UseParams({{P_A8_RING_TURN0, k == 0 ? plain : whole}});
+            ASSERT_EQ(Param(P_A8_RING_TURN0), k == 0 ? plain : whole);
+            CAttack8* rings = Launch<CAttack8>(ATTACK_RINGS);
+            ASSERT_NE(rings, nullptr);
+            for (int f = 0; f < 40 && FirstOn<CAttack8>(ATTACK_LAYER) == rings; ++f) {
+                angles[k].push_back(rings->m_ringAngle[0]);
+                Frame();
+            }
+        }
+        ASSERT_GT(angles[0].size(), 2u);
+        EXPECT_EQ(angles[0][1] != angles[0][2], plain != 0);
+        EXPECT_EQ(angles[0], angles[1]);
+    }
+    m_list.Clear();
+}
+
 TEST_F(Vt100Test, DropsThatMeetMergeBurstOrPassByTheirSizes) {
     struct Case {
         int sizeA, sizeB, ageB;
