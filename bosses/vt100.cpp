@@ -159,7 +159,7 @@ const ParamRule kRules[] = {
     NotZeroRule(P_A8_SHRINK), // a divisor of a phase's frame, in 64 bits
     AnyRule(P_LASER_WIDTHS),  // the drawn set is held to the twelve there are
     // A laser's life: a widening or narrowing of 0 or below, or a phase length never met, keeps it until the
-    // stage's clear (the lasers live at most LASER_CAPACITY at once).
+    // stage's clear (at most CAttack16Laser::CAPACITY live at once).
     AnyRule(P_LASER_WIDEN),
     AnyRule(P_LASER_NARROW),
     AnyRule(P_LASER_HOLD),
