@@ -47,9 +47,15 @@ void AddBeamChip(int32_t x, int32_t y) {
 // No walk along a line takes more points than this (a line that never meets the box ends here).
 constexpr int kWalkLimit = 4096;
 
+// The points a walk by step may take: a step of nothing stands on one point, which is all its points.
+int WalkLimit(const POINT& step) {
+    return step.x == 0 && step.y == 0 ? 1 : kWalkLimit;
+}
+
 // A walk from (x, y) by step that can no longer come near the field: it is past the field's surroundings
 // (2,048 pixels about it) on a side the step leads away from or along. What it would draw from there on is
-// off the screen, and its points would run out of 32 bits.
+// off the screen until its points wrap round the 32-bit plane, which a long step does within the walk's
+// limit: the walk ends there, and so takes only the points that can show.
 bool WalksAway(int32_t x, int32_t y, const POINT& step) {
     constexpr int32_t kNear = 2048 << 16;
     return (x < -kNear && step.x <= 0) || (x > (640 << 16) + kNear && step.x >= 0) ||
@@ -170,7 +176,7 @@ bool CAttack16::Phase() {
     // Whole lasers only: a fraction left over is dropped.
     while (gathered > 0) {
         const auto angle = static_cast<int32_t>(Random1(4096));
-        if (vlt::mTaskList) {
+        if (vlt::mTaskList && CAttack16Laser::mLiving < CAttack16Laser::CAPACITY) {
             AddTask<CAttack16Laser>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, angle);
         }
         gathered -= 0x10000;
@@ -184,7 +190,17 @@ bool CAttack16::Phase() {
     return true;
 }
 
-CAttack16Laser::CAttack16Laser(int32_t x, int32_t y, int32_t angle) : m_x(x), m_y(y), m_angle(angle) {}
+CAttack16Laser::CAttack16Laser(int32_t x, int32_t y, int32_t angle) : m_x(x), m_y(y), m_angle(angle) {
+    ++mLiving;
+}
+
+CAttack16Laser::~CAttack16Laser() {
+    --mLiving;
+}
+
+int CAttack16Laser::WalkPoints(const POINT& step) {
+    return std::min(WalkLimit(step), static_cast<int>(POINTS / std::max(mLiving, 1)));
+}
 
 bool CAttack16Laser::Update() {
     const int32_t widths = Param(P_LASER_WIDTHS);
@@ -224,7 +240,7 @@ bool CAttack16Laser::Update() {
     const int cell = AngleToDirection(m_angle, 6) & 31;
     const POINT step = Along(m_angle, Param(P_LASER_DRAW_STEP));
     int32_t x = m_x, y = m_y;
-    for (int n = 0; n < kWalkLimit; ++n) {
+    for (int n = 0, points = WalkPoints(step); n < points; ++n) {
         x += step.x;
         y += step.y;
         if (m_erased == 1) {
@@ -244,7 +260,7 @@ bool CAttack16Laser::Update() {
         const POINT hit = Along(m_angle, Param(P_LASER_HIT_STEP));
         x = m_x;
         y = m_y;
-        for (int n = 0; n < kWalkLimit; ++n) {
+        for (int n = 0, points = WalkPoints(hit); n < points; ++n) {
             x += hit.x;
             y += hit.y;
             vlt::mMarkerHit |= mLaserSets[11]->HitMarker(x, y, 0x10000);
@@ -266,7 +282,7 @@ void CAttack16Laser::Draw() {
     }
     const POINT hit = Along(m_angle, Param(P_LASER_HIT_STEP));
     int32_t x = m_x, y = m_y;
-    for (int n = 0; n < kWalkLimit; ++n) {
+    for (int n = 0, points = WalkPoints(hit); n < points; ++n) {
         x += hit.x;
         y += hit.y;
         mLaserSets[11]->DrawHitRect(x, y, 0x10000);
@@ -508,7 +524,7 @@ void CAttack32::Hits() {
             const POINT s = Along(m_pods[k].angle, start);
             const POINT step = Along(m_pods[k].angle, Param(P_BEAM_HIT_STEP));
             int32_t x = m_pods[k].x + s.x, y = m_pods[k].y + s.y;
-            for (int n = 0; n < kWalkLimit && InBeamBox(x, y); ++n) {
+            for (int n = 0, points = WalkLimit(step); n < points && InBeamBox(x, y); ++n) {
                 vlt::mMarkerHit |= mBeamSrcSet->HitMarker(x, y, 0x10000);
                 x += step.x;
                 y += step.y;
@@ -527,7 +543,7 @@ void CAttack32::Hits() {
         const auto jy = static_cast<int32_t>(Random1(16));
         int32_t y = m_pods[k].y + SinFx(a) * (jy + start);
         const POINT step = Along(a, Param(P_BEAM_CHIP_STEP));
-        for (int n = 0; n < kWalkLimit && InBeamBox(x, y); ++n) {
+        for (int n = 0, points = WalkLimit(step); n < points && InBeamBox(x, y); ++n) {
             AddBeamChip(x, y);
             x += step.x;
             y += step.y;
@@ -557,7 +573,7 @@ void CAttack32::Draw() {
             const POINT step = Along(a, Param(P_BEAM_DRAW_STEP));
             int32_t x = m_pods[k].x + s.x, y = m_pods[k].y + s.y;
             bool entered = false;
-            for (int n = 0; n < kWalkLimit; ++n) {
+            for (int n = 0, points = WalkLimit(step); n < points; ++n) {
                 const bool inside = InBeamBox(x, y);
                 if (entered && !inside) {
                     break;
@@ -578,7 +594,7 @@ void CAttack32::Draw() {
             const POINT s = Along(m_pods[k].angle, start);
             const POINT step = Along(m_pods[k].angle, Param(P_BEAM_HIT_STEP));
             int32_t x = m_pods[k].x + s.x, y = m_pods[k].y + s.y;
-            for (int n = 0; n < kWalkLimit && InBeamBox(x, y); ++n) {
+            for (int n = 0, points = WalkLimit(step); n < points && InBeamBox(x, y); ++n) {
                 mBeamSrcSet->DrawHitRect(x, y, 0x10000);
                 x += step.x;
                 y += step.y;

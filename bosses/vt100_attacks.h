@@ -214,7 +214,21 @@ protected:
 // narrowed away. It outlives its attack.
 class CAttack16Laser final : public CTask {
 public:
+    // The lasers that live at once, the work of a frame: each lives as long as its fields say. A laser past
+    // them is not started, as one that a full task list refuses. A forged attack has at most a dozen at once.
+    static constexpr int32_t CAPACITY = 32;
+    // The points the living lasers' walks of one kind (drawn segments, hit points) take a frame at most, the
+    // work of a frame, shared out evenly: a walk of whole-pixel steps from the field leaves the screen within
+    // about 830 points, so up to four lasers of any step walk out to the screen's edge, and a dozen of a
+    // forged block's steps (6 and 8 pixels, at most 140 points each) walk out well within their shares.
+    static constexpr int32_t POINTS = 4096;
+    // The lasers living now.
+    static inline int32_t mLiving = 0;
+
     CAttack16Laser(int32_t x, int32_t y, int32_t angle);
+    ~CAttack16Laser() override;
+    CAttack16Laser(const CAttack16Laser&) = delete;
+    CAttack16Laser& operator=(const CAttack16Laser&) = delete;
     bool Update() override;
     void Draw() override;
 
@@ -227,6 +241,8 @@ public:
 
 private:
     bool Hurts() const { return m_phase == 2 && m_erased == 0; }
+    // The points a walk by step may take: this laser's share of POINTS.
+    static int WalkPoints(const POINT& step);
 };
 
 // Bit 0x20: pods fly out, travel to a circle about the player's point, beam through it, turn about it and

@@ -118,8 +118,7 @@ bool CAttack2Pool::Update() {
     if (!mBossState || (*mBossState & BS_ATTACKING) == 0) {
         m_active = 0;
     }
-    const int32_t period = std::max(Param(P_POOL_PERIOD), 1);
-    if (m_frame % period == 0 && m_active == 1) {
+    if (Remainder(m_frame, Param(P_POOL_PERIOD)) == 0 && m_active == 1) {
         const int a = MarkerAngleFrom(m_x, m_y);
         const auto spread = static_cast<int32_t>(Random1(2048));
         if (AddDrop(m_x, m_y, WrapAngle(spread - 1024 + a), DROP_SIZES - 1)) {

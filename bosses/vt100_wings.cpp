@@ -347,14 +347,14 @@ bool CAttack4::Phase() {
             m_armAngle[k] = TurnedBy(m_armAngle[k], -static_cast<int64_t>(Param(P_A4_ARM_TURN)));
             offset[k] = {104 * CosFx(m_armAngle[k]), 104 * SinFx(m_armAngle[k])};
         }
-        const int32_t j = f % Param(P_A4_REMAKE);
+        const int32_t j = Remainder(f, Param(P_A4_REMAKE));
         if (j < ARMS) {
             MakeArm(j);
         }
         for (int k = 0; k < ARMS; ++k) {
             TrailStep(k, true, offset[k]);
         }
-        if (f % Param(P_A4_SHOT_PERIOD) == 1 && vlt::mTaskList) {
+        if (Remainder(f, Param(P_A4_SHOT_PERIOD)) == 1 && vlt::mTaskList) {
             AddTask<CAttack4Shot>(vlt::mTaskList, {SHOT_LAYER, 1, 0}, m_x, m_y);
         }
         if (At(Param(P_A4_TURN_FRAMES))) {

@@ -103,15 +103,12 @@ const UnitResources kResources =
     UnitResourceTable("vt10b", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: layers the list has, the divisors and random bounds it uses
-// (none 0), animation steps that keep a phase inside its cells, counts it loops over in one frame, a bolt
-// target distance that leaves points in the field and a bolt step that lands it on its point. Waits and
-// phase lengths that are only compared with the attack's frame, the periods of its repeats (none at 0),
-// end timers and sparkle intervals (none at 0 or below) take any value. The rates, the missiles' and the
-// lasers' motion, the cross's growth and the fans' spread are held in 32 bits by their own code, and the
-// puffs' and motes' lives and travels are summed in 64, so they take any value too. The rest is held where
-// its sums stay in 32 bits: the steps of the shots culled near the field (of either sign: 0 stands, a
-// negative one flies backwards), the points those shots leave from, the points only drawn, the star's
-// trails on their canvas, and the cell steps of things that end at their last cell.
+// (none 0), animation steps that keep a phase inside its cells, counts it loops over in one frame, and a
+// bolt target distance that leaves points in the field. Everything else takes any value: places, steps,
+// speeds, radii and turns wrap in 32 bits as the game's arithmetic does, and waits, phase lengths, ages,
+// fuses, end timers and sparkle intervals are only compared (one never met holds its thing until an erase,
+// the boss's ceiling or the stage's clear). The rates' sums are held at their least value (0 or below fires
+// none), and the puffs' and motes' lives and travels are summed in 64 bits.
 inline constexpr int32_t CHARGE_CELLS = 14;
 inline constexpr int32_t SEGMENT_FRAMES = 12;
 inline constexpr int32_t ARM_CELLS = 16;
@@ -120,14 +117,6 @@ inline constexpr int32_t ARM_CELLS = 16;
 constexpr ParamRule CellStepRule(int index, int32_t cells) {
     return RangeRule(index, 0, INT32_MAX - (cells << 16) + 1);
 }
-// Shots leave from points this far from the boss (on the field) at most: within 2,048 pixels of the origin,
-// where one culled step stays in 32 bits. A ray leaves a ring's radius less its offset away, half each.
-inline constexpr int32_t SHOT_REACH = 2048 - 640;
-inline constexpr int32_t RAY_REACH = SHOT_REACH / 2;
-// A point drawn this far from the boss (on the field) stays inside the 32,767 pixels a 16.16 point holds.
-inline constexpr int32_t DRAWN_REACH = 32767 - 640;
-// Half a culled step: a mover culled one step out, and one leaving from there.
-inline constexpr int32_t HALF_STEP = PARAM_STEP_MAX / 2;
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit and the idle limit only compared: any value.
@@ -142,16 +131,16 @@ const ParamRule kRules[] = {
     AnyRule(P_MINION_SPARKLE_B),
     // StepLoop takes one lap off a phase: a longer step, or a backward one, leaves it past the cells.
     {P_MINION_SHOT_ANIM, PARAM_COUNT, (14 << 16) - 1},
-    StepRule(P_MINION_SHOT_SPEED), // culled near the field
+    AnyRule(P_MINION_SHOT_SPEED), // culled at its box
     {P_A1_LAYER, PARAM_LAYER},
     AnyRule(P_A1_WAIT),
-    AtLeastRule(P_A1_GROW, 1), // a divisor
+    NotZeroRule(P_A1_GROW), // a divisor, in 64 bits
     AnyRule(P_A1_PHASE2),
     AnyRule(P_A1_PHASE3),
     AnyRule(P_A1_LAST_CYCLE),
     AnyRule(P_A1_PHASE5),
     AnyRule(P_A1_PHASE6),
-    AtLeastRule(P_A1_SHRINK, 1), // a divisor
+    NotZeroRule(P_A1_SHRINK), // a divisor, in 64 bits
     AnyRule(P_A1_FIRE_PER_MEMBER),
     AnyRule(P_A1_FIRE_REST),
     AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
@@ -171,31 +160,29 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_HEADING + 1),
     AnyRule(P_A1_HEADING + 2),
     // A ray leaves its ring's radius less its offset from the boss (a negative one across it).
-    RangeRule(P_A1_RADIUS, -RAY_REACH, RAY_REACH),
-    RangeRule(P_A1_RADIUS + 1, -RAY_REACH, RAY_REACH),
-    RangeRule(P_A1_RADIUS + 2, -RAY_REACH, RAY_REACH),
+    AnyRule(P_A1_RADIUS),
+    AnyRule(P_A1_RADIUS + 1),
+    AnyRule(P_A1_RADIUS + 2),
     AnyRule(P_A1_RAY_AGE),
     // An index into the charge's 14 cells.
     {P_A1_CHARGE_CELLS, PARAM_COUNT, CHARGE_CELLS},
     // Cell steps (0 holds the charge at its cell until the stage ends).
     CellStepRule(P_A1_CHARGE_ANIM, CHARGE_CELLS),
     CellStepRule(P_A1_CHARGE_ANIM_AFTER, CHARGE_CELLS),
-    RangeRule(P_A1_RAY_OFFSET, -RAY_REACH, RAY_REACH), // (see the radii)
-    StepRule(P_A1_RAY_SPEED),                          // culled near the field
-    CellStepRule(P_A1_SEGMENT_ANIM, SEGMENT_FRAMES),   // as the charge's
-    AnyRule(P_A1_SEGMENT_HURTS),                       // only compared with the phase: 0 or below never hurts
-    AnyRule(P_A1_SEGMENT_RATE),                        // its sum is held in 32 bits: 0 or below lays none
+    AnyRule(P_A1_RAY_OFFSET),                        // (see the radii)
+    AnyRule(P_A1_RAY_SPEED),                         // culled at its box
+    CellStepRule(P_A1_SEGMENT_ANIM, SEGMENT_FRAMES), // as the charge's
+    AnyRule(P_A1_SEGMENT_HURTS),                     // only compared with the phase: 0 or below never hurts
+    AnyRule(P_A1_SEGMENT_RATE),                      // its sum is held in 32 bits: 0 or below lays none
     {P_A2_LAYER, PARAM_LAYER},
     // Its tips fire the four-way shots (a negative radius is the cross turned half a turn).
-    RangeRule(P_A2_RADIUS, -SHOT_REACH, SHOT_REACH),
-    // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
-    RangeRule(P_A2_SPIN, INT32_MIN, INT32_MAX - 4095),
-    AtLeastRule(P_A2_GROW, 1), // a divisor
+    AnyRule(P_A2_RADIUS),
+    AnyRule(P_A2_SPIN),     // added to a heading and wrapped
+    NotZeroRule(P_A2_GROW), // a divisor, in 64 bits
     AnyRule(P_A2_FIRE),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_VOLLEY_PERIOD),
-    // Added to a heading of 0 .. 4095 and wrapped: the sum stays in 32 bits.
-    RangeRule(P_A2_VOLLEY_TURN, INT32_MIN, INT32_MAX - 4095),
+    AnyRule(P_A2_VOLLEY_TURN), // added to a heading and wrapped
     {P_A2_AFTERIMAGE_LAYER, PARAM_LAYER},
     AnyRule(P_A2_AFTERIMAGE_PERIOD),
     // The afterimages' cell step, as the charge's (0 keeps them, and holds the closing for the ceiling).
@@ -204,38 +191,39 @@ const ParamRule kRules[] = {
     // (0 stands, a negative speed flies backwards, a negative step stretches it behind its tail).
     AnyRule(P_A2_LASER_SPEED),
     AnyRule(P_A2_LASER_STEP),
-    StepRule(P_A2_SHOT_SPEED), // culled near the field
+    AnyRule(P_A2_SHOT_SPEED), // culled at its box
     {P_A4_LAYER, PARAM_LAYER},
-    // Each member's trail is a cell of the 640 x 480 canvas: its 48-pixel stamps about (256, 256) stay on it
-    // out to this radius (a negative one across).
-    RangeRule(P_A4_RADIUS, -200, 200),
-    // Taken from a heading of 0 .. 4095 and wrapped: the difference stays in 32 bits.
-    RangeRule(P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX),
+    // Each member's trail is a cell of the 640 x 480 canvas, its stamps about (256, 256): a wider star (out
+    // past 200 pixels) loses what leaves the canvas, and a negative radius stands across.
+    AnyRule(P_A4_RADIUS),
+    AnyRule(P_A4_SPIN), // taken from a heading and wrapped
     AnyRule(P_A4_WAIT),
-    AtLeastRule(P_A4_UNFOLD, 1), // a divisor
+    NotZeroRule(P_A4_UNFOLD), // a divisor, in 64 bits
     AnyRule(P_A4_STAND),
     AnyRule(P_A4_SPIN_FRAMES),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_CAPTURE_PERIOD), // 0 captures nothing: the star spins until the ceiling
     AnyRule(P_A4_SHOT_PERIOD),
-    // A star shot is culled one step past its box, and its splinters leave from there: half a culled step
-    // each keeps both in 32 bits (0 has no life, a negative one flies backwards).
-    RangeRule(P_A4_SHOT_SPEED, -HALF_STEP, HALF_STEP),
-    RangeRule(P_A4_SHOT_SPEED + 1, -HALF_STEP, HALF_STEP),
-    RangeRule(P_A4_SHOT_SPEED + 2, -HALF_STEP, HALF_STEP),
+    // A star shot ends at its box, and its splinters leave from there (0 has no life, a negative one flies
+    // backwards).
+    AnyRule(P_A4_SHOT_SPEED),
+    AnyRule(P_A4_SHOT_SPEED + 1),
+    AnyRule(P_A4_SHOT_SPEED + 2),
     // Over the speed in 64 bits, the life held in 32: any range (one that never counts to 0 flies until
     // the box).
     AnyRule(P_A4_SHOT_RANGE),
     AnyRule(P_A4_SHOT_RANGE + 1),
     AnyRule(P_A4_SHOT_RANGE + 2),
-    // Motes thrown in one frame's loop; their speeds' Random1 bounds (0 would have none), the speeds held.
+    // Motes thrown in one frame's loop, the work of a frame; their speeds' Random1 bounds (0 would have
+    // none),
+    // the speeds held.
     {P_A4_END_MOTES15, PARAM_COUNT, 64},
     NotZeroRule(P_A4_END_MOTE15_SPEED),
     {P_A4_END_MOTES16, PARAM_COUNT, 64},
     NotZeroRule(P_A4_END_MOTE16_SPEED),
-    AtLeastRule(P_A4_BURST_WAIT, 0),   // counted up to from 0: below it never bursts, and no erase ends it
-    {P_A4_SPLINTERS, PARAM_COUNT, 64}, // splinters thrown in one frame's loop
-    RangeRule(P_A4_SPLINTER_SPEED, -HALF_STEP, HALF_STEP), // (see the star shots)
+    AnyRule(P_A4_BURST_WAIT),          // counted up to from 0: below 0 it never bursts
+    {P_A4_SPLINTERS, PARAM_COUNT, 64}, // splinters thrown in one frame's loop, the work of a frame
+    AnyRule(P_A4_SPLINTER_SPEED),      // culled at its box
     // A mote's life sums base and draw in 64 bits (below 1 it ends in its first frame); the range and the
     // width are Random1 bounds (the width also a divisor, twice it in 64 bits): 0 would have none.
     AnyRule(P_A4_MOTE16_LIFE),
@@ -248,28 +236,29 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_LAUNCH_FRAMES),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_LAUNCH_RATE), // its sum is held in 32 bits: 0 or below launches none
-    RangeRule(P_A8_SEEKER_CONE, 4096 - INT32_MAX, INT32_MAX), // 4096 - cone stays in 32 bits
+    AnyRule(P_A8_SEEKER_CONE), // compared with an angle, and 4096 less it
     {P_A8_LAYER, PARAM_LAYER},
-    // A dart's and a seeker's speed, velocity, point and age are held in 32 bits (nothing culls them before
-    // they fly straight): their speeds, brakes, accelerations and ages take any value (a negative speed flies
-    // backwards; an age never reached keeps them steering until the stage ends).
+    // A dart's and a seeker's speed, velocity and point wrap in 32 bits (nothing culls them before they fly
+    // straight), and their age stops at its greatest: their speeds, brakes, accelerations, turn limits and
+    // ages take any value (a negative speed flies backwards, a negative limit turns them away; an age never
+    // reached keeps them steering until the stage ends).
     AnyRule(P_DART_SPEED),
     AnyRule(P_DART_BRAKE),
     AnyRule(P_DART_SLOW),
     AnyRule(P_DART_LOWEST),
     AnyRule(P_DART_TOP),
-    RangeRule(P_DART_TURN_FIRST, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
-    RangeRule(P_DART_TURN, -INT32_MAX, INT32_MAX),       // -limit stays in 32 bits
+    AnyRule(P_DART_TURN_FIRST),
+    AnyRule(P_DART_TURN),
     AnyRule(P_DART_AGE),
     AnyRule(P_PUFF_RATE_A), // their sums are held in 32 bits: 0 or below puffs none
     AnyRule(P_PUFF_RATE_B),
-    AnyRule(P_SEEKER_SPEED),        // (see the darts)
-    AtLeastRule(P_SEEKER_STEER, 1), // divisors
-    AtLeastRule(P_SEEKER_STEER + 1, 1),
-    AtLeastRule(P_SEEKER_STEER + 2, 1),
-    AnyRule(P_SEEKER_STEER_END),                     // squared in 64 bits
-    RangeRule(P_SEEKER_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
-    AnyRule(P_SEEKER_ACCEL),                         // (see the darts)
+    AnyRule(P_SEEKER_SPEED),     // (see the darts)
+    NotZeroRule(P_SEEKER_STEER), // divisors (of a cosine, never the least value); a negative one steers away
+    NotZeroRule(P_SEEKER_STEER + 1),
+    NotZeroRule(P_SEEKER_STEER + 2),
+    AnyRule(P_SEEKER_STEER_END), // squared in 64 bits
+    AnyRule(P_SEEKER_TURN),
+    AnyRule(P_SEEKER_ACCEL), // (see the darts)
     AnyRule(P_SEEKER_TOP),
     AnyRule(P_SEEKER_AGE),
     // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
@@ -283,8 +272,8 @@ const ParamRule kRules[] = {
     AnyRule(P_PUFF_B_TRAVEL),
     NotZeroRule(P_PUFF_B_TRAVEL_RANGE),
     AnyRule(P_A16_WAIT),
-    AtLeastRule(P_A16_UNFOLD, 1), // a divisor
-    NotZeroRule(P_A16_SPREAD),    // a divisor (below 0 the phase waits for the ceiling)
+    NotZeroRule(P_A16_UNFOLD), // a divisor, in 64 bits
+    NotZeroRule(P_A16_SPREAD), // a divisor (below 0 the phase waits for the ceiling)
     AnyRule(P_A16_BOLTS),
     AnyRule(P_A16_PHASE4),
     AnyRule(P_A16_BLINK),
@@ -300,19 +289,20 @@ const ParamRule kRules[] = {
     // A bolt draws targets until both axes are farther than this from the boss: 239 still leaves a column
     // and a row of the 640 x 480 field wherever the boss stands, and below 0 any point will do.
     RangeRule(P_BOLT_MIN_DISTANCE, INT32_MIN, 239),
-    AnyRule(P_BOLT_TRAIL_RATE), // its sum is held in 32 bits, its loop gives out at most 32,767 a frame
+    // Trail puffs a frame (16.16), the work of a frame: at most four a frame, each a task. Its sum is held at
+    // its least value: 0 or below puffs none.
+    RangeRule(P_BOLT_TRAIL_RATE, INT32_MIN, 4 << 16),
     // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
     // the ranges are Random1 bounds: 0 would have none.
     AnyRule(P_BOLT_TRAIL_LIFE),
     NotZeroRule(P_BOLT_TRAIL_LIFE_RANGE),
     AnyRule(P_BOLT_TRAIL_TRAVEL),
     NotZeroRule(P_BOLT_TRAIL_TRAVEL_RANGE),
-    // A bolt is never culled and stops only on arriving, nearer than its arrival distance on both axes: it
-    // passes within half a step and a pixel of heading of its point, so a step of more than twice the least
-    // distance less two pixels can pass it for ever. Below 0 its budget would run down for ever (0 stands),
-    // and a larger square only arrives sooner.
-    RangeRule(P_BOLT_STEP, 0, 6 << 16),
-    AtLeastRule(P_BOLT_ARRIVAL, 4),
+    // A bolt is never culled and stops only on arriving, nearer than its arrival distance on both axes: a
+    // step that passes its point, or one of 0 or below, flies or stands until an erase, and so does a bolt
+    // of an arrival below 1. Its moves a frame are bounded by the bolt.
+    AnyRule(P_BOLT_STEP),
+    AnyRule(P_BOLT_ARRIVAL),
     {P_BOLT_PUFF_LAYER, PARAM_LAYER},
     // Puffs looped in one frame.
     {P_BOLT_ARRIVAL_PUFFS, PARAM_COUNT, 64},
@@ -322,8 +312,8 @@ const ParamRule kRules[] = {
     NotZeroRule(P_BOLT_ARRIVAL_LIFE_RANGE),
     AnyRule(P_BOLT_ARRIVAL_TRAVEL),
     NotZeroRule(P_BOLT_ARRIVAL_TRAVEL_RANGE),
-    // Counted up to from 0: below it the bolt never blasts and stays until an erase.
-    AtLeastRule(P_BOLT_FUSE, 0),
+    // Counted up to from 0: below 0 the bolt never blasts and stays until an erase.
+    AnyRule(P_BOLT_FUSE),
     AnyRule(P_BOLT_CROSS_PERIOD), // 0: the blast sends no crosses
     AnyRule(P_BOLT_FLASH_FRAMES), // compared with a count held at its greatest: below 0 no flashes
     {P_CROSS_LAYER, PARAM_LAYER},
@@ -336,13 +326,12 @@ const ParamRule kRules[] = {
     AnyRule(P_CROSS_START_GROWTH),
     {P_A32_LAYER, PARAM_LAYER},
     AnyRule(P_A32_WAIT),
-    AtLeastRule(P_A32_UNFOLD, 1), // a divisor
-    // Pods and core are only drawn, their distances times a 16.16 cosine and scale in 64 bits: so far from
-    // the boss their points stay in 32 bits (a negative one across).
-    RangeRule(P_POD_DISTANCE, -DRAWN_REACH, DRAWN_REACH),
-    RangeRule(P_POD_START, -DRAWN_REACH, DRAWN_REACH),
-    RangeRule(P_CORE_DISTANCE, -DRAWN_REACH, DRAWN_REACH),
-    RangeRule(P_CORE_START, -DRAWN_REACH, DRAWN_REACH),
+    NotZeroRule(P_A32_UNFOLD), // a divisor, in 64 bits
+    // Pods and core are only drawn, their distances from the boss wrapping (a negative one across).
+    AnyRule(P_POD_DISTANCE),
+    AnyRule(P_POD_START),
+    AnyRule(P_CORE_DISTANCE),
+    AnyRule(P_CORE_START),
     // The spread swings by its step between its least and greatest, held in 32 bits.
     AnyRule(P_SPREAD_STEP),
     AnyRule(P_SPREAD_START),
@@ -350,12 +339,12 @@ const ParamRule kRules[] = {
     AnyRule(P_SPREAD_MIN),
     AnyRule(P_A32_BLINK),
     AnyRule(P_A32_END_TIMER),
-    RangeRule(P_POD_TURN, -INT32_MAX, INT32_MAX), // -limit stays in 32 bits
+    AnyRule(P_POD_TURN),
     AnyRule(P_A32_FIRE),
     AnyRule(P_A32_FIRE_RATE), // its sum is held in 32 bits: 0 or below fires none
     {P_A32_SHOT_LAYER, PARAM_LAYER},
-    BouncingStepRule(P_A32_SHOT_SPEED), // turned back at the box's walls, then culled near the field
-    AnyRule(P_A32_BOUNCE),              // only compared with the age, which stops at its greatest value
+    AnyRule(P_A32_SHOT_SPEED), // turned back at the box's walls, then culled at its box
+    AnyRule(P_A32_BOUNCE),     // only compared with the age, which stops at its greatest value
     // Fields no code of the unit reads: held at 0.
     UnreadRule(38),
     UnreadRule(39),

@@ -180,6 +180,8 @@ uint32_t FadeGroup(uint32_t v);
 void FadeCanvas(CPlane* canvas, const RECT& rect);
 // The union of the non-empty rectangles (EMPTY_RECT when there are none).
 RECT UnionOfTrail(const RECT (&slots)[TRAIL_SLOTS]);
+// The part of a rectangle that lies on the canvas (EMPTY_RECT when none does).
+RECT OnCanvas(const RECT& r);
 
 class CAttack4 final : public CUnitAttack {
 public:
@@ -290,8 +292,8 @@ public:
 
 private:
     void Move() {
-        m_x = AddHeld(m_x, m_vx);
-        m_y = AddHeld(m_y, m_vy);
+        m_x += m_vx;
+        m_y += m_vy;
     }
 };
 
@@ -320,6 +322,9 @@ private:
 // Flies to a random point of the field leaving puffs, waits and explodes into flashes and crosses.
 class CBolt final : public CTask {
 public:
+    // The moves of a bolt in one frame at most, one a whole pixel of its step: a forged bolt makes three.
+    static constexpr int MOVES_MAX = 16;
+
     CBolt(int32_t x, int32_t y);
     bool Update() override;
     void Draw() override {}

@@ -243,7 +243,8 @@ bool CBolt::Travel() {
         return false;
     }
     const int32_t near = Param(P_BOLT_ARRIVAL);
-    for (;;) {
+    // At most MOVES_MAX moves a frame, the work of a frame: the budget past them is kept for the next.
+    for (int moves = 0; moves < MOVES_MAX; ++moves) {
         m_x += m_vx;
         m_y += m_vy;
         if ((std::abs(m_tx - m_x) >> 16) < near && (std::abs(m_ty - m_y) >> 16) < near) {
@@ -254,6 +255,7 @@ bool CBolt::Travel() {
             return false;
         }
     }
+    return false;
 }
 
 bool CBolt::Update() {

@@ -85,6 +85,16 @@ RECT UnionOfTrail(const RECT (&slots)[TRAIL_SLOTS]) {
     return u;
 }
 
+RECT OnCanvas(const RECT& r) {
+    const CPlane* canvas = Canvas();
+    if (IsEmptyRect(r) || !canvas) {
+        return EMPTY_RECT;
+    }
+    const RECT c{std::max<int>(r.left, 0), std::max<int>(r.top, 0), std::min<int>(r.right, canvas->Width()),
+                 std::min<int>(r.bottom, canvas->Height())};
+    return c.left < c.right && c.top < c.bottom ? c : EMPTY_RECT;
+}
+
 CAttack4::CAttack4(CBossFrame& boss, const AttackRow& row) : CUnitAttack(boss, row) {
     for (int k = 0; k < STAR_MEMBERS; ++k) {
         m_memberAngle[k] = WrapAngle((k * 4096) / 5 - 1024);
@@ -177,12 +187,10 @@ bool CAttack4::Spin() {
             }
         }
     }
-    // Phase 4 lasts until its tenth capture has blanked every slot, however short the spin frames are: a
-    // phase 4 that stopped at its frame count first would leave trails that never empty, and the attack
-    // (and the boss) would never end.
-    if (m_phase == 3) {
-        NextPhaseAt(P_A4_SPIN_FRAMES);
-    }
+    // Phases 3 and 4 last the spin frames each. A phase 4 too short for the ten captures that blank every
+    // slot passes into phase 5 with trails left: the star stands shown until the stage's clear, and the
+    // ceiling frees the boss.
+    NextPhaseAt(P_A4_SPIN_FRAMES);
     return true;
 }
 
@@ -211,11 +219,13 @@ bool CAttack4::Capture(int k) {
     }
     const RECT u = UnionOfTrail(m_trailRect[k]);
     if (trail) {
-        if (IsEmptyRect(u)) {
+        // Only what lies on the canvas is drawn: a star too wide for it loses the trails' parts off it.
+        const RECT shown = OnCanvas(u);
+        if (IsEmptyRect(shown)) {
             trail->SetCell(0, VEL_AUTO, 0, 0, 0);
         } else {
-            trail->SetCell(0, u.left, u.top, u.right - u.left, u.bottom - u.top);
-            trail->SetHotSpot(CANVAS_CENTRE - u.left, CANVAS_CENTRE - u.top);
+            trail->SetCell(0, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
+            trail->SetHotSpot(CANVAS_CENTRE - shown.left, CANVAS_CENTRE - shown.top);
         }
     }
     return !IsEmptyRect(u);
@@ -321,7 +331,7 @@ void CAttack4Shot::Draw() {
 
 bool CAttack4Burst::Update() {
     if (m_count != Param(P_A4_BURST_WAIT)) {
-        ++m_count;
+        CountHeld(m_count); // held at its greatest: a wait below 0 never comes
         return true;
     }
     for (int i = 0; i < Param(P_A4_SPLINTERS); ++i) {
@@ -411,23 +421,23 @@ bool CDart::Update() {
     if (Erase()) {
         return false;
     }
-    // Nothing culls a dart before state 4: its speed and point are held in 32 bits.
+    // Nothing culls a dart before state 4: its speed and point wrap in 32 bits, however far it goes.
     switch (m_state) {
     case 0:
-        m_speed = Held32(int64_t{m_speed} - Param(P_DART_BRAKE));
+        m_speed -= Param(P_DART_BRAKE);
         if (m_speed < Param(P_DART_SLOW)) {
             m_state = 1;
         }
         break;
     case 1:
-        m_speed = Held32(int64_t{m_speed} - Param(P_DART_BRAKE));
+        m_speed -= Param(P_DART_BRAKE);
         m_speed = std::max(m_speed, Param(P_DART_LOWEST));
         break;
     case 2:
-        m_speed = AddHeld(m_speed, DART_SPEED_UP);
+        m_speed += DART_SPEED_UP;
         break;
     case 4:
-        m_speed = std::min(AddHeld(m_speed, DART_SPEED_UP), Param(P_DART_TOP));
+        m_speed = std::min(m_speed + DART_SPEED_UP, Param(P_DART_TOP));
         break;
     default:
         break;
@@ -443,8 +453,8 @@ bool CDart::Update() {
             m_state = 4;
         }
     }
-    m_x = AddHeld(m_x, StepX(m_angle, m_speed));
-    m_y = AddHeld(m_y, StepY(m_angle, m_speed));
+    m_x += StepX(m_angle, m_speed);
+    m_y += StepY(m_angle, m_speed);
     CountAge();
     if (m_age > Param(P_DART_AGE)) {
         m_state = 4;
@@ -470,10 +480,10 @@ bool CSeeker::Update() {
     case 0:
     case 1:
     case 2: {
-        // Nothing culls a seeker before state 5: its velocity, speed and point are held in 32 bits.
-        const int32_t divisor = std::max(Param(P_SEEKER_STEER + m_state), 1);
-        m_vx = AddHeld(m_vx, CosFx(t) / divisor);
-        m_vy = AddHeld(m_vy, SinFx(t) / divisor);
+        // Nothing culls a seeker before state 5: its velocity, speed and point wrap in 32 bits.
+        const int32_t divisor = Param(P_SEEKER_STEER + m_state);
+        m_vx += CosFx(t) / divisor;
+        m_vy += SinFx(t) / divisor;
         m_angle = AngleOf(m_vx, m_vy);
         Move();
         if (m_state == 0) {
@@ -495,7 +505,7 @@ bool CSeeker::Update() {
         break;
     }
     case 3: {
-        m_speed = std::min(AddHeld(m_speed, Param(P_SEEKER_ACCEL)), Param(P_SEEKER_TOP));
+        m_speed = std::min(m_speed + Param(P_SEEKER_ACCEL), Param(P_SEEKER_TOP));
         int d = WrapAngle(t - m_angle);
         if (d > 2048) {
             d -= 4096; // a half turn stays positive here

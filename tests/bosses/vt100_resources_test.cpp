@@ -117,4 +117,52 @@ TEST_F(Vt100Field, TheBeamsHitPointsShowWhileBulletsAreErased) {
     vt100::Release();
 }
 
+// A beam drawn from a start past the field's surroundings, leading away from the field, never meets the box:
+// its walk ends there, and does not wrap round onto the screen (a step of 32 pixels would, in its limit of
+// points). The same beam from its pod crosses the screen.
+TEST_F(Vt100Field, ABeamLeadingAwayFromPastTheSurroundingsDrawsNothing) {
+    vlt::mMission.Load(29);
+    vlt::mStageId = 29;
+    vlt::mDifficulty = DIFFICULTY_NORMAL;
+    vt100::Load();
+    vt100::CreateBoss(&list);
+    list.Flush();
+    CBossFrame* boss = nullptr;
+    for (list.Begin(BOSS_LAYER); !list.IsEnd(); list.Next()) {
+        boss = boss ? boss : dynamic_cast<CBossFrame*>(list.GetCurrent());
+    }
+    ASSERT_NE(boss, nullptr);
+    const AttackRow* pods = nullptr;
+    for (int i = 0; i < vt100::ATTACK_ROW_COUNT && !pods; ++i) {
+        pods = vt100::AttackRows()[i].mBit == vt100::ATTACK_PODS ? &vt100::AttackRows()[i] : nullptr;
+    }
+    ASSERT_NE(pods, nullptr);
+    struct Case {
+        int32_t start;
+        bool drawn;
+    };
+    for (const Case c : {Case{0, true}, Case{3000, false}}) {
+        SCOPED_TRACE(c.start);
+        vt100::mUnit.mParamStore[vt100::P_BEAM_START] = c.start;
+        vt100::mUnit.mParamStore[vt100::P_BEAM_DRAW_STEP] = 32;
+        vt100::CAttack32 attack(*boss, *pods, 3);
+        attack.m_phase = 8;
+        attack.m_beamWidth = 4 << 16;
+        for (int k = 0; k < attack.m_count; ++k) {
+            attack.m_pods[k] = {600 << 16, (100 + 140 * k) << 16, 2048}; // at the right edge, facing left
+        }
+        renderer.FillRect(nullptr, 0);
+        attack.Draw();
+        int beam = 0; // pixels left of the pods
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 560; ++x) {
+                beam += Back().Row(y)[x] != 0;
+            }
+        }
+        EXPECT_EQ(beam > 0, c.drawn) << beam;
+    }
+    list.Clear();
+    vt100::Release();
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // their hits, the pods' target and turns, and the serpents' bounded trails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -228,14 +229,35 @@ void PlaceDrops(CAttack2Pool& pool, std::initializer_list<Drop> drops) {
 // many seconds load as they are, and only a divisor of 0 is taken to 1.
 TEST_F(Vt100Test, TurnsPastATurnAndLongDivisorsLoadAsGiven) {
     const std::pair<int, int32_t> kept[] = {
-        {P_A4_SPIN, 3 * 4096 + 5},   {P_A8_RING_TURN1, -9000}, {P_A8_FAN_TURN0, INT32_MAX - 4095},
-        {P_POD_ORBIT_TURN, -100000}, {P_A4_REMAKE, 50000},     {P_A4_SHOT_PERIOD, 50000},
-        {P_POOL_PERIOD, 50000},      {P_A8_GROW, 50000},       {P_A8_SHRINK, 50000},
-        {P_BEAM_WIDEN, 50000},       {P_BEAM_NARROW, 50000},   {P_A4_GROW, 50000},
-        {P_TRIGGER_SPREAD, 10000},   {P_A128_SPREAD, 10000},   {P_A1_OPEN, 50000},
-        {P_A2_OPEN, 50000},          {P_LASER_WIDEN, 1 << 24}, {P_LASER_NARROW, 1 << 24},
-        {P_LASER_CHIPS, 150},        {P_LASER_CHIPS, -1},      {P_SERPENT_SHOT_TURN, -9000},
-        {P_POD_WAIT, 50000},         {P_POD_WAIT_BEAM, 0},     {P_BEAM_HOLD, -1},
+        {P_A4_SPIN, 3 * 4096 + 5},
+        {P_A8_RING_TURN1, -9000},
+        {P_A8_FAN_TURN0, INT32_MAX},
+        {P_A8_RING_TURN2, INT32_MIN},
+        {P_SERPENT_CURVE, INT32_MAX},
+        {P_A4_SHOT_PERIOD, -5},
+        {P_A8_GROW, -1},
+        {P_BEAM_NARROW, INT32_MIN},
+        {P_POD_ORBIT_TURN, -100000},
+        {P_A4_REMAKE, 50000},
+        {P_A4_SHOT_PERIOD, 50000},
+        {P_POOL_PERIOD, 50000},
+        {P_A8_GROW, 50000},
+        {P_A8_SHRINK, 50000},
+        {P_BEAM_WIDEN, 50000},
+        {P_BEAM_NARROW, 50000},
+        {P_A4_GROW, 50000},
+        {P_TRIGGER_SPREAD, 10000},
+        {P_A128_SPREAD, 10000},
+        {P_A1_OPEN, 50000},
+        {P_A2_OPEN, 50000},
+        {P_LASER_WIDEN, 1 << 24},
+        {P_LASER_NARROW, 1 << 24},
+        {P_LASER_CHIPS, 150},
+        {P_LASER_CHIPS, -1},
+        {P_SERPENT_SHOT_TURN, -9000},
+        {P_POD_WAIT, 50000},
+        {P_POD_WAIT_BEAM, 0},
+        {P_BEAM_HOLD, -1},
         {P_POD_ORBIT, 50000},
     };
     for (const auto& [field, value] : kept) {
@@ -247,6 +269,31 @@ TEST_F(Vt100Test, TurnsPastATurnAndLongDivisorsLoadAsGiven) {
     EXPECT_EQ(Param(P_A8_GROW), 1);
     EXPECT_EQ(Param(P_A4_REMAKE), 1);
     EXPECT_EQ(Param(P_TRIGGER_SPREAD), 1);
+}
+
+// A ring's turn of any value plays as its remainder of a whole turn: the greatest value as one step back a
+// frame, the least as none.
+TEST_F(Vt100Test, RingTurnsOfAnyValuePlayAsTheirRemainder) {
+    const std::pair<int32_t, int32_t> alike[] = {{-1, INT32_MAX}, {0, INT32_MIN}, {16, 5 * 4096 + 16}};
+    for (const auto& [plain, whole] : alike) {
+        SCOPED_TRACE(whole);
+        std::vector<int32_t> angles[2];
+        for (int k = 0; k < 2; ++k) {
+            m_list.Clear();
+            UseParams({{P_A8_RING_TURN0, k == 0 ? plain : whole}});
+            ASSERT_EQ(Param(P_A8_RING_TURN0), k == 0 ? plain : whole);
+            CAttack8* rings = Launch<CAttack8>(ATTACK_RINGS);
+            ASSERT_NE(rings, nullptr);
+            for (int f = 0; f < 40 && FirstOn<CAttack8>(ATTACK_LAYER) == rings; ++f) {
+                angles[k].push_back(rings->m_ringAngle[0]);
+                Frame();
+            }
+        }
+        ASSERT_GT(angles[0].size(), 2u);
+        EXPECT_EQ(angles[0][1] != angles[0][2], plain != 0);
+        EXPECT_EQ(angles[0], angles[1]);
+    }
+    m_list.Clear();
 }
 
 TEST_F(Vt100Test, DropsThatMeetMergeBurstOrPassByTheirSizes) {
@@ -314,6 +361,37 @@ TEST_F(Vt100Test, PoolEmitsWhileTheBossAttacksAndLeavesOnceEmpty) {
     Until([&] { return CountOf<CAttack2Pool>() != 1; }, 3000);
     EXPECT_EQ(CountOf<CAttack2Pool>(), 0);
     EXPECT_EQ(mPool, nullptr);
+}
+
+// The pool's period divides its frame: one of either sign emits on the multiples of its size, and -1 (whose
+// remainder of the least frame traps) every frame like 1.
+TEST_F(Vt100Test, PoolPeriodsOfEitherSignEmitOnTheirMultiples) {
+    struct Case {
+        int32_t period;
+        int drops; // over 12 frames 0..11
+    };
+    const Case cases[] = {{5, 3}, {-5, 3}, {1, 12}, {-1, 12}, {INT32_MIN, 1}, {0, 12}};
+    uint32_t state = BS_ATTACK;
+    mBossState = &state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        UseParams({{P_POOL_PERIOD, c.period}, {P_POOL_EMIT_AGE, 0}, {P_POOL_SPEED, 0}});
+        ASSERT_EQ(Param(P_POOL_PERIOD), c.period == 0 ? 1 : c.period);
+        CAttack2Pool pool(320 << 16, 240 << 16);
+        for (int f = 0; f < 12; ++f) {
+            ASSERT_TRUE(pool.Update());
+        }
+        EXPECT_EQ(pool.m_count, c.drops);
+        // The least frame by -1.
+        pool.m_frame = INT32_MIN;
+        const int before = pool.m_count;
+        ASSERT_TRUE(pool.Update());
+        EXPECT_EQ(pool.m_count - before,
+                  c.period == 1 || c.period == -1 || c.period == 0 || c.period == INT32_MIN ? 1 : 0);
+        m_list.Clear();
+    }
+    mPool = nullptr;
+    mBossState = nullptr;
 }
 
 TEST_F(Vt100Test, PoolHoldsAtMostFiveHundredDropsAndErasedDropsTurnIntoChips) {
@@ -523,23 +601,62 @@ TEST_F(Vt100Test, AMinionsOwnShotEarnsItsBitWhateverThePlayersState) {
 
 TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
     // Three frames of one laser each; in the frame the second stage begins, the half left from the first
-    // joins its rate; then the rate rounded up in each of its three frames.
+    // joins its rate; then the rate rounded up in each of its three frames. The rate is held to four lasers
+    // a frame.
     struct Case {
         int32_t rate;
         int lasers;
     };
-    const Case cases[] = {{0, 4},        {-0x10000, 3}, {0x4000, 7},   {0x10000, 8},
-                          {0x18000, 11}, {0x58000, 27}, {INT32_MIN, 3}};
+    const Case cases[] = {{0, 4},        {-0x10000, 3}, {0x4000, 7},    {0x10000, 8},   {0x18000, 11},
+                          {0x38000, 19}, {0x58000, 20}, {INT32_MIN, 3}, {INT32_MAX, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 3}, {P_A16_SECOND, 4}, {P_A16_RATE, c.rate}});
-        ASSERT_EQ(Param(P_A16_RATE), c.rate);
+        ASSERT_EQ(Param(P_A16_RATE), std::min(c.rate, 4 << 16));
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         StartMask(*boss, ATTACK_LASERS);
         Frames(12);
         EXPECT_EQ(CountOf<CAttack16Laser>(), c.lasers);
         EXPECT_EQ(CountOf<CAttack16>(), 0);
+        m_list.Clear();
+    }
+}
+
+// Lasers that never end pile up: at most CAPACITY live at once, and those past them are not started (as
+// the ones a full list refuses). One that ends makes room for the next.
+TEST_F(Vt100Test, AtMostCapacityLasersLiveAtOnce) {
+    UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 100}, {P_A16_SECOND, 1}, {P_LASER_LINE, -1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    StartMask(*boss, ATTACK_LASERS);
+    Frames(60);
+    EXPECT_EQ(CountOf<CAttack16Laser>(), CAttack16Laser::CAPACITY);
+    EXPECT_EQ(CAttack16Laser::mLiving, CAttack16Laser::CAPACITY);
+    m_list.Clear();
+    EXPECT_EQ(CAttack16Laser::mLiving, 0);
+}
+
+// The living lasers share the points of a frame's walks: an erased laser of 1-pixel segments sheds a chip on
+// each of its 148 points out to the screen's edge when alone, and only its share when 32 live.
+TEST_F(Vt100Test, LivingLasersShareTheWalksPoints) {
+    UseParams({{P_LASER_CHIPS, 100}, {P_LASER_DRAW_STEP, 1}});
+    struct Case {
+        int others;
+        int chips;
+    };
+    for (const Case c : {Case{0, 148}, Case{CAttack16Laser::CAPACITY - 1, CAttack16Laser::POINTS / 32}}) {
+        SCOPED_TRACE(c.others);
+        std::vector<std::unique_ptr<CAttack16Laser>> others;
+        for (int i = 0; i < c.others; ++i) {
+            others.push_back(std::make_unique<CAttack16Laser>(0, 0, 0));
+        }
+        CAttack16Laser laser(500 << 16, 240 << 16, 0);
+        vlt::mEraseState = 1;
+        ASSERT_TRUE(laser.Update());
+        vlt::mEraseState = 0;
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CScoreChip>(), c.chips);
         m_list.Clear();
     }
 }
@@ -625,6 +742,18 @@ TEST_F(Vt100Test, ALaserHurtsWithTheWidestSetThroughItsHoldAndNeverOnceErased) {
         {"10 pixels beside it", 250, 0, 0, 0, 0},
         {"erased in the hold", 240, 90, 77, 89, 41}, // a chip on each of the 41 segments, all at once
     };
+    // A laser whose segments have no step stands on one point: erased, it sheds one chip.
+    {
+        UseParams({{P_LASER_CHIPS, 100}, {P_LASER_DRAW_STEP, 0}});
+        CAttack16Laser still(320 << 16, 240 << 16, 0);
+        vlt::mEraseState = 1;
+        ASSERT_TRUE(still.Update());
+        vlt::mEraseState = 0;
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CScoreChip>(), 1);
+        m_list.Clear();
+        UseParams({{P_LASER_CHIPS, 100}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vlt::mMarkerX = 500; // on the 30th hit point along the line
@@ -970,13 +1099,14 @@ TEST_F(Vt100Test, ShotsFlyAtTheStepTheyAreGiven) {
         {P_A64_SHOT_SPEED, 20 << 16, 16},
         {P_MINION_SHOT_SPEED, INT32_MAX, 0},
         {P_A1_SPEED0, 0, -1},
+        {P_A1_SPEED1, INT32_MIN, 0},
         {P_A1_SPEED2, -(40 << 16), 8},
         {P_A4_SHOT_SPEED, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.speed));
         UseParams({{c.field, c.speed}});
-        EXPECT_EQ(Param(c.field), c.speed == INT32_MAX ? PARAM_STEP_MAX : c.speed);
+        EXPECT_EQ(Param(c.field), c.speed);
         const int32_t x = 320 << 16, y = 240 << 16;
         std::unique_ptr<CTask> shot;
         switch (c.field) {

@@ -153,19 +153,19 @@ TEST_F(Vt10bForgedAttack, TheStarsFirstCaptureFadesNothingAndTheNextFadesEachTra
 }
 
 // Phase 4 blanks one slot per member per capture and ends on the tenth, the first member's trail emptied and
-// the others left as they were. A phase 3 shorter than ten captures ends the same way, and one too short
-// for any stamp ends on the first capture of phase 4: the attack no longer stalls in a phase that never
-// changes.
-TEST_F(Vt10bForgedAttack, PhaseFourEndsTheStarWhenItsTrailsAreEmptyHoweverShortItsSpin) {
+// the others left as they were. A phase 4 shorter than ten captures passes into phase 5 with what trails
+// are left (none when no capture came): the star stands, and the attack holds the boss until its ceiling.
+TEST_F(Vt10bForgedAttack, PhaseFourEndsTheStarOnceItsTrailsAreEmptyOrPassesIntoPhaseFive) {
     struct Case {
         const char* what;
         int32_t spinFrames; // 0: the block's own
-        int captures;       // of phase 4, up to the end
+        int captures;       // of phase 4 before its last frame
+        bool ends;
     };
     const Case cases[] = {
-        {"the block's spin", 0, 10},
-        {"a spin of two captures", 12, 10},
-        {"a spin of one frame, no stamp", 1, 1},
+        {"the block's spin", 0, 10, true},
+        {"a spin of two captures", 12, 2, false},
+        {"a spin of one frame, no capture", 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,20 +177,66 @@ TEST_F(Vt10bForgedAttack, PhaseFourEndsTheStarWhenItsTrailsAreEmptyHoweverShortI
         const int32_t period = Param(P_A4_CAPTURE_PERIOD);
         ASSERT_EQ(period, 6);
         CAttack4* star = AddStar(*boss);
-        ASSERT_NO_FATAL_FAILURE(PlayStarTo(*star, 4, c.captures * period));
-        ASSERT_EQ(Count<CAttackEndTimer>(), 0);
-        const bool stamped = c.captures > 1;
-        for (int k = 0; k < STAR_MEMBERS; ++k) {
-            EXPECT_EQ(IsEmptyRect(mTrailSprites[k]->Cell(0)), !stamped) << k;
+        if (c.ends) {
+            ASSERT_NO_FATAL_FAILURE(PlayStarTo(*star, 4, c.captures * period));
+            ASSERT_EQ(Count<CAttackEndTimer>(), 0);
+            const bool stamped = c.captures > 1;
+            for (int k = 0; k < STAR_MEMBERS; ++k) {
+                EXPECT_EQ(IsEmptyRect(mTrailSprites[k]->Cell(0)), !stamped) << k;
+            }
+            Play(1); // the last capture
+            EXPECT_EQ(Count<CAttack4>(), 0);
+            EXPECT_EQ(Count<CAttackEndTimer>(), 1);
+            EXPECT_TRUE(IsEmptyRect(mTrailSprites[0]->Cell(0)));
+            EXPECT_EQ(IsEmptyRect(mTrailSprites[1]->Cell(0)), !stamped);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(PlayStarTo(*star, 5, 1));
+            std::vector<RECT> trails;
+            for (int k = 0; k < STAR_MEMBERS; ++k) {
+                ASSERT_EQ(IsEmptyRect(mTrailSprites[k]->Cell(0)), c.captures == 0) << k;
+                trails.push_back(mTrailSprites[k]->Cell(0));
+            }
+            Play(600);
+            EXPECT_EQ(Count<CAttack4>(), 1);
+            EXPECT_EQ(Count<CAttackEndTimer>(), 0);
+            EXPECT_EQ(star->m_phase, 5);
+            for (int k = 0; k < STAR_MEMBERS; ++k) {
+                EXPECT_EQ(mTrailSprites[k]->Cell(0).left, trails[k].left) << k; // nothing changes any more
+                EXPECT_EQ(mTrailSprites[k]->Cell(0).bottom, trails[k].bottom) << k;
+            }
         }
-        Play(1); // the last capture
-        EXPECT_EQ(Count<CAttack4>(), 0);
-        EXPECT_EQ(Count<CAttackEndTimer>(), 1);
-        EXPECT_TRUE(IsEmptyRect(mTrailSprites[0]->Cell(0)));
-        EXPECT_EQ(IsEmptyRect(mTrailSprites[1]->Cell(0)), !stamped);
         list.Clear();
         Release();
     }
+}
+
+// A star wider than the canvas holds (a radius past 200 pixels) stamps what lies on the canvas: each trail is
+// cut to the canvas, one wholly off it shows nothing, and the attack goes on.
+TEST_F(Vt10bForgedAttack, AStarTooWideForTheCanvasKeepsTheTrailsPartsOnIt) {
+    CBossFrame* boss = Begin();
+    ASSERT_NE(boss, nullptr);
+    mUnit.mParamStore[P_A4_RADIUS] = 400;
+    CAttack4* star = AddStar(*boss);
+    ASSERT_NO_FATAL_FAILURE(PlayStarTo(*star, 3, 5 * Param(P_A4_CAPTURE_PERIOD) + 1));
+    const CSurface& canvas = Canvas();
+    int shown = 0, hidden = 0;
+    for (int k = 0; k < STAR_MEMBERS; ++k) {
+        const RECT& cell = mTrailSprites[k]->Cell(0);
+        if (IsEmptyRect(cell)) {
+            ++hidden;
+            continue;
+        }
+        ++shown;
+        EXPECT_GE(cell.left, 0) << k;
+        EXPECT_GE(cell.top, 0) << k;
+        EXPECT_LE(cell.right, canvas.Width()) << k;
+        EXPECT_LE(cell.bottom, canvas.Height()) << k;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(Count<CAttack4>(), 1);
+    list.Clear();
+    Release();
 }
 
 // Entry 232 fades from white toward red and entry 233 to a grey of 40 over the spread's last frames, then

@@ -1043,14 +1043,16 @@ TEST_F(Vt10bTest, ARingsCountStopsAtItsGreatestValue) {
     EXPECT_EQ(rings->m_ringAngle[0], WrapAngle(angle + rings->m_ringSpeed[0]));
 }
 
-// A seeker cone of 0 or below leaves no direction out: a seeker goes with every dart. The lowest value
-// whose 4096 - cone stays in 32 bits is kept; a lower one is raised to it.
-TEST_F(Vt10bTest, ASeekerConeBelowZeroSendsASeekerWithEveryDart) {
+// A seeker goes with every dart unless the dart's direction lies within the cone about the marker's: a cone
+// of 0 or below leaves no direction out, and one whose 4096 less it wraps below it (the least value) leaves
+// every direction out, as does a cone of half a turn or more.
+TEST_F(Vt10bTest, ASeekerConeOfAnyValueSendsSeekersOutsideIt) {
     struct Case {
-        int32_t cone, loaded;
+        int32_t cone;
+        bool seekers; // one with every dart
     };
-    for (const Case c :
-         {Case{-1, -1}, Case{4096 - INT32_MAX, 4096 - INT32_MAX}, Case{INT32_MIN, 4096 - INT32_MAX}}) {
+    for (const Case c : {Case{-1, true}, Case{4096 - INT32_MAX, true}, Case{INT32_MIN, false},
+                         Case{2048, false}, Case{INT32_MAX, false}}) {
         SCOPED_TRACE(c.cone);
         m_list.Clear();
         UseParams({{P_A8_SEEKER_CONE, c.cone},
@@ -1059,7 +1061,7 @@ TEST_F(Vt10bTest, ASeekerConeBelowZeroSendsASeekerWithEveryDart) {
                    {P_A8_WAIT, 1},
                    {P_PUFF_RATE_A, 0},
                    {P_PUFF_RATE_B, 0}});
-        EXPECT_EQ(Param(P_A8_SEEKER_CONE), c.loaded);
+        ASSERT_EQ(Param(P_A8_SEEKER_CONE), c.cone);
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         QuietMinions(*boss);
@@ -1071,7 +1073,7 @@ TEST_F(Vt10bTest, ASeekerConeBelowZeroSendsASeekerWithEveryDart) {
             ForEach<CDart>([&](CDart& m) { darts += m.m_age == 0; });
         }
         EXPECT_EQ(darts, 40);
-        EXPECT_EQ(seekers, darts);
+        EXPECT_EQ(seekers, c.seekers ? darts : 0);
     }
 }
 
@@ -1105,23 +1107,23 @@ TEST_F(Vt10bTest, ASegmentHurtsWhileItsPhaseIsBelowItsFieldOfAnyValue) {
 }
 
 // A bolt's fuse and a star burst's wait count from 0: 0 goes off in the first frame it is counted (the
-// bolt's arrival frame, the burst's first update), a long one is kept; below 0 would never go off and
-// nothing else ends either, so it is raised to 0.
-TEST_F(Vt10bTest, AFuseOrBurstWaitOfZeroGoesOffAtOnceAndALongOneIsKept) {
+// bolt's arrival frame, the burst's first update), a long one is kept, and one below 0 never comes: the bolt
+// stands until an erase, the burst for good.
+TEST_F(Vt10bTest, AFuseOrBurstWaitOfZeroGoesOffAtOnceAndOneBelowZeroNever) {
     struct Case {
-        int32_t value, loaded;
+        int32_t value;
         int frames;   // run
         bool goneOff; // by then
     };
     const Case cases[] = {
-        {0, 0, 1, true}, {-1, 0, 1, true}, {INT32_MIN, 0, 1, true}, {5000, 5000, 300, false}};
+        {0, 1, true}, {3, 4, true}, {5000, 300, false}, {-1, 300, false}, {INT32_MIN, 300, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         {
             SCOPED_TRACE("bolt");
             m_list.Clear();
             UseParams({{P_BOLT_FUSE, c.value}});
-            EXPECT_EQ(Param(P_BOLT_FUSE), c.loaded);
+            ASSERT_EQ(Param(P_BOLT_FUSE), c.value);
             auto* bolt = new CBolt(320 << 16, 240 << 16);
             bolt->m_tx = 323 << 16; // its first step arrives
             bolt->m_ty = 240 << 16;
@@ -1132,89 +1134,153 @@ TEST_F(Vt10bTest, AFuseOrBurstWaitOfZeroGoesOffAtOnceAndALongOneIsKept) {
                 Frame();
             }
             EXPECT_EQ(bolt->m_phase, c.goneOff ? 2 : 1);
+            if (c.value < 0) {
+                // Held at its greatest, the count never meets a fuse below 0; an erase takes the bolt.
+                bolt->m_frame = INT32_MAX - 1;
+                for (int f = 0; f < 3; ++f) {
+                    Frame();
+                }
+                EXPECT_EQ(bolt->m_phase, 1);
+                vlt::mEraseState = 1;
+                Frame();
+                vlt::mEraseState = 0;
+                EXPECT_EQ(CountOf<CBolt>(), 0);
+            }
         }
         {
             SCOPED_TRACE("burst");
             m_list.Clear();
             UseParams({{P_A4_BURST_WAIT, c.value}});
-            EXPECT_EQ(Param(P_A4_BURST_WAIT), c.loaded);
-            Add(new CAttack4Burst(320 << 16, 240 << 16));
+            ASSERT_EQ(Param(P_A4_BURST_WAIT), c.value);
+            auto* burst = new CAttack4Burst(320 << 16, 240 << 16);
+            Add(burst);
             for (int f = 0; f < c.frames; ++f) {
                 Frame();
             }
             EXPECT_EQ(CountOf<CAttack4Burst>(), c.goneOff ? 0 : 1);
             EXPECT_EQ(CountOf<CAttack4Splinter>(), c.goneOff ? Param(P_A4_SPLINTERS) : 0);
-        }
-    }
-}
-
-// The turn limits of the darts, seekers and pods load as they are but for the one whose negation leaves 32
-// bits; a limit of half a turn or more turns a dart onto the marker in its first update from any heading.
-TEST_F(Vt10bTest, TurnLimitsLoadAsTheyAreAndHalfATurnOrMoreTurnsAtOnce) {
-    const int fields[] = {P_DART_TURN_FIRST, P_DART_TURN, P_SEEKER_TURN, P_POD_TURN};
-    struct Case {
-        int32_t limit, loaded;
-    };
-    for (const Case c : {Case{-1, -1}, Case{2048, 2048}, Case{5000, 5000}, Case{INT32_MAX, INT32_MAX},
-                         Case{INT32_MIN, INT32_MIN + 1}}) {
-        for (const int field : fields) {
-            SCOPED_TRACE(testing::Message() << "field " << field << " limit " << c.limit);
-            UseParams({{field, c.limit}});
-            EXPECT_EQ(Param(field), c.loaded);
-        }
-    }
-    for (const int32_t limit : {2048, 5000, INT32_MAX}) {
-        SCOPED_TRACE(limit);
-        UseParams({{P_DART_TURN_FIRST, limit}});
-        CDart dart(320 << 16, 240 << 16, 2000); // the marker straight to the right
-        ASSERT_TRUE(dart.Update());
-        EXPECT_EQ(dart.m_angle, 0);
-        EXPECT_EQ(dart.m_state, 4);
-    }
-}
-
-// The spins of the cross and the star and the volley's turn load as they are wherever the heading they
-// are added to stays in 32 bits, and play as their value taken modulo a whole turn.
-TEST_F(Vt10bTest, SpinsAndTurnsOfAnyWholeTurnsPlayAsTheirRemainder) {
-    struct Field {
-        int field;
-        int32_t least, most;
-    };
-    const Field fields[] = {{P_A2_SPIN, INT32_MIN, INT32_MAX - 4095},
-                            {P_A2_VOLLEY_TURN, INT32_MIN, INT32_MAX - 4095},
-                            {P_A4_SPIN, 4095 - INT32_MAX, INT32_MAX}};
-    for (const Field& f : fields) {
-        for (const int32_t v : {-5 * 4096 + 16, 3 * 4096 + 16, f.least, f.most}) {
-            SCOPED_TRACE(testing::Message() << "field " << f.field << " value " << v);
-            UseParams({{f.field, v}});
-            EXPECT_EQ(Param(f.field), v);
-        }
-        UseParams({{f.field, INT32_MIN}});
-        EXPECT_EQ(Param(f.field), f.least);
-        UseParams({{f.field, INT32_MAX}});
-        EXPECT_EQ(Param(f.field), f.most);
-    }
-    // A star spinning by three turns and 16 steps keeps the headings of one spinning by 16.
-    std::vector<int32_t> headings[2];
-    for (int k = 0; k < 2; ++k) {
-        m_list.Clear();
-        UseParams({{P_A4_SPIN, k == 0 ? 16 : 3 * 4096 + 16}, {P_A4_WAIT, 0}});
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        QuietMinions(*boss);
-        auto* star = new CAttack4(*boss, AttackRows()[2]);
-        Add(star);
-        for (int f = 0; f < 200; ++f) {
-            Frame();
-            if (Find<CAttack4>() != star) {
-                break; // it ended
+            if (!c.goneOff && c.value < 0) {
+                burst->m_count = INT32_MAX - 1;
+                for (int f = 0; f < 3; ++f) {
+                    Frame();
+                }
+                EXPECT_EQ(CountOf<CAttack4Burst>(), 1);
+                EXPECT_EQ(CountOf<CAttack4Splinter>(), 0);
             }
-            headings[k].insert(headings[k].end(), std::begin(star->m_memberAngle),
-                               std::end(star->m_memberAngle));
         }
     }
-    EXPECT_NE(headings[0].front(), headings[0].back()); // it spun
-    EXPECT_EQ(headings[0], headings[1]);
+}
+
+// The turn limits of the darts, seekers and pods load as they are. A limit of half a turn or more turns a
+// dart onto the marker in its first update from any heading; the least limit, whose negation wraps to
+// itself, turns it by a whole number of turns: not at all.
+TEST_F(Vt10bTest, TurnLimitsOfAnyValueTurnADartByTheirLimitWrapped) {
+    for (const int field : {P_DART_TURN_FIRST, P_DART_TURN, P_SEEKER_TURN, P_POD_TURN}) {
+        for (const int32_t limit : {-1, 2048, INT32_MAX, INT32_MIN}) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " limit " << limit);
+            UseParams({{field, limit}});
+            EXPECT_EQ(Param(field), limit);
+        }
+    }
+    struct Case {
+        int32_t limit;
+        int32_t angle; // after the first update, from 2000 with the marker straight to the right
+    };
+    for (const Case c :
+         {Case{2048, 0}, Case{5000, 0}, Case{INT32_MAX, 0}, Case{100, 1900}, Case{INT32_MIN, 2000}}) {
+        SCOPED_TRACE(c.limit);
+        UseParams({{P_DART_TURN_FIRST, c.limit}});
+        CDart dart(320 << 16, 240 << 16, 2000);
+        ASSERT_TRUE(dart.Update());
+        EXPECT_EQ(dart.m_angle, c.angle);
+        EXPECT_EQ(dart.m_state, c.angle == 0 ? 4 : 0);
+    }
+}
+
+// Nothing culls a dart or a seeker before it flies straight: its point and velocity wrap in 32 bits as the
+// game's sums do. A dart at the greatest speed straight ahead wraps round to the far side of its start; a
+// seeker's velocity steered on past the greatest value wraps to the least.
+TEST_F(Vt10bTest, MissilesNeverCulledMoveOnWrappingSums) {
+    vlt::mMarkerX = 320;
+    vlt::mMarkerY = 100; // above: the dart does not face it
+    UseParams({{P_DART_SPEED, INT32_MAX},
+               {P_DART_BRAKE, 0},
+               {P_DART_SLOW, INT32_MIN},
+               {P_DART_TURN_FIRST, 0},
+               {P_DART_AGE, INT32_MAX},
+               {P_PUFF_RATE_A, 0},
+               {P_PUFF_RATE_B, 0}});
+    CDart dart(320 << 16, 240 << 16, 0);
+    ASSERT_TRUE(dart.Update());
+    EXPECT_EQ(dart.m_speed, INT32_MAX);
+    EXPECT_EQ(dart.m_x, static_cast<int32_t>((320u << 16) + 0x7FFFFFFFu)); // 32,448 pixels to the left
+    EXPECT_EQ(dart.m_y, 240 << 16);
+
+    vlt::mMarkerX = 600; // straight to the right
+    vlt::mMarkerY = 240;
+    UseParams({{P_SEEKER_SPEED, INT32_MAX}, {P_SEEKER_STEER, 1}, {P_PUFF_RATE_A, 0}, {P_PUFF_RATE_B, 0}});
+    CSeeker seeker(320 << 16, 240 << 16, 0);
+    ASSERT_EQ(seeker.m_vx, INT32_MAX);
+    ASSERT_TRUE(seeker.Update());
+    EXPECT_EQ(seeker.m_vx, INT32_MIN + 0xFFFF);
+    EXPECT_EQ(seeker.m_x, (320 << 16) + INT32_MIN + 0xFFFF);
+}
+
+// A bolt moves by one step for each whole pixel of its step a frame, at most CBolt::MOVES_MAX of them: a
+// longer step keeps the rest of its budget for the next frame. Its trail puffs at most four a frame.
+TEST_F(Vt10bTest, ABoltMovesAtMostItsLimitAFrameAndPuffsAtMostFour) {
+    UseParams({{P_BOLT_STEP, 100 << 16}, {P_BOLT_TRAIL_RATE, INT32_MAX}});
+    ASSERT_EQ(Param(P_BOLT_STEP), 100 << 16);
+    ASSERT_EQ(Param(P_BOLT_TRAIL_RATE), 4 << 16);
+    auto* bolt = new CBolt(20 << 16, 20 << 16);
+    bolt->m_tx = 600 << 16; // far: it does not arrive
+    bolt->m_ty = 20 << 16;
+    bolt->m_vx = 1 << 16;
+    bolt->m_vy = 0;
+    Add(bolt);
+    Frame();
+    EXPECT_EQ(bolt->m_x, (20 + CBolt::MOVES_MAX) << 16);
+    EXPECT_EQ(bolt->m_stepAcc, (100 - CBolt::MOVES_MAX) << 16);
+    EXPECT_EQ(CountOf<CPuff>() + CountOf<CSpark16>(), 4);
+    m_list.Clear();
+}
+
+// The spins of the cross and the star and the volley's turn load as they are and play as their value taken
+// modulo a whole turn: three turns and 16 steps as 16, the greatest value as one step back, the least as
+// none.
+TEST_F(Vt10bTest, SpinsAndTurnsOfAnyValuePlayAsTheirRemainder) {
+    const std::pair<int32_t, int32_t> alike[] = {{16, 3 * 4096 + 16}, {-1, INT32_MAX}, {0, INT32_MIN}};
+    for (const int field : {P_A2_SPIN, P_A2_VOLLEY_TURN, P_A4_SPIN}) {
+        for (const auto& [plain, whole] : alike) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " " << whole << " as " << plain);
+            std::vector<int32_t> headings[2];
+            for (int k = 0; k < 2; ++k) {
+                m_list.Clear();
+                UseParams({{field, k == 0 ? plain : whole}, {P_A4_WAIT, 0}});
+                ASSERT_EQ(Param(field), k == 0 ? plain : whole);
+                CBoss* boss = MakeBoss();
+                ASSERT_NE(boss, nullptr);
+                QuietMinions(*boss);
+                CTask* attack = field == P_A4_SPIN
+                                    ? static_cast<CTask*>(new CAttack4(*boss, AttackRows()[2]))
+                                    : static_cast<CTask*>(new CAttack2(*boss, AttackRows()[1]));
+                Add(attack);
+                for (int f = 0; f < 200; ++f) {
+                    Frame();
+                    if (auto* star = Find<CAttack4>(); star == attack) {
+                        headings[k].push_back(star->m_memberAngle[0]);
+                    } else if (auto* cross = Find<CAttack2>(); cross == attack) {
+                        headings[k].push_back(field == P_A2_SPIN ? cross->m_angle : cross->m_emitAngle);
+                    } else {
+                        break; // it ended
+                    }
+                }
+            }
+            ASSERT_FALSE(headings[0].empty());
+            EXPECT_EQ(headings[0].front() != headings[0].back(), plain != 0); // it spun, or stood
+            EXPECT_EQ(headings[0], headings[1]);
+        }
+    }
 }
 
 // A blast sends a cross every period frames from its first, a negative period as its size; 0 sends none.
