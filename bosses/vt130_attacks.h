@@ -263,9 +263,19 @@ private:
     CBoss* m_boss;
 };
 
+// An emitter tests every aura and lays a shot every frame until it leaves the field: one made every frame
+// that never leaves would pile up to the play list's thousands. No more than this many stand at once, the
+// auras making none meanwhile; a stage's emitters, periods apart and leaving within a few hundred frames,
+// stand a few dozen at a time.
+inline constexpr int32_t EMITTERS_MOST = 64;
+inline int32_t mEmittersStanding = 0;
+
 class CAttack32Emitter final : public CTask {
 public:
     CAttack32Emitter(int32_t x, int32_t y, int32_t angle, AuraRecords auras);
+    ~CAttack32Emitter() override { --mEmittersStanding; }
+    CAttack32Emitter(const CAttack32Emitter&) = delete;
+    CAttack32Emitter& operator=(const CAttack32Emitter&) = delete;
     bool Update() override;
     void Draw() override {}
 
