@@ -190,6 +190,24 @@ TEST_F(Vt150Forged, ListedCellsLieWhereTheTableSays) {
     vt150::Release();
 }
 
+// The part count is the block's, past the kill list's room, up to the 64 whose drawing, aiming and firing
+// fit one frame: the boss holds that many parts and plays on.
+TEST_F(Vt150Forged, TheBossHoldsThePartCountOfItsBlockUpToWhatAFrameTakes) {
+    Begin();
+    for (const auto& [value, parts] : {std::pair{21, 21}, std::pair{64, 64}, std::pair{INT32_MAX, 64}}) {
+        SCOPED_TRACE(value);
+        AdoptNormal({{vt150::P_PARTS, value}});
+        log.clear();
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), parts);
+        Play(300);
+        EXPECT_TRUE(log.empty());
+        list.Clear();
+    }
+    End();
+}
+
 // Outside a script no part is armed: the parts only fire their three-way shot, which earns its bit at
 // once; the boss stands still on the first half, faces its heading while no attack runs, and leaves at
 // the clear with its parts.
