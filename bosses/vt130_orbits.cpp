@@ -321,7 +321,7 @@ bool CAttack2::Phase() {
                 m_walkTarget[k] = WrapAngle(m_walkTarget[k] + static_cast<int32_t>(Random1(2048)) - 1024);
             }
             m_parts[m_order[k]]->SetPosition(m_walkX[k], m_walkY[k], m_walkAngle[k]);
-            if (m_shotCount == 0) {
+            if (m_shotCount == 0 && mWavesStanding < WAVES_MOST) {
                 const int32_t ahead = Param(P_WAVE_AHEAD);
                 AddUnitTask(std::make_unique<CAttack2Wave>(
                                 m_walkX[k] + static_cast<int32_t>(int64_t{CosFx(m_walkAngle[k])} * ahead),
@@ -347,7 +347,9 @@ const WaveReach kWaveReach[WAVE_FRAMES] = {
 // clang-format on
 
 CAttack2Wave::CAttack2Wave(int32_t x, int32_t y, int32_t angle)
-    : m_x(x), m_y(y), m_angle(angle), m_frameStep(Param(P_WAVE_STEP)), m_speed(Param(P_WAVE_SPEED)) {}
+    : m_x(x), m_y(y), m_angle(angle), m_frameStep(Param(P_WAVE_STEP)), m_speed(Param(P_WAVE_SPEED)) {
+    ++mWavesStanding;
+}
 
 void CAttack2Wave::Points(POINT (&p)[5]) const {
     const WaveReach& r = kWaveReach[m_frame >> 16];

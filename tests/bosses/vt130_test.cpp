@@ -435,6 +435,32 @@ TEST_F(Vt130Test, AWaveSpeedsUpAndTurnsHarmlessAtItsHarmFrame) {
     mWaveHitSprites.reset();
 }
 
+// Walkers that fire their waves every frame, each wave turning its cell for hundreds of frames: no more
+// than WAVES_MOST stand at once, and the walkers fire again once the first ones have ended.
+TEST_F(Vt130Test, NoMoreThanTheMostWavesStandAtOnce) {
+    UseParams({{P_MINIONS, 0},
+               {P_A2_WALK, 10},
+               {P_A2_HOME, 100000},
+               {P_A2_WAVE_PERIOD, 0},
+               {P_WAVE_STEP, 1 << 12},
+               {P_WAVE_STEP_GROW, 256},
+               {P_WAVE_SLOW, 256}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_timer = 100000;
+    StartAttack<CAttack2>(*boss, 1);
+    int most = 0;
+    for (int f = 0; f < 1000; ++f) {
+        Frame();
+        most = std::max(most, CountOf<CAttack2Wave>());
+        ASSERT_LE(CountOf<CAttack2Wave>(), WAVES_MOST) << f;
+    }
+    EXPECT_GE(most, WAVES_MOST - CAttack2::WALKERS);
+    EXPECT_GT(CountOf<CAttack2Wave>(), 0); // fired again after the first had ended
+    m_list.Clear();
+    EXPECT_EQ(mWavesStanding, 0);
+}
+
 // The four walkers walk backward and each fires a wave ahead every wave period; a walker that strays
 // within 12 pixels of the field's edge turns its back toward the middle.
 TEST_F(Vt130Test, WalkersFireWavesEachPeriodAndTurnTheirBacksToTheMiddleAtTheEdge) {
