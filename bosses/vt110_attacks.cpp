@@ -50,6 +50,11 @@ void AddShot(std::unique_ptr<CTask> shot) {
     AddPlayTask(std::move(shot), SHOT_LAYER, 0);
 }
 
+// Whether the play list takes one more shot (not forced).
+bool PlayListHasRoom() {
+    return vlt::mTaskList && vlt::mTaskList->GetCount() < vlt::mTaskList->GetLimit();
+}
+
 // The two streams' directions, the spread either side of the aim: the sums wrap with the angle, so that a
 // spread of any size (or sign) names a direction.
 int32_t AimLess(int32_t spread) {
@@ -265,7 +270,9 @@ void CAttack16::Burst() {
 }
 
 // Rings of the two streams from the carried radius inward, spaced by the shot speed less 7 pixels; the
-// loader keeps the speed above 7, so the radius comes back under it.
+// loader keeps the speed above 7, so the radius comes back under it. A speed a little above 7 pixels makes a
+// firing of hundreds of thousands of rings: once the play list is full, the rings left would be refused
+// shot by shot, so they are only counted and the radius takes its last value at once.
 void CAttack16::Streams() {
     const int32_t speed = Param(P_A16_SPEED);
     do {
@@ -284,6 +291,13 @@ void CAttack16::Streams() {
             b = WrapAngle(b + 256);
         }
         m_radius += kStreamSpacing;
+        if (m_radius > speed && !PlayListHasRoom()) {
+            // Each ring left takes the speed and gives back 7 pixels, from above the speed (no wrap): the
+            // loop stops at the first radius at or below the speed.
+            const int64_t gap = int64_t{speed} - kStreamSpacing;
+            const int64_t rings = (int64_t{m_radius} - speed + gap - 1) / gap;
+            m_radius = static_cast<int32_t>(m_radius - rings * gap);
+        }
     } while (m_radius > speed);
 }
 

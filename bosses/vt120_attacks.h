@@ -122,7 +122,10 @@ public:
 // narrowing.
 class CAttack2Beam final : public CTask {
 public:
-    explicit CAttack2Beam(int heading) : m_heading(heading) {}
+    explicit CAttack2Beam(int heading) : m_heading(heading) { ++mBeamsStanding; }
+    ~CAttack2Beam() override { --mBeamsStanding; }
+    CAttack2Beam(const CAttack2Beam&) = delete;
+    CAttack2Beam& operator=(const CAttack2Beam&) = delete;
     bool Update() override;
     void Draw() override;
 

@@ -71,7 +71,9 @@ bool CAttack1::Phase() {
     if (!tank) {
         return false;
     }
-    const int32_t orbit = std::max(Param(P_RING_ORBIT), 1);
+    // A constant divided by the orbit step of either sign (a negative one puts the pairs' times and the
+    // firing's least length before its first frame); at 0 the rings stand, timed as at 1.
+    const int32_t orbit = Param(P_RING_ORBIT) != 0 ? Param(P_RING_ORBIT) : 1;
     if (m_phase == 0 && At(Param(P_A1_WAIT))) {
         NextPhase();
     }
@@ -217,9 +219,10 @@ bool CAttack2::Phase() {
     }
     if (m_phase == 2) {
         if (m_frame < Param(P_A2_FIRING)) {
-            // A pair on each multiple of the period, of either sign; a period of 0 fires none.
+            // A pair on each multiple of the period, of either sign; a period of 0 fires none, and none
+            // while BEAMS_MOST stand.
             const int32_t period = Param(P_A2_BEAM_PERIOD);
-            if (period != 0 && m_frame % period == 0) {
+            if (period != 0 && m_frame % period == 0 && mBeamsStanding < BEAMS_MOST) {
                 if (vlt::mSoundManager) {
                     vlt::mSoundManager->PlaySound(SE_BEAM);
                 }

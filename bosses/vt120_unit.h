@@ -26,7 +26,14 @@ inline CBoss* mBoss = nullptr;
 // The first and the second muzzle (16.16), recomputed by the attacks.
 inline POINT gaMuzzle[2] = {};
 inline uint8_t mVolleyActive = 0; // 1 while bit 1's attack runs
-inline uint8_t mIntroSound = 0;   // the boss's first update plays the intro sound
+// A beam stands, hurts and is drawn point by point from both muzzles every frame (up to about 700 points a
+// muzzle at a step of a pixel): beams made one a frame and never ending would pile up to the play list's
+// thousands and take most of a second a frame. No more than this many stand at once, the beams of bit 2
+// waiting for one to end; a stage's beams, a warning and a hold long and periods apart, stand two or three
+// at a time.
+inline constexpr int32_t BEAMS_MOST = 8;
+inline int32_t mBeamsStanding = 0; // the beams of bit 2 that stand
+inline uint8_t mIntroSound = 0;    // the boss's first update plays the intro sound
 
 inline std::unique_ptr<CPlane> mPlanes[PLANE_COUNT];
 inline std::unique_ptr<SpriteSet> mTurretSprites;      // 0: the turret; its square is the field box

@@ -69,96 +69,78 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a minion count the boss holds, the divisors, the random
-// bounds, cells inside their sets, and sums that stay in 32 bits. Frames only compared with a count take any
-// value: one never met holds its step or its beam (the boss's ceiling frees the boss; the stage's end takes
-// the rest). A turn, a speed or a growth of 0 that leaves a part, a ring or a gathering short of its goal
-// holds that stage the same way: the boss stands through it. The movers that are never culled (the parts,
-// the walkers, the waves) keep their places in wrapping 32-bit sums, so their speeds need only keep their
-// own steps defined; the rings keep theirs in 16.16: each such rule says what it keeps.
-inline constexpr int32_t FRAMES_MAX = 1200;
-// A speed StepX carries: below it the speed's top 24 bits times a whole cosine leave 32 bits.
-inline constexpr int32_t STEP_SPEED_LEAST = -(INT32_MAX - 255);
-// A wave lives at most this many frames: its frame rises by 1/16 cell a frame or more (the step's rules).
-inline constexpr int32_t WAVE_LIFE_MAX = WAVE_FRAMES << 4;
-// A wave's speed, grown for each frame of its life by at most the growth's bound, stays in 32 bits.
-inline constexpr int32_t WAVE_SPEED_GROW_MAX = 2048;
-inline constexpr int32_t WAVE_SPEED_MAX = INT32_MAX - WAVE_LIFE_MAX * WAVE_SPEED_GROW_MAX;
-// An angle step added to an angle of 0 .. 4095 before it is wrapped.
-inline constexpr int32_t ANGLE_STEP_MAX = INT32_MAX - 4095;
-// The spins: a draw below the range plus the spin, perhaps negated, then added to a wrapped angle.
-inline constexpr int32_t SPIN_MAX = INT32_MAX / 2 - 4096;
-// The minion's dot is drawn this far from a minion on the field, inside the 32,767 pixels of 16.16.
-inline constexpr int32_t DOT_MAX = 32767 - 640;
-// A part's opening step, added to its frame of 0 .. PART_OPEN or taken from it, and negated to close it.
+// What the reading code needs of the block: a minion count whose drawing fits a frame, the divisors, the
+// random bounds, cells and scales inside what the drawing takes, and the chains' links drawn a frame.
+// Places, radii, turns, spins and speeds wrap in 32 bits as the sums and products they are: a part, a
+// walker, a wave or a ring set far out stands where its sum puts it (the movers that are never culled keep
+// their places so), and the culled shots take any step. Frames only compared with a count take any value:
+// one never met holds its step or its beam (the boss's ceiling frees the boss, later by each frame it waits
+// at a wall; the stage's end takes the rest). A turn, a speed or a growth of 0 that leaves a part, a ring or
+// a gathering short of its goal holds that stage the same way: the boss stands through it.
+
+// Each minion draws three cells a frame and, in the auras, an aura of up to twice its size, and every
+// emitter tests every aura: past a few dozen minions one frame's drawing alone outgrows the frame.
+inline constexpr int32_t MINIONS_MOST = 24;
+// The part's opening frame: a step added to a frame of 0 .. PART_OPEN (or taken from it, and negated to
+// close it) that wraps past INT32_MAX would draw a cell outside the set.
 inline constexpr int32_t PART_ANIM_MAX = INT32_MAX - PART_OPEN;
-// The rings' places: a centre kept between the margins (or within two drift steps of them or of the
-// middle), a part a radius from it and a chain's reach beyond, all within the 32,767 pixels of 16.16:
-// 640 + 8,192 + 2 x 2,048 + 8,192 + 8,192 pixels at most.
-inline constexpr int32_t RING_RADIUS_MAX = 8192;
+// A chain of links is drawn link by link each frame: at most this many pixels long (585 links).
 inline constexpr int32_t CHAIN_LENGTH_MAX = 8192;
-inline constexpr int32_t RING_MARGIN_LEAST = -8192;
-inline constexpr int32_t RING_DRIFT_MAX = 2048 << 16;
-// An age step added to an age below cells whole cells stays in 32 bits; below 1 the thing would never end.
+// An age step added to an age below cells whole cells: one that wraps past INT32_MAX would draw a cell
+// outside the set; below 1 the thing would never end.
 constexpr ParamRule EndingAgeRule(int index, int32_t cells) {
     return RangeRule(index, 1, INT32_MAX - (cells << 16) + 1);
-}
-// A turn's limit, negated where the turn is short of it, then added to a wrapped angle: 0 or below
-// completes no turn that is not already done (a negative limit swings the heading by its size).
-constexpr ParamRule TurnLimitRule(int index) {
-    return RangeRule(index, -ANGLE_STEP_MAX, INT32_MAX);
 }
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    // 0 or below: none; the boss holds MINION_CAPACITY minions and the auras one record for each.
-    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY),
+    // 0 or below: none; MINIONS_MOST at most, the work of a frame.
+    RangeRule(P_MINIONS, INT32_MIN, MINIONS_MOST),
     {P_IDLE_LIMIT, PARAM_ANY},
-    // A clamp of a turn within half a turn, negated: a negative bend turns the link by its size at most.
-    RangeRule(P_LINK_BEND, -ANGLE_STEP_MAX, INT32_MAX),
+    // A clamp of a turn within half a turn, negated (wrapping): a negative bend turns the link by its size.
+    AnyRule(P_LINK_BEND),
     // 0: a part never opens; below 0 it closes at once when opened and opens when closed.
     RangeRule(P_PART_ANIM, -PART_ANIM_MAX, PART_ANIM_MAX),
     AnyRule(P_PART_WAIT), // only compared with the part's count: one never met never takes off
     // Stepped only while above 0 (at 0 or below the part never leaves); its place wraps.
     AnyRule(P_PART_SPEED),
-    // Taken from a speed above 0 and held at the stopping speed: below 0 the speed would climb out of 32
-    // bits; 0 keeps the take-off speed, the part flying on until an attack sends it home. Under a stopping
-    // speed below 0 the last step is 1 less the brake at most, which StepX carries.
-    {P_PART_BRAKE, PARAM_RANGE, 0, 1 - STEP_SPEED_LEAST},
+    // Taken from a speed above 0 and held at the stopping speed, wrapping: 0 keeps the take-off speed, the
+    // part flying on until an attack sends it home; below 0 the speed climbs until it wraps below 0, where
+    // the part stops.
+    AnyRule(P_PART_BRAKE),
     // The speed is held at it or above and stops there: at the take-off speed or above, on the first step.
     AnyRule(P_PART_STOP),
-    TurnLimitRule(P_PART_TURN),
+    AnyRule(P_PART_TURN), // a turn's limit, negated where the turn is short of it: the sums wrap
     // Stepped toward a point and arrived within 4 pixels: a faster part swings about it within a step,
     // never arriving (the ceiling frees the boss); below 0 it flies away, its place wrapping; 0: it stays
-    // out, the boss standing. Only StepX's own product bounds it.
-    RangeRule(P_PART_RETURN, STEP_SPEED_LEAST, INT32_MAX),
+    // out, the boss standing.
+    AnyRule(P_PART_RETURN),
     // Added to a scale of at most 1.0 and held there; below 0 the scale would shrink without end.
     RangeRule(P_PART_GROW, 0, INT32_MAX - (1 << 16)),
     // The cell in the minion's 8: below 0 it falls under cell 0, above a whole loop the wrap misses it.
     {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    RangeRule(P_MINION_DOT, -DOT_MAX, DOT_MAX),
-    StepRule(P_MINION_SHOT),
+    AnyRule(P_MINION_DOT), // a product added to the minion's place, wrapping
+    AnyRule(P_MINION_SHOT),
     AnyRule(P_SHOT_TRAIL), // a count that restarts once it reaches the period (1 or below: every frame)
     EndingAgeRule(P_TRAIL_ANIM, 13),
     AnyRule(P_A1_SETUP),
     AnyRule(P_A1_END_TIMER),
-    {P_A1_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
-    RangeRule(P_A1_ORBIT, INT32_MIN, ANGLE_STEP_MAX),
-    RangeRule(P_A1_SPIN, -SPIN_MAX, SPIN_MAX),
-    RangeRule(P_A1_SPIN_RANGE, 1, SPIN_MAX), // a bound of Random1
+    AnyRule(P_A1_HOME),  // only compared: the ceiling comes later by each frame the boss waits at a wall
+    AnyRule(P_A1_ORBIT), // added to an angle and wrapped
+    AnyRule(P_A1_SPIN),  // a draw plus the spin, perhaps negated, added to a wrapped angle
+    AtLeastRule(P_A1_SPIN_RANGE, 1), // a bound of Random1
     AnyRule(P_A1_CROSS),
     EndingAgeRule(P_BURST_ANIM, 20),
     AnyRule(P_BURST_FROM), // only compared with the burst's cell
     AnyRule(P_BURST_TO),
     AnyRule(P_A2_WALK),
     AnyRule(P_A2_END_TIMER),
-    {P_A2_HOME, PARAM_RANGE, 0, FRAMES_MAX}, // the boss drives on: only the parts coming home free it
+    AnyRule(P_A2_HOME), // as attack 1's
     AnyRule(P_A2_WAVE_PERIOD),
-    TurnLimitRule(P_A2_TURN),
-    // Walkers are never culled and their places wrap: only StepX's own product bounds it (below 0: forward).
-    RangeRule(P_A2_SPEED, STEP_SPEED_LEAST, INT32_MAX),
+    AnyRule(P_A2_TURN),
+    AnyRule(P_A2_SPEED),   // walkers are never culled and their places wrap (below 0: forward)
     AnyRule(P_WAVE_AHEAD), // a 64-bit product added to the walker's wrapping place
     // A wave ends only at its last cell: its step starts at 1/16 cell or more and grows by at least what
     // the slowing takes, so its frame only rises and it ends within about 400 frames; a greater step is
@@ -173,10 +155,9 @@ const ParamRule kRules[] = {
     // The held step, as the first: 1/16 cell or more, added to a frame below 25 cells.
     RangeRule(P_WAVE_HOLD_STEP, 1 << 12, INT32_MAX - (WAVE_FRAMES << 16)),
     AnyRule(P_WAVE_HARM), // only compared with the wave's frame: 0 or below, never harmful
-    // Either way, its place wrapping: the speed with a growth added each frame of the wave's life stays in
-    // 32 bits (the growth's bound is what the speed's leaves room for).
-    RangeRule(P_WAVE_SPEED, -WAVE_SPEED_MAX, WAVE_SPEED_MAX),
-    RangeRule(P_WAVE_SPEED_GROW, -WAVE_SPEED_GROW_MAX, WAVE_SPEED_GROW_MAX),
+    // Either way, its place and its speed grown each frame wrapping.
+    AnyRule(P_WAVE_SPEED),
+    AnyRule(P_WAVE_SPEED_GROW),
     AnyRule(P_A4_START),
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_STOP),
@@ -189,31 +170,31 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_WAIT),
     AnyRule(P_A16_LAUNCH),
     AnyRule(P_A16_END_TIMER),
-    TurnLimitRule(P_A16_TURN), // 0: the parts never face the middle and the gathering waits
+    AnyRule(P_A16_TURN), // 0: the parts never face the middle and the gathering waits
     // The parts fly on along their headings, their places wrapping, until they arrive: a box narrower than
     // a step (0 or below: none) may let one fly past the middle for ever, the gathering waiting.
     AnyRule(P_A16_ARRIVE),
-    // Below 0 away from the middle; 0: the gathering waits. Only StepX's own product bounds it.
-    RangeRule(P_A16_SPEED, STEP_SPEED_LEAST, INT32_MAX),
+    AnyRule(P_A16_SPEED), // below 0 away from the middle; 0: the gathering waits
     // Only compared with the ring stage's frame (from 1): at 1 the parts go straight home; at 0 or below the
     // attack ends at once and leaves them out until an attack sends them home.
     AnyRule(P_A16_RINGS),
     AnyRule(P_A16_PAUSE), // only compared with the pause's frame (from 1): one never met holds the pause
-    RangeRule(P_CHAIN_LENGTH, INT32_MIN, CHAIN_LENGTH_MAX), // 8 or below: no chains
-    RangeRule(P_RING_RADIUS, INT32_MIN, RING_RADIUS_MAX),   // 0 or below: the parts stay at the centres
-    // Added to a radius below the full one; 0: the rings never spread and the spreading waits.
-    RangeRule(P_RING_GROW, 0, INT32_MAX - RING_RADIUS_MAX),
-    RangeRule(P_RING_MARGIN, RING_MARGIN_LEAST, INT32_MAX), // past the middle: each centre swings in place
-    RangeRule(P_RING_SPIN_RANGE, 1, SPIN_MAX),              // a bound of Random1
-    RangeRule(P_RING_SPIN, -SPIN_MAX, SPIN_MAX),
-    RangeRule(P_RING_DRIFT, -RING_DRIFT_MAX, RING_DRIFT_MAX), // below 0: backward
-    AnyRule(P_A16_AIM), // a count that restarts once it reaches the period (1 or below: every frame)
-    // A clamp of the boss's turn, negated: 0 keeps its heading, a negative limit turns it by its size.
-    RangeRule(P_A16_BOSS_TURN, -ANGLE_STEP_MAX, INT32_MAX),
+    RangeRule(P_CHAIN_LENGTH, INT32_MIN, CHAIN_LENGTH_MAX), // 8 or below: no chains; the links of a frame
+    AnyRule(P_RING_RADIUS),                                 // 0 or below: the parts stay at the centres
+    // Added to a radius below the full one, wrapping; 0: the rings never spread and the spreading waits.
+    AnyRule(P_RING_GROW),
+    AnyRule(P_RING_MARGIN),            // past the middle: each centre swings in place
+    AtLeastRule(P_RING_SPIN_RANGE, 1), // a bound of Random1
+    AnyRule(P_RING_SPIN),
+    AnyRule(P_RING_DRIFT), // below 0: backward
+    AnyRule(P_A16_AIM),    // a count that restarts once it reaches the period (1 or below: every frame)
+    // A clamp of the boss's turn, negated (wrapping): 0 keeps its heading, a negative limit turns it by
+    // its size.
+    AnyRule(P_A16_BOSS_TURN),
     // Only the phase's rise is wrapped: below 0 it would fall without end, above a loop it would climb.
     {P_CHAIN_ANIM, PARAM_RANGE, 0, 6 << 16},
-    StepRule(P_RING_SHOT),
-    StepRule(P_RING_SHOT_IN),
+    AnyRule(P_RING_SHOT),
+    AnyRule(P_RING_SHOT_IN),
     // The auras' stages end on frames only compared, the boss standing meanwhile; the emitters come on
     // multiples of their period (0: none).
     AnyRule(P_A32_HOLD),
@@ -230,10 +211,10 @@ const ParamRule kRules[] = {
     AtLeastRule(P_AURA_SHRINK, 0),
     AnyRule(P_AURA_FLICKER), // drawn on the multiples of its size (0: never)
     AnyRule(P_PULL_INNER),   // compared with a distance in floating point: 0 or below, from the aura's centre
-    // Times a cosine, plus a cosine, in 32 bits (below 0 the emitter's own heading pushes it back).
-    RangeRule(P_PULL_WEIGHT, -32767, 32766),
+    // Times a cosine, plus a cosine, wrapping (below 0 the emitter's own heading pushes it back).
+    AnyRule(P_PULL_WEIGHT),
     AnyRule(P_PULL_RADIUS), // a 64-bit product with the scale: 0 or below, no pull
-    StepRule(P_EMITTER_SPEED),
+    AnyRule(P_EMITTER_SPEED),
     // Fields no code of the unit reads: held at 0.
     UnreadRule(2),
     UnreadRule(41),

@@ -115,9 +115,18 @@ struct WaveReach {
 };
 extern const WaveReach kWaveReach[WAVE_FRAMES];
 
+// A wave turns its cell and is drawn every frame until its last cell: waves made every frame by all four
+// walkers would pile up to a thousand and more. No more than this many stand at once, the walkers making
+// none meanwhile; a stage's waves, periods apart and a hundred frames or so long, stand a dozen at a time.
+inline constexpr int32_t WAVES_MOST = 64;
+inline int32_t mWavesStanding = 0;
+
 class CAttack2Wave final : public CTask {
 public:
     CAttack2Wave(int32_t x, int32_t y, int32_t angle);
+    ~CAttack2Wave() override { --mWavesStanding; }
+    CAttack2Wave(const CAttack2Wave&) = delete;
+    CAttack2Wave& operator=(const CAttack2Wave&) = delete;
     bool Update() override;
     void Draw() override;
 
@@ -263,9 +272,19 @@ private:
     CBoss* m_boss;
 };
 
+// An emitter tests every aura and lays a shot every frame until it leaves the field: one made every frame
+// that never leaves would pile up to the play list's thousands. No more than this many stand at once, the
+// auras making none meanwhile; a stage's emitters, periods apart and leaving within a few hundred frames,
+// stand a few dozen at a time.
+inline constexpr int32_t EMITTERS_MOST = 64;
+inline int32_t mEmittersStanding = 0;
+
 class CAttack32Emitter final : public CTask {
 public:
     CAttack32Emitter(int32_t x, int32_t y, int32_t angle, AuraRecords auras);
+    ~CAttack32Emitter() override { --mEmittersStanding; }
+    CAttack32Emitter(const CAttack32Emitter&) = delete;
+    CAttack32Emitter& operator=(const CAttack32Emitter&) = delete;
     bool Update() override;
     void Draw() override {}
 

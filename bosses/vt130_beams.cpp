@@ -18,8 +18,8 @@ namespace {
 void ForBeamPoints(int32_t x, int32_t y, int angle, const std::function<void(int32_t, int32_t)>& at) {
     const int32_t sx = CosFx(angle) << 3, sy = SinFx(angle) << 3;
     do {
-        x = AddWrapped(x, sx);
-        y = AddWrapped(y, sy);
+        x += sx;
+        y += sy;
         at(x, y);
     } while (InBeamBox(x, y));
 }
@@ -200,8 +200,8 @@ bool CAttack8::Phase() {
             SetBossStateBits(m_unit, BS_MOVE, false);
             ReadPoses();
             for (int i = 0; i < PART_COUNT; ++i) {
-                AddUnitTask(std::make_unique<CAttack8Beam>(AddWrapped(m_partX[i], CosFx(m_partAngle[i]) * 8),
-                                                           AddWrapped(m_partY[i], SinFx(m_partAngle[i]) * 8),
+                AddUnitTask(std::make_unique<CAttack8Beam>(m_partX[i] + CosFx(m_partAngle[i]) * 8,
+                                                           m_partY[i] + SinFx(m_partAngle[i]) * 8,
                                                            m_partAngle[i], i),
                             SHOT_LAYER, 0);
             }
@@ -220,7 +220,7 @@ const int32_t kBeamOffset[8] = {0, 2, 4, 3, 6, 7, 8, 9};
 
 POINT CAttack8Beam::Start() const {
     const int32_t reach = 24 + kBeamOffset[m_width >> 16];
-    return {AddWrapped(m_x, CosFx(m_angle) * reach), AddWrapped(m_y, SinFx(m_angle) * reach)};
+    return {m_x + CosFx(m_angle) * reach, m_y + SinFx(m_angle) * reach};
 }
 
 bool CAttack8Beam::Update() {
@@ -256,7 +256,7 @@ bool CAttack8Beam::Update() {
     }
     const int w = m_width >> 16;
     if (mMuzzleSprites) {
-        mMuzzleSprites->Draw(w, AddWrapped(m_x, CosFx(m_angle) * 16), AddWrapped(m_y, SinFx(m_angle) * 16));
+        mMuzzleSprites->Draw(w, m_x + CosFx(m_angle) * 16, m_y + SinFx(m_angle) * 16);
     }
     if (mBeamSprites) {
         mBeamSprites->RotateCell(w, *mBeamSprites, m_index + 8, m_angle);

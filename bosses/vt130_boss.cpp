@@ -170,16 +170,15 @@ void CBodyPart::Fly() {
         m_speed = 0;
         ++m_phase;
     }
-    m_x = AddWrapped(m_x, StepX(m_angle, m_speed));
-    m_y = AddWrapped(m_y, StepY(m_angle, m_speed));
+    m_x += StepX(m_angle, m_speed);
+    m_y += StepY(m_angle, m_speed);
     m_scale = std::min(m_scale + Param(P_PART_GROW), 0x10000);
 }
 
 void CBodyPart::Return() {
     // H': 64 pixels out from home along the home heading.
-    const int32_t hx = AddWrapped(m_homeX, CosFx(m_homeAngle) * 64),
-                  hy = AddWrapped(m_homeY, SinFx(m_homeAngle) * 64);
-    const int32_t dx = SubWrapped(hx, m_x) >> 16, dy = SubWrapped(hy, m_y) >> 16;
+    const int32_t hx = m_homeX + CosFx(m_homeAngle) * 64, hy = m_homeY + SinFx(m_homeAngle) * 64;
+    const int32_t dx = (hx - m_x) >> 16, dy = (hy - m_y) >> 16;
     const int32_t turn = Param(P_PART_TURN);
     switch (m_phase) {
     case 0:
@@ -193,8 +192,8 @@ void CBodyPart::Return() {
         }
         const int t = AngleOf(dx, dy);
         const int32_t speed = Param(P_PART_RETURN);
-        m_x = AddWrapped(m_x, StepX(t, speed));
-        m_y = AddWrapped(m_y, StepY(t, speed));
+        m_x += StepX(t, speed);
+        m_y += StepY(t, speed);
         break;
     }
     case 2:
@@ -212,8 +211,8 @@ void CBodyPart::Return() {
             PartSparks(m_x, m_y, m_angle);
         }
         const int64_t k = m_count;
-        m_x = AddWrapped(m_fromX, (SubWrapped(m_homeX, m_fromX) * k) >> 5); // k is 64-bit
-        m_y = AddWrapped(m_fromY, (SubWrapped(m_homeY, m_fromY) * k) >> 5);
+        m_x = m_fromX + static_cast<int32_t>((int64_t{m_homeX - m_fromX} * k) >> 5); // k is 64-bit
+        m_y = m_fromY + static_cast<int32_t>((int64_t{m_homeY - m_fromY} * k) >> 5);
         const int32_t bossScale = mBossScale ? *mBossScale : 0x10000;
         m_scale = static_cast<int32_t>(((static_cast<int64_t>(bossScale) - 0x10000) * k) >> 5) + 0x10000;
         break;

@@ -124,8 +124,7 @@ void CAttack1::StepBeam(int k) {
     switch (m_beamState[k]) {
     case 0: {
         const POINT o = OrbitPoint(k, m_orbit[k]);
-        if (TurnWithin(m_beamAngle[k],
-                       AngleOf(SubWrapped(o.x, m_beamX[k]) >> 16, SubWrapped(o.y, m_beamY[k]) >> 16), turn)) {
+        if (TurnWithin(m_beamAngle[k], AngleOf((o.x - m_beamX[k]) >> 16, (o.y - m_beamY[k]) >> 16), turn)) {
             m_beamState[k] = 1;
         }
         part->SetPosition(m_beamX[k], m_beamY[k], m_beamAngle[k]);
@@ -133,15 +132,15 @@ void CAttack1::StepBeam(int k) {
     }
     case 1: {
         const POINT o = OrbitPoint(k, m_orbit[k]);
-        const int32_t dx = SubWrapped(o.x, m_beamX[k]) >> 16;
-        const int32_t dy = SubWrapped(o.y, m_beamY[k]) >> 16;
+        const int32_t dx = (o.x - m_beamX[k]) >> 16;
+        const int32_t dy = (o.y - m_beamY[k]) >> 16;
         if (std::abs(dx) < 4 && std::abs(dy) < 4) {
             m_beamState[k] = 2;
             part->Open();
         }
         const int t = AngleOf(dx, dy);
-        m_beamX[k] = AddWrapped(m_beamX[k], StepX(t, Param(P_PART_RETURN)));
-        m_beamY[k] = AddWrapped(m_beamY[k], StepY(t, Param(P_PART_RETURN)));
+        m_beamX[k] += StepX(t, Param(P_PART_RETURN));
+        m_beamY[k] += StepY(t, Param(P_PART_RETURN));
         part->SetPosition(m_beamX[k], m_beamY[k], m_beamAngle[k]);
         break;
     }
@@ -151,10 +150,8 @@ void CAttack1::StepBeam(int k) {
         }
         break;
     case 3:
-        if (TurnWithin(
-                m_beamAngle[k],
-                AngleOf(SubWrapped(m_targetX, m_beamX[k]) >> 16, SubWrapped(m_targetY, m_beamY[k]) >> 16),
-                turn)) {
+        if (TurnWithin(m_beamAngle[k],
+                       AngleOf((m_targetX - m_beamX[k]) >> 16, (m_targetY - m_beamY[k]) >> 16), turn)) {
             m_beamState[k] = 4;
         }
         part->SetPosition(m_beamX[k], m_beamY[k], m_beamAngle[k]);
@@ -312,8 +309,8 @@ bool CAttack2::Phase() {
         const int32_t speed = Param(P_A2_SPEED);
         for (int k = 0; k < WALKERS; ++k) {
             const int back = WrapAngle(m_walkAngle[k] + 2048);
-            m_walkX[k] = AddWrapped(m_walkX[k], StepX(back, speed));
-            m_walkY[k] = AddWrapped(m_walkY[k], StepY(back, speed));
+            m_walkX[k] += StepX(back, speed);
+            m_walkY[k] += StepY(back, speed);
             if (m_walkX[k] < (12 << 16) || m_walkX[k] > (628 << 16) || m_walkY[k] < (12 << 16) ||
                 m_walkY[k] > (468 << 16)) {
                 // Its back to the middle of the field.
@@ -324,11 +321,11 @@ bool CAttack2::Phase() {
                 m_walkTarget[k] = WrapAngle(m_walkTarget[k] + static_cast<int32_t>(Random1(2048)) - 1024);
             }
             m_parts[m_order[k]]->SetPosition(m_walkX[k], m_walkY[k], m_walkAngle[k]);
-            if (m_shotCount == 0) {
+            if (m_shotCount == 0 && mWavesStanding < WAVES_MOST) {
                 const int32_t ahead = Param(P_WAVE_AHEAD);
                 AddUnitTask(std::make_unique<CAttack2Wave>(
-                                AddWrapped(m_walkX[k], int64_t{CosFx(m_walkAngle[k])} * ahead),
-                                AddWrapped(m_walkY[k], int64_t{SinFx(m_walkAngle[k])} * ahead),
+                                m_walkX[k] + static_cast<int32_t>(int64_t{CosFx(m_walkAngle[k])} * ahead),
+                                m_walkY[k] + static_cast<int32_t>(int64_t{SinFx(m_walkAngle[k])} * ahead),
                                 m_walkAngle[k]),
                             SHOT_LAYER, 0);
                 PlayUnitSound(SE_FIRE);
@@ -350,16 +347,18 @@ const WaveReach kWaveReach[WAVE_FRAMES] = {
 // clang-format on
 
 CAttack2Wave::CAttack2Wave(int32_t x, int32_t y, int32_t angle)
-    : m_x(x), m_y(y), m_angle(angle), m_frameStep(Param(P_WAVE_STEP)), m_speed(Param(P_WAVE_SPEED)) {}
+    : m_x(x), m_y(y), m_angle(angle), m_frameStep(Param(P_WAVE_STEP)), m_speed(Param(P_WAVE_SPEED)) {
+    ++mWavesStanding;
+}
 
 void CAttack2Wave::Points(POINT (&p)[5]) const {
     const WaveReach& r = kWaveReach[m_frame >> 16];
     const int32_t c = CosFx(m_angle), s = SinFx(m_angle);
-    p[0] = {AddWrapped(m_x, c * r.a), AddWrapped(m_y, s * r.a)};
-    p[1] = {AddWrapped(m_x, -c * r.a), AddWrapped(m_y, -s * r.a)};
+    p[0] = {m_x + c * r.a, m_y + s * r.a};
+    p[1] = {m_x - c * r.a, m_y - s * r.a};
     p[2] = {m_x, m_y};
-    p[3] = {AddWrapped(m_x, -s * r.b), AddWrapped(m_y, c * r.b)};
-    p[4] = {AddWrapped(m_x, s * r.b), AddWrapped(m_y, -c * r.b)};
+    p[3] = {m_x - s * r.b, m_y + c * r.b};
+    p[4] = {m_x + s * r.b, m_y - c * r.b};
 }
 
 bool CAttack2Wave::Update() {
@@ -371,8 +370,8 @@ bool CAttack2Wave::Update() {
         return false;
     }
     m_speed += Param(P_WAVE_SPEED_GROW);
-    m_x = AddWrapped(m_x, AlongX(m_angle, m_speed));
-    m_y = AddWrapped(m_y, AlongY(m_angle, m_speed));
+    m_x += AlongX(m_angle, m_speed);
+    m_y += AlongY(m_angle, m_speed);
     m_frame += m_frameStep;
     m_frameStep += Param(P_WAVE_STEP_GROW);
     // A frame outside the table ends the wave (the data keep it from falling below 0).

@@ -30,7 +30,7 @@ int32_t Mod6(int32_t v) {
 
 // (v - from) * k / 32 + from, the linear slide of the gathering.
 int32_t Slide(int32_t from, int32_t to, int32_t k) {
-    return AddWrapped(from, (int64_t{SubWrapped(to, from)} * k) >> 5);
+    return from + static_cast<int32_t>((int64_t{to - from} * k) >> 5);
 }
 
 } // namespace
@@ -91,8 +91,8 @@ void CAttack16::FlyToMiddle() {
             continue;
         }
         moved = true;
-        m_partX[i] = AddWrapped(m_partX[i], StepX(m_partAngle[i], speed));
-        m_partY[i] = AddWrapped(m_partY[i], StepY(m_partAngle[i], speed));
+        m_partX[i] += StepX(m_partAngle[i], speed);
+        m_partY[i] += StepY(m_partAngle[i], speed);
         if (std::abs(320 - (m_partX[i] >> 16)) < arrive && std::abs(240 - (m_partY[i] >> 16)) < arrive) {
             m_partTarget[i] = -1;
         }
@@ -419,7 +419,7 @@ bool CAttack32::Phase() {
         if (At(Param(P_A32_EMIT))) {
             m_stage = 3;
             m_frame = 0;
-        } else if (Every(Param(P_A32_EMIT_PERIOD))) {
+        } else if (Every(Param(P_A32_EMIT_PERIOD)) && mEmittersStanding < EMITTERS_MOST) {
             const auto heading = static_cast<int32_t>(Random1(4096));
             AddUnitTask(std::make_unique<CAttack32Emitter>(vlt::mBossX, vlt::mBossY, heading, m_auras),
                         SHOT_LAYER, 0);
@@ -433,7 +433,9 @@ bool CAttack32::Phase() {
 }
 
 CAttack32Emitter::CAttack32Emitter(int32_t x, int32_t y, int32_t angle, AuraRecords auras)
-    : m_auras(std::move(auras)), m_x(x), m_y(y), m_angle(angle), m_speed(Param(P_EMITTER_SPEED)) {}
+    : m_auras(std::move(auras)), m_x(x), m_y(y), m_angle(angle), m_speed(Param(P_EMITTER_SPEED)) {
+    ++mEmittersStanding;
+}
 
 bool CAttack32Emitter::Update() {
     if (vlt::mEraseState != 0) {

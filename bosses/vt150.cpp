@@ -97,28 +97,27 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt150", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: the part count the kill list holds, animation steps that stay
-// inside their cells after one wrap, a reach within the arm's cells, the divisors and random ranges, the
-// layers of the lock-on gun's sight, missile, smoke, bullets, trails and blast, and the volley's flags. The
-// guns' waits, firing lengths, beam and launch frames and end timers are only compared with a frame count
-// (the second arm's wait, twice the field, in 64 bits) and take any value: one never met holds its gun, and
-// the boss's ceiling frees the boss. So do the parts' fire frames, the fliers' counts, windows, re-aim ages
-// and squared ranges, and the ages and sizes from which mines and fireballs stop hurting: all only compared.
-// The periods the guns, movers, fliers and the volley count with or divide by are at least 1 (a count looped
-// by 0 or less would grow out of 32 bits) and otherwise any length. The shots and movers that are culled once
-// they leave (and the fliers flying off) take any step whose last one before the cull stays in 32 bits (the
-// kind-2 shot, which bounces first, half that). A gun's steps toward the end of a state (its reach, opening,
-// closing and beam width) and its largest turns take 0: the gun then holds that state, or its aim, as a wait
-// never met does, until the stage's clear (or the beam gun's stop frame) ends it, and the boss's ceiling
-// frees the boss. The ageing and scaling steps of what ends by its age take 0 (it keeps its first cell or
-// scale). Every other bound has its reason beside it.
+// What the reading code needs of the block: a part count the boss holds, animation steps that stay inside
+// their cells after one wrap, a reach within the arm's cells, the divisors and random ranges, the layers of
+// the lock-on gun's sight, missile, smoke, bullets, trails and blast, the volley's flags and a beam that
+// ends within a frame. The guns' waits, firing lengths, beam and launch frames and end timers are only
+// compared with a frame count (the second arm's wait, twice the field, in 64 bits) and take any value: one
+// never met holds its gun, and the boss's ceiling frees the boss. So do the parts' fire frames, the fliers'
+// counts, windows, re-aim ages and squared ranges, and the ages and sizes from which mines and fireballs stop
+// hurting: all only compared. The periods the guns, movers, fliers and the volley count with or divide by
+// are at least 1 and otherwise any length. Offsets, places, steps and speeds wrap in 32 bits as the sums and
+// products they are: a muzzle set far out fires from where its sum puts it, and the shots and movers that are
+// culled once they leave (the kind-2 shot after its bounces, the fliers flying off) take any step. A gun's
+// steps toward the end of a state (its reach, opening, closing and beam width) and its largest turns take 0:
+// the gun then holds that state, or its aim, as a wait never met does, until the stage's clear (or the beam
+// gun's stop frame) ends it, and the boss's ceiling frees the boss. The ageing and scaling steps of what ends
+// by its age take 0 (it keeps its first cell or scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
-inline constexpr int32_t SPEED_MAX = 16 << 16;
-// A whole-pixel offset at a scale of at most 1.0: two of them (an arm's and its muzzle's, or a wing's
-// spread and step) from a point within the fliers' box (x below 680) stay in 32 bits.
-inline constexpr int32_t OFFSET_MAX = ((INT32_MAX >> 16) - 680) / 2;
-// A 16.16 offset from a point in the field.
-inline constexpr int32_t FIELD_OFFSET_MAX = INT32_MAX - (640 << 16);
+// Each part draws, aims and fires every frame: past a few dozen, one frame's work outgrows the frame.
+inline constexpr int32_t PARTS_MOST = 64;
+// The boss wanders a pixel at a time: a speed of more than 1,024 pixels a frame would walk past the field's
+// size within one frame.
+inline constexpr int32_t WANDER_SPEED_MOST = 1024 << 16;
 // The sweep swings within 512 and one step of its aim, its sum with the step tested in 64 bits.
 inline constexpr int32_t SWEEP_STEP_MAX = INT32_MAX - 512;
 
@@ -133,9 +132,9 @@ constexpr ParamRule GunStepRule(int index, int32_t cells) {
 constexpr ParamRule GunTurnRule(int index) {
     return AtLeastRule(index, 0);
 }
-// An offset in whole pixels, scaled by at most 1.0.
+// An offset in whole pixels, scaled by at most 1.0 and added to a place: the sums wrap.
 constexpr ParamRule OffsetRule(int index) {
-    return RangeRule(index, -OFFSET_MAX, OFFSET_MAX);
+    return AnyRule(index);
 }
 // The age step of a thing that ends once its age reaches cells (16.16): 0 keeps it on its first cell
 // (until a bomb or the stage's end), below 0 its cell would leave the set, and one step from below the end
@@ -154,7 +153,7 @@ const ParamRule kRules[] = {
     {P_ARM_MASK_0, PARAM_ANY},
     {P_ARM_MASK_1, PARAM_ANY},
     {P_OWN_MASK, PARAM_ANY},
-    {P_PARTS, PARAM_COUNT, PART_LIMIT},        // the kill list holds this many
+    {P_PARTS, PARAM_COUNT, PARTS_MOST},        // the work of a frame (the kill list takes the first deaths)
     {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
     {P_BOSS_CELLS, PARAM_PERIOD},              // a divisor, and a cell count inside the set
     {P_BOSS_CELLS, PARAM_COUNT, 8 << 16},
@@ -168,15 +167,16 @@ const ParamRule kRules[] = {
     GunStepRule(P_REACH_STEP, 7),                               // out to the reach, and back below 0
     {P_REACH, PARAM_COUNT, 7 << 16},                            // the arm's cell inside its set
     AnyRule(P_FIRE_WAIT),
-    // The wander's speed while the guns fire: 0 stands the boss; below 0 its step count would run out of 32
-    // bits; it adds to a count below one pixel, which stays in them.
-    RangeRule(P_ATTACK_SPEED, 0, INT32_MAX - ONE + 1),
+    // The wander's speed while the guns fire: 0 stands the boss; below 0 its count of steps would fall
+    // until it wraps to a walk of thousands of pixels in one frame, and above WANDER_SPEED_MOST each frame
+    // walks more than the field.
+    RangeRule(P_ATTACK_SPEED, 0, WANDER_SPEED_MOST),
     {P_PART_ANIM, PARAM_COUNT, (PART_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
     {P_TURRET_REST, PARAM_RANGE, 0, 4095},              // an angle: a turn stays in 0 .. 4095
     AnyRule(P_TURRET_TURN),                             // TurnHeading takes any turn: 0 or below never turns
     OffsetRule(P_PART_MUZZLE),
     AnyRule(P_PART_FIRE), // only compared: 0 leaves the fire state at once, below 0 never
-    StepRule(P_PART_SHOT_SPEED),
+    AnyRule(P_PART_SHOT_SPEED),
     {P_PART_SHOT_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
     {P_K1_PERIOD, PARAM_PERIOD},                    // a divisor
     AnyRule(P_K1_END_TIMER),
@@ -184,9 +184,9 @@ const ParamRule kRules[] = {
     GunStepRule(P_K1_OPEN_STEP, 6), // kind 8's opening too
     AnyRule(P_K1_FIRING),
     OffsetRule(P_K1_MUZZLE),
-    StepRule(P_K1_SPEED_A),
+    AnyRule(P_K1_SPEED_A),
     AtLeastRule(P_K1_TURN_A, 0), // std::clamp takes it: never below 0
-    StepRule(P_K1_SPEED_B),
+    AnyRule(P_K1_SPEED_B),
     AtLeastRule(P_K1_TURN_B, 0), // std::clamp takes it: never below 0
     AnyRule(P_K1_SWITCH_AGE),
     {P_K2_PERIOD, PARAM_PERIOD}, // a divisor
@@ -195,7 +195,7 @@ const ParamRule kRules[] = {
     GunStepRule(P_K2_OPEN_STEP, 6),          // kind 7's closing too
     AnyRule(P_K2_FIRING),
     OffsetRule(P_K2_MUZZLE),
-    BouncingStepRule(P_K2_SPEED),
+    AnyRule(P_K2_SPEED), // bounced by its sums, which wrap, until its bounce age
     AnyRule(P_K2_BOUNCE_AGE),
     {P_K3_PERIOD, PARAM_PERIOD}, // a divisor
     AnyRule(P_K3_END_TIMER),
@@ -207,7 +207,7 @@ const ParamRule kRules[] = {
     {P_K3_SPIN_LOOP, PARAM_RANGE, 1 << 16, (16 << 16) - 1},
     AnyRule(P_K3_FIRING),
     OffsetRule(P_K3_MUZZLE),
-    StepRule(P_K3_MOVER_SPEED),
+    AnyRule(P_K3_MOVER_SPEED),
     {P_K3_MINE_PERIOD, PARAM_PERIOD}, // a divisor
     AgeingRule(P_K3_MINE_AGE, 9),
     AnyRule(P_K3_MINE_SAFE), // only compared with the age: 0 or below never hurts
@@ -222,7 +222,8 @@ const ParamRule kRules[] = {
     AnyRule(P_K4_BEAM_DELAY),
     AnyRule(P_K4_BEAM_HOLD),
     GunStepRule(P_K4_WIDTH_STEP, 8), // the beam widens to 8.0 and narrows below 0
-    // 0 would lay the beam for ever within a frame; a step past the field's box, times a sine, in 32 bits
+    // 0 would lay the beam for ever within a frame, and so would a step whose product with a cosine wraps
+    // to a few pixels: 1 pixel up to one that, times a whole cosine, leaves the box at once in 32 bits.
     RangeRule(P_K4_BEAM_STEP, 1, (INT32_MAX >> 16) - 648),
     {P_K5_PERIOD, PARAM_PERIOD}, // a divisor
     AnyRule(P_K5_END_TIMER),
@@ -230,14 +231,14 @@ const ParamRule kRules[] = {
     GunStepRule(P_K5_OPEN_STEP, 6),
     AnyRule(P_K5_FIRING),
     OffsetRule(P_K5_MUZZLE),
-    StepRule(P_K5_SPEED),
+    AnyRule(P_K5_SPEED),
     AnyRule(P_K6_END_TIMER),
     GunStepRule(P_K6_OPEN_STEP, 6),
     GunTurnRule(P_K6_TURN),
     AnyRule(P_K6_LAUNCH_A),
     AnyRule(P_K6_LAUNCH_B),
     AnyRule(P_K6_FIRING),
-    StepRule(P_K6_MOVER_SPEED),
+    AnyRule(P_K6_MOVER_SPEED),
     {P_K6_REAIM, PARAM_PERIOD},        // a divisor
     AnyRule(P_K6_MOVER_TURN),          // TurnHeading takes any turn: 0 or below never turns
     AnyRule(P_K6_REAIM_AGE),           // only compared: 0 or below never re-aims
@@ -252,10 +253,8 @@ const ParamRule kRules[] = {
     // the aim.
     RangeRule(P_K7_SWEEP_STEP, -SWEEP_STEP_MAX, SWEEP_STEP_MAX),
     GunStepRule(P_K7_OPEN_STEP, 6),
-    // Nothing culls a fireball (it lives by its growth) and its place is held in 32 bits; the chip of an
-    // erased one flies at the speed of a culled shot's.
-    StepRule(P_K7_SPEED),
-    AnyRule(P_K7_SIZE_A), // only compared with the size, which grows held in 32 bits
+    AnyRule(P_K7_SPEED),  // nothing culls a fireball (it lives by its growth): its place wraps
+    AnyRule(P_K7_SIZE_A), // only compared with the size, which grows held at INT32_MAX
     AnyRule(P_K7_SIZE_B),
     // Growth of 0 keeps the fireball at its size (until a bomb); below 0 its cell would leave the set.
     AtLeastRule(P_K7_GROW_A, 0),
@@ -274,47 +273,46 @@ const ParamRule kRules[] = {
     {P_K8_SIGHT_ANIM, PARAM_COUNT, (15 << 16) - 1}, // one wrap keeps the cell inside the set
     AnyRule(P_K8_LAUNCH),
     AnyRule(P_K8_PAUSE),
-    {P_K8_BULLET_PERIOD, PARAM_PERIOD},                           // a divisor
-    {P_K8_MISSILE_LAYER, PARAM_LAYER},                            // a task layer
-    {P_K8_SIGHT_LAYER, PARAM_LAYER},                              // a task layer
-    RangeRule(P_K8_LABEL_X, -FIELD_OFFSET_MAX, FIELD_OFFSET_MAX), // added to the locked point in the field
-    RangeRule(P_K8_LABEL_Y, -FIELD_OFFSET_MAX, FIELD_OFFSET_MAX),
+    {P_K8_BULLET_PERIOD, PARAM_PERIOD}, // a divisor
+    {P_K8_MISSILE_LAYER, PARAM_LAYER},  // a task layer
+    {P_K8_SIGHT_LAYER, PARAM_LAYER},    // a task layer
+    AnyRule(P_K8_LABEL_X),              // added to the locked point, wrapping
+    AnyRule(P_K8_LABEL_Y),
     // Below 2 (a 32,768th of a pixel) the steps' rounding may stop the missile short of its point, and
-    // its gun waits for it; any greater speed comes in steps of a pixel, held in 32 bits.
+    // its gun waits for it; any greater speed comes in steps of a pixel, at most STEPS_MOST a frame.
     AtLeastRule(P_K8_MISSILE_SPEED, 2),
     {P_K8_SMOKE_PERIOD, PARAM_PERIOD}, // a divisor
     OffsetRule(P_K8_SMOKE_BEHIND),
     {P_K8_SMOKE_LAYER, PARAM_LAYER}, // a task layer
     AgeingRule(P_K8_SMOKE_ANIM, 13),
-    // In steps of a pixel, held in 32 bits; 0 or below stands the bullets (their gather ends by its frame).
+    // In steps of a pixel (at most STEPS_MOST a frame); 0 or below stands the bullets (their gather ends by
+    // its frame).
     AnyRule(P_K8_BULLET_SPEED),
     {P_K8_BULLET_LAYER, PARAM_LAYER}, // a task layer
     AnyRule(P_K8_BULLET_TURN), // TurnHeading takes any turn: 0 or below flies straight (and spreads none)
     {P_K8_TRAIL_PERIOD, PARAM_PERIOD}, // a divisor
     {P_K8_TRAIL_LAYER, PARAM_LAYER},   // a task layer
-    AtLeastRule(P_K8_TRAIL_ANIM, 0),   // 0 keeps the mark unseen or on its stage; its phase held in 32 bits
+    AnyRule(P_K8_TRAIL_ANIM),          // 0 keeps the mark unseen or on its stage; below the delay, unseen
     AnyRule(P_K8_TRAIL_DELAY),         // only compared with the phase, in 64 bits
     {P_K8_BLAST_LAYER, PARAM_LAYER},   // a task layer
     AgeingRule(P_K8_BLAST_ANIM, 17),
     AnyRule(P_K8_BLAST_HURT_FIRST), // the blast's hurting cells: only compared with its cell
     AnyRule(P_K8_BLAST_HURT_LAST),
-    // The runner is not culled before it flies off: 0 (or below a 256th of a pixel, as it moves by
-    // (speed >> 8) steps) stands it; below 0 it would fly from its corner and edge. At a turn of 1 and at
-    // most 16 pixels its circle about its corner stays within about 21,000 pixels of the field, from where
-    // its run and its fans stay in 32 bits.
-    {P_R_RUN_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_R_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_R_LEAST_SPEED, PARAM_RANGE, 0, SPEED_MAX},
-    {P_R_TOP_SPEED, PARAM_RANGE, 0, SPEED_MAX},
+    // The runner is not culled before it flies off, its place wrapping: 0 (or below a 256th of a pixel, as
+    // it moves by (speed >> 8) steps) stands it; below 0 it would fly from its corner and edge.
+    AtLeastRule(P_R_RUN_SPEED, 0),
+    AtLeastRule(P_R_SPEED, 0),
+    AtLeastRule(P_R_LEAST_SPEED, 0),
+    AtLeastRule(P_R_TOP_SPEED, 0),
     // Its changes of speed, held between those speeds: 0 keeps the speed; below 0 it would run without end.
     AtLeastRule(P_R_SLOWING, 0),
-    RangeRule(P_R_SPEEDING, 0, INT32_MAX - SPEED_MAX),
+    AtLeastRule(P_R_SPEEDING, 0),
     AtLeastRule(P_R_TURN, 0),             // std::clamp takes it: 0 flies it straight on (held in 32 bits)
     {P_R_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_R_SCALE_STEP),
     {P_R_FAN_PERIOD, PARAM_PERIOD}, // a divisor
     AtLeastRule(P_R_OFF_TURN, 0),   // std::clamp takes it: never below 0
-    StepRule(P_R_OFF_SPEED),
+    AnyRule(P_R_OFF_SPEED),
     AnyRule(P_R_OFF_REAIM),    // only compared with the frame: 0 or below never re-aims
     AnyRule(P_F5_SPEED),       // the uncut chase, held in 32 bits: 0 stands, below 0 it backs away
     AtLeastRule(P_F5_TURN, 0), // std::clamp takes it: never below 0
@@ -326,15 +324,15 @@ const ParamRule kRules[] = {
     AnyRule(P_F5_COUNTDOWN),
     AnyRule(P_F5_BURST_AT),        // only compared with the countdown
     AtLeastRule(P_F5_OFF_TURN, 0), // std::clamp takes it: never below 0
-    StepRule(P_F5_OFF_SPEED),
-    // 0 never spreads the wings: the diver stands in its dive until the stage's clear takes it; below 0
-    // the spread would run out of 32 bits. The spread and one step, times a cosine, stay in 32 bits.
-    RangeRule(P_F5_WING_STEP, 0, OFFSET_MAX),
+    AnyRule(P_F5_OFF_SPEED),
+    // 0 never spreads the wings: the diver stands in its dive until the stage's clear takes it; the spread
+    // and its steps, times a cosine, wrap.
+    AnyRule(P_F5_WING_STEP),
     OffsetRule(P_F5_WING_SPREAD),
     {P_F5_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_F5_SCALE_STEP),
     AnyRule(P_F_COOL), // runs down from above 0: below 0 the diver never dives
-    StepRule(P_F5_SHOT_SPEED),
+    AnyRule(P_F5_SHOT_SPEED),
     {P_F5_SHOT_REAIM, PARAM_PERIOD},  // a divisor
     AnyRule(P_F5_SHOT_TURN),          // TurnHeading takes any turn: 0 or below never turns
     AnyRule(P_F5_SHOT_REAIM_AGE),     // only compared with the age: 0 or below never re-aims
@@ -350,8 +348,8 @@ const ParamRule kRules[] = {
     AnyRule(P_F10_FIRE_HIGH),
     {P_F10_FIRE_PERIOD, PARAM_PERIOD}, // a divisor
     AtLeastRule(P_F10_OFF_TURN, 0),    // std::clamp takes it: never below 0
-    StepRule(P_F10_OFF_SPEED),
-    RangeRule(P_F10_WING_STEP, 0, OFFSET_MAX), // as the other diver's
+    AnyRule(P_F10_OFF_SPEED),
+    AnyRule(P_F10_WING_STEP), // as the other diver's
     OffsetRule(P_F10_WING_SPREAD),
     {P_F10_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_F10_SCALE_STEP),

@@ -106,9 +106,9 @@ void CAttack256::FlyToCorner() {
     }
     d = std::clamp(d, -Param(P_R_TURN), Param(P_R_TURN));
     m_angle = WrapAngle(m_angle + d);
-    // Nothing culls it on its way: one that never turns onto its corner flies on, held in 32 bits.
-    m_x = AddHeld(m_x, (CosFx(m_angle) >> 8) * (m_speed >> 8));
-    m_y = AddHeld(m_y, (SinFx(m_angle) >> 8) * (m_speed >> 8));
+    // Nothing culls it on its way: one that never turns onto its corner flies on, wrapping.
+    m_x += (CosFx(m_angle) >> 8) * (m_speed >> 8);
+    m_y += (SinFx(m_angle) >> 8) * (m_speed >> 8);
     if ((m_side == 0 && m_x < 24 * ONE) || (m_side == 1 && m_x > 615 * ONE)) {
         m_frame = -1;
         m_phase = 1;
@@ -147,9 +147,10 @@ bool CAttack256::FlyOff() {
     }
     const int32_t d = std::clamp(Eased(Turned(m_target, m_angle)), -Param(P_R_OFF_TURN), Param(P_R_OFF_TURN));
     m_angle = WrapAngle(m_angle + d);
-    // It may start far from the field, where its circle to the corner took it: held until the cull.
-    m_x = AddHeld(m_x, AlongX(m_angle, Param(P_R_OFF_SPEED)));
-    m_y = AddHeld(m_y, AlongY(m_angle, Param(P_R_OFF_SPEED)));
+    // It may start far from the field, where its circle to the corner took it: its place wraps until the
+    // cull.
+    m_x += AlongX(m_angle, Param(P_R_OFF_SPEED));
+    m_y += AlongY(m_angle, Param(P_R_OFF_SPEED));
     if (LeftScreen(m_x, m_y)) {
         return false;
     }
@@ -260,10 +261,9 @@ void CDiver::Steer() {
         d = Eased(d);
     }
     m_angle = WrapAngle(m_angle + std::clamp(d, -m_turn, m_turn));
-    // Nothing culls it while it chases or flees: one that never turns onto the marker flies on, held in 32
-    // bits.
-    m_x = AddHeld(m_x, AlongX(m_angle, m_speed));
-    m_y = AddHeld(m_y, AlongY(m_angle, m_speed));
+    // Nothing culls it while it chases or flees: one that never turns onto the marker flies on, wrapping.
+    m_x += AlongX(m_angle, m_speed);
+    m_y += AlongY(m_angle, m_speed);
     m_retarget = StepLoop(m_retarget, 1, 6);
 }
 

@@ -19,6 +19,11 @@ namespace vt150 {
 
 namespace {
 
+// A fireball's size grown by a growth of 0 or more, stopping at INT32_MAX.
+int32_t Grown(int32_t size, int32_t growth) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{size} + growth, INT32_MAX));
+}
+
 // clang-format off
 const GunKind kKind1{P_K1_OPEN_STEP, P_K1_OPEN_STEP, P_K1_TURN, P_K1_TURN, P_K1_FIRING, P_K1_END_TIMER, ATTACK_GUN_1, &mGunSet1};
 const GunKind kKind2{P_K2_OPEN_STEP, P_K2_OPEN_STEP, P_K2_TURN, P_K2_TURN, P_K2_FIRING, P_K2_END_TIMER, ATTACK_GUN_2, &mGunSet2};
@@ -526,18 +531,19 @@ bool CAttack64Fireball::Update() {
         return false;
     }
     m_scale = std::min(m_scale + Param(P_K7_HIT_GROW), ONE);
-    // Nothing culls it, and a growth of 0 keeps it: its place and its size are held in 32 bits.
-    m_x = AddHeld(m_x, m_vx);
-    m_y = AddHeld(m_y, m_vy);
+    // Nothing culls it, and a growth of 0 keeps it: its place wraps. Its size, which only grows, stops at
+    // INT32_MAX: wrapped, it would fall back below the sizes it has passed and draw a cell before the set.
+    m_x += m_vx;
+    m_y += m_vy;
     if (m_size < Param(P_K7_SIZE_A)) {
-        m_size = AddHeld(m_size, Param(P_K7_GROW_A));
+        m_size = Grown(m_size, Param(P_K7_GROW_A));
     } else if (m_size >= Param(P_K7_SIZE_B)) {
-        m_size = AddHeld(m_size, Param(P_K7_GROW_C));
+        m_size = Grown(m_size, Param(P_K7_GROW_C));
         if (m_size >= 9 * ONE) {
             return false;
         }
     } else {
-        m_size = AddHeld(m_size, Param(P_K7_GROW_B));
+        m_size = Grown(m_size, Param(P_K7_GROW_B));
     }
     if (m_size >= Param(P_K7_SAFE_SIZE)) {
         return true;

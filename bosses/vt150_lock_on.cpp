@@ -43,16 +43,21 @@ int32_t AngleToPoint(int32_t x, int32_t y, int32_t tx, int32_t ty) {
     return AngleOf((tx >> 16) - (x >> 16), (ty >> 16) - (y >> 16));
 }
 
-// Moves (x, y) by speed along angle in steps of at most one pixel; true when a step ended within two
-// pixels of the target on both axes (with stopAtArrival, the first such step ends the move).
+// The most one-pixel steps a mover takes a frame: more than the field's diagonal, so that from anywhere on
+// the field it reaches any point of it within a frame, and a speed of thousands of pixels costs no more.
+constexpr int STEPS_MOST = 1024;
+
+// Moves (x, y) by speed along angle in steps of at most one pixel, STEPS_MOST at most; true when a step ended
+// within two pixels of the target on both axes (with stopAtArrival, the first such step ends the move).
 bool StepToward(int32_t& x, int32_t& y, int32_t angle, int32_t speed, int32_t tx, int32_t ty,
                 bool stopAtArrival) {
     bool arrived = false;
-    for (int32_t left = speed; left > 0;) {
+    int steps = 0;
+    for (int32_t left = speed; left > 0 && steps < STEPS_MOST; ++steps) {
         const int32_t step = std::min(left, ONE);
-        // An arrived missile flies on, uncut, until its gun kills it: held in 32 bits.
-        x = AddHeld(x, AlongX(angle, step));
-        y = AddHeld(y, AlongY(angle, step));
+        // An arrived missile flies on, uncut, until its gun kills it: its place wraps.
+        x += AlongX(angle, step);
+        y += AlongY(angle, step);
         left -= step;
         if (std::abs((tx >> 16) - (x >> 16)) < 2 && std::abs((ty >> 16) - (y >> 16)) < 2) {
             arrived = true;
@@ -380,8 +385,8 @@ bool CAttack128Trail::Update() {
         SpawnShotBlast(m_x, m_y, 0, m_angle, true);
         return false;
     }
-    // The phase is held in 32 bits and shown less the delay in 64: a delay past it keeps the mark unseen.
-    m_anim = AddHeld(m_anim, Param(P_K8_TRAIL_ANIM));
+    // The phase, wrapping, is shown less the delay in 64 bits: a phase below the delay keeps the mark unseen.
+    m_anim += Param(P_K8_TRAIL_ANIM);
     return Shown() < 4 * ONE;
 }
 

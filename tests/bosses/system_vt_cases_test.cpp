@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -114,10 +115,13 @@ TEST_P(SystemVtCase, TheBlockIsClampedOnLoadAndTheFightPlaysOn) {
     testing_support::HookRecorder hooks;
     ASSERT_NO_FATAL_FAILURE(StartStage(m_difficulty));
     // A record whose damaged words are values the game gives a meaning loads unchanged: a sparkle interval
-    // below 0 is a source that sheds nothing, and a shot speed of any size flies, wrapping, to its cull.
-    const std::string name = GetParam();
-    const bool kept =
-        name == "data-deep-unit15-word3--2147483647.bin" || name == "data-deep-unit6-word5-2147483647.bin";
+    // below 0 is a source that sheds nothing, a shot speed of any size flies, wrapping, to its cull, and a
+    // radius, an offset or a height far out places what it places by a sum that wraps.
+    const std::set<std::string> meaningful = {
+        "data-deep-unit15-word3--2147483647.bin", "data-deep-unit6-word5-2147483647.bin",
+        "data-deep-unit10-word14--2147483647.bin", "data-deep-unit12-word14-2147483647.bin",
+        "data-deep-vt150-top-height-overflow.bin"};
+    const bool kept = meaningful.count(GetParam()) != 0;
     EXPECT_EQ(Logged("パラメータ["), !kept)
         << (kept ? "a value with a meaning is clamped" : "the clamp is not logged");
     log.clear();

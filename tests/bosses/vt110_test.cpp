@@ -215,6 +215,7 @@ TEST_F(Vt110Test, AnAfterimageAgesByItsStepUntilItsLastCellHoweverSmallOrLargeTh
         {1 << 16, 15},
         {1, 100}, // still on its first cell after 100 frames
         {INT32_MAX - (16 << 16) + 1, 0},
+        {0, 100}, // stands on its first cell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -300,8 +301,9 @@ TEST_F(Vt110Test, TheSwingHoldsItsSatellitesForTheWholeFiringHoweverLong) {
     }
 }
 
-// Both radii load as they are out to the field's surroundings, of either sign (below 0 each satellite
-// stands opposite its angle): the swing takes the satellites from the one to the other and back.
+// Both radii load as they are, of either sign (below 0 each satellite stands opposite its angle): the swing
+// takes the satellites from the one to the other and back, and the fans leave from where the satellites
+// stand, their places wrapping in 32 bits however far out.
 TEST_F(Vt110Test, TheSwingMovesTheSatellitesBetweenRadiiOfEitherSign) {
     constexpr int32_t kPixel = 1 << 16;
     const struct {
@@ -311,6 +313,8 @@ TEST_F(Vt110Test, TheSwingMovesTheSatellitesBetweenRadiiOfEitherSign) {
         {2048 * kPixel, -2048 * kPixel},
         {-100 * kPixel, 0},
         {600 * kPixel, 1500 * kPixel},
+        {0, INT32_MIN},
+        {INT32_MIN, INT32_MAX},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.rest >> 16) + " to " + std::to_string(row.firing >> 16));
@@ -325,7 +329,7 @@ TEST_F(Vt110Test, TheSwingMovesTheSatellitesBetweenRadiiOfEitherSign) {
         EXPECT_EQ(mOrbitRadius, row.rest); // the new boss put its satellites there
         while (attack->m_phase == 0) {
             ASSERT_TRUE(Step(*attack));
-            const int64_t lo = std::min(row.rest, row.firing), hi = std::max(row.rest, row.firing);
+            const int32_t lo = std::min(row.rest, row.firing), hi = std::max(row.rest, row.firing);
             ASSERT_GE(mOrbitRadius, lo);
             ASSERT_LE(mOrbitRadius, hi);
         }
@@ -333,11 +337,15 @@ TEST_F(Vt110Test, TheSwingMovesTheSatellitesBetweenRadiiOfEitherSign) {
         m_list.Clear();
         ASSERT_TRUE(Step(*attack));
         // The + side's fan leaves from the satellite at angle 0, the other's from the one opposite.
+        // Whole pixels times a cosine of 65,536, the sum with the boss's place wrapping.
+        const int32_t out = static_cast<int32_t>(static_cast<uint32_t>(row.firing >> 16) << 16);
         std::set<int32_t> from;
         for (CAttack1FanShot* fan : On<CAttack1FanShot>(SHOT_LAYER)) {
-            from.insert((fan->m_x - vlt::mBossX) >> 16);
+            from.insert(
+                static_cast<int32_t>(static_cast<uint32_t>(fan->m_x) - static_cast<uint32_t>(vlt::mBossX)));
         }
-        EXPECT_EQ(from, (std::set<int32_t>{row.firing >> 16, -(row.firing >> 16)}));
+        EXPECT_EQ(from, (std::set<int32_t>{out, static_cast<int32_t>(0u - static_cast<uint32_t>(out))}));
+        EXPECT_EQ(On<CAttack1FanShot>(SHOT_LAYER).size(), 10u);
         while (Step(*attack)) {
         }
         EXPECT_EQ(mOrbitRadius, row.rest);
@@ -594,6 +602,31 @@ TEST_F(Vt110Test, ADropOfANegativeSpeedRisesAndLeavesInItsFirstUpdate) {
     }
 }
 
+// A mean and a spread at their greatest: the draw, the mean and the spread are summed in 32 bits as they
+// come, wrapping, and each drop falls or rises by what the sum gives (the first of these rises past the
+// top and leaves at once, or falls by its speed).
+TEST_F(Vt110Test, TheDropsSpeedWrapsAsItsSumAtTheGreatestMeanAndSpread) {
+    for (const int32_t spread : {INT32_MAX, -1, INT32_MIN + 1}) {
+        SCOPED_TRACE(spread);
+        UseParams({{P_A2_SPEED, INT32_MAX}, {P_A2_SPEED_SPREAD, spread}});
+        ASSERT_EQ(Param(P_A2_SPEED), INT32_MAX);
+        ASSERT_EQ(Param(P_A2_SPEED_SPREAD), spread);
+        for (int i = 0; i < 50; ++i) {
+            const uint32_t seed = vlt::mRandomSeed1;
+            Random1(640);
+            const uint32_t draw = Random1(2u * static_cast<uint32_t>(spread));
+            SeedRandom1(seed);
+            CAttack2Shot drop(0);
+            const auto speed =
+                static_cast<int32_t>(draw + static_cast<uint32_t>(INT32_MAX) - static_cast<uint32_t>(spread));
+            ASSERT_EQ(drop.m_speed, speed);
+            const auto y =
+                static_cast<int32_t>(static_cast<uint32_t>(-(16 << 16)) + static_cast<uint32_t>(speed));
+            EXPECT_EQ(drop.Update(), y >= -(16 << 16) && y <= (495 << 16));
+        }
+    }
+}
+
 // Only the fan period times the fans sets how long phase 1 of attack 32 lasts: a long period with a few
 // fans is kept and fires them all, one period apart.
 TEST_F(Vt110Test, TheFansOfAttack32ComeOnePeriodApartHoweverLongThePeriod) {
@@ -803,6 +836,38 @@ TEST_F(Vt110Test, AStreamAsFastAsTheSurroundingsFiresOneRingAFrameFurtherOut) {
         const std::vector<CAttack16Shot*> shots = On<CAttack16Shot>(SHOT_LAYER);
         ASSERT_EQ(shots.size(), 32u);
         EXPECT_EQ((shots[0]->m_x - vlt::mBossX) >> 16, radius); // the first shot lies on the aim
+    }
+}
+
+// Just above 7 pixels a firing makes hundreds of thousands of rings (458,752 at the least speed). Those the
+// play list cannot hold are only counted: each firing fills the list and carries on from the radius the
+// whole loop ends at, firing after firing, and at a speed whose rings fit nothing changes.
+TEST_F(Vt110Test, TheStreamsAtTheLeastSpeedFillTheListAndCarryTheWholeLoopsRadius) {
+    for (const int32_t speed : {0x70001, 0x70002, 0x70400, 0x80000}) {
+        SCOPED_TRACE(speed);
+        UseParams({{P_A16_SPEED, speed},
+                   {P_A16_START, 0},
+                   {P_A16_PERIOD, 1},
+                   {P_A16_BURST, 1000},
+                   {P_A16_SPREAD_AFTER, 1000}});
+        ASSERT_EQ(Param(P_A16_SPEED), speed);
+        auto attack = Start<CAttack16>(ATTACK_STREAMS);
+        ASSERT_TRUE(Step(*attack)); // frame 0 lies outside the window
+        int64_t radius = 0;         // the loop as written, on the radius alone
+        for (int firing = 0; firing < 4; ++firing) {
+            int64_t rings = 0;
+            do {
+                radius -= radius > speed ? speed : 0;
+                ++rings;
+                radius += 0x70000;
+            } while (radius > speed);
+            m_list.Clear();
+            ASSERT_TRUE(Step(*attack));
+            EXPECT_EQ(attack->m_radius, radius);
+            EXPECT_EQ(On<CAttack16Shot>(SHOT_LAYER).size(),
+                      static_cast<size_t>(std::min<int64_t>(rings * 32, 4096)));
+        }
+        m_list.Clear();
     }
 }
 
@@ -1029,7 +1094,8 @@ TEST_F(Vt110Test, TheSatelliteVolleysComeFromBothSatellitesAtRisingSpeeds) {
 }
 
 // Every shot of the unit is culled once it leaves its box, so it flies at the step it is given: 0 holds it
-// where it is, a negative step sends it backwards, and a step past the box takes it out at once.
+// where it is, a negative step sends it backwards, and a step past the box (its sum wrapping at the
+// greatest) takes it out at once.
 TEST_F(Vt110Test, ShotsFlyAtTheStepTheyAreGiven) {
     struct Case {
         int field;
@@ -1039,15 +1105,21 @@ TEST_F(Vt110Test, ShotsFlyAtTheStepTheyAreGiven) {
         bool forward; // moved on along its heading (right) after one update
     };
     const Case cases[] = {
-        {P_A1_RING_SPEED, 0, true, false, false},         {P_A1_FAN_SPEED, -(3 << 16), false, false, false},
-        {P_A4_SPEED, 2000 << 16, false, true, true},      {P_A8_SPEED, 0, true, false, false},
-        {P_A32_FAN_SPEED, INT32_MIN, false, true, false}, {P_A32_ORB_SPEED, 24 << 16, false, false, true},
-        {P_A64_SPEED, -(30 << 16), false, false, false},  {P_MINION_SHOT_SPEED, 0, true, false, false},
+        {P_A1_RING_SPEED, 0, true, false, false},
+        {P_A1_FAN_SPEED, -(3 << 16), false, false, false},
+        {P_A4_SPEED, 2000 << 16, false, true, true},
+        {P_A8_SPEED, 0, true, false, false},
+        {P_A32_FAN_SPEED, INT32_MIN, false, true, false},
+        {P_A32_ORB_SPEED, 24 << 16, false, false, true},
+        {P_A64_SPEED, -(30 << 16), false, false, false},
+        {P_MINION_SHOT_SPEED, 0, true, false, false},
+        {P_A1_RING_SPEED, INT32_MAX, false, true, false},
+        {P_MINION_SHOT_SPEED, INT32_MIN, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.speed));
         UseParams({{c.field, c.speed}});
-        EXPECT_EQ(Param(c.field), c.speed == INT32_MIN ? -PARAM_STEP_MAX : c.speed);
+        EXPECT_EQ(Param(c.field), c.speed);
         const int32_t x = 320 << 16, y = 240 << 16;
         std::unique_ptr<CShotBase> shot;
         switch (c.field) {

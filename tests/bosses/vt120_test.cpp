@@ -151,6 +151,47 @@ TEST_F(Vt120Test, TreadsRollTurnAndPivotByTheState) {
     }
 }
 
+// The tread steps load as they are, INT32_MIN and INT32_MAX too: the sweep doubles the pivot step and
+// halves it back, the product wrapping as a 32-bit one does (INT32_MAX comes back as -1, INT32_MIN as 0),
+// and each phase stays inside its twelve cells whichever step turns it.
+TEST_F(Vt120Test, TheSweepDoublesAndHalvesAPivotStepOfAnySizeWrapping) {
+    const struct {
+        int32_t pivot, doubled, halved;
+    } rows[] = {{INT32_MAX, -2, -1}, {INT32_MIN, 0, 0}, {0x4000, 0x8000, 0x4000}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pivot);
+        m_list.Clear();
+        UseParams({{P_PIVOT_STEP, row.pivot},
+                   {P_TREAD_STEP, INT32_MIN},
+                   {P_OUTER_TREAD, INT32_MAX},
+                   {P_A16_WAIT, 1},
+                   {P_A16_END_TIMER, 1}});
+        ASSERT_EQ(Param(P_PIVOT_STEP), row.pivot);
+        ASSERT_EQ(Param(P_TREAD_STEP), INT32_MIN);
+        vlt::mMarkerX = 320;
+        vlt::mMarkerY = 20; // straight up: a quarter turn
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        static const AttackRow& attackRow = AttackRows()[2];
+        m_list.Add(new CAttack16(*boss, attackRow), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        Frame();
+        Frame();
+        EXPECT_EQ(boss->m_pivotStep, row.doubled);
+        for (int f = 0; f < 80 && boss->m_turnStep != 16; ++f) {
+            Frame();
+            for (const int32_t phase : {boss->m_treadPhaseA, boss->m_treadPhaseB}) {
+                ASSERT_GE(phase, 0);
+                ASSERT_LT(phase, 12 << 16);
+            }
+        }
+        EXPECT_EQ(boss->m_turnStep, 16);
+        EXPECT_EQ(boss->m_pivotStep, row.halved);
+    }
+    m_list.Clear();
+}
+
 TEST_F(Vt120Test, TheTurretFollowsTheHullUnlessAnAttackHoldsIt) {
     UseParams({});
     CBoss* boss = MakeBoss();
@@ -227,6 +268,46 @@ TEST_F(Vt120Test, RingLasersReleaseThreePairsVolleyInRhythmTurnToTheMarkerAndEar
     EXPECT_EQ(mVolleyActive, 0);
     // The heads stop hurting and fade out, then vanish.
     EXPECT_GE(Until([&] { return CountOf<CAttack1Ring>() == 0; }, 200), 1);
+}
+
+// The firing phase's least length and the pairs' times are constants divided by the orbit step, which
+// loads as it is at either sign: a negative step (or INT32_MIN, 0 in the division) puts all three pairs on
+// the first frame and the end of the firing at its least length, and 0, where the rings stand, times it
+// as a step of 1.
+TEST_F(Vt120Test, TheRingPairsAreTimedByTheOrbitStepOfEitherSign) {
+    const struct {
+        int32_t orbit;
+        int phaseTwoAt; // the attack's frame that phase 2 begins on
+        int rings;      // made by then
+    } rows[] = {
+        {512, 9, 6}, // pairs at counters 1, 2 and 5; the end at 6
+        {-5, 5, 6},  // all three pairs at counter 1; the end at the least length, 2
+        {-1, 5, 6},  {INT32_MIN, 5, 6}, {0, -1, 4}, // as at 1: pairs at 1 and 1365, the end at 2731
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.orbit);
+        m_list.Clear();
+        UseParams(
+            {{P_A1_WAIT, 2}, {P_RING_ORBIT, row.orbit}, {P_A1_LEAST_FIRING, 2}, {P_A1_VOLLEY_PERIOD, 1000}});
+        ASSERT_EQ(Param(P_RING_ORBIT), row.orbit);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        static const AttackRow& attackRow = AttackRows()[0];
+        auto* attack = new CAttack1(*boss, attackRow);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        int at = -1;
+        for (int f = 1; f <= 1400 && at < 0; ++f) {
+            Frame();
+            if (attack->m_phase >= 2) {
+                at = f;
+            }
+        }
+        EXPECT_EQ(at, row.phaseTwoAt);
+        EXPECT_EQ(CountOf<CAttack1Ring>(), row.rings);
+    }
+    m_list.Clear();
 }
 
 TEST_F(Vt120Test, TheRingAttackTurnsTheTankInPlaceOntoTheMarker) {
@@ -425,8 +506,9 @@ TEST_F(Vt120Test, TheBeamPairsComeOnEachMultipleOfTheirPeriodOfEitherSign) {
         int32_t period;
         int beams; // in the ten frames of firing
     } rows[] = {
-        {3, 4},                                             // frames 0, 3, 6 and 9
-        {-3, 4}, {0, 0}, {1, 10}, {-1, 10}, {INT32_MIN, 1}, // frame 0 alone
+        {3, 4},                                            // frames 0, 3, 6 and 9
+        {-3, 4},         {0, 0},           {INT32_MIN, 1}, // frame 0 alone
+        {1, BEAMS_MOST}, {-1, BEAMS_MOST},                 // every frame, until BEAMS_MOST stand
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.period);
@@ -450,6 +532,75 @@ TEST_F(Vt120Test, TheBeamPairsComeOnEachMultipleOfTheirPeriodOfEitherSign) {
         EXPECT_EQ(CountOf<CAttack2Beam>(), row.beams);
     }
     m_list.Clear();
+}
+
+// The lengths of the attacks the tank drives through load as they are, past the 20 seconds they were once
+// held to: each attack ends on its own frame, however long.
+TEST_F(Vt120Test, TheDrivingAttacksLastTheirWholeLengthHoweverLong) {
+    const struct {
+        int bit; // its row
+        int wait, length;
+    } rows[] = {{1, P_A2_WAIT, P_A2_LENGTH}, {3, P_A4_WAIT, P_A4_LENGTH}, {4, P_A8_WAIT, P_A8_LENGTH}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        m_list.Clear();
+        UseParams({{row.wait, 0},
+                   {row.length, 3000},
+                   {P_A2_FIRING, 0},
+                   {P_A4_FIRING, 0},
+                   {P_A8_FIRING, 0},
+                   {P_A2_END_TIMER, 1},
+                   {P_A4_END_TIMER, 1},
+                   {P_A8_END_TIMER, 1}});
+        ASSERT_EQ(Param(row.length), 3000);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = 100000;
+        const AttackRow& attackRow = AttackRows()[row.bit];
+        m_list.Add(attackRow.mCreate(*boss, attackRow).release(), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        const uint32_t bit = attackRow.mBit;
+        const int f = Until([&] { return (mAttackBits & bit) != 0 || CountOf<CAttackEndTimer>() > 0; }, 3200);
+        EXPECT_GE(f, 2990);
+    }
+    m_list.Clear();
+}
+
+// A beam every frame that never ends, walked a pixel at a time, piles up no further than BEAMS_MOST: each
+// frame's work stays that of a few beams however long the attack holds. One that ends makes room for the
+// next.
+TEST_F(Vt120Test, NoMoreThanTheMostBeamsStandAtOnce) {
+    UseParams({{P_A2_WAIT, 0},
+               {P_A2_FIRING, INT32_MAX},
+               {P_A2_LENGTH, INT32_MAX},
+               {P_A2_BEAM_PERIOD, 1},
+               {P_BEAM_HOLD, INT32_MAX},
+               {P_BEAM_WARNING, 0},
+               {P_BEAM_STEP, 1}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_state = BS_ATTACK;
+    m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    for (int f = 0; f < 300; ++f) {
+        Frame();
+        ASSERT_LE(CountOf<CAttack2Beam>(), BEAMS_MOST);
+    }
+    EXPECT_EQ(CountOf<CAttack2Beam>(), BEAMS_MOST);
+    for (m_list.Begin(EMITTER_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* beam = dynamic_cast<CAttack2Beam*>(m_list.GetCurrent())) {
+            beam->m_phase = 3; // narrows and ends
+            break;
+        }
+    }
+    for (int f = 0; f < 40 && CountOf<CAttack2Beam>() == BEAMS_MOST; ++f) {
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(CountOf<CAttack2Beam>(), BEAMS_MOST);
+    m_list.Clear();
+    EXPECT_EQ(mBeamsStanding, 0);
 }
 
 TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {
@@ -637,7 +788,7 @@ TEST_F(Vt120Test, ShotsFlyAtTheStepTheyAreGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " " + std::to_string(c.speed));
         UseParams({{c.field, c.speed}});
-        EXPECT_EQ(Param(c.field), c.speed == INT32_MAX ? PARAM_STEP_MAX : c.speed);
+        EXPECT_EQ(Param(c.field), c.speed);
         std::unique_ptr<CTask> shot;
         const int32_t x = 320 << 16, y = 240 << 16;
         switch (c.field) {

@@ -224,6 +224,22 @@ TEST_F(Vt130Test, TheOrbitsEndOnlyOnceEveryPartIsHomeAndEarnTheirBit) {
     EXPECT_EQ(PartsIn(*boss, BP_ATTACHED), PART_COUNT);
 }
 
+// The frame that sends the parts home loads as it is, past the 20 seconds it was once held to: the parts
+// orbit until then, however late.
+TEST_F(Vt130Test, TheOrbitingPartsGoHomeOnTheirFrameHoweverLate) {
+    UseParams({{P_MINIONS, 0}, {P_A1_SETUP, 10}, {P_A1_HOME, 1500}, {P_A1_END_TIMER, 5}});
+    ASSERT_EQ(Param(P_A1_HOME), 1500);
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    StartAttack<CAttack1>(*boss, 0);
+    boss->m_timer = 100000;
+    Frames(1450);
+    EXPECT_EQ(PartsIn(*boss, BP_ATTACHED), PART_COUNT - 6); // the six are still out
+    EXPECT_EQ(mAttackBits & EARN_ORBITS, 0u);
+    EXPECT_GE(Until([] { return (mAttackBits & EARN_ORBITS) != 0; }, 3000), 0);
+    EXPECT_EQ(PartsIn(*boss, BP_ATTACHED), PART_COUNT);
+}
+
 TEST(Vt130Rays, CrossOnlyWithinBothSegments) {
     const struct {
         int32_t a[4], b[4];
@@ -419,6 +435,32 @@ TEST_F(Vt130Test, AWaveSpeedsUpAndTurnsHarmlessAtItsHarmFrame) {
     mWaveHitSprites.reset();
 }
 
+// Walkers that fire their waves every frame, each wave turning its cell for hundreds of frames: no more
+// than WAVES_MOST stand at once, and the walkers fire again once the first ones have ended.
+TEST_F(Vt130Test, NoMoreThanTheMostWavesStandAtOnce) {
+    UseParams({{P_MINIONS, 0},
+               {P_A2_WALK, 10},
+               {P_A2_HOME, 100000},
+               {P_A2_WAVE_PERIOD, 0},
+               {P_WAVE_STEP, 1 << 12},
+               {P_WAVE_STEP_GROW, 256},
+               {P_WAVE_SLOW, 256}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_timer = 100000;
+    StartAttack<CAttack2>(*boss, 1);
+    int most = 0;
+    for (int f = 0; f < 1000; ++f) {
+        Frame();
+        most = std::max(most, CountOf<CAttack2Wave>());
+        ASSERT_LE(CountOf<CAttack2Wave>(), WAVES_MOST) << f;
+    }
+    EXPECT_GE(most, WAVES_MOST - CAttack2::WALKERS);
+    EXPECT_GT(CountOf<CAttack2Wave>(), 0); // fired again after the first had ended
+    m_list.Clear();
+    EXPECT_EQ(mWavesStanding, 0);
+}
+
 // The four walkers walk backward and each fires a wave ahead every wave period; a walker that strays
 // within 12 pixels of the field's edge turns its back toward the middle.
 TEST_F(Vt130Test, WalkersFireWavesEachPeriodAndTurnTheirBacksToTheMiddleAtTheEdge) {
@@ -572,14 +614,14 @@ TEST_F(Vt130Test, TheThreeRingZonesFollowTheirOwnTrianglesAndAllClearAtTheStages
     }
 }
 
-// The minion count is the block's: more than the kill list's room, and 0 or below for none, up to the
-// boss's capacity.
-TEST_F(Vt130Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
+// The minion count is the block's: more than the kill list's room, and 0 or below for none, up to the 24
+// whose drawing (three cells and an aura each) fits one frame.
+TEST_F(Vt130Test, TheBossKeepsTheMinionCountOfItsBlockUpToWhatAFrameDraws) {
     struct Case {
         int32_t value, loaded, minions;
     };
-    for (const Case c : {Case{21, 21, 21}, Case{40, 40, 40}, Case{0, 0, 0}, Case{-2, -2, 0},
-                         Case{MINION_CAPACITY + 1, MINION_CAPACITY, MINION_CAPACITY}}) {
+    for (const Case c : {Case{21, 21, 21}, Case{24, 24, 24}, Case{0, 0, 0}, Case{-2, -2, 0}, Case{40, 24, 24},
+                         Case{MINION_CAPACITY, 24, 24}, Case{INT32_MAX, 24, 24}}) {
         SCOPED_TRACE(c.value);
         m_list.Clear();
         UseParams({{P_MINIONS, c.value}});
@@ -934,6 +976,34 @@ TEST_F(Vt130Test, TheAurasPullWithinTheirInnerLimitAndRadiusAsLoaded) {
         EXPECT_EQ(emitter.m_angle, c.pulled ? pulledDown : 0);
         m_list.Clear();
     }
+}
+
+// Auras that make an emitter every frame, never stop making them, and emitters that never leave: no more
+// than EMITTERS_MOST stand at once, each laying its shot a frame, and one that leaves makes room for the
+// next.
+TEST_F(Vt130Test, NoMoreThanTheMostEmittersStandAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(
+        UseParamsAsGiven({{P_A32_HOLD, 0}, {P_A32_GROW, 0}, {P_A32_EMIT, INT32_MAX}},
+                         {{P_A32_EMIT_PERIOD, 1}, {P_EMITTER_SPEED, 0}, {P_MINIONS, 24}}));
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    StartAttack<CAttack32>(*boss, 4);
+    for (int f = 0; f < 200; ++f) {
+        Frame();
+        ASSERT_LE(CountOf<CAttack32Emitter>(), EMITTERS_MOST);
+    }
+    EXPECT_EQ(CountOf<CAttack32Emitter>(), EMITTERS_MOST);
+    for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* emitter = dynamic_cast<CAttack32Emitter*>(m_list.GetCurrent())) {
+            emitter->m_x = -(100 << 16); // off the field: it leaves at its next update
+            break;
+        }
+    }
+    Frame();
+    Frame();
+    EXPECT_EQ(CountOf<CAttack32Emitter>(), EMITTERS_MOST);
+    m_list.Clear();
+    EXPECT_EQ(mEmittersStanding, 0);
 }
 
 // The ring stage lasts as its field says, counted from 1: at 1 the parts go straight home without a zone

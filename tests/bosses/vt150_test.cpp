@@ -190,6 +190,24 @@ TEST_F(Vt150Forged, ListedCellsLieWhereTheTableSays) {
     vt150::Release();
 }
 
+// The part count is the block's, past the kill list's room, up to the 64 whose drawing, aiming and firing
+// fit one frame: the boss holds that many parts and plays on.
+TEST_F(Vt150Forged, TheBossHoldsThePartCountOfItsBlockUpToWhatAFrameTakes) {
+    Begin();
+    for (const auto& [value, parts] : {std::pair{21, 21}, std::pair{64, 64}, std::pair{INT32_MAX, 64}}) {
+        SCOPED_TRACE(value);
+        AdoptNormal({{vt150::P_PARTS, value}});
+        log.clear();
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), parts);
+        Play(300);
+        EXPECT_TRUE(log.empty());
+        list.Clear();
+    }
+    End();
+}
+
 // Outside a script no part is armed: the parts only fire their three-way shot, which earns its bit at
 // once; the boss stands still on the first half, faces its heading while no attack runs, and leaves at
 // the clear with its parts.
@@ -235,6 +253,50 @@ TEST_F(Vt150Forged, EveryGunKindOnBothArmsEarnsItsBit) {
         EXPECT_GT(frames, 0);
         EXPECT_EQ(vt150::mArmsAttached, 3u);
         EXPECT_EQ(vt150::mArmsBusy, 0u);
+        End();
+    }
+}
+
+// A muzzle set as far out as a field goes, fired at the greatest speed, with the arm's own offset at its
+// greatest too: the shots and movers leave from where the wrapped sums put them and the gun still fires,
+// comes back and earns its bit, with nothing logged.
+TEST_F(Vt150Forged, GunsFireFromMuzzlesOfAnyOffsetAtAnySpeed) {
+    const struct {
+        int kind;
+        std::vector<std::pair<int, int32_t>> fields;
+    } rows[] = {
+        {1, {{vt150::P_K1_MUZZLE, INT32_MAX}, {vt150::P_K1_SPEED_A, INT32_MAX}}},
+        {1, {{vt150::P_K1_MUZZLE, INT32_MIN}, {vt150::P_K1_SPEED_A, INT32_MIN}}},
+        {2, {{vt150::P_ARM_X, INT32_MAX}, {vt150::P_K2_MUZZLE, INT32_MAX}, {vt150::P_K2_SPEED, INT32_MAX}}},
+        {2, {{vt150::P_ARM_X, INT32_MIN}, {vt150::P_K2_MUZZLE, INT32_MIN}, {vt150::P_K2_SPEED, INT32_MIN}}},
+        {3, {{vt150::P_K3_MUZZLE, INT32_MAX}, {vt150::P_K3_MOVER_SPEED, INT32_MAX}}},
+        {5, {{vt150::P_K5_MUZZLE, INT32_MIN}, {vt150::P_K5_SPEED, INT32_MAX}}},
+        {5, {{vt150::P_ARM_Y_0, INT32_MAX}, {vt150::P_K5_MUZZLE, INT32_MAX}, {vt150::P_K5_SPEED, INT32_MIN}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.kind) + " " + std::to_string(row.fields.front().second));
+        const uint32_t bit = 1u << (row.kind - 1);
+        BeginSeeded();
+        std::vector<int32_t> block = vt150::mUnit.mParamStore;
+        for (const auto& [field, value] : row.fields) {
+            block[static_cast<size_t>(field)] = value;
+        }
+        AdoptParams(vt150::mUnit, vt150::Params(), block.data(), static_cast<uint32_t>(block.size() * 4),
+                    "vt150");
+        for (const auto& [field, value] : row.fields) {
+            ASSERT_EQ(vt150::Param(field), value) << field;
+        }
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = static_cast<int32_t>(bit);
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = static_cast<int32_t>(bit);
+        vt150::mUnit.mParamStore[vt150::P_OWN_MASK] = 0x40;
+        log.clear();
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        const int frames =
+            PlayAttackToCredit(*boss, vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0], bit, vt150::mAttackBits,
+                               bit, vt150::Param(vt150::P_IDLE_LIMIT), 2400);
+        EXPECT_GT(frames, 0);
+        EXPECT_TRUE(log.empty());
         End();
     }
 }
@@ -1041,18 +1103,18 @@ TEST_F(Vt150Forged, GunFramesAndShotSpeedsLoadAsGiven) {
         {vt150::P_F10_DIVE_RANGE, -1},
         {vt150::P_F5_WING_STEP, 5000},
         {vt150::P_F10_WING_SPREAD, -16043},
-        {vt150::P_TOP_HEIGHT, 16043},
-        {vt150::P_ARM_X, -16043},
+        {vt150::P_TOP_HEIGHT, INT32_MAX},
+        {vt150::P_ARM_X, INT32_MIN},
         {vt150::P_K5_MUZZLE, 2000},
-        {vt150::P_K8_LABEL_X, INT32_MAX - (640 << 16)},
+        {vt150::P_K8_LABEL_X, INT32_MAX},
         {vt150::P_K8_LABEL_Y, -(500 << 16)},
         {vt150::P_R_SLOWING, 0},
-        {vt150::P_R_SPEEDING, INT32_MAX - (16 << 16)},
+        {vt150::P_R_SPEEDING, INT32_MAX},
         {vt150::P_R_SPEED, 0},
         {vt150::P_R_RUN_SPEED, 0},
         {vt150::P_R_TURN, 0},
         {vt150::P_ATTACK_SPEED, 0},
-        {vt150::P_ATTACK_SPEED, INT32_MAX - (1 << 16) + 1},
+        {vt150::P_ATTACK_SPEED, 1024 << 16},
         {vt150::P_TURRET_TURN, -1},
         {vt150::P_TURRET_TURN, 5000},
         {vt150::P_K6_MOVER_TURN, -5},
@@ -1143,26 +1205,34 @@ TEST_F(Vt150Forged, AnArmsGunFiresWhenItsWaitIsMet) {
     End();
 }
 
-// A kind-2 shot faster than the field is wide turns back at every wall test while it bounces: it goes to and
-// fro between two points, one outside the field. At the fastest step the load keeps, both points and the
-// first straight step after its bouncing age stay in 32 bits, and that step takes it out.
+// A kind-2 shot faster than the field is wide turns back at wall tests while it bounces, its sums wrapping:
+// at the greatest speed it goes to and fro between a point near its start and one about 2^31 away. Past its
+// bouncing age it flies straight and leaves within two steps, whichever of the two points it stood on.
 TEST_F(Vt150Forged, TheFastestSweepersShotGoesToAndFroThenLeaves) {
     Begin();
     AdoptNormal({{vt150::P_K2_SPEED, INT32_MAX}, {vt150::P_K2_BOUNCE_AGE, 9}});
     log.clear();
-    const int32_t speed = vt150::Param(vt150::P_K2_SPEED);
-    ASSERT_GT(speed, 15000 << 16);
-    for (const int32_t angle : {0, 1024, 2048, 3072, 512}) {
-        SCOPED_TRACE(angle);
-        vt150::CAttack2Shot shot(320 << 16, 240 << 16, angle);
-        const int32_t x0 = shot.m_x, y0 = shot.m_y;
-        for (int f = 0; f < 9; ++f) {
-            ASSERT_TRUE(shot.Update()) << f;
-            EXPECT_EQ(shot.m_x, f % 2 == 0 ? x0 + shot.m_vx : x0) << f;
-            EXPECT_EQ(shot.m_y, f % 2 == 0 ? y0 + shot.m_vy : y0) << f;
+    ASSERT_EQ(vt150::Param(vt150::P_K2_SPEED), INT32_MAX);
+    for (const int32_t age : {9, 10}) {
+        AdoptNormal({{vt150::P_K2_SPEED, INT32_MAX}, {vt150::P_K2_BOUNCE_AGE, age}});
+        log.clear();
+        for (const int32_t angle : {0, 1024, 2048, 3072, 512}) {
+            SCOPED_TRACE(std::to_string(age) + " " + std::to_string(angle));
+            vt150::CAttack2Shot shot(320 << 16, 240 << 16, angle);
+            for (int f = 0; f < age; ++f) {
+                ASSERT_TRUE(shot.Update()) << f;
+                const bool near =
+                    std::abs((shot.m_x >> 16) - 320) < 8 && std::abs((shot.m_y >> 16) - 240) < 8;
+                EXPECT_EQ(near, f % 2 == 1) << f;
+            }
+            int straight = 0;
+            while (straight < 3 && shot.Update()) {
+                ++straight;
+            }
+            EXPECT_LE(straight, 1);
         }
-        EXPECT_FALSE(shot.Update());
     }
+    EXPECT_TRUE(log.empty());
     End();
 }
 
@@ -1465,6 +1535,32 @@ TEST_F(Vt150Forged, AStepOfZeroKeepsTheFirstCellOrScaleAndTheLargestEndsAtOnce) 
     End();
 }
 
+// A fireball's size only grows, and stops at INT32_MAX: a growth that would carry it past the top of 32 bits
+// while it is still below its first size holds it there, so that it passes on to its last growth and ends,
+// never wrapping back below the sizes it has passed (nor drawing a cell before its set).
+TEST_F(Vt150Forged, AFireballsSizeStopsAtTheTopAndTheFireballEnds) {
+    Begin(100, 400);
+    for (const int32_t growth : {0x60000000, INT32_MAX}) {
+        SCOPED_TRACE(growth);
+        AdoptNormal(
+            {{vt150::P_K7_SIZE_A, INT32_MAX}, {vt150::P_K7_SIZE_B, INT32_MAX}, {vt150::P_K7_GROW_A, growth}});
+        log.clear();
+        vt150::CAttack64Fireball fireball(320 << 16, 200 << 16, 0);
+        std::vector<int32_t> sizes;
+        for (int f = 0; f < 10 && fireball.Update(); ++f) {
+            sizes.push_back(fireball.m_size);
+            fireball.Draw();
+        }
+        const std::vector<int32_t> expected =
+            growth == INT32_MAX ? std::vector<int32_t>{INT32_MAX} : std::vector<int32_t>{growth, INT32_MAX};
+        EXPECT_EQ(sizes, expected);
+        EXPECT_EQ(fireball.m_size, INT32_MAX);
+        EXPECT_TRUE(log.empty());
+        list.Clear();
+    }
+    End();
+}
+
 // The sweeping guns' step of either sign: kind 7's sweeps toward the marker's side at a step above 0, the
 // other way below 0, and holds the aim at 0; at the largest step of either kind the sweep goes to and fro
 // between its aim and one step off it, in 32 bits.
@@ -1569,10 +1665,10 @@ TEST_F(Vt150Forged, AnAttackSpeedOfZeroStandsTheBossWhileItsGunsFire) {
 }
 
 // The runner and the lock-on gun's arrived missile are culled by nothing while they fly: a runner that
-// cannot turn flies on past its corner, and a missile flies on past its point until its gun kills it; both
-// are held at the edge of 32 bits. A runner of speed 0 that neither slows below 0 nor speeds up stands where
-// it started.
-TEST_F(Vt150Forged, UncutFliersAreHeldInThirtyTwoBitsAndARunnerOfSpeedZeroStands) {
+// cannot turn flies on away from its corner, and a missile flies on past its point until its gun kills it;
+// their places wrap in 32 bits, so the runner comes round from the field's other side onto its corner's
+// edge. A runner of speed 0 that neither slows below 0 nor speeds up stands where it started.
+TEST_F(Vt150Forged, UncutFliersWrapInThirtyTwoBitsAndARunnerOfSpeedZeroStands) {
     Begin(100, 400);
     {
         AdoptNormal({{vt150::P_R_TURN, 0},
@@ -1580,11 +1676,15 @@ TEST_F(Vt150Forged, UncutFliersAreHeldInThirtyTwoBitsAndARunnerOfSpeedZeroStands
                      {vt150::P_R_LEAST_SPEED, 16 << 16},
                      {vt150::P_R_TOP_SPEED, 16 << 16}});
         vt150::CAttack256 runner(320 << 16, 240 << 16, 0); // heading right, its corner at the left
-        for (int f = 0; f < 3000; ++f) {
+        // 320 + 16 f pixels wraps past 32,767 at the 2,028th update, to the left of the left edge.
+        for (int f = 0; f < 2027; ++f) {
             ASSERT_TRUE(runner.Update()) << f;
             ASSERT_EQ(runner.m_phase, 0) << f;
+            ASSERT_GT(runner.m_x, 320 << 16) << f;
         }
-        EXPECT_EQ(runner.m_x, INT32_MAX);
+        ASSERT_TRUE(runner.Update());
+        EXPECT_LT(runner.m_x, 0);
+        EXPECT_EQ(runner.m_phase, 1);
         EXPECT_EQ(runner.m_y, 240 << 16);
     }
     {
@@ -1606,7 +1706,7 @@ TEST_F(Vt150Forged, UncutFliersAreHeldInThirtyTwoBitsAndARunnerOfSpeedZeroStands
             ASSERT_TRUE(missile.Update()) << f;
         }
         EXPECT_EQ(missile.m_state, vt150::CAttack128Missile::ARRIVED);
-        EXPECT_EQ(missile.m_x, INT32_MAX);
+        EXPECT_EQ(missile.m_x, static_cast<int32_t>((320u << 16) + 3000u * (16u << 16))); // wrapped
         EXPECT_EQ(missile.m_y, 240 << 16);
     }
     list.Clear();
@@ -1638,8 +1738,8 @@ TEST_F(Vt150Forged, AnErasedDiverShotsChipFliesAtTheChipSpeed) {
 }
 
 // A trail mark shows once its phase reaches its delay, compared in 64 bits: a delay of 0 shows it from its
-// birth, one of 4.0 below 0 or less ends it at once, and one at the top of 32 bits keeps it unseen until
-// its phase, held there, reaches it: it then shows its first stage for good.
+// birth, one of 4.0 below 0 or less ends it at once, and one near the top of 32 bits keeps it unseen until
+// its phase reaches it; the phase then wraps below the delay again, unseen (at the very top it wraps first).
 TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
     Begin();
     struct Case {
@@ -1653,8 +1753,8 @@ TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
         {0, 1 << 14, 4, true, true},
         {-(4 << 16), 1 << 14, 1, false, false},
         {INT32_MIN, 1 << 14, 1, false, false},
-        {INT32_MAX, 16 << 16, 2000, true, false},
-        {INT32_MAX, 16 << 16, 3000, true, true},
+        {INT32_MAX, 16 << 16, 3000, true, false}, // the phase wraps before it reaches the delay
+        {INT32_MAX - (16 << 16), 16 << 16, 3000, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
@@ -1675,9 +1775,11 @@ TEST_F(Vt150Forged, ATrailMarksDelayOfAnyValue) {
 }
 
 // A diver chases at the block's speed of any value, culled by nothing until it dives: at 0 it stands, below
-// 0 it backs away from the marker, and one that cannot turn flies on, held at the edge of 32 bits.
+// 0 it backs away from the marker, and one that cannot turn flies on, its place wrapping in 32 bits.
 TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
     Begin(600, 240);
+    // 100 pixels less 16 a frame for 3,000 frames, wrapping in 32 bits.
+    constexpr auto kWrappedLeft = static_cast<int32_t>((100u << 16) - 3000u * (16u << 16));
     struct Case {
         int kind; // 512 or 1024
         int32_t speed, turn;
@@ -1685,9 +1787,11 @@ TEST_F(Vt150Forged, ADiversChaseSpeedOfAnyValue) {
         int32_t x, y;  // after 3,000 updates
     };
     const Case cases[] = {
-        {512, 0, 24, 0, 100 << 16, 240 << 16},          {1024, 0, 24, 2048, 100 << 16, 240 << 16},
-        {512, 16 << 16, 0, 2048, INT32_MIN, 240 << 16}, {1024, 16 << 16, 0, 2048, INT32_MIN, 240 << 16},
-        {512, -(16 << 16), 0, 0, INT32_MIN, 240 << 16}, // heading at the marker, backing away from it
+        {512, 0, 24, 0, 100 << 16, 240 << 16},
+        {1024, 0, 24, 2048, 100 << 16, 240 << 16},
+        {512, 16 << 16, 0, 2048, kWrappedLeft, 240 << 16},
+        {1024, 16 << 16, 0, 2048, kWrappedLeft, 240 << 16},
+        {512, -(16 << 16), 0, 0, kWrappedLeft, 240 << 16}, // heading at the marker, backing away from it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " speed " + std::to_string(c.speed));

@@ -44,6 +44,10 @@ TEST(Vt110ParamTable, TheBlocksCheckKeepsTheStreamLoopFiniteAndItsDivisorsAboveZ
     EXPECT_EQ(values[P_ORBIT_SPIN], 1); // attack 1 divides its swings by it
     EXPECT_EQ(values[P_A2_SPEED_SPREAD], 1);
     EXPECT_EQ(log.Messages().size(), 3u);
+    // Twice INT32_MIN is 0 in 32 bits, a random bound below 1 as well.
+    values[P_A2_SPEED_SPREAD] = INT32_MIN;
+    ValidateParams(Params(), values.data(), "vt110");
+    EXPECT_EQ(values[P_A2_SPEED_SPREAD], INT32_MIN + 1);
 }
 
 TEST(Vt110ParamTable, EasyIsGentlerAndHardHarderThanNormal) {
