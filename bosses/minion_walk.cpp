@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "bosses/minion.h"
 #include "play/effects.h"
@@ -25,16 +26,25 @@ constexpr int32_t kOne = 0x10000;
 constexpr int SOUND_MINION_DOWN = 25;
 
 // Moves order[at] toward the front while its key is smaller than the one before it, then toward the back
-// while it is larger than the one after it.
-void Resort(MinionOrder* order, int count, int at) {
+// while it is larger than the one after it; where[slot] follows each entry it moves.
+void Resort(MinionOrder* order, int count, int at, std::vector<int>& where) {
+    const auto note = [&](int position) {
+        const int32_t slot = order[position].mIndex;
+        if (slot >= 0 && slot < count) {
+            where[static_cast<size_t>(slot)] = position;
+        }
+    };
     while (at > 0 && order[at].mKey < order[at - 1].mKey) {
         std::swap(order[at], order[at - 1]);
+        note(at);
         --at;
     }
     while (at + 1 < count && order[at].mKey > order[at + 1].mKey) {
         std::swap(order[at], order[at + 1]);
+        note(at);
         ++at;
     }
+    note(at);
 }
 
 // The chain bonus of n minions destroyed together: a popup at each recorded kill position showing
@@ -105,6 +115,16 @@ void RecordMinionKill(int32_t x, int32_t y) {
 
 int UpdateMinions(std::unique_ptr<CMinion>* minions, int count, MinionOrder* order, int resort) {
     vlt::mKillCount = 0;
+    // Where each slot's entry stands in order (the first entry naming it), so that finding it costs no walk
+    // over the whole order: a unit's full array of minions moves every frame.
+    static std::vector<int> where;
+    where.assign(static_cast<size_t>(std::max(count, 0)), -1);
+    for (int at = count - 1; at >= 0; --at) {
+        const int32_t slot = order[at].mIndex;
+        if (slot >= 0 && slot < count) {
+            where[static_cast<size_t>(slot)] = at;
+        }
+    }
     for (int i = 0; i < count; ++i) {
         CMinion* minion = minions[i].get();
         if (!minion) {
@@ -122,12 +142,10 @@ int UpdateMinions(std::unique_ptr<CMinion>* minions, int count, MinionOrder* ord
         if (newKey == oldKey && resort == 0) {
             continue;
         }
-        for (int at = 0; at < count; ++at) {
-            if (order[at].mIndex == i) {
-                order[at].mKey = newKey;
-                Resort(order, count, at);
-                break;
-            }
+        const int at = where[static_cast<size_t>(i)];
+        if (at >= 0) {
+            order[at].mKey = newKey;
+            Resort(order, count, at, where);
         }
     }
     const int32_t n = vlt::mKillCount;

@@ -32,9 +32,10 @@ protected:
     // below BOSS_ATTACK_CEILING, so an attack that holds the boss until the ceiling fails.
     static constexpr int kAttackBudget = 4000;
     static_assert(kAttackBudget < BOSS_ATTACK_CEILING);
-    // Frames an attack may hold the boss whatever its fields hold: the ceiling, and a few frames more for
-    // the wind-up and the step back to moving.
-    static constexpr int kCeilingBudget = BOSS_ATTACK_CEILING + 120;
+    // Frames an attack may hold the boss whatever its fields hold: the ceiling, the frames a boss that waits
+    // at a wall adds to its timer (a driving attack of any length meets walls; at most about a quarter of
+    // the ceiling on the forged stages), and a few frames more for the wind-up and the step back to moving.
+    static constexpr int kCeilingBudget = BOSS_ATTACK_CEILING * 3 / 2 + 120;
 
     // How far PlayForcedAttacks plays.
     enum class AttackEnd {
