@@ -9,9 +9,6 @@
 // A frame count: a wait, a length, an age or a period. Twenty seconds at most, so that an attack ends well
 // before the boss's attack ceiling whatever its fields hold.
 inline constexpr int32_t PARAM_FRAMES_MAX = 1200;
-// The period of something repeated within an attack (a volley, a re-aim, a puff): four seconds at most, so
-// that the repeats an attack waits for come in time.
-inline constexpr int32_t PARAM_PERIOD_MAX = 240;
 // A 16.16 speed or distance step: 16 pixels per frame.
 inline constexpr int32_t PARAM_SPEED_MAX = 16 << 16;
 // The slowest speed of a thing that has to arrive somewhere: a quarter pixel per frame.
@@ -20,18 +17,12 @@ inline constexpr int32_t PARAM_SPEED_LEAST = 1 << 14;
 inline constexpr int32_t PARAM_ACCEL_MAX = 1 << 16;
 // An angle or a turn step: one whole turn of 4096.
 inline constexpr int32_t PARAM_TURN_MAX = 4096;
-// A distance in whole pixels: the screen's width.
-inline constexpr int32_t PARAM_PIXELS_MAX = 640;
 // A 16.16 scale or multiplier: 1.0.
 inline constexpr int32_t PARAM_UNIT_SCALE = 1 << 16;
 
 // A frame count of least .. PARAM_FRAMES_MAX.
 constexpr ParamRule FramesRule(int index, int32_t least = 1) {
     return {index, PARAM_RANGE, least, PARAM_FRAMES_MAX};
-}
-// A period of 1 .. PARAM_PERIOD_MAX.
-constexpr ParamRule PeriodRule(int index) {
-    return {index, PARAM_RANGE, 1, PARAM_PERIOD_MAX};
 }
 // A 16.16 speed of least .. PARAM_SPEED_MAX.
 constexpr ParamRule SpeedRule(int index, int32_t least = PARAM_SPEED_LEAST) {
@@ -44,10 +35,6 @@ constexpr ParamRule AccelRule(int index, int32_t least = -PARAM_ACCEL_MAX) {
 // An angle or turn step of least .. PARAM_TURN_MAX.
 constexpr ParamRule TurnRule(int index, int32_t least = 0) {
     return {index, PARAM_RANGE, least, PARAM_TURN_MAX};
-}
-// A distance of least .. PARAM_PIXELS_MAX whole pixels.
-constexpr ParamRule PixelsRule(int index, int32_t least = 0) {
-    return {index, PARAM_RANGE, least, PARAM_PIXELS_MAX};
 }
 // Any other range.
 constexpr ParamRule RangeRule(int index, int32_t least, int32_t most) {
@@ -64,23 +51,6 @@ constexpr ParamRule NotZeroRule(int index) {
 // A value of at least least and no upper bound.
 constexpr ParamRule AtLeastRule(int index, int32_t least) {
     return {index, PARAM_AT_LEAST, least};
-}
-// A 16.16 step of a mover that is culled once it leaves the field's surroundings (within 2,048 pixels of
-// the field): one step from any point there stays in 32 bits. 0 and negative steps are kept.
-inline constexpr int32_t PARAM_STEP_MAX = INT32_MAX - (2048 << 16);
-constexpr ParamRule StepRule(int index) {
-    return {index, PARAM_RANGE, -PARAM_STEP_MAX, PARAM_STEP_MAX};
-}
-// A 16.16 step of a mover that bounces inside the field's walls before it is culled: reversed at a wall, it
-// stays within one step of its point (within 2,048 pixels of the field), and one more step from there still
-// stays in 32 bits. 0 and negative steps are kept.
-constexpr ParamRule BouncingStepRule(int index) {
-    return {index, PARAM_RANGE, -(PARAM_STEP_MAX / 2), PARAM_STEP_MAX / 2};
-}
-// A 16.16 age step of a thing that dies once its age leaves 0 .. cells (whole cells): the step added to
-// any age below cells stays in 32 bits. 0 keeps it for ever, a negative step ends it at once.
-constexpr ParamRule AgeStepRule(int index, int32_t cells) {
-    return {index, PARAM_RANGE, INT32_MIN, INT32_MAX - (cells << 16) + 1};
 }
 // A field the unit does not read: held at 0.
 constexpr ParamRule UnreadRule(int index) {

@@ -73,11 +73,3 @@ void CountHeld(int32_t& count) {
         ++count;
     }
 }
-
-int32_t AddWrapped(int32_t value, int64_t step) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
-}
-
-int32_t SubWrapped(int32_t value, int64_t step) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(step));
-}

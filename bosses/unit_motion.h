@@ -28,13 +28,9 @@ bool CountInterval(int32_t& timer, int32_t period);
 // A 64-bit sum or product held to the 32-bit range: a speed or a count that stops at its greatest or least
 // value.
 int32_t Held32(int64_t value);
-// value + step held to the 32-bit range: the position of a mover that no cull stops, however far it goes.
+// value + step held to the 32-bit range: a budget or a speed that stops at its greatest or least value
+// rather than wrapping round.
 int32_t AddHeld(int32_t value, int32_t step);
 // One more on a count of frames that stops at its greatest value: a count that is only compared stays past
 // every time it is compared with, however long its holder lives.
 void CountHeld(int32_t& count);
-// value + step (value - step) wrapping in 32 bits, as 16.16 coordinates, radii and phases do: the place of a
-// mover that no cull stops is defined however far it goes. A 64-bit step is taken modulo 2^32 likewise, so
-// SubWrapped(b, a) is the way from a to b.
-int32_t AddWrapped(int32_t value, int64_t step);
-int32_t SubWrapped(int32_t value, int64_t step);

@@ -419,7 +419,7 @@ TEST_F(Vt100Test, PoolHoldsAtMostFiveHundredDropsAndErasedDropsTurnIntoChips) {
 // An erased drop turns into a chip and goes at once, whatever its step: none is left behind by a step
 // that holds it or flies it back.
 TEST_F(Vt100Test, ErasedDropsOfAnyStepTurnIntoChipsAndGo) {
-    for (const int32_t speed : {-PARAM_STEP_MAX, -(3 << 16), 0, PARAM_STEP_MAX}) {
+    for (const int32_t speed : {INT32_MIN, -(3 << 16), 0, INT32_MAX}) {
         SCOPED_TRACE(speed);
         UseParams({{P_POOL_SPEED, speed}});
         ASSERT_EQ(Param(P_POOL_SPEED), speed);
