@@ -11,6 +11,7 @@
 #include "play/hit_test.h"
 #include "play/play_hooks.h"
 #include "play/score.h"
+#include "tools/sim/unit_fight.h"
 
 namespace testing_support {
 
@@ -81,36 +82,8 @@ private:
 
 // The globals as a fresh play has them, the marker at (mx, my).
 inline void ResetPlayState(int32_t mx = 320, int32_t my = 240) {
-    vlt::mPlayFlags = PF_PLAYING;
-    vlt::mEraseState = 0;
-    vlt::mCutting = 0;
-    vlt::mCutRect = {};
-    vlt::mMarkerX = mx;
-    vlt::mMarkerY = my;
-    vlt::mMarkerLarge = 0;
-    vlt::mMarkerHit = 0;
-    vlt::mGrazeHits = 0;
-    vlt::mGrazePoints = 0;
-    vlt::mGrazeCount = DecimalNumber();
-    vlt::mPendingScore = DecimalNumber();
-    vlt::mChain = 0;
-    vlt::mMaxChain = 0;
-    vlt::mChainTime = 0;
-    vlt::mStageClear = 0;
-    vlt::mCaptureCount = 0;
+    sim::ResetPlay(mx, my);
     vlt::mTimeSeconds = 100;
-    vlt::mTimerOn = 1;
-    vlt::mStock = 2;
-    vlt::mBombs = 2;
-    vlt::mSpeedLevel = 0;
-    vlt::mSpeedBoost = 0;
-    vlt::mMoveBudget = 0;
-    vlt::mMoveAssist = 0;
-    vlt::mShield = 0;
-    vlt::mShieldGuardTime = 0;
-    vlt::mShieldSparkPhase = 0;
-    vlt::mInvincibleTime = 0;
-    vlt::mGameKind = GK_NORMAL;
 }
 
 // The random stream's rule, to predict draws: state := state * 12869 + 6925, result := state mod n.

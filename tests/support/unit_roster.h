@@ -12,6 +12,7 @@
 #include "play/mission.h"
 #include "play/stage_table.h"
 #include "runtime/task_list.h"
+#include "tools/sim/unit_fight.h"
 
 namespace testing_support {
 
@@ -53,36 +54,9 @@ inline void WriteForcedAttacks(int row, std::vector<int32_t>& store, uint32_t ma
 }
 
 // The first stage of the unit's row that is not a mission, or -1.
-inline int PlainStageOf(int row) {
-    for (int id = 0; id < STAGE_COUNT; ++id) {
-        if (gaStageTable[id].mBossUnit != row) {
-            continue;
-        }
-        bool mission = false;
-        for (int m = 0; m < MISSION_COUNT; ++m) {
-            mission = mission || gaMissionOrder[m] == id;
-        }
-        if (!mission) {
-            return id;
-        }
-    }
-    return -1;
-}
+using sim::PlainStageOf;
 
 // The live boss of a unit: the boss frame in list whose state word the unit points at, or null.
-inline CBossFrame* LiveBossOf(TaskList& list, const BossUnitState& unit) {
-    if (!unit.mBossState) {
-        return nullptr;
-    }
-    for (int layer = 0; layer <= TASK_LAYER_LIMIT; ++layer) {
-        for (list.Begin(static_cast<uint32_t>(layer)); !list.IsEnd(); list.Next()) {
-            auto* boss = dynamic_cast<CBossFrame*>(list.GetCurrent());
-            if (boss && &boss->m_state == unit.mBossState) {
-                return boss;
-            }
-        }
-    }
-    return nullptr;
-}
+using sim::LiveBossOf;
 
 } // namespace testing_support

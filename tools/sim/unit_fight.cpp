@@ -83,7 +83,14 @@ constexpr RECT kStart = {296, 400, 344, 440};
 constexpr int32_t kBossStartX = 400 << 16;
 constexpr int32_t kBossStartY = 180 << 16;
 
-// The first stage of the row that is not a mission, or -1.
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+} // namespace
+
 int PlainStageOf(int row) {
     for (int id = 0; id < STAGE_COUNT; ++id) {
         if (gaStageTable[id].mBossUnit != row) {
@@ -100,7 +107,6 @@ int PlainStageOf(int row) {
     return -1;
 }
 
-// The live boss of the unit: the boss frame in list whose state word the unit points at, or null.
 CBossFrame* LiveBossOf(TaskList& list, const BossUnitState& unit) {
     if (!unit.mBossState) {
         return nullptr;
@@ -116,13 +122,6 @@ CBossFrame* LiveBossOf(TaskList& list, const BossUnitState& unit) {
     return nullptr;
 }
 
-double ThreadMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// The play state of a stage's start with the marker at (x, y) and nothing of an earlier fight left.
 void ResetPlay(int32_t x, int32_t y) {
     vlt::mPlayFlags = PF_PLAYING;
     vlt::mEraseState = 0;
@@ -154,8 +153,6 @@ void ResetPlay(int32_t x, int32_t y) {
     vlt::mInvincibleTime = 0;
     vlt::mGameKind = GK_NORMAL;
 }
-
-} // namespace
 
 const FightUnit& FightUnitOf(int row) {
     return kUnits[std::clamp(row, 0, BOSS_UNIT_COUNT - 1)];

@@ -15,6 +15,9 @@
 #include "bosses/unit_state.h"
 #include "play/stage_table.h"
 
+class CBossFrame;
+class TaskList;
+
 namespace sim {
 
 // A unit's name ("vt010" ... "vt150", "vt10b"), its rules and its globals, by gaBossUnit row.
@@ -26,6 +29,12 @@ struct FightUnit {
 const FightUnit& FightUnitOf(int row);
 // The row of the unit named name, or -1.
 int FightUnitRow(const std::string& name);
+// The first stage of the unit's row that is not a mission, or -1.
+int PlainStageOf(int row);
+// The live boss of a unit: the boss frame in list whose state word the unit points at, or null.
+CBossFrame* LiveBossOf(TaskList& list, const BossUnitState& unit);
+// The play globals of a stage's start with the marker at (x, y) and nothing of an earlier fight left.
+void ResetPlay(int32_t x, int32_t y);
 
 class UnitFight {
 public:
