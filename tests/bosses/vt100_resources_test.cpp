@@ -60,25 +60,30 @@ TEST_F(Vt100Forged, LoadsEveryDifficultyWithTheFirstPodCountMaskedBallsAndFading
     }
 }
 
-// With HIT DISP on, the pods' beams show their hit points while they fire, also while bullets are being
-// erased (the beams cannot hurt then, but the display shows where they would).
-TEST_F(Vt100Field, TheBeamsHitPointsShowWhileBulletsAreErased) {
+// vt100 on its first stage with its boss made: the boss and the attack row of its pods.
+void EnterWithPods(TaskList& list, CBossFrame*& boss, const AttackRow*& pods) {
     vlt::mMission.Load(29);
     vlt::mStageId = 29;
     vlt::mDifficulty = DIFFICULTY_NORMAL;
     vt100::Load();
     vt100::CreateBoss(&list);
     list.Flush();
-    CBossFrame* boss = nullptr;
     for (list.Begin(BOSS_LAYER); !list.IsEnd(); list.Next()) {
         boss = boss ? boss : dynamic_cast<CBossFrame*>(list.GetCurrent());
     }
     ASSERT_NE(boss, nullptr);
-    const AttackRow* pods = nullptr;
     for (int i = 0; i < vt100::ATTACK_ROW_COUNT && !pods; ++i) {
         pods = vt100::AttackRows()[i].mBit == vt100::ATTACK_PODS ? &vt100::AttackRows()[i] : nullptr;
     }
     ASSERT_NE(pods, nullptr);
+}
+
+// With HIT DISP on, the pods' beams show their hit points while they fire, also while bullets are being
+// erased (the beams cannot hurt then, but the display shows where they would).
+TEST_F(Vt100Field, TheBeamsHitPointsShowWhileBulletsAreErased) {
+    CBossFrame* boss = nullptr;
+    const AttackRow* pods = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWithPods(list, boss, pods));
     const uint32_t saved = vlt::mSystemData.mSettings;
     struct Case {
         const char* what;
@@ -121,22 +126,9 @@ TEST_F(Vt100Field, TheBeamsHitPointsShowWhileBulletsAreErased) {
 // its walk ends there, and does not wrap round onto the screen (a step of 32 pixels would, in its limit of
 // points). The same beam from its pod crosses the screen.
 TEST_F(Vt100Field, ABeamLeadingAwayFromPastTheSurroundingsDrawsNothing) {
-    vlt::mMission.Load(29);
-    vlt::mStageId = 29;
-    vlt::mDifficulty = DIFFICULTY_NORMAL;
-    vt100::Load();
-    vt100::CreateBoss(&list);
-    list.Flush();
     CBossFrame* boss = nullptr;
-    for (list.Begin(BOSS_LAYER); !list.IsEnd(); list.Next()) {
-        boss = boss ? boss : dynamic_cast<CBossFrame*>(list.GetCurrent());
-    }
-    ASSERT_NE(boss, nullptr);
     const AttackRow* pods = nullptr;
-    for (int i = 0; i < vt100::ATTACK_ROW_COUNT && !pods; ++i) {
-        pods = vt100::AttackRows()[i].mBit == vt100::ATTACK_PODS ? &vt100::AttackRows()[i] : nullptr;
-    }
-    ASSERT_NE(pods, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterWithPods(list, boss, pods));
     struct Case {
         int32_t start;
         bool drawn;
