@@ -61,13 +61,14 @@ std::vector<ExtremeCase> AllCases() {
     return cases;
 }
 
-class ParamExtremes : public testing_support::RosterFightTest,
-                      public ::testing::WithParamInterface<ExtremeCase> {
+// A fight of the unit of a case's row on the forged data; the unit is released at the end once loaded.
+template <class Case>
+class UnitRowFight : public testing_support::RosterFightTest, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterRow(testing_support::GameDataDir(), GetParam().mRow);
+        EnterRow(testing_support::GameDataDir(), this->GetParam().mRow);
     }
     void TearDown() override {
         if (m_loaded) {
@@ -78,6 +79,8 @@ protected:
 
     bool m_loaded = false;
 };
+
+class ParamExtremes : public UnitRowFight<ExtremeCase> {};
 
 // The sanitizer build plays a few frames of every attack started at once for each field (the attacks' first
 // steps, in the time the sanitizers leave); the plain build plays each attack alone until the boss is free,
@@ -337,22 +340,7 @@ std::vector<LongRow> LongRows() {
     return rows;
 }
 
-class ParamLongRows : public testing_support::RosterFightTest, public ::testing::WithParamInterface<LongRow> {
-protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        ASSERT_FALSE(testing_support::GameDataDir().empty());
-        EnterRow(testing_support::GameDataDir(), GetParam().mRow);
-    }
-    void TearDown() override {
-        if (m_loaded) {
-            EndFight();
-        }
-        RosterFightTest::TearDown();
-    }
-
-    bool m_loaded = false;
-};
+class ParamLongRows : public UnitRowFight<LongRow> {};
 
 TEST_P(ParamLongRows, PlaysItsFramesWithoutAnError) {
     const LongRow& r = GetParam();
