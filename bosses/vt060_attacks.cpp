@@ -221,7 +221,7 @@ void CAttack6::Work() {
     }
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
-    for (int k = 0; k < 128; ++k) {
+    for (int k = 0; k < 128 && CLaser::mLiving < CLaser::LIVING_MOST; ++k) {
         AddShot(std::make_unique<CLaser>(m_x, m_y, 32 * k));
     }
 }
@@ -407,6 +407,7 @@ CRingShot::CRingShot(int32_t x, int32_t y, int32_t angle, int32_t kind)
 // ---- Lasers --------------------------------------------------------------------------------------------
 
 CLaser::CLaser(int32_t x, int32_t y, int32_t angle) : m_angle(angle), m_cell(AngleToDirection(angle, 5)) {
+    ++mLiving;
     const int32_t speed = Param(P_LASER_SPEED);
     m_vx = MulFx(CosFx(angle), speed);
     m_vy = MulFx(SinFx(angle), speed);

@@ -184,7 +184,15 @@ public:
     static constexpr int RECORDS = 6; // record 0 the newest
     static constexpr int LAG = 30;
 
+    // The most lasers that stand at once: four volleys. A laser that bounces for ever is ended only by an
+    // erase or the clear, and each volley would add its 128 to a frame's work; past this none is started.
+    static constexpr int LIVING_MOST = 512;
+    static inline int mLiving = 0;
+
     CLaser(int32_t x, int32_t y, int32_t angle);
+    ~CLaser() override { --mLiving; }
+    CLaser(const CLaser&) = delete;
+    CLaser& operator=(const CLaser&) = delete;
     bool Update() override;
     void Draw() override;
 

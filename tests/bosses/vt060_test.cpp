@@ -609,4 +609,30 @@ TEST_F(Vt060Test, ALaserOfAnyStepBouncesOnTheScreenAndEnds) {
     }
 }
 
+// Lasers that bounce for ever are ended only by an erase or the clear: volleys pile them up only to the most
+// that stand at once, past which a volley starts none, and the count follows the lasers that end.
+TEST_F(Vt060Test, LasersThatBounceForEverStandAtMostTheirMostAtOnce) {
+    m_list.Create(2048, 16, 32); // room for more than the most
+    UseParams({{P_MINIONS, 0}, {P_LASER_BOUNCE_TIME, INT32_MAX}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    const AttackRow* row = nullptr;
+    for (int i = 0; i < ATTACK_ROW_COUNT; ++i) {
+        row = AttackRows()[i].mBit == ATTACK_LASERS ? &AttackRows()[i] : row;
+    }
+    ASSERT_NE(row, nullptr);
+    for (int volley = 0; volley < 6; ++volley) {
+        CAttack6 attack(*boss, *row);
+        attack.Update();
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CLaser>(), std::min(128 * (volley + 1), CLaser::LIVING_MOST)) << volley;
+    }
+    for (int f = 0; f < 100; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CLaser>(), CLaser::LIVING_MOST);
+    m_list.Clear();
+    EXPECT_EQ(CLaser::mLiving, 0);
+}
+
 } // namespace
