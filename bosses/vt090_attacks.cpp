@@ -402,8 +402,10 @@ void CAttack4Block::Draw() {
 bool CAttack8::Phase() {
     if (Every(Param(P_A8_PERIOD))) {
         const int32_t heading = static_cast<int32_t>(Random1(4096));
-        AddPlayTask(std::make_unique<CAttack8Tail>(vlt::mBossX, vlt::mBossY, heading, m_count), SHOT_LAYER,
-                    0);
+        if (CAttack8Tail::mLiving < CAttack8Tail::LIVING_MOST) {
+            AddPlayTask(std::make_unique<CAttack8Tail>(vlt::mBossX, vlt::mBossY, heading, m_count),
+                        SHOT_LAYER, 0);
+        }
         ++m_count;
         if (m_count == Param(P_A8_TAILS)) {
             return false; // the last tail ends the attack
@@ -415,6 +417,7 @@ bool CAttack8::Phase() {
 CAttack8Tail::CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index)
     : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_index(index), m_aim(AimAtMarker(x, y)),
       m_capacity(std::min<int64_t>(std::max(Param(P_A8_OUT), 0), PATH_MOST) + 2) {
+    ++mLiving;
     m_path.reserve(static_cast<size_t>(std::min<int64_t>(m_capacity, PATH_RESERVE)));
 }
 

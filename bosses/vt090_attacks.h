@@ -171,7 +171,15 @@ public:
         int32_t x, y, marked;
     };
 
+    // The most tails that stand at once. A tail that never turns back lives until an erase or the clear,
+    // drawing its whole path every frame; past this a launch makes none.
+    static constexpr int LIVING_MOST = 32;
+    static inline int mLiving = 0;
+
     CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index);
+    ~CAttack8Tail() override { --mLiving; }
+    CAttack8Tail(const CAttack8Tail&) = delete;
+    CAttack8Tail& operator=(const CAttack8Tail&) = delete;
     bool Update() override;
     void Draw() override;
 

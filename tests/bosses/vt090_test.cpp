@@ -271,6 +271,21 @@ TEST_F(Vt090Test, MinesAgeThroughTheirStripAndBurstIntoAChipAndSparksWhenErased)
     }
 }
 
+// Tails that never turn back live until an erase or the clear: launches pile them up only to the most that
+// stand at once, past which a launch makes none (and the attack still ends at its last launch).
+TEST_F(Vt090Test, TailsThatNeverTurnBackStandAtMostTheirMostAtOnce) {
+    UseParams({{P_A8_TAILS, 100}, {P_A8_PERIOD, 1}, {P_A8_OUT, INT32_MAX}});
+    MakeBoss();
+    Start(ATTACK_TAILS);
+    for (int f = 0; f < 150; ++f) {
+        Frame();
+    }
+    EXPECT_EQ(CountOf<CAttack8>(), 0);
+    EXPECT_EQ(CountOf<CAttack8Tail>(), CAttack8Tail::LIVING_MOST);
+    m_list.Clear();
+    EXPECT_EQ(CAttack8Tail::mLiving, 0);
+}
+
 // ---- Credit --------------------------------------------------------------------------------------------
 
 TEST_F(Vt090Test, TailsEarnTheirBitOnlyWhenTheLastPullsBackUnbombed) {
