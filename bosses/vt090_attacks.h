@@ -173,7 +173,7 @@ public:
 
     // The most tails that stand at once. A tail that never turns back lives until an erase or the clear,
     // drawing its whole path every frame; past this a launch makes none.
-    static constexpr int LIVING_MOST = 32;
+    static constexpr int LIVING_MOST = 8;
     static inline int mLiving = 0;
 
     CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index);
