@@ -14,6 +14,7 @@
 
 #include "frontend/inst_scene.h"
 #include "frontend/title_scene.h"
+#include "play/game_state.h"
 #include "play/mission.h"
 #include "play/replay.h"
 #include "play/stage_table.h"
@@ -153,6 +154,10 @@ int main(int argc, char** argv) {
                  Prefixed({static_cast<uint8_t>(row), static_cast<uint8_t>(d)},
                           Unpacked(ARC_SYSTEM, gaStageParamOffset[row * DIFFICULTY_COUNT + d])));
         }
+        // The same unit's NORMAL block fought (bit 4 of the first byte), so that fights come from the start.
+        Seed("fuzz_params", "fight-" + std::to_string(row),
+             Prefixed({static_cast<uint8_t>(row | 0x10), static_cast<uint8_t>(DIFFICULTY_NORMAL)},
+                      Unpacked(ARC_SYSTEM, gaStageParamOffset[row * DIFFICULTY_COUNT + DIFFICULTY_NORMAL])));
     }
 
     // Effects and songs, the first few of each; effects cut to their first 8 KiB (the reader takes a cut
