@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bosses/boss_frame.h"
+#include "bosses/unit_motion.h"
 #include "runtime/task_list.h"
 
 // Counts an attack's last frames down, then ends the attack: BS_ATTACK_END into the boss (when it still
@@ -57,7 +58,7 @@ protected:
     // The sums of frame fields are taken in 64 bits, so that every pair of fields is defined.
     bool At(int64_t p) const { return m_frame == p; }
     bool Between(int32_t p, int32_t q) const { return p < m_frame && m_frame < static_cast<int64_t>(p) + q; }
-    bool Every(int32_t p) const { return p != 0 && m_frame % p == 0; }
+    bool Every(int32_t p) const { return p != 0 && Remainder(m_frame, p) == 0; }
 
     // Hands the end to a CAttackEndTimer of the row's end frames (layer 0, front, forced); false.
     bool EndWithTimer();

@@ -60,6 +60,10 @@ bool CountInterval(int32_t& timer, int32_t period) {
     return true;
 }
 
+int32_t Remainder(int32_t count, int32_t period) {
+    return period == -1 ? 0 : count % period;
+}
+
 int32_t Held32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }

@@ -25,6 +25,9 @@ int32_t AlongY(int angle, int32_t speed);
 // period. An interval of 0 or below never sheds: its countdown never meets 0 again (and it stops there, so
 // that it never runs out of range).
 bool CountInterval(int32_t& timer, int32_t period);
+// count mod period (not 0) as C++ takes it, toward zero: a period of -5 comes on the multiples of 5 as one
+// of 5 does. -1 divides every count and is taken apart, as the least count divided by -1 traps.
+int32_t Remainder(int32_t count, int32_t period);
 // A 64-bit sum or product held to the 32-bit range: a speed or a count that stops at its greatest or least
 // value.
 int32_t Held32(int64_t value);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bosses/unit_motion.h"
 #include "bosses/vt030_attacks.h"
 #include "bosses/vt030_unit.h"
 #include "play/field_map.h"
@@ -249,8 +250,7 @@ void CMinion::OnTimerOut() {
             m_state = MS_TRIGGERED;
             // Their sum, taken in 64 bits, is held to the timer's 32 bits (beyond them it is years): the
             // timer counts down through the window to its end, which a wrapped sum would skip.
-            m_timer = static_cast<int32_t>(std::clamp<int64_t>(
-                int64_t{Param(P_TRIGGER_AIM)} + Param(P_TRIGGER_WINDOW), INT32_MIN, INT32_MAX));
+            m_timer = Held32(int64_t{Param(P_TRIGGER_AIM)} + Param(P_TRIGGER_WINDOW));
         } else {
             m_state = MS_FIRE;
             m_timer = 120;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bosses/unit_motion.h"
 #include "bosses/vt090_attacks.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -46,10 +47,9 @@ int32_t Lerp(int32_t from, int32_t to, int64_t t, int32_t span) {
     return static_cast<int32_t>((static_cast<int64_t>(to) - from) * t / span + from);
 }
 
-// Whether frame is a multiple of period (not 0): every frame is one of -1, which is not divided by, as
-// INT32_MIN by -1 traps.
+// Whether frame is a multiple of period (not 0).
 bool OnMultiple(int32_t frame, int32_t period) {
-    return period == -1 || frame % period == 0;
+    return Remainder(frame, period) == 0;
 }
 
 // An angle of 4096 per turn from a phase sum taken in 32 unsigned bits.

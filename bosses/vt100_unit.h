@@ -79,12 +79,6 @@ inline int32_t Gather(int32_t sum, int32_t rate) {
     return static_cast<int32_t>(gathered < INT32_MIN ? INT32_MIN : gathered);
 }
 
-// frame mod period (not 0) as C++ takes it, toward zero: a period of -5 comes on the multiples of 5 as one
-// of 5 does. -1 divides every frame, and is taken apart: the least frame by -1 would trap.
-inline int32_t Remainder(int32_t frame, int32_t period) {
-    return period == -1 ? 0 : frame % period;
-}
-
 // A shot into the list at the back of layer 7 (deleted when there is no list).
 void AddShot(std::unique_ptr<CTask> shot);
 // A spark about (x, y) within reach whole pixels; a kind-1 spark's speed is scaled by speedScale.

@@ -35,4 +35,25 @@ TEST(StepLoop, StaysInsideItsLoopWhateverItsStep) {
     }
 }
 
+// A count's remainder by a period of either sign, toward zero as C++ takes it; -1 divides every count,
+// the least one too (which a plain remainder by -1 traps on).
+TEST(Remainder, OfEitherSignAndOfTheLeastCountByMinusOne) {
+    const struct {
+        int32_t count, period, remainder;
+    } cases[] = {
+        {17, 5, 2},
+        {17, -5, 2},
+        {-17, 5, -2},
+        {15, -5, 0},
+        {INT32_MIN, -1, 0},
+        {INT32_MAX, -1, 0},
+        {INT32_MIN, INT32_MIN, 0},
+        {INT32_MAX, INT32_MIN, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " mod " << c.period);
+        EXPECT_EQ(Remainder(c.count, c.period), c.remainder);
+    }
+}
+
 } // namespace
