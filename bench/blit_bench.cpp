@@ -76,6 +76,29 @@ void BM_BltFast(benchmark::State& state) {
 }
 BENCHMARK(BM_BltFast)->ArgsProduct({{16, 64, 256}, {1, 0}});
 
+// Keyed sprites piled on one another, as a crowded frame draws a boss's shots or minions near where they
+// were made: each lands anywhere in a 96-pixel square. range(0): the
+// sprite's size.
+void BM_BltFastPiled(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const CSurface sprite = RoundSprite(size);
+    CSurface back(640, 480);
+    std::vector<POINT> places;
+    uint32_t seed = 77;
+    for (int i = 0; i < kSprites; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        places.push_back(POINT{200 + static_cast<int>((seed >> 8) % 96u), 160 + static_cast<int>((seed >> 16) % 96u)});
+    }
+    for (auto _ : state) {
+        for (const POINT& p : places) {
+            back.BltFast(p.x, p.y, sprite, RECT{0, 0, size, size}, true);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites * size * size);
+}
+BENCHMARK(BM_BltFastPiled)->Arg(16)->Arg(32)->Arg(64);
+
 // The stretching blit; range(0): the sprite's size, range(1): the scale in hundredths (100: same size),
 // range(2): keyed (1) or opaque (0).
 void BM_Blt(benchmark::State& state) {

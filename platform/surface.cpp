@@ -1,8 +1,11 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
+
+#include "platform/keyed_copy.h"
 
 bool ClipRectTo(RECT& r, int w, int h) {
     r.left = std::max(r.left, 0);
@@ -48,34 +51,9 @@ HRESULT CSurface::Unlock() {
 
 namespace {
 
-// Copies n pixels from one row to another, leaving the destination where the source holds the colour key.
-// Eight pixels go at a time: a mask word that is 0xFF in exactly the bytes where the source is the key
-// selects between the two words, and the result is stored whole.
-void CopyRowKeyed(uint8_t* to, const uint8_t* from, size_t n) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHigh = 0x8080808080808080ull;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t s, d;
-        std::memcpy(&s, from + i, 8);
-        std::memcpy(&d, to + i, 8);
-        // The low seven bits of a byte plus one reach bit 7 only when they are all set; no carry leaves
-        // the byte.
-        const uint64_t key = ((((s & kLow7) + kOnes) & s & kHigh) >> 7) * 0xFF;
-        const uint64_t out = (d & key) | (s & ~key);
-        std::memcpy(to + i, &out, 8);
-    }
-    for (; i < n; ++i) {
-        if (from[i] != COLOR_KEY) {
-            to[i] = from[i];
-        }
-    }
-}
-
 void CopyRow(uint8_t* to, const uint8_t* from, size_t n, bool keyed) {
     if (keyed) {
-        CopyRowKeyed(to, from, n);
+        CopyRectKeyed(to, 0, from, 0, n, 1);
     } else {
         std::memcpy(to, from, n);
     }
@@ -140,9 +118,7 @@ HRESULT CSurface::BltFast(int x, int y, const CSurface& src, const RECT& srcRect
         uint8_t* to = Row(static_cast<int>(dy)) + dx;
         const uint8_t* from = src.Row(static_cast<int>(st)) + sl;
         if (keyed) {
-            for (int64_t j = 0; j < h; ++j, to += m_pitch, from += src.m_pitch) {
-                CopyRowKeyed(to, from, n);
-            }
+            CopyRectKeyed(to, m_pitch, from, src.m_pitch, n, static_cast<size_t>(h));
         } else {
             for (int64_t j = 0; j < h; ++j, to += m_pitch, from += src.m_pitch) {
                 std::memcpy(to, from, n);
@@ -218,9 +194,13 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
             continue;
         }
         if (sy != gathered) {
+            // Through plain pointers: a store through line's bytes could otherwise be taken to change the
+            // vectors themselves, and both would be read again for every pixel.
             const uint8_t* from = src.Row(static_cast<int>(sy));
+            const int32_t* column = columns.data();
+            uint8_t* to = line.data();
             for (size_t i = 0; i < n; ++i) {
-                line[i] = from[columns[i]];
+                to[i] = from[column[i]];
             }
             gathered = sy;
         }
