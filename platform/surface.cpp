@@ -181,9 +181,15 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
         return DD_OK;
     }
     const size_t n = columns.size();
-    thread_local std::vector<uint8_t> line;
-    line.resize(n);
-    int64_t gathered = -1; // the source row in line
+    // The rows that land inside the source are one run too: they are gathered into one image (a row that
+    // samples the same source row as the one before is copied from it), which is then copied whole.
+    thread_local std::vector<uint8_t> image;
+    image.resize(n * static_cast<size_t>(d.bottom - d.top));
+    uint8_t* const first = image.data();
+    const int32_t* const columnOf = columns.data();
+    int top = -1;
+    size_t rows = 0;
+    int64_t gathered = -1; // the source row of the image's last row
     Stepper row(d.top - static_cast<int64_t>(dst.top), sh, dh);
     for (int y = d.top; y < d.bottom; ++y, row.Next()) {
         const int64_t sy = srcRect.top + row.Value();
@@ -193,18 +199,31 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
         if (sy < 0) {
             continue;
         }
-        if (sy != gathered) {
-            // Through plain pointers: a store through line's bytes could otherwise be taken to change the
-            // vectors themselves, and both would be read again for every pixel.
+        if (top < 0) {
+            top = y;
+        }
+        uint8_t* const to = first + rows * n;
+        if (sy == gathered) {
+            std::memcpy(to, to - n, n);
+        } else {
             const uint8_t* from = src.Row(static_cast<int>(sy));
-            const int32_t* column = columns.data();
-            uint8_t* to = line.data();
             for (size_t i = 0; i < n; ++i) {
-                to[i] = from[column[i]];
+                to[i] = from[columnOf[i]];
             }
             gathered = sy;
         }
-        CopyRow(Row(y) + left, line.data(), n, keyed);
+        ++rows;
+    }
+    if (rows == 0) {
+        return DD_OK;
+    }
+    uint8_t* const at = Row(top) + left;
+    if (keyed) {
+        CopyRectKeyed(at, m_pitch, first, static_cast<ptrdiff_t>(n), n, rows);
+    } else {
+        for (size_t j = 0; j < rows; ++j) {
+            std::memcpy(at + j * static_cast<size_t>(m_pitch), first + j * n, n);
+        }
     }
     return DD_OK;
 }
