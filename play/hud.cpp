@@ -206,6 +206,7 @@ void CHud::DrawStatusLine(int32_t ox, int32_t oy) const {
 }
 
 void CHud::Draw() {
+    const SpriteBudgetPause always(vlt::mRenderer); // a crowded frame still shows the HUD
     const uint32_t settings = vlt::mSystemData.mSettings;
     int32_t ox = 0;
     int32_t oy = 0;

@@ -102,10 +102,15 @@ void Frame() {
     }
     vlt::mMarker->Update();
     vlt::mRenderer->PutScreenImage(vlt::mScreenBits);
+    vlt::mRenderer->SetSpriteBudget(kPlaySpritePixels);
     vlt::mTaskList->UpdateAll();
-    vlt::mOverlayList->UpdateAll();
-    vlt::mMarker->Draw();
+    {
+        const SpriteBudgetPause always(vlt::mRenderer);
+        vlt::mOverlayList->UpdateAll();
+        vlt::mMarker->Draw();
+    }
     vlt::mTaskList->DrawAll();
+    vlt::mRenderer->SetSpriteBudget(Renderer::kNoSpriteBudget);
     vlt::mOverlayList->DrawAll();
     DrawHitBox();
     if (ApplyPendingScore()) {

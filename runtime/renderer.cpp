@@ -178,9 +178,23 @@ void Renderer::BltFast(CPlane* plane, int32_t x, int32_t y, const RECT& src, boo
                s.clip, dst, trimmed)) {
         return;
     }
-    if (m_painting) {
+    if (m_painting && (!keyed || Afford(dst, 1))) {
         s.back->BltFast(dst.left, dst.top, *s.from, trimmed, keyed);
     }
+}
+
+bool Renderer::Afford(const RECT& dst, int64_t cost) {
+    if (m_spriteBudget < 0) {
+        return true;
+    }
+    const int64_t pixels =
+        cost * (static_cast<int64_t>(dst.right) - dst.left) * (static_cast<int64_t>(dst.bottom) - dst.top);
+    if (pixels > m_spriteBudget) {
+        ++m_unpainted;
+        return false;
+    }
+    m_spriteBudget -= pixels;
+    return true;
 }
 
 void Renderer::Blt(CPlane* plane, int32_t x, int32_t y, const RECT& src) {
@@ -206,7 +220,7 @@ void Renderer::BltScaled(CPlane* plane, int32_t x, int32_t y, const RECT& src, i
                dst, trimmed)) {
         return;
     }
-    if (m_painting) {
+    if (m_painting && Afford(dst, kStretchCost)) {
         s.back->Blt(dst, *s.from, trimmed, true);
     }
 }

@@ -32,6 +32,17 @@ public:
     // read no pixel back.
     void SetPainting(bool painting) { m_painting = painting; }
     bool Painting() const { return m_painting; }
+    // The keyed pixels (Blt and BltScaled, after clipping) that may still be painted, so that a frame
+    // crowded with thousands of large sprites cannot take its painting without bound: a sprite larger than
+    // what is left is placed and clipped as ever but not painted; each painted one takes its pixels off, a
+    // stretched one kStretchCost times its pixels (its columns are gathered one by one, which costs about
+    // that much more). kNoSpriteBudget (the start) paints every sprite.
+    static constexpr int64_t kNoSpriteBudget = -1;
+    static constexpr int64_t kStretchCost = 3;
+    void SetSpriteBudget(int64_t pixels) { m_spriteBudget = pixels; }
+    int64_t SpriteBudget() const { return m_spriteBudget; }
+    // The sprites the budget has left unpainted since this renderer was made.
+    int64_t UnpaintedSprites() const { return m_unpainted; }
 
     // Keyed blit of the plane's source rectangle to the 16.16 position, trimmed to the clip. A source
     // rectangle that does not lie inside the plane draws nothing.
@@ -64,11 +75,38 @@ public:
 
 private:
     void BltFast(CPlane* plane, int32_t x, int32_t y, const RECT& src, bool keyed);
+    // Whether a keyed sprite painted into dst at cost a pixel is within the budget, taking it off when it is.
+    bool Afford(const RECT& dst, int64_t cost);
 
     RECT m_clip{0, 0, 640, 480};
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;
     bool m_painting = true;
+    int64_t m_spriteBudget = kNoSpriteBudget;
+    int64_t m_unpainted = 0;
+};
+
+// While it lives the renderer paints every sprite, outside its sprite budget; the budget left is as it was
+// afterwards. For what a crowded frame must still show: the marker, the HUD, the overlays.
+class SpriteBudgetPause {
+public:
+    explicit SpriteBudgetPause(Renderer* renderer)
+        : m_renderer(renderer), m_left(renderer ? renderer->SpriteBudget() : Renderer::kNoSpriteBudget) {
+        if (m_renderer) {
+            m_renderer->SetSpriteBudget(Renderer::kNoSpriteBudget);
+        }
+    }
+    ~SpriteBudgetPause() {
+        if (m_renderer) {
+            m_renderer->SetSpriteBudget(m_left);
+        }
+    }
+    SpriteBudgetPause(const SpriteBudgetPause&) = delete;
+    SpriteBudgetPause& operator=(const SpriteBudgetPause&) = delete;
+
+private:
+    Renderer* m_renderer;
+    int64_t m_left;
 };
 
 // One-pixel line of one palette index into an 8-bit buffer, both ends drawn. Ends off the 640x480 screen

@@ -18,6 +18,7 @@
 #include "bosses/boss_state.h"
 #include "play/game_state.h"
 #include "play/stage_table.h"
+#include "runtime/renderer.h"
 #include "runtime/task_list.h"
 #include "tests/support/scene_session.h"
 #include "tests/support/work_dir.h"
@@ -102,7 +103,8 @@ class GoldenReplayTest : public testing_support::WorkDirTest, public testing::Wi
 
 // The unit's recorded fight plays back on the forged data to the digest it was recorded with, in its own
 // stage, with the marker moving and the boss attacking on the way: a replay that shows neither would
-// keep a digest that guards nothing.
+// keep a digest that guards nothing. Every sprite of the fight is painted: the play's sprite budget is
+// for data far past what the forge writes.
 TEST_P(GoldenReplayTest, PlaysBackToItsRecordedDigest) {
     const int row = GetParam();
     const std::string unit = kUnits[row];
@@ -124,6 +126,7 @@ TEST_P(GoldenReplayTest, PlaysBackToItsRecordedDigest) {
     options.frames = golden.frames;
     sim::StateHasher digest;
     bool inStage = true, attacked = false;
+    int64_t unpainted = 0;
     std::set<std::pair<int32_t, int32_t>> markerPlaces;
     const sim::SimResult result = sim::Simulator().Run(options, [&](int64_t frame, uint64_t hash) {
         digest.Add(hash);
@@ -135,6 +138,9 @@ TEST_P(GoldenReplayTest, PlaysBackToItsRecordedDigest) {
             attacked = attacked || (boss->m_state & BS_ATTACK) != 0;
         }
         markerPlaces.insert({vlt::mMarkerX, vlt::mMarkerY});
+        if (vlt::mRenderer) {
+            unpainted = vlt::mRenderer->UnpaintedSprites();
+        }
     });
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.log.empty()) << result.log.front();
@@ -142,6 +148,7 @@ TEST_P(GoldenReplayTest, PlaysBackToItsRecordedDigest) {
     EXPECT_TRUE(inStage);
     EXPECT_TRUE(attacked) << unit << " never attacks in its recorded fight";
     EXPECT_GT(markerPlaces.size(), 100u) << "the marker hardly moves";
+    EXPECT_EQ(unpainted, 0) << unit << " reaches the play's sprite budget";
     char played[17];
     std::snprintf(played, sizeof played, "%016" PRIx64, digest.Value());
     char recorded[17];

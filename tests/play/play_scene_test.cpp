@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "play/boss_wander.h"
+#include "play/field_map.h"
 #include "play/game_state.h"
 #include "play/overlays.h"
 #include "play/pause_menu.h"
 #include "play/score.h"
+#include "runtime/renderer.h"
 #include "runtime/system_data.h"
 #include "runtime/task_list.h"
 #include "tests/play/stage_session.h"
@@ -34,6 +40,64 @@ protected:
         return n;
     }
 };
+
+// Spends what is left of the play's sprite budget when it updates, as thousands of large sprites would,
+// and keeps what it found.
+class CSpendTheBudget : public CTask {
+public:
+    explicit CSpendTheBudget(int64_t& found) : m_found(found) {}
+    bool Update() override {
+        m_found = vlt::mRenderer->SpriteBudget();
+        vlt::mRenderer->SetSpriteBudget(0);
+        return true;
+    }
+    void Draw() override {}
+
+private:
+    int64_t& m_found;
+};
+
+// The play's list updates within the play's sprite budget, which is lifted after the frame. With it spent,
+// the boss and its list are not painted, but the marker and the HUD are.
+TEST_F(PlaySceneTest, ASpentSpriteBudgetStillShowsTheMarkerAndTheHud) {
+    Begin(4);
+    StartPlay();
+    for (int f = 0; f < 30; ++f) {
+        Step();
+    }
+    // The shown pixels that differ from the field image in a box.
+    const auto painted = [this](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, 480); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, 640); ++x) {
+                n += session->Shown(x, y) != vlt::mScreenBits[y * 640 + x];
+            }
+        }
+        return n;
+    };
+    const auto marker = [&] {
+        return painted(vlt::mMarkerX - 12, vlt::mMarkerY - 12, vlt::mMarkerX + 12, vlt::mMarkerY + 12);
+    };
+    const auto boss = [&] {
+        const int x = vlt::mBossX >> 16, y = vlt::mBossY >> 16;
+        return painted(x - 16, y - 16, x + 16, y + 16);
+    };
+    const auto hud = [&] { return painted(0, 0, 140, 20); };
+    ASSERT_GT(boss(), 0);
+    ASSERT_GT(marker(), 0);
+    ASSERT_GT(hud(), 0);
+    const int64_t unpainted = vlt::mRenderer->UnpaintedSprites();
+    int64_t found = 0;
+    vlt::mTaskList->Add(std::make_unique<CSpendTheBudget>(found), 0, 1, 0);
+    Step(); // the list takes it in at the end of the frame
+    Step();
+    EXPECT_EQ(found, kPlaySpritePixels) << "the first of the list to update finds the whole budget";
+    EXPECT_EQ(vlt::mRenderer->SpriteBudget(), Renderer::kNoSpriteBudget);
+    EXPECT_EQ(boss(), 0);
+    EXPECT_GT(marker(), 0);
+    EXPECT_GT(hud(), 0);
+    EXPECT_GT(vlt::mRenderer->UnpaintedSprites(), unpainted);
+}
 
 TEST_F(PlaySceneTest, HitDispShowsTheMarkerBoxFourPixelsWideAndEightWhenLarge) {
     settings = CFG_HIT_DISP.Set(0, 1);

@@ -376,6 +376,97 @@ TEST_F(RendererTest, ARendererThatDoesNotPaintWritesNoPixel) {
     EXPECT_EQ(Back().Row(100)[100], PlanePixel(16, 16));
 }
 
+// The sprite budget: keyed sprites are painted while their clipped pixels (a stretched one's three times
+// over) fit in what is left, each taking its share; one that does not fit is not painted and counted, and a
+// smaller one after it may still be. Opaque blits, fills and the field image neither take nor wait for it.
+TEST_F(RendererTest, ASpriteBudgetPaintsKeyedSpritesWhileTheyFitAndCountsTheOthers) {
+    struct Step {
+        Op op;
+        int32_t x, y, scale; // pixels; the scale in 16.16 for BltScaled
+        bool painted;
+        int64_t left; // the budget after the step
+    };
+    struct Case {
+        const char* name;
+        int64_t budget;
+        std::vector<Step> steps;
+        int64_t unpainted;
+    };
+    const Case cases[] = {
+        {"no budget paints everything",
+         Renderer::kNoSpriteBudget,
+         {{Op::Blt, 10, 10, 0, true, -1}, {Op::BltScaled, 40, 10, Fx(4), true, -1}},
+         0},
+        {"an exact fit, then nothing",
+         128,
+         {{Op::Blt, 10, 10, 0, true, 64}, {Op::Blt, 30, 10, 0, true, 0}, {Op::Blt, 50, 10, 0, false, 0}},
+         1},
+        {"one pixel short", 63, {{Op::Blt, 10, 10, 0, false, 63}}, 1},
+        {"too large, then a smaller one fits",
+         100,
+         {{Op::BltScaled, 10, 10, Fx(2), false, 100}, {Op::Blt, 40, 10, 0, true, 36}},
+         1},
+        {"a stretched sprite costs three times its pixels",
+         3 * 256,
+         {{Op::BltScaled, 10, 10, Fx(2), true, 0}, {Op::Blt, 60, 10, 0, false, 0}},
+         1},
+        {"only the pixels inside the clip count",
+         16,
+         {{Op::Blt, 636, 476, 0, true, 0}, {Op::Blt, 700, 10, 0, false, 0}},
+         0},
+        {"opaque blits, fills and the field image ignore it",
+         0,
+         {{Op::BltOpaque, 10, 10, 0, true, 0},
+          {Op::Fill, 30, 10, 0, true, 0},
+          {Op::Blt, 50, 10, 0, false, 0}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Back().ColorFill(nullptr, 0);
+        Renderer r;
+        r.SetSpriteBudget(c.budget);
+        for (const Step& step : c.steps) {
+            switch (step.op) {
+            case Op::Blt:
+                r.Blt(&plane, Fx(step.x), Fx(step.y), kSprite);
+                break;
+            case Op::BltOpaque:
+                r.BltOpaque(&plane, Fx(step.x), Fx(step.y), kSprite);
+                break;
+            case Op::BltScaled:
+                r.BltScaled(&plane, Fx(step.x), Fx(step.y), kSprite, step.scale, step.scale);
+                break;
+            default: {
+                const RECT box{step.x, step.y, step.x + 8, step.y + 8};
+                r.FillRect(&box, kFillColour);
+            }
+            }
+            if (step.x < 640) {
+                EXPECT_EQ(Back().Row(step.y)[step.x] != 0, step.painted) << "the step at " << step.x;
+            }
+            EXPECT_EQ(r.SpriteBudget(), step.left) << "after the step at " << step.x;
+        }
+        EXPECT_EQ(r.UnpaintedSprites(), c.unpainted);
+    }
+}
+
+// A pause paints every sprite and leaves the budget where it was; it can be taken with no renderer.
+TEST_F(RendererTest, ASpriteBudgetPausePaintsOutsideTheBudgetAndLeavesItAsItWas) {
+    Renderer r;
+    r.SetSpriteBudget(10);
+    {
+        const SpriteBudgetPause pause(&r);
+        r.Blt(&plane, Fx(10), Fx(10), kSprite);
+        EXPECT_EQ(Back().Row(10)[10], PlanePixel(16, 16));
+    }
+    EXPECT_EQ(r.SpriteBudget(), 10);
+    EXPECT_EQ(r.UnpaintedSprites(), 0);
+    r.Blt(&plane, Fx(30), Fx(10), kSprite);
+    EXPECT_EQ(Back().Row(10)[30], 0);
+    const SpriteBudgetPause none(nullptr);
+}
+
 // An 8-bit buffer wider than the screen, so writes past column 639 or row 479 show.
 struct LineBuffer {
     static constexpr int kPitch = 700;

@@ -28,8 +28,9 @@
 // VALUE (a number, min or max; after the forcing, so that --set 0=... chooses the attacks), from the boss's
 // wind-up for N frames. --stop-over ends the fight after the first frame that took more than MS
 // milliseconds. It prints "fields N" (the unit's field count), "frames N", "worst-frame MS at F" (processor
-// time of the thread) and one "error: ..." line per logged message (the unit's refusals of values among
-// them).
+// time of the thread), "unpainted N most-sprite-cost C" (the sprites the play's sprite budget left
+// unpainted, the most of the budget a frame spent) and one "error: ..." line per logged message (the
+// unit's refusals of values among them).
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -109,6 +110,8 @@ int RunFight(const std::string& dataDir, const FightOptions& fight, int64_t fram
     std::printf("fields %d\n", spec.mFieldCount);
     std::printf("frames %" PRId64 "\n", played);
     std::printf("worst-frame %.3f at %" PRId64 "\n", worst, worstFrame);
+    std::printf("unpainted %" PRId64 " most-sprite-cost %" PRId64 "\n", unitFight.UnpaintedSprites(),
+                unitFight.MostSpriteCost());
     for (const std::string& line : unitFight.Log()) {
         std::printf("error: %s\n", line.c_str());
     }

@@ -48,6 +48,7 @@
 #include "play/hit_test.h"
 #include "play/marker.h"
 #include "play/mission.h"
+#include "play/play_scene.h"
 #include "play/scene_hooks.h"
 #include "play/score.h"
 #include "runtime/input_pad.h"
@@ -315,6 +316,10 @@ void UnitFight::ForceAllAttacks(std::vector<int32_t>& block) const {
     }
 }
 
+int64_t UnitFight::UnpaintedSprites() const {
+    return m_scene ? m_scene->renderer.UnpaintedSprites() : 0;
+}
+
 int64_t UnitFight::Fight(const std::vector<int32_t>& block, int64_t frames, const FrameObserver& observer) {
     if (!m_scene || !m_scene->loaded) {
         return 0;
@@ -346,11 +351,19 @@ int64_t UnitFight::Fight(const std::vector<int32_t>& block, int64_t frames, cons
         const double start = ThreadMilliseconds();
         vlt::mMarkerHit = 0;
         vlt::mInvincibleTime = 600; // the marker survives every attack
+        // The list paints within the play's sprite budget, the marker outside it, as in the play.
+        Renderer& renderer = *vlt::mRenderer;
+        renderer.SetSpriteBudget(kPlaySpritePixels);
         s.list.UpdateAll();
         s.pad.SetLowByte(0);
         s.marker->Update();
-        s.marker->Draw();
+        {
+            const SpriteBudgetPause always(&renderer);
+            s.marker->Draw();
+        }
         s.list.DrawAll();
+        m_mostSpriteCost = std::max(m_mostSpriteCost, kPlaySpritePixels - renderer.SpriteBudget());
+        renderer.SetSpriteBudget(Renderer::kNoSpriteBudget);
         s.list.Flush();
         vlt::mTimeFrames = vlt::mTimeLimit;
         const double took = ThreadMilliseconds() - start;

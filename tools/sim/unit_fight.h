@@ -61,6 +61,11 @@ public:
     // most frames frames; the frames played. The boss and everything of the fight are gone afterwards.
     int64_t Fight(const std::vector<int32_t>& block, int64_t frames, const FrameObserver& observer);
 
+    // The sprites the play's sprite budget has left unpainted since Enter, and the most of the budget a
+    // frame of the fights has spent.
+    int64_t UnpaintedSprites() const;
+    int64_t MostSpriteCost() const { return m_mostSpriteCost; }
+
     // Every message logged since Enter (the unit's refusals of values among them), and clearing it.
     const std::vector<std::string>& Log() const { return m_log; }
     void ClearLog() { m_log.clear(); }
@@ -70,6 +75,7 @@ private:
     void Leave();
 
     std::vector<std::string> m_log;
+    int64_t m_mostSpriteCost = 0;
     std::unique_ptr<Scene> m_scene;
     int m_row = -1;
     std::vector<int32_t> m_forged;
