@@ -7,7 +7,7 @@
 # BUILD_DIR holds tessera-sim and tessera-forge (a Release build for frame times, the sanitizer build for
 # the reports). Without units every one is fought. From the environment: FRAMES per fight (20000), JOBS
 # (8), BUDGET_MS (2), STOP_MS (20: a fight ends after its first frame over this, since a fight of such
-# frames would take hours). The data is forged into BUILD_DIR/param-sweep/data once; each fight's output
+# frames would take hours), VALUES (the values to set each field to, "max min 0 -1 1"). The data is forged into BUILD_DIR/param-sweep/data once; each fight's output
 # goes to BUILD_DIR/param-sweep/runs/, the table of all to BUILD_DIR/param-sweep/results.txt (unit, field,
 # value, frames played, worst frame in ms, exit status, errors logged). The status is non-zero when a
 # fight was listed.
@@ -76,7 +76,7 @@ for unit in "${units[@]}"; do
     fi
     echo "$unit - forged" >>"$list"
 done
-for v in max min 0 -1 1; do
+for v in ${VALUES:-max min 0 -1 1}; do
     for unit in "${units[@]}"; do
         for ((f = 0; f < fields[$unit]; ++f)); do
             echo "$unit $f $v" >>"$list"
