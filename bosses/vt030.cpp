@@ -126,10 +126,12 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_REAIM),
     AnyRule(P_A4_SHOT_SPEED),
-    // The growing shot's scale sizes its drawing and hit rectangle; its step added stays in 32 bits.
-    RangeRule(P_A4_SCALE_START, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
-    RangeRule(P_A4_SCALE_MAX, BOSS_SCALE_MIN, 2 * PARAM_UNIT_SCALE),
-    RangeRule(P_A4_SCALE_STEP, 0, PARAM_UNIT_SCALE),
+    // The growing shot's scale is the work of its drawing: a standing shot stretches its 64 px cell over as
+    // much of the screen as the scale covers, and such shots pile up, so it grows to 2.0 at most (0 or
+    // below it neither shows nor hurts). Its step is a plain sum that wraps; the largest scale caps it.
+    RangeRule(P_A4_SCALE_START, INT32_MIN, 2 * PARAM_UNIT_SCALE),
+    RangeRule(P_A4_SCALE_MAX, INT32_MIN, 2 * PARAM_UNIT_SCALE),
+    AnyRule(P_A4_SCALE_STEP),
     {P_A4_ANIM, PARAM_COUNT, (2 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
     AnyRule(P_TRIGGER_AIM),                  // a triggered minion's timer is their sum, held to 32 bits
     AnyRule(P_TRIGGER_WINDOW),

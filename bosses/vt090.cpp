@@ -66,9 +66,9 @@ const UnitResources kResources =
 // steps take any value: an age that passes its last row, or wraps below 0, ends its mover. Frame counts that
 // are only compared with an attack's or a mover's frame, and end timers, take any value: one that never comes
 // holds the attack until the boss's ceiling frees the boss, or the mover until a bomb or the stage's clear
-// erases it (0 acts on the first frame). The movers' positions, the rings' radii and phases wrap in 32 bits
-// as the game's sums do, and the speeds that are summed are held to 32 bits, so that speeds, radii and spans
-// of any value and sign are defined.
+// erases it (0 acts on the first frame). The movers' positions and speeds, the rings' radii and phases and
+// the tails' mark sums wrap in 32 bits as the game's sums do, so that speeds, radii and spans of any value
+// and sign are defined.
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -90,9 +90,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_PERIOD),
     AnyRule(P_A2_END_TIMER),
     // The emitter brakes to the low speed, speeds up past the fast one and flies on at the top speed until
-    // it leaves (only the last phase culls). Its speed and its position are held to 32 bits: a brake or a
-    // speed-up of 0 or below, or a speed its phase never passes, keeps it in that phase, never culled, until
-    // a bomb or the stage's clear erases it.
+    // it leaves (only the last phase culls). Its speed and its position wrap: a brake or a speed-up of 0, or
+    // a speed its phase never passes, keeps it in that phase, never culled, until a bomb or the stage's clear
+    // erases it; one below 0 runs the speed away until it wraps past the phase's end.
     AnyRule(P_A2_START_SPEED),
     AnyRule(P_A2_BRAKE),
     AnyRule(P_A2_ACCEL),
@@ -120,7 +120,7 @@ const ParamRule kRules[] = {
     // Points dropped from the path's end: below 0 the head would be read past the path.
     AtLeastRule(P_A8_PULL, 0),
     AnyRule(P_A8_POP),         // 0 or below: an erased tail pops nothing and stays
-    AnyRule(P_A8_MARK),        // 0 or below: no point marked; 1.0 or more: every point
+    AnyRule(P_A8_MARK),        // a plain sum: 1.0 or more marks every point, 0 or below none, until it wraps
     AtLeastRule(P_A8_TURN, 0), // a turn limit, like the emitter's
     AnyRule(P_A8_AIM_PERIOD),  // a count dropped by it, like the emitter's (below 1: aims once)
     AnyRule(P_A8_OUT),         // the path grows as the tail goes out; below 0 it never pulls back
@@ -138,8 +138,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_PERIOD),
     AnyRule(P_A32_END_TIMER),
     AnyRule(P_A32_SPEED), // a culled shot: 0 keeps it where it is, below 0 it flies backwards
-    // The rings: at a turn of 0 or below no arm ever grows; the attack runs on (the boss's ceiling frees the
-    // boss) until the clear.
+    // The rings: at a turn of 0 no arm ever grows, and the attack runs on (the boss's ceiling frees the boss)
+    // until the clear; below 0 the phase runs back until it wraps round to the top, and the rings open.
     AnyRule(P_A64_TURN),
     AnyRule(P_A64_RADIUS_START),
     AnyRule(P_A64_RADIUS_A),

@@ -284,29 +284,30 @@ bool CAttack2Emitter::Update() {
     if (Erasing()) {
         return false;
     }
-    // The speed's sums are held to 32 bits: a phase whose end never comes keeps its speed at the edge.
+    // Plain 32-bit sums that wrap: a brake below 0 speeds the emitter up until its speed wraps below the low
+    // one, which ends the phase.
     if (m_phase == 0) {
-        m_speed = Held32(int64_t{m_speed} - Param(P_A2_BRAKE));
+        m_speed -= Param(P_A2_BRAKE);
         if (m_speed < Param(P_A2_LOW_SPEED)) {
             m_speed = Param(P_A2_LOW_SPEED);
             m_phase = 1;
         }
     } else if (m_phase == 1) {
-        m_speed = Held32(int64_t{m_speed} + Param(P_A2_ACCEL));
+        m_speed += Param(P_A2_ACCEL);
         if (m_speed > Param(P_A2_FAST_SPEED)) {
             m_phase = 2;
         }
     } else {
-        m_speed = std::min(Held32(int64_t{m_speed} + Param(P_A2_ACCEL)), Param(P_A2_TOP_SPEED));
+        m_speed = std::min(m_speed + Param(P_A2_ACCEL), Param(P_A2_TOP_SPEED));
     }
     if (m_counter == 0) {
         m_aim = AimAtMarker(m_x, m_y);
     }
     m_angle = ShortTurn(m_angle, m_aim, Param(m_phase == 1 ? P_A2_TURN_SLOW : P_A2_TURN), 2047);
     CountToAim(m_counter, Param(P_A2_AIM_PERIOD));
-    // Only the last phase culls: until then the emitter may fly far off the field, held to 32 bits.
-    m_x = AddHeld(m_x, StepX(m_angle, m_speed));
-    m_y = AddHeld(m_y, StepY(m_angle, m_speed));
+    // Only the last phase culls: until then the emitter may fly far off the field, its place wrapping.
+    m_x += StepX(m_angle, m_speed);
+    m_y += StepY(m_angle, m_speed);
     if (m_phase == 2 && Outside(m_x, m_y, -20, -20, 659, 499)) {
         return false;
     }
@@ -444,8 +445,9 @@ bool CAttack8Tail::Update() {
         m_angle = ShortTurn(m_angle, m_aim, Param(P_A8_TURN), 2047);
         m_x += MulShifted(CosFx(m_angle), Param(P_A8_SPEED));
         m_y += MulShifted(SinFx(m_angle), Param(P_A8_SPEED));
-        // Held: a rate of 0 or below marks nothing, one of 1.0 or more marks every point.
-        m_markAcc = Held32(int64_t{m_markAcc} + Param(P_A8_MARK));
+        // A plain sum that wraps: a rate of 1.0 or more marks every point and one of 0 or below none, until
+        // the sum wraps round.
+        m_markAcc += Param(P_A8_MARK);
         int32_t marked = 0;
         if (m_markAcc >= 0x10000) {
             m_markAcc -= 0x10000;

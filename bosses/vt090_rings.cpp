@@ -275,11 +275,8 @@ bool CAttack64::Phase() {
             return false;
         }
     }
-    // Opening, the phase is compared with the spans: held to 32 bits, so that a turn that never opens the
-    // rings stops at the edge. Afterwards it only places the arms: wrapped, as an angle.
-    if (m_state == 1) {
-        m_phase = Held32(int64_t{m_phase} + Param(P_A64_TURN));
-    } else if (m_state >= 2 && m_state <= 4) {
+    // A plain sum that wraps: opening, it is compared with the spans; afterwards it places the arms.
+    if (m_state >= 1 && m_state <= 4) {
         m_phase += Param(P_A64_TURN);
     }
     if (m_state == 1) {
@@ -322,8 +319,7 @@ void CAttack64::Open() {
     const int32_t fullA = Param(P_A64_RADIUS_A);
     const int32_t fullB = Param(P_A64_RADIUS_B);
     for (int i = 0; i < RING_ARMS; ++i) {
-        // Held to 32 bits, so that its product with a radius difference stays in 64.
-        const int64_t t = Held32(int64_t{m_phase} - int64_t{Param(P_A64_ARM_GAP)} * i);
+        const int32_t t = m_phase - Param(P_A64_ARM_GAP) * i;
         if (t >= growSpan) {
             m_grow[i] = FULL;
         } else if (t > 0) {
@@ -334,7 +330,7 @@ void CAttack64::Open() {
         m_radiusA[i] = t > 0 ? std::min(fullA, Lerp(start, fullA, t, radiusSpan)) : 0;
         m_radiusB[i] = t > 0 ? std::min(fullB, Lerp(start, fullB, t, radiusSpan)) : 0;
     }
-    if (m_phase >= int64_t{growSpan} + 4096 && m_phase >= int64_t{radiusSpan} + 4096) {
+    if (m_phase >= growSpan + 4096 && m_phase >= radiusSpan + 4096) {
         SetBossMove(true);
         if (int32_t* speed = Speed()) {
             *speed /= 2; // rounds toward 0

@@ -107,8 +107,9 @@ const UnitResources kResources =
 // bolt target distance that leaves points in the field. Everything else takes any value: places, steps,
 // speeds, radii and turns wrap in 32 bits as the game's arithmetic does, and waits, phase lengths, ages,
 // fuses, end timers and sparkle intervals are only compared (one never met holds its thing until an erase,
-// the boss's ceiling or the stage's clear). The rates' sums are held at their least value (0 or below fires
-// none), and the puffs' and motes' lives and travels are summed in 64 bits.
+// the boss's ceiling or the stage's clear). The rates' sums wrap too, each shedding at most one thing a
+// frame (0 or below sheds none until its sum wraps round), and the puffs' and motes' lives and travels are
+// summed in 64 bits.
 inline constexpr int32_t CHARGE_CELLS = 14;
 inline constexpr int32_t SEGMENT_FRAMES = 12;
 inline constexpr int32_t ARM_CELLS = 16;
@@ -145,8 +146,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_FIRE_REST),
     AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
     AnyRule(P_A1_END_TIMER),
-    // A ring's period and turning time are drawn within their jitter either way, the sums in 64 bits: a
-    // jitter of at least 1 (twice it bounds a draw). A period of 0 turns the ring not at all, a negative one
+    // A ring's period and turning time are drawn within their jitter either way, plain 32-bit sums that
+    // wrap: a jitter of at least 1 (twice it bounds a draw). A period of 0 turns the ring not at all, a
+    // negative one
     // turns it the other way, and a turning time that is never counted to turns it until the attack ends.
     AnyRule(P_A1_PERIOD),
     AnyRule(P_A1_PERIOD + 1),
@@ -173,7 +175,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_RAY_SPEED),                         // culled at its box
     CellStepRule(P_A1_SEGMENT_ANIM, SEGMENT_FRAMES), // as the charge's
     AnyRule(P_A1_SEGMENT_HURTS),                     // only compared with the phase: 0 or below never hurts
-    AnyRule(P_A1_SEGMENT_RATE),                      // its sum is held in 32 bits: 0 or below lays none
+    AnyRule(P_A1_SEGMENT_RATE),                      // its sum wraps: at most one a frame
     {P_A2_LAYER, PARAM_LAYER},
     // Its tips fire the four-way shots (a negative radius is the cross turned half a turn).
     AnyRule(P_A2_RADIUS),
@@ -187,8 +189,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_AFTERIMAGE_PERIOD),
     // The afterimages' cell step, as the charge's (0 keeps them, and holds the closing for the ceiling).
     CellStepRule(P_A2_FADE, ARM_CELLS),
-    // A laser's speeds, tail, length and points are worked in 64 bits and held in 32: any speed and step
-    // (0 stands, a negative speed flies backwards, a negative step stretches it behind its tail).
+    // A laser's speeds, tail, length and points are plain 32-bit sums and products that wrap: any speed and
+    // step (0 stands, a negative speed flies backwards, a negative step stretches it behind its tail).
     AnyRule(P_A2_LASER_SPEED),
     AnyRule(P_A2_LASER_STEP),
     AnyRule(P_A2_SHOT_SPEED), // culled at its box
@@ -235,7 +237,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_WAIT),
     AnyRule(P_A8_LAUNCH_FRAMES),
     AnyRule(P_A8_END_TIMER),
-    AnyRule(P_A8_LAUNCH_RATE), // its sum is held in 32 bits: 0 or below launches none
+    AnyRule(P_A8_LAUNCH_RATE), // its sum wraps: at most one a frame
     AnyRule(P_A8_SEEKER_CONE), // compared with an angle, and 4096 less it
     {P_A8_LAYER, PARAM_LAYER},
     // A dart's and a seeker's speed, velocity and point wrap in 32 bits (nothing culls them before they fly
@@ -250,7 +252,7 @@ const ParamRule kRules[] = {
     AnyRule(P_DART_TURN_FIRST),
     AnyRule(P_DART_TURN),
     AnyRule(P_DART_AGE),
-    AnyRule(P_PUFF_RATE_A), // their sums are held in 32 bits: 0 or below puffs none
+    AnyRule(P_PUFF_RATE_A), // their sums wrap: at most one of each a frame
     AnyRule(P_PUFF_RATE_B),
     AnyRule(P_SEEKER_SPEED),     // (see the darts)
     NotZeroRule(P_SEEKER_STEER), // divisors (of a cosine, never the least value); a negative one steers away
@@ -290,7 +292,7 @@ const ParamRule kRules[] = {
     // and a row of the 640 x 480 field wherever the boss stands, and below 0 any point will do.
     RangeRule(P_BOLT_MIN_DISTANCE, INT32_MIN, 239),
     // Trail puffs a frame (16.16), the work of a frame: at most four a frame, each a task. Its sum is held at
-    // its least value: 0 or below puffs none.
+    // its least value (0 or below puffs none), as a sum wrapped round to the top would shed 32,767 at once.
     RangeRule(P_BOLT_TRAIL_RATE, INT32_MIN, 4 << 16),
     // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
     // the ranges are Random1 bounds: 0 would have none.
@@ -318,9 +320,9 @@ const ParamRule kRules[] = {
     AnyRule(P_BOLT_FLASH_FRAMES), // compared with a count held at its greatest: below 0 no flashes
     {P_CROSS_LAYER, PARAM_LAYER},
     AtLeastRule(P_CROSS_LIFE, 1), // divides the reach and the last frame
-    // The cross's frame, its reach and arm points and the bolt's start are held in 32 bits, and its arm frame
-    // held to the sixteen it has: a last frame and a reach of any value; a start that never grows past the
-    // last frame blasts until an erase.
+    // The cross's frame, its reach and arm points and the bolt's start are plain 32-bit sums that wrap, and
+    // its arm cell is held to the sixteen it has: a last frame and a reach of any value; a start that never
+    // passes the last frame blasts until an erase.
     AnyRule(P_CROSS_REACH),
     AnyRule(P_CROSS_LAST_FRAME),
     AnyRule(P_CROSS_START_GROWTH),
@@ -332,7 +334,7 @@ const ParamRule kRules[] = {
     AnyRule(P_POD_START),
     AnyRule(P_CORE_DISTANCE),
     AnyRule(P_CORE_START),
-    // The spread swings by its step between its least and greatest, held in 32 bits.
+    // The spread swings by its step between its least and greatest, a plain sum that wraps.
     AnyRule(P_SPREAD_STEP),
     AnyRule(P_SPREAD_START),
     AnyRule(P_SPREAD_MAX),
@@ -341,7 +343,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_END_TIMER),
     AnyRule(P_POD_TURN),
     AnyRule(P_A32_FIRE),
-    AnyRule(P_A32_FIRE_RATE), // its sum is held in 32 bits: 0 or below fires none
+    AnyRule(P_A32_FIRE_RATE), // its sum wraps: at most a pair a frame
     {P_A32_SHOT_LAYER, PARAM_LAYER},
     AnyRule(P_A32_SHOT_SPEED), // turned back at the box's walls, then culled at its box
     AnyRule(P_A32_BOUNCE),     // only compared with the age, which stops at its greatest value

@@ -273,7 +273,8 @@ bool CBolt::Update() {
             }
         }
         // The trail, in the arrival update too.
-        m_acc = AddHeld(m_acc, Param(P_BOLT_TRAIL_RATE)); // held: none at 0 or below
+        // Held, as the work of a frame: a sum that wrapped round to the top would shed 32,767 puffs at once.
+        m_acc = AddHeld(m_acc, Param(P_BOLT_TRAIL_RATE));
         while (m_acc >= 0x10000) {
             Puff(P_BOLT_TRAIL_LIFE);
             m_acc -= 0x10000;
@@ -288,7 +289,7 @@ bool CBolt::Update() {
     }
     if (m_phase == 2) {
         if (m_frame > Param(P_BOLT_FLASH_FRAMES)) {
-            m_start = Held32(m_start + int64_t{Param(P_CROSS_START_GROWTH)} * 3 / 4);
+            m_start += Param(P_CROSS_START_GROWTH) * 3 / 4;
             if (m_start > Param(P_CROSS_LAST_FRAME)) {
                 return false;
             }
@@ -321,11 +322,11 @@ CBoltCross::CBoltCross(int32_t x, int32_t y, int32_t start)
       m_reachStep(Param(P_CROSS_REACH) / std::max(Param(P_CROSS_LIFE), 1)) {}
 
 void CBoltCross::ArmPoints(POINT (&points)[4]) const {
-    const int64_t r = m_reach;
-    points[0] = {Held32(m_x + r), m_y};
-    points[1] = {m_x, Held32(m_y + r)};
-    points[2] = {Held32(m_x - r), m_y};
-    points[3] = {m_x, Held32(m_y - r)};
+    const int32_t r = m_reach;
+    points[0] = {m_x + r, m_y};
+    points[1] = {m_x, m_y + r};
+    points[2] = {m_x - r, m_y};
+    points[3] = {m_x, m_y - r};
 }
 
 const SpriteSet* CBoltCross::ArmSet(int g) const {
@@ -353,12 +354,12 @@ bool CBoltCross::Update() {
         }
         return false;
     }
-    // Held in 32 bits: the last frame and the reach take any value.
-    m_anim = AddHeld(m_anim, m_animStep);
+    // Plain sums that wrap: the last frame and the reach take any value.
+    m_anim += m_animStep;
     if (m_anim >= Param(P_CROSS_LAST_FRAME)) {
         return false;
     }
-    m_reach = AddHeld(m_reach, m_reachStep);
+    m_reach += m_reachStep;
     POINT points[4];
     ArmPoints(points);
     for (int g = 0; g < 4; ++g) {
@@ -445,22 +446,22 @@ void CAttack32::Fire() {
     }
     const int core = WrapAngle(m_angle + 2048);
     m_coreOffset = {CosFx(core) * Param(P_CORE_DISTANCE), SinFx(core) * Param(P_CORE_DISTANCE)};
-    // Held in 32 bits: a step of any size or sign swings it (or runs it to its end).
+    // A plain sum that wraps: a step of any size or sign swings it (or runs it round to its end).
     if (m_spreadDir == 0) {
-        m_spread = AddHeld(m_spread, Param(P_SPREAD_STEP));
+        m_spread += Param(P_SPREAD_STEP);
         if (m_spread >= Param(P_SPREAD_MAX)) {
             m_spread = Param(P_SPREAD_MAX);
             m_spreadDir = 1;
         }
     } else {
-        m_spread = Held32(int64_t{m_spread} - Param(P_SPREAD_STEP));
+        m_spread -= Param(P_SPREAD_STEP);
         if (m_spread <= Param(P_SPREAD_MIN)) {
             m_spread = Param(P_SPREAD_MIN);
             m_spreadDir = 0;
         }
     }
-    // Held: at most a pair a frame, none at 0 or below.
-    m_fireAcc = AddHeld(m_fireAcc, Param(P_A32_FIRE_RATE));
+    // A plain sum: at most a pair a frame.
+    m_fireAcc += Param(P_A32_FIRE_RATE);
     if (m_fireAcc >= 0x10000) {
         m_fireAcc -= 0x10000;
         // Two fans, the spread to either side of pod 0's heading, each 256 steps wide.

@@ -32,22 +32,21 @@ const int gaRingFiringOrder[RING_COUNT][9] = {
 
 CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row, int32_t scale)
     : CUnitAttack(boss, row), m_startScale(scale), m_scale(scale) {
-    // Each drawn within its jitter either way: twice the jitter in 32 unsigned bits, the sums in 64, the
-    // turning time held in 32.
+    // Each drawn within its jitter either way: twice the jitter in 32 unsigned bits, the sums plain 32-bit
+    // ones that wrap.
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_PERIOD_JITTER);
-        const int64_t draw = Random1(static_cast<uint32_t>(jitter) * 2u);
-        const int64_t period = int64_t{Param(P_A1_PERIOD + r)} - jitter + draw;
-        const auto speed = static_cast<int32_t>(period != 0 ? 4096 / period : 0);
+        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(jitter) * 2u));
+        const int32_t period = Param(P_A1_PERIOD + r) - jitter + draw;
+        const int32_t speed = period != 0 ? 4096 / period : 0; // a period of 0 stands
         m_ringSpeed[r] = r == 1 ? speed : -speed;
     }
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_TURN_JITTER);
-        const int64_t draw = Random1(static_cast<uint32_t>(jitter) * 2u);
-        m_ringTurnFrames[r] = Held32(int64_t{Param(P_A1_TURN_FRAMES + r)} - jitter + draw);
+        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(jitter) * 2u));
+        m_ringTurnFrames[r] = Param(P_A1_TURN_FRAMES + r) - jitter + draw;
         // The growth turns each ring onto its heading.
-        const int64_t angle = int64_t{Param(P_A1_HEADING + r)} - int64_t{Param(P_A1_GROW)} * m_ringSpeed[r];
-        m_ringAngle[r] = static_cast<int32_t>(angle & 0xFFF);
+        m_ringAngle[r] = (Param(P_A1_HEADING + r) - Param(P_A1_GROW) * m_ringSpeed[r]) & 0xFFF;
     }
 }
 
@@ -79,8 +78,7 @@ void CAttack1::RunRing(int r) {
             AddUnitTask(std::make_unique<CAttack1Charge>(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER),
                         0);
         }
-        if (c ==
-            int64_t{Param(P_A1_FIRE_PER_MEMBER)} * n + Param(P_A1_CHARGE_PERIOD) + Param(P_A1_FIRE_REST)) {
+        if (c == Param(P_A1_FIRE_PER_MEMBER) * n + Param(P_A1_CHARGE_PERIOD) + Param(P_A1_FIRE_REST)) {
             state = state == 3 ? 4 : 0;
             count = 0;
         }
@@ -234,7 +232,7 @@ bool CAttack1Ray::Update() {
     } else if (!Inside(m_x, m_y, WIDE_CULL)) {
         return false;
     }
-    m_acc = AddHeld(m_acc, Param(P_A1_SEGMENT_RATE)); // held: at most one a frame, none at 0 or below
+    m_acc += Param(P_A1_SEGMENT_RATE); // a plain sum: at most one a frame
     if (m_acc >= 0x10000) {
         m_acc -= 0x10000;
         AddUnitTask(std::make_unique<CAttack1Segment>(m_x, m_y, m_angle, m_ring), SHOT_LAYER, 0);
@@ -364,9 +362,9 @@ bool CAttack2Afterimage::Update() {
 
 CAttack2Laser::CAttack2Laser(int32_t x, int32_t y, int angle, int k)
     : m_x(x), m_y(y), m_angle(angle), m_cell(AngleToHalfDirection(angle, 6)) {
-    // Nothing culls a standing laser, which stretches for ever: its speeds, tail, length and points are
-    // worked in 64 bits and held in 32.
-    const int32_t speed = Held32(int64_t{Param(P_A2_LASER_STEP)} * k + Param(P_A2_LASER_SPEED));
+    // Nothing culls a standing laser, which stretches for ever: its speeds, length and points are plain
+    // 32-bit sums and products that wrap.
+    const int32_t speed = Param(P_A2_LASER_STEP) * k + Param(P_A2_LASER_SPEED);
     m_vx = StepX(angle, speed);
     m_vy = StepY(angle, speed);
 }
@@ -374,29 +372,29 @@ CAttack2Laser::CAttack2Laser(int32_t x, int32_t y, int angle, int k)
 POINT CAttack2Laser::Point(int m) const {
     const int32_t lx = StepX(m_angle, m_length);
     const int32_t ly = StepY(m_angle, m_length);
-    return {Held32(m_x + int64_t{m} * lx), Held32(m_y + int64_t{m} * ly)};
+    return {m_x + m * lx, m_y + m * ly};
 }
 
 bool CAttack2Laser::Update() {
     if (vlt::mEraseState != 0) {
         // Three chips along it, all at the speed of the fastest of a spawn's lasers.
-        const int32_t speed = Held32(int64_t{Param(P_A2_LASER_STEP)} * 5 + Param(P_A2_LASER_SPEED));
+        const int32_t speed = Param(P_A2_LASER_STEP) * 5 + Param(P_A2_LASER_SPEED);
         const int32_t lx = StepX(m_angle, m_length);
         const int32_t ly = StepY(m_angle, m_length);
         int32_t px = m_x, py = m_y;
         for (int i = 0; i < 3; ++i) {
             SpawnShotChip(px, py, m_angle, speed, false);
-            px = Held32(px + int64_t{5} * lx / 3);
-            py = Held32(py + int64_t{5} * ly / 3);
+            px += 5 * lx / 3;
+            py += 5 * ly / 3;
         }
         return false;
     }
-    m_x = AddHeld(m_x, m_vx);
-    m_y = AddHeld(m_y, m_vy);
+    m_x += m_vx;
+    m_y += m_vy;
     if (!Inside(m_x, m_y, LASER_CULL)) {
         return false;
     }
-    m_length = AddHeld(m_length, Param(P_A2_LASER_STEP));
+    m_length += Param(P_A2_LASER_STEP);
     if (const SpriteSet* set = mLaserSprites[0].get()) {
         for (int m = 0; m <= 5; ++m) {
             const POINT p = Point(m);

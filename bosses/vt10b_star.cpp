@@ -259,9 +259,9 @@ void CAttack4Shot::ThrowMotes(int32_t speedUnit) const {
     for (int i = 0; i < Param(P_A4_END_MOTES15); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE15_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(std::make_unique<CMote15>(m_x, m_y, WrapAngle(spread + m_angle - 1024),
-                                              Held32(int64_t{speed} * speedUnit)),
-                    MOTE_LAYER, 0);
+        AddUnitTask(
+            std::make_unique<CMote15>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * speedUnit),
+            MOTE_LAYER, 0);
     }
 }
 
@@ -314,8 +314,7 @@ bool CAttack4Shot::Update() {
     for (int i = 0; i < Param(P_A4_END_MOTES16); ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE16_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
-        AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024),
-                                              Held32(int64_t{speed} * 1024)),
+        AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024),
                     MOTE_LAYER, 0);
     }
     AddUnitTask(std::make_unique<CAttack4Burst>(m_x, m_y), SHOT_LAYER, 0);
@@ -353,7 +352,7 @@ bool CAttack8::Phase() {
         NextPhaseAt(P_A8_WAIT);
         return true;
     }
-    m_acc = AddHeld(m_acc, Param(P_A8_LAUNCH_RATE)); // held: at most one a frame, none at 0 or below
+    m_acc += Param(P_A8_LAUNCH_RATE); // a plain sum: at most one a frame
     if (m_acc >= 0x10000) {
         const auto a = static_cast<int>(Random1(4096));
         const int32_t cone = Param(P_A8_SEEKER_CONE);
@@ -381,8 +380,8 @@ bool CMissile::Erase() const {
 }
 
 void CMissile::Puffs() {
-    // Held: at most one of each kind a frame, none at 0 or below.
-    m_puffAccA = AddHeld(m_puffAccA, Param(P_PUFF_RATE_A));
+    // Plain sums: at most one of each kind a frame.
+    m_puffAccA += Param(P_PUFF_RATE_A);
     if (m_puffAccA >= 0x10000) {
         m_puffAccA -= 0x10000;
         const PuffShape shape = DrawPuffShape(P_PUFF_A_LIFE);
@@ -392,7 +391,7 @@ void CMissile::Puffs() {
                                                VEL_AUTO),
                     PUFF_LAYER, 0);
     }
-    m_puffAccB = AddHeld(m_puffAccB, Param(P_PUFF_RATE_B));
+    m_puffAccB += Param(P_PUFF_RATE_B);
     if (m_puffAccB >= 0x10000) {
         m_puffAccB -= 0x10000;
         const PuffShape shape = DrawPuffShape(P_PUFF_B_LIFE);

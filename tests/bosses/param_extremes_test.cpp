@@ -17,9 +17,11 @@
 #include "bosses/unit_params.h"
 #include "bosses/vt010.h"
 #include "bosses/vt020.h"
+#include "bosses/vt030.h"
 #include "bosses/vt060.h"
 #include "bosses/vt070.h"
 #include "bosses/vt080.h"
+#include "bosses/vt090.h"
 #include "bosses/vt10b.h"
 #include "bosses/vt110.h"
 #include "bosses/vt120.h"
@@ -222,6 +224,21 @@ std::vector<LongRow> LongRows() {
         rows.push_back({"SprayHeldToTheCeiling", row, {{P_A2_SPRAY, kMax}}, 0x004, kPastCeiling});
     }
     {
+        using namespace vt030;
+        constexpr int row = 2;
+        // Standing growing shots whose scale sum wraps every other frame, at the largest scale.
+        rows.push_back({"GrowingShotsOfTheGreatestScaleStep",
+                        row,
+                        {{P_A4_SHOT_SPEED, 0}, {P_A4_SCALE_STEP, kMax}, {P_A4_SCALE_MAX, kMax}},
+                        ATTACK_GROWING,
+                        3000});
+        rows.push_back({"GrowingShotsOfTheLeastScaleStep",
+                        row,
+                        {{P_A4_SHOT_SPEED, 0}, {P_A4_SCALE_STEP, kMin}, {P_A4_SCALE_START, kMin}},
+                        ATTACK_GROWING,
+                        3000});
+    }
+    {
         using namespace vt060;
         constexpr int row = 5;
         rows.push_back({"BouncingBulletAtTheGreatestSpeed", row, {{P_A0_SPEED, kMax}}, ATTACK_BOUNCE, 3000});
@@ -255,6 +272,42 @@ std::vector<LongRow> LongRows() {
         rows.push_back({"LoopingBurstsAtTheLeastSpeed", row, {{P_BURST_SPEED, kMin}}, ATTACK_SHELLS, 3000});
     }
     {
+        using namespace vt090;
+        constexpr int row = 8;
+        // Homing emitters whose speed runs away from their phase's end until it wraps past it, never culled
+        // before the last phase: their places wrap too.
+        for (int32_t speed : {kMax, kMin}) {
+            rows.push_back(
+                {speed == kMax ? "HomingEmittersRunningAwayFastest" : "HomingEmittersRunningAwaySlowest",
+                 row,
+                 {{P_A2_START_SPEED, speed},
+                  {P_A2_BRAKE, -speed},
+                  {P_A2_ACCEL, speed},
+                  {P_A2_TOP_SPEED, kMax}},
+                 ATTACK_HOMING_MINES,
+                 4000});
+        }
+        // Tails that go out for ever, their mark sums wrapping.
+        rows.push_back({"TailsMarkingAtTheGreatestRate",
+                        row,
+                        {{P_A8_OUT, -1}, {P_A8_MARK, kMax}, {P_A8_SPEED, kMax}},
+                        ATTACK_TAILS,
+                        3000});
+        // Rings whose phase wraps while they open, and an arm gap whose products wrap.
+        for (int32_t turn : {kMax, kMin}) {
+            rows.push_back({turn == kMax ? "RingsTurningTheGreatestTurn" : "RingsTurningTheLeastTurn",
+                            row,
+                            {{P_A64_TURN, turn},
+                             {P_A64_ARM_GAP, kMax},
+                             {P_A64_GROW_SPAN, kMax},
+                             {P_A64_RADIUS_SPAN, kMin},
+                             {P_A64_RADIUS_A, kMax},
+                             {P_A64_RADIUS_B, kMin}},
+                            ATTACK_RINGS,
+                            3000});
+        }
+    }
+    {
         using namespace vt10b;
         constexpr int row = 15;
         for (int32_t speed : {kMax, kMin}) {
@@ -270,6 +323,31 @@ std::vector<LongRow> LongRows() {
                  ATTACK_MISSILES,
                  3000});
         }
+        // Standing lasers that stretch for ever, their lengths and points wrapping.
+        for (int32_t step : {kMax, kMin}) {
+            rows.push_back({step == kMax ? "StandingLasersOfTheGreatestStep" : "StandingLasersOfTheLeastStep",
+                            row,
+                            {{P_A2_LASER_SPEED, 0}, {P_A2_LASER_STEP, step}},
+                            ATTACK_CROSS,
+                            3000});
+        }
+        // Crosses whose frame and reach wrap, from bolts whose start never passes the last frame.
+        rows.push_back({"CrossesOfTheGreatestReach",
+                        row,
+                        {{P_CROSS_REACH, kMax},
+                         {P_CROSS_LIFE, 1},
+                         {P_CROSS_LAST_FRAME, kMax},
+                         {P_CROSS_START_GROWTH, kMin},
+                         {P_BOLT_CROSS_PERIOD, 1}},
+                        ATTACK_FIGURE,
+                        3000});
+        // The pods' spread swinging by the greatest step, a pair of shots every frame.
+        rows.push_back(
+            {"PodsSpreadOfTheGreatestStep",
+             row,
+             {{P_SPREAD_STEP, kMax}, {P_SPREAD_MAX, kMax}, {P_SPREAD_MIN, kMin}, {P_A32_FIRE_RATE, kMax}},
+             ATTACK_PODS,
+             3000});
     }
     {
         using namespace vt110;

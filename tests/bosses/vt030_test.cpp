@@ -619,6 +619,48 @@ TEST_F(Vt030Test, StepsLongerThanTheCellsLoadAsTheyAreAndReachTheEndAtOnce) {
     EXPECT_EQ(Param(P_BEAM_STEP), INT32_MAX - (58 << 16));
 }
 
+// The growing shot's scale: its step is a plain sum (a negative one shrinks the shot, one past the top
+// wraps below 0, where the shot neither shows nor hurts), the largest scale caps it, and a start or a
+// largest scale of 0 or below loads as it is. Only a scale past 2.0, the size its drawing keeps, is cut.
+TEST_F(Vt030Test, TheGrowingShotsScaleStepsAsLoadedUpToTheLargest) {
+    constexpr int32_t kOne = 1 << 16;
+    struct Case {
+        int32_t start, largest, step;
+        int32_t loadedStart, loadedLargest;
+        int32_t scales[3]; // after updates 1, 2 and 3
+    };
+    const Case cases[] = {
+        {kOne / 2, kOne, -kOne / 4, kOne / 2, kOne, {kOne / 4, 0, -kOne / 4}}, // shrinks through 0
+        {0, kOne, kOne / 4, 0, kOne, {kOne / 4, kOne / 2, 3 * kOne / 4}},      // grows from nothing
+        {2 * kOne,
+         2 * kOne,
+         INT32_MAX,
+         2 * kOne,
+         2 * kOne,
+         {INT32_MIN + 2 * kOne - 1, 2 * kOne - 2, INT32_MIN + 2 * kOne - 3}},
+        {kOne / 4, -kOne, kOne, kOne / 4, -kOne, {-kOne, -kOne, -kOne}},                 // a largest below 0
+        {INT32_MIN, kOne, 0, INT32_MIN, kOne, {INT32_MIN, INT32_MIN, INT32_MIN}},        // never shows
+        {3 * kOne, INT32_MAX, kOne, 2 * kOne, 2 * kOne, {2 * kOne, 2 * kOne, 2 * kOne}}, // cut to 2.0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "start " << c.start << " largest " << c.largest << " step " << c.step);
+        UseParams({{P_A4_SCALE_START, c.start},
+                   {P_A4_SCALE_MAX, c.largest},
+                   {P_A4_SCALE_STEP, c.step},
+                   {P_A4_SHOT_SPEED, 0}});
+        EXPECT_EQ(Param(P_A4_SCALE_START), c.loadedStart);
+        EXPECT_EQ(Param(P_A4_SCALE_MAX), c.loadedLargest);
+        EXPECT_EQ(Param(P_A4_SCALE_STEP), c.step);
+        CAttack4Shot shot(320 << 16, 240 << 16, 0);
+        for (int f = 0; f < 3; ++f) {
+            ASSERT_TRUE(shot.Update()) << f;
+            EXPECT_EQ(shot.m_scale, c.scales[f]) << "update " << f + 1;
+        }
+        m_list.Clear();
+    }
+}
+
 TEST_F(Vt030Test, AnErasedStrideShotDrawsOnceFromThePlayStream) {
     UseParams({});
     auto* shot = new CAttack3Shot(320 << 16, 240 << 16, 0);

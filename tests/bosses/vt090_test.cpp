@@ -1226,11 +1226,12 @@ TEST_F(Vt090Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
     }
 }
 
-// The homing emitter brakes from its start speed to the low one, then speeds up past the fast one: only a
-// brake and a speed-up of at least 1 end those phases. The load keeps every value: below 1 the emitter stays
-// in its first phase (or its second), never culled, until a bomb or the clear erases it; at a brake of 0 it
-// flies on at its speed, below 0 its speed grows every frame, held at the 32-bit edge.
-TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpBelowOneHoldItInItsPhase) {
+// The homing emitter brakes from its start speed to the low one, then speeds up past the fast one: a brake
+// and a speed-up of at least 1 end those phases. The load keeps every value, and the speed is a plain 32-bit
+// sum: at a brake of 0 the emitter flies on at its speed in its first phase (or its second), never culled,
+// until a bomb or the clear erases it; below 0 the speed runs away from the phase's end until it wraps
+// round past it, which ends the phase as the sum of the game did.
+TEST_F(Vt090Test, TheHomingEmittersPhasesEndOnlyWhenTheirSpeedSumPassesTheEnd) {
     struct Load {
         int field;
         int32_t value, loaded;
@@ -1245,32 +1246,29 @@ TEST_F(Vt090Test, TheHomingEmittersBrakeAndSpeedUpBelowOneHoldItInItsPhase) {
         EXPECT_EQ(Param(l.field), l.loaded);
     }
     struct Case {
-        int phase;     // the phase the emitter starts in, 3 speed steps short of its end
+        int phase;     // the phase the emitter starts in, 2 speed steps short of its end
         int32_t value; // the brake (phase 0) or the speed-up (phase 1)
-        bool ends;     // its phase has ended after 100 frames
+        int ends;      // the update that ends its phase, or -1: still in it after 300
     };
     for (const Case c :
-         {Case{0, 1, true}, Case{0, 0, false}, Case{0, -1, false}, Case{0, INT32_MIN, false},
-          Case{1, 1, true}, Case{1, 0, false}, Case{1, -1, false}, Case{1, INT32_MIN, false}}) {
+         {Case{0, 1, 3}, Case{0, 0, -1}, Case{0, -1, -1}, Case{0, -(1 << 24), 128}, Case{0, INT32_MIN, 1},
+          Case{1, 1, 3}, Case{1, 0, -1}, Case{1, -1, -1}, Case{1, -(1 << 24), 129}, Case{1, INT32_MIN, -1}}) {
         SCOPED_TRACE(testing::Message() << "phase " << c.phase << " step " << c.value);
         UseParams({{c.phase == 0 ? P_A2_BRAKE : P_A2_ACCEL, c.value}});
         CAttack2Emitter emitter(320 << 16, 240 << 16, 0);
         emitter.m_phase = c.phase;
         emitter.m_speed = c.phase == 0 ? Param(P_A2_LOW_SPEED) + 2 : Param(P_A2_FAST_SPEED) - 2;
-        const int32_t start = emitter.m_speed;
-        for (int f = 0; f < 100 && emitter.m_phase == c.phase; ++f) {
-            ASSERT_TRUE(emitter.Update()) << f;
-            m_list.Clear(); // its mines
+        int ended = -1;
+        for (int f = 1; f <= 300 && ended < 0; ++f) {
+            const bool alive = emitter.Update(); // the last phase may cull it at once
+            m_list.Clear();                      // its mines
+            if (emitter.m_phase != c.phase) {
+                ended = f;
+            } else {
+                ASSERT_TRUE(alive) << f;
+            }
         }
-        EXPECT_EQ(emitter.m_phase != c.phase, c.ends);
-        if (!c.ends) {
-            // The speed stands (0) or runs away from the phase's end (below 0) by the step each frame, and
-            // stops at the 32-bit edge; the emitter flies on, held there too.
-            const int64_t away = int64_t{start} + (c.phase == 0 ? -100 : 100) * int64_t{c.value};
-            EXPECT_EQ(emitter.m_speed, std::clamp<int64_t>(away, INT32_MIN, INT32_MAX));
-            EXPECT_TRUE(emitter.Update());
-            m_list.Clear();
-        }
+        EXPECT_EQ(ended, c.ends);
     }
 }
 
@@ -1342,8 +1340,10 @@ TEST_F(Vt090Test, EachMoverStandsAtASpeedOfZeroAndFliesBackwardsBelowIt) {
     }
 }
 
-// A tail's path: the mark rate marks one point each time its sum passes 1.0 (0 or below: none, 1.0 or more:
-// every point); the tail goes out for param[50] + 1 frames (below 0 it never turns back, its path kept to
+// A tail's path: the mark rate marks one point each time its sum passes 1.0. The sum is a plain 32-bit one:
+// 1.0 marks every point, more marks every point until the sum wraps below 0 (the greatest rate: every other
+// point), 0 or below marks none until the sum wraps round to the top (the least rate past 1.0: every other
+// point). The tail goes out for param[50] + 1 frames (below 0 it never turns back, its path kept to
 // its first two points); erased, it pops param[46] points a frame and goes when none is left (0 or below:
 // it pops nothing and stays).
 TEST_F(Vt090Test, ATailsPathIsMarkedAtItsRateAndAnErasedOnePopsAtItsOwn) {
@@ -1358,7 +1358,8 @@ TEST_F(Vt090Test, ATailsPathIsMarkedAtItsRateAndAnErasedOnePopsAtItsOwn) {
     const Case cases[] = {
         {P_A8_MARK, 1 << 14, 40, 40, 10, 10},   {P_A8_MARK, 0, 40, 40, 0, 10},
         {P_A8_MARK, INT32_MIN, 40, 40, 0, 10},  {P_A8_MARK, 1 << 16, 40, 40, 40, 10},
-        {P_A8_MARK, INT32_MAX, 40, 40, 40, 10}, {P_A8_OUT, -1, 300, 2, 0, 1},
+        {P_A8_MARK, INT32_MAX, 40, 40, 20, 10}, {P_A8_MARK, INT32_MIN + (1 << 16), 40, 40, 20, 10},
+        {P_A8_MARK, 3 << 15, 40, 40, 40, 10},   {P_A8_OUT, -1, 300, 2, 0, 1},
         {P_A8_POP, 1, 40, 40, 10, 40},          {P_A8_POP, 0, 40, 40, 10, -1},
         {P_A8_POP, INT32_MIN, 40, 40, 10, -1},  {P_A8_POP, INT32_MAX, 40, 40, 10, 1},
     };
@@ -1547,10 +1548,19 @@ TEST_F(Vt090Test, ANegativeLoopSpeedRunsTheLoopMirroredThroughItsLaunchPoint) {
     m_list.Clear();
 }
 
-// The rings open as their phase turns: at a turn of 0 or below no arm ever grows and the rings stay closed
-// until the clear (the boss's ceiling frees the boss).
+// The rings open as their phase turns: at a turn of 0 no arm ever grows and the rings stay closed until
+// the clear (the boss's ceiling frees the boss). Below 0 the phase runs back as a plain 32-bit sum: a slow
+// turn takes years to wrap, a long one wraps round to the top within frames and the rings open there.
 TEST_F(Vt090Test, RingsOfNoTurnNeverOpen) {
-    for (int32_t turn : {24, 0, -24, INT32_MIN}) {
+    struct Case {
+        int32_t turn;
+        bool opens, grows; // the rings open; an arm grows
+    };
+    // At the least turn the phase flips between 0 and the least value, where a later arm's phase, the
+    // phase less its gap, wraps round to the top: that arm stands grown every other frame.
+    for (const auto& [turn, opens, grows] :
+         {Case{24, true, true}, Case{0, false, false}, Case{-24, false, false}, Case{INT32_MIN, false, true},
+          Case{-(1 << 30), true, true}}) {
         SCOPED_TRACE(turn);
         UseParams({{P_A64_TURN, turn}});
         ASSERT_EQ(Param(P_A64_TURN), turn);
@@ -1563,8 +1573,8 @@ TEST_F(Vt090Test, RingsOfNoTurnNeverOpen) {
             Frame();
             grown = std::max(grown, *std::max_element(std::begin(rings->m_grow), std::end(rings->m_grow)));
         }
-        EXPECT_EQ(rings->m_state >= 2, turn > 0);
-        EXPECT_EQ(grown > 0, turn > 0);
+        EXPECT_EQ(rings->m_state >= 2, opens);
+        EXPECT_EQ(grown > 0, grows);
         m_list.Clear();
     }
 }

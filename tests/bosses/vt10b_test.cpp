@@ -430,7 +430,10 @@ TEST_F(Vt10bTest, APodShotBouncesBelowItsBouncingAgeAndNeverAtZeroOrBelow) {
 }
 
 // The per-frame rates add to a budget that gives out one each time it holds a whole one: at most one a
-// frame (the bolt's trail gives out all it holds), none at 0 or below, however large or small the rate.
+// frame (the bolt's trail gives out all it holds). The budget is a plain 32-bit sum: the greatest rate
+// wraps it below 0 every other frame, and 0 or below gives none until the sum wraps round to the top (the
+// least rate past a whole one: every other frame). Only the trail's budget, whose every whole one is a
+// puff of the same frame, stops at its least value.
 TEST_F(Vt10bTest, RatesGiveOutWhatTheirBudgetHoldsAndNothingAtZeroOrBelow) {
     enum Kind { SEGMENTS, LAUNCHES, PUFFS, TRAIL, PAIRS };
     struct Case {
@@ -445,18 +448,20 @@ TEST_F(Vt10bTest, RatesGiveOutWhatTheirBudgetHoldsAndNothingAtZeroOrBelow) {
         {"segments below 0", SEGMENTS, INT32_MIN, 0},
         {"segments at a half", SEGMENTS, kOne / 2, 4},
         {"segments at three", SEGMENTS, 3 * kOne, 8},
-        {"segments at the most", SEGMENTS, INT32_MAX, 8},
+        {"segments at the most", SEGMENTS, INT32_MAX, 4},
+        {"segments wrapped round from below 0", SEGMENTS, INT32_MIN + kOne, 4},
         {"launches below 0", LAUNCHES, -kOne, 0},
         {"launches at three", LAUNCHES, 3 * kOne, 7},
-        {"launches at the most", LAUNCHES, INT32_MAX, 7},
+        {"launches at the most", LAUNCHES, INT32_MAX, 4},
         {"puffs below 0", PUFFS, INT32_MIN, 0},
         {"puffs at a half", PUFFS, kOne / 2, 4},
-        {"puffs at the most", PUFFS, INT32_MAX, 8},
+        {"puffs at the most", PUFFS, INT32_MAX, 4},
         {"trail below 0", TRAIL, -1, 0},
+        {"trail held at its least", TRAIL, INT32_MIN + kOne, 0},
         {"trail at three", TRAIL, 3 * kOne, 24},
         {"pairs at 0", PAIRS, 0, 0},
         {"pairs at three", PAIRS, 3 * kOne, 12},
-        {"pairs at the most", PAIRS, INT32_MAX, 12},
+        {"pairs at the most", PAIRS, INT32_MAX, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -670,16 +675,32 @@ TEST_F(Vt10bTest, EveryArmTipOfTheCrossFiresAFourWayVolleyFromWhereItStoodBefore
     }
 }
 
+// The chips stand 5/3 of the laser's length step apart, as plain 32-bit products and sums: a length of
+// any value places them where the wrapped sums come to, never held at the edge.
 TEST_F(Vt10bTest, AnErasedLaserLeavesThreeChipsAlongIt) {
-    CAttack2Laser laser(320 << 16, 240 << 16, 0, 0);
-    laser.m_length = 3 << 16;
-    vlt::mEraseState = 1;
-    EXPECT_FALSE(laser.Update());
-    m_list.Flush();
-    std::vector<int32_t> xs;
-    ForEach<CScoreChip>([&](CScoreChip& c) { xs.push_back(c.mX >> 16); });
-    std::sort(xs.begin(), xs.end());
-    EXPECT_EQ(xs, (std::vector<int32_t>{320, 325, 330})); // 5/3 of the 3-pixel step apart
+    struct Case {
+        int32_t length;
+        std::vector<int32_t> xs; // the chips' pixels, in order
+    };
+    const Case cases[] = {
+        {3 << 16, {320, 325, 330}},         // 5/3 of the 3-pixel step apart
+        {INT32_MAX, {320, 11242, 22165}},   // five lengths wrap to just under the greatest value
+        {INT32_MIN, {-21526, -10603, 320}}, // five of the least are the least
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        m_list.Clear();
+        CAttack2Laser laser(320 << 16, 240 << 16, 0, 0);
+        laser.m_length = c.length;
+        vlt::mEraseState = 1;
+        EXPECT_FALSE(laser.Update());
+        vlt::mEraseState = 0;
+        m_list.Flush();
+        std::vector<int32_t> xs;
+        ForEach<CScoreChip>([&](CScoreChip& chip) { xs.push_back(chip.mX >> 16); });
+        std::sort(xs.begin(), xs.end());
+        EXPECT_EQ(xs, c.xs);
+    }
 }
 
 // An erased ring segment adds its chip at the front of layer 3 and its three sparks at the back of layer
@@ -824,6 +845,21 @@ TEST_F(Vt10bTest, ABoltArrivesOnItsPointAndExplodesAfterItsFuse) {
     EXPECT_EQ(bolt->m_start, 42 * growth);
     Frame();
     EXPECT_EQ(CountOf<CBolt>(), 0);
+}
+
+// A cross's arm frame and reach are plain 32-bit sums: at a last frame of the greatest value over a life of
+// two frames, the third step wraps the frame below 0, so the cross lives on, its reach wrapped as well.
+TEST_F(Vt10bTest, ACrossesFrameAndReachWrapAsPlainSums) {
+    UseParams({{P_CROSS_LAST_FRAME, INT32_MAX}, {P_CROSS_REACH, INT32_MAX}, {P_CROSS_LIFE, 2}});
+    CBoltCross cross(320 << 16, 240 << 16, 0);
+    const int32_t step = INT32_MAX / 2;
+    for (int f = 1; f <= 3; ++f) {
+        ASSERT_TRUE(cross.Update()) << f;
+        m_list.Clear();
+    }
+    EXPECT_EQ(cross.m_anim, static_cast<int32_t>(3u * static_cast<uint32_t>(step)));
+    EXPECT_EQ(cross.m_reach, static_cast<int32_t>(3u * static_cast<uint32_t>(step)));
+    EXPECT_LT(cross.m_reach, 0);
 }
 
 // An erased cross leaves, at each arm tip in the order +x, -x, +y, -y, a chip (its speed drawn before its
