@@ -183,10 +183,22 @@ protected:
 // Where a volley beam starts beyond its muzzle, by width cell (pixels).
 extern const int32_t kBeamOffset[8];
 
+// A volley beam outlives its attack: one whose warning, widening or hold never ends stands until an erase
+// or the clear, turning its cell and walking its whole length every frame, and each volley attack would
+// leave its six volleys so. No more than this many stand at once, a volley making none meanwhile; a stage's
+// beams end within their volley's period, nine at a time.
+inline constexpr int32_t VOLLEY_BEAMS_MOST = 2 * PART_COUNT;
+inline int32_t mVolleyBeamsStanding = 0;
+
 class CAttack8Beam final : public CTask {
 public:
     CAttack8Beam(int32_t x, int32_t y, int32_t angle, int32_t index)
-        : m_x(x), m_y(y), m_angle(angle), m_index(index) {}
+        : m_x(x), m_y(y), m_angle(angle), m_index(index) {
+        ++mVolleyBeamsStanding;
+    }
+    ~CAttack8Beam() override { --mVolleyBeamsStanding; }
+    CAttack8Beam(const CAttack8Beam&) = delete;
+    CAttack8Beam& operator=(const CAttack8Beam&) = delete;
     bool Update() override;
     void Draw() override;
 
@@ -254,9 +266,19 @@ struct AuraRecord {
 // The auras are shared with the emitters, which read their last state after the attack has ended.
 using AuraRecords = std::shared_ptr<std::vector<AuraRecord>>;
 
+// An aura attack whose stages never end holds the minions until the clear, and once the boss's attack
+// ceiling has passed the boss chooses attacks again: each new aura attack would grow and draw every aura
+// once more a frame, without end. One stands at a time; while it stands the choice of auras makes none
+// (the minions it holds have their auras). A stage's aura attack ends long before the ceiling.
+inline constexpr int32_t AURA_ATTACKS_MOST = 1;
+inline int32_t mAuraAttacksStanding = 0;
+
 class CAttack32 final : public CAttackBase {
 public:
     CAttack32(CBossFrame& boss, const AttackRow& row);
+    ~CAttack32() override { --mAuraAttacksStanding; }
+    CAttack32(const CAttack32&) = delete;
+    CAttack32& operator=(const CAttack32&) = delete;
 
     int32_t m_stage = 0;
     AuraRecords m_auras;

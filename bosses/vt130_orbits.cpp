@@ -29,13 +29,21 @@ std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack8>(boss, row);
 }
 
+// Choice bit 16: none while an aura attack still stands.
+std::unique_ptr<CTask> MakeAuras(CBossFrame& boss, const AttackRow& row) {
+    if (mAuraAttacksStanding >= AURA_ATTACKS_MOST) {
+        return nullptr;
+    }
+    return std::make_unique<CAttack32>(boss, row);
+}
+
 // clang-format off
 const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
     {CHOOSE_ORBITS,  Make<CAttack1>,  ATTACK_LAYER, -1, P_A1_END_TIMER,  EARN_ORBITS},
     {CHOOSE_WALKERS, Make<CAttack2>,  ATTACK_LAYER, -1, P_A2_END_TIMER,  EARN_WALKERS},
     {CHOOSE_BEAMS,   MakeBeams,       ATTACK_LAYER, -1, P_A4_END_TIMER,  EARN_SALVOS},
     {CHOOSE_RINGS,   Make<CAttack16>, ATTACK_LAYER, -1, P_A16_END_TIMER, EARN_RINGS},
-    {CHOOSE_AURAS,   Make<CAttack32>, ATTACK_LAYER, -1, P_A32_END_TIMER, EARN_AURAS},
+    {CHOOSE_AURAS,   MakeAuras,       ATTACK_LAYER, -1, P_A32_END_TIMER, EARN_AURAS},
 };
 // clang-format on
 

@@ -355,6 +355,7 @@ CAttack32::CAttack32(CBossFrame& boss, const AttackRow& row)
     : CAttackBase(boss, row), m_auras(std::make_shared<std::vector<AuraRecord>>(
                                   static_cast<size_t>(std::max(boss.MinionCount(), 0)))),
       m_boss(static_cast<CBoss*>(&boss)) {
+    ++mAuraAttacksStanding;
     std::vector<AuraRecord>& auras = *m_auras;
     for (size_t i = 0; i < auras.size(); ++i) {
         AuraRecord& aura = auras[i];

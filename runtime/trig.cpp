@@ -1,5 +1,7 @@
 #include "runtime/trig.h"
 
+#include <algorithm>
+
 #include "platform/timer.h"
 #include "runtime/random.h"
 
@@ -30,12 +32,14 @@ int AngleOf(int32_t dx, int32_t dy) {
     // far < 2^31 + 1 and near >= 1, so the ratio fits easily in 64 bits and never wraps.
     const uint64_t ratio = static_cast<uint64_t>(farV) * 65536u / static_cast<uint64_t>(nearV);
     // Count the entries not greater than the ratio; past entry 1023 the count takes in entry 1024 as well.
+    // Entries 0 to 1023 rise, so the count is found by halving (the callers take thousands a frame).
     int count = 1025;
     if (ratio < static_cast<uint32_t>(gaTanTable[1023])) {
-        count = 0;
-        while (static_cast<uint32_t>(gaTanTable[count]) <= ratio) {
-            ++count;
-        }
+        const int32_t* end = gaTanTable + 1023;
+        const int32_t* first = std::upper_bound(gaTanTable, end, ratio, [](uint64_t r, int32_t entry) {
+            return r < static_cast<uint32_t>(entry);
+        });
+        count = static_cast<int>(first - gaTanTable);
     }
     return (offset + count - 1) & 0xFFF;
 }

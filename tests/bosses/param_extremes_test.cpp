@@ -25,6 +25,7 @@
 #include "bosses/vt10b.h"
 #include "bosses/vt110.h"
 #include "bosses/vt120.h"
+#include "bosses/vt130.h"
 #include "bosses/vt150.h"
 #include "runtime/random.h"
 #include "tests/support/game_data.h"
@@ -375,6 +376,17 @@ std::vector<LongRow> LongRows() {
         // The sweep doubles the pivot step.
         rows.push_back({"SweepAtTheGreatestPivotStep", row, {{P_PIVOT_STEP, kMax}}, ATTACK_SWEEP, 3000});
         rows.push_back({"SweepAtTheLeastPivotStep", row, {{P_PIVOT_STEP, kMin}}, ATTACK_SWEEP, 3000});
+    }
+    {
+        using namespace vt130;
+        constexpr int row = 12;
+        // Volley beams that never fire outlive their attacks, and auras whose emitters never stop nor leave
+        // hold their attack past the ceiling while the boss chooses again.
+        rows.push_back({"BeamsAndAurasHeldPastTheCeiling",
+                        row,
+                        {{P_A8_WAIT, kMax}, {P_A32_EMIT, kMax}, {P_A32_EMIT_PERIOD, 1}, {P_EMITTER_SPEED, 0}},
+                        kAllAttacks,
+                        kPastCeiling});
     }
     {
         using namespace vt150;

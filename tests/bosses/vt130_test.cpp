@@ -94,6 +94,18 @@ protected:
         return Until([&] { return attack.m_stage == RING_STAGE; }, 3000);
     }
 
+    // The first task of class T in the list, on any layer, or null.
+    template <class T> T* First() {
+        for (uint32_t layer = 0; layer < m_list.GetLayerCount(); ++layer) {
+            for (m_list.Begin(layer); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* task = dynamic_cast<T*>(m_list.GetCurrent())) {
+                    return task;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     // n frames of play.
     void Frames(int n) {
         for (int f = 0; f < n; ++f) {
@@ -1004,6 +1016,72 @@ TEST_F(Vt130Test, NoMoreThanTheMostEmittersStandAtOnce) {
     EXPECT_EQ(CountOf<CAttack32Emitter>(), EMITTERS_MOST);
     m_list.Clear();
     EXPECT_EQ(mEmittersStanding, 0);
+}
+
+// A volley attack fires six volleys of nine beams. As forged each volley's beams end before the next (nine
+// stand at most, all 54 fired); beams whose warning never ends outlive their attack, and no more than
+// VOLLEY_BEAMS_MOST stand at once, a volley firing none meanwhile.
+TEST_F(Vt130Test, NoMoreThanTheMostVolleyBeamsStandAtOnce) {
+    struct Case {
+        const char* what;
+        int32_t wait;
+        int most, fired;
+    };
+    const Case cases[] = {{"as forged", 20, PART_COUNT, 6 * PART_COUNT},
+                          {"never firing", INT32_MAX, VOLLEY_BEAMS_MOST, VOLLEY_BEAMS_MOST}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list.Clear();
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A8_WAIT, c.wait}}, {{P_MINIONS, 0}}));
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        StartAttack<CAttack8>(*boss, 2, true);
+        int most = 0, fired = 0, standing = 0;
+        for (int f = 0; f < 1000; ++f) {
+            Frame();
+            const int now = CountOf<CAttack8Beam>();
+            ASSERT_LE(now, VOLLEY_BEAMS_MOST) << f;
+            fired += std::max(now - standing, 0);
+            standing = now;
+            most = std::max(most, now);
+        }
+        EXPECT_EQ(CountOf<CAttack8>(), 0);
+        EXPECT_EQ(most, c.most);
+        EXPECT_EQ(fired, c.fired);
+    }
+    m_list.Clear();
+    EXPECT_EQ(mVolleyBeamsStanding, 0);
+}
+
+// Auras whose emitting never ends hold the attack past the boss's ceiling, and the boss chooses auras
+// again: one aura attack stands at a time, and once it has ended the next choice makes one again.
+TEST_F(Vt130Test, OneAuraAttackStandsAtATime) {
+    ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A32_EMIT, INT32_MAX}, {P_ATTACK_MASK, CHOOSE_AURAS}}));
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    // The wind-up has run out: on the next frame the boss starts the attacks of its mask.
+    const auto windUp = [&] {
+        boss->m_state = BS_WINDUP;
+        boss->m_timer = 0;
+        Frame();
+        m_list.Flush();
+    };
+    windUp();
+    ASSERT_EQ(CountOf<CAttack32>(), 1);
+    auto* first = First<CAttack32>();
+    Frames(300);
+    windUp(); // as after the ceiling: the first still stands
+    EXPECT_EQ(CountOf<CAttack32>(), 1);
+    EXPECT_EQ(First<CAttack32>(), first);
+    // The first reaches the end of its shrinking.
+    first->m_stage = 3;
+    first->m_frame = Param(P_A32_SHRINK);
+    Frame();
+    ASSERT_EQ(CountOf<CAttack32>(), 0);
+    windUp();
+    EXPECT_EQ(CountOf<CAttack32>(), 1);
+    m_list.Clear();
+    EXPECT_EQ(mAuraAttacksStanding, 0);
 }
 
 // The ring stage lasts as its field says, counted from 1: at 1 the parts go straight home without a zone
