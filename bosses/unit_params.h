@@ -46,6 +46,9 @@ struct ParamSpec {
 };
 
 inline constexpr int TASK_LAYER_LIMIT = 15;
+// The most shots a rate of shots a frame (16.16) gives, the work of a frame: each is a task, and a rate of
+// thousands a frame would make and refuse thousands of shots a frame once the task list is full.
+inline constexpr int32_t SHOT_RATE_MAX = 4 << 16;
 
 // Applies the rules to values (which holds at least spec.mFieldCount fields), logging each value changed.
 void ValidateParams(const ParamSpec& spec, int32_t* values, const char* unitName);

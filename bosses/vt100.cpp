@@ -102,7 +102,7 @@ const UnitResources kResources =
 // holds the attack until the boss's ceiling frees the boss, or the stage's clear ends what outlives it).
 // The rates of the streams are held to four shots a frame and the lasers' to four lasers a frame: each is a
 // task that lives on, and their sums are gathered with a floor, so that 0 or below fires nothing.
-inline constexpr int32_t RATE_MAX = 4 << 16;
+inline constexpr int32_t RATE_MAX = SHOT_RATE_MAX;
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack

@@ -299,6 +299,9 @@ TEST_F(Vt080PhaseTest, TheSprayOwesBulletsAtItsRateAndFiresOnlyAfterItsDelay) {
         // Above two a frame, and none at all.
         {0x28000, {2, 3, 2, 3, 2, 3}},
         {4 << 16, {4, 4, 4, 4, 4, 4}},
+        // Four a frame is the most: a greater rate loads as four.
+        {(4 << 16) + 1, {4, 4, 4, 4, 4, 4}},
+        {INT32_MAX, {4, 4, 4, 4, 4, 4}},
         {-0x10000, {0, 0, 0, 0, 0, 0}},
         {INT32_MIN, {0, 0, 0, 0, 0, 0}},
     };
