@@ -7,10 +7,10 @@
 # BUILD_DIR holds tessera-sim and tessera-forge (a Release build for frame times, the sanitizer build for
 # the reports). Without units every one is fought. From the environment: FRAMES per fight (20000), JOBS
 # (8), BUDGET_MS (2), STOP_MS (20: a fight ends after its first frame over this, since a fight of such
-# frames would take hours), VALUES (the values to set each field to, "max min 0 -1 1"). The data is forged into BUILD_DIR/param-sweep/data once; each fight's output
-# goes to BUILD_DIR/param-sweep/runs/, the table of all to BUILD_DIR/param-sweep/results.txt (unit, field,
-# value, frames played, worst frame in ms, exit status, errors logged). The status is non-zero when a
-# fight was listed.
+# frames would take hours), VALUES (the values each field is set to in turn, "max min 0 -1 1"). The data is
+# forged into BUILD_DIR/param-sweep/data once; each fight's output goes to BUILD_DIR/param-sweep/runs/, the
+# table of all to BUILD_DIR/param-sweep/results.txt (unit, field, value, frames played, worst frame in ms,
+# exit status, errors logged). The status is non-zero when a fight was listed.
 set -euo pipefail
 if [ $# -lt 1 ]; then
     echo "usage: $0 BUILD_DIR [UNIT...]" >&2
