@@ -122,9 +122,16 @@ private:
 };
 
 // A bar across its path that grows to full length; it hurts at both of its ends.
+// The wheels that stand at once: a volley of WHEELS_A_VOLLEY (one from each body point and the head) is
+// fired only while it leaves at most WHEELS_MOST, the work of a frame, as each wheel is a large sprite
+// drawn twice a frame. Forged attacks have at most 40 standing; a volley every frame would pile up 1,800.
+inline constexpr int32_t WHEELS_A_VOLLEY = BODY_SEGMENTS + 1;
+inline constexpr int32_t WHEELS_MOST = 120;
+inline int32_t mWheelsStanding = 0;
 class CWheelShot final : public CTask {
 public:
     CWheelShot(int32_t x, int32_t y, int32_t angle, int32_t cell);
+    ~CWheelShot() override { --mWheelsStanding; }
     bool Update() override;
     void Draw() override;
 

@@ -488,6 +488,41 @@ TEST_F(Vt040Attack, WheelAttacksTakeTheThreeCellBlocksInTurnAndFireEachPointsOwn
     EXPECT_EQ(mWheelCellBase, 20);
 }
 
+// Wheels that never leave, a volley every frame: volleys come whole until the most stand at once, then
+// none until wheels go; an erase takes them all and the volleys come again.
+TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
+    UseParams(
+        {{P_A1_FIRST, 1}, {P_A1_PERIOD, 1}, {P_A1_LAST, 100000}, {P_WHEEL_SPEED, 0}, {P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    m_list.Add(new CAttack1(*boss, RowOf(ATTACK_WHEELS)), ATTACK_LAYER, 1, 0);
+    m_list.Flush();
+    const auto wheels = [this] {
+        int n = 0;
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            n += dynamic_cast<CWheelShot*>(m_list.GetCurrent()) != nullptr;
+        }
+        return n;
+    };
+    int most = 0;
+    for (int f = 0; f < 3 * WHEELS_MOST; ++f) {
+        Frame();
+        const int n = wheels();
+        ASSERT_EQ(n % WHEELS_A_VOLLEY, 0) << f;
+        ASSERT_EQ(n, mWheelsStanding) << f;
+        most = std::max(most, n);
+    }
+    EXPECT_EQ(most, WHEELS_MOST);
+    EXPECT_EQ(wheels(), WHEELS_MOST);
+    vlt::mEraseState = 1;
+    Frame();
+    vlt::mEraseState = 0;
+    EXPECT_EQ(mWheelsStanding, 0);
+    Frame();
+    Frame();
+    EXPECT_GT(wheels(), 0);
+}
+
 TEST_F(Vt040Attack, ABurstShotBurstsAtItsRangeAtItsSlowestAndPastTheEdge) {
     struct Case {
         const char* what;
