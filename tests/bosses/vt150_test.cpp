@@ -77,6 +77,20 @@ protected:
         SeedRandom1(1515);
         StartStage(21, DIFFICULTY_NORMAL);
     }
+    // Gives both arms the one gun's attack bit and the boss none of a flier, makes the boss and plays the
+    // attack until its bit is credited: the frames it took, or 0 without a boss.
+    int PlayArmAttackToCredit(uint32_t bit) {
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = static_cast<int32_t>(bit);
+        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = static_cast<int32_t>(bit);
+        vt150::mUnit.mParamStore[vt150::P_OWN_MASK] = 0x40; // a word with no flier bit
+        vt150::CBoss* boss = NewBoss();
+        if (!boss) {
+            ADD_FAILURE() << "no boss";
+            return 0;
+        }
+        return PlayAttackToCredit(*boss, vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0], bit,
+                                  vt150::mAttackBits, bit, vt150::Param(vt150::P_IDLE_LIMIT), 2400);
+    }
     // The round's end: nothing logged, the tasks gone, the unit released, the hooks handed back.
     void End() {
         EXPECT_EQ(Errors(), std::vector<std::string>{});
@@ -242,14 +256,7 @@ TEST_F(Vt150Forged, EveryGunKindOnBothArmsEarnsItsBit) {
         SCOPED_TRACE(kind);
         const uint32_t bit = 1u << (kind - 1);
         BeginSeeded();
-        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = static_cast<int32_t>(bit);
-        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = static_cast<int32_t>(bit);
-        vt150::mUnit.mParamStore[vt150::P_OWN_MASK] = 0x40; // a word with no flier bit
-        vt150::CBoss* boss = NewBoss();
-        ASSERT_NE(boss, nullptr);
-        const int frames =
-            PlayAttackToCredit(*boss, vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0], bit, vt150::mAttackBits,
-                               bit, vt150::Param(vt150::P_IDLE_LIMIT), 2400);
+        const int frames = PlayArmAttackToCredit(bit);
         EXPECT_GT(frames, 0);
         EXPECT_EQ(vt150::mArmsAttached, 3u);
         EXPECT_EQ(vt150::mArmsBusy, 0u);
@@ -286,15 +293,8 @@ TEST_F(Vt150Forged, GunsFireFromMuzzlesOfAnyOffsetAtAnySpeed) {
         for (const auto& [field, value] : row.fields) {
             ASSERT_EQ(vt150::Param(field), value) << field;
         }
-        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0] = static_cast<int32_t>(bit);
-        vt150::mUnit.mParamStore[vt150::P_ARM_MASK_1] = static_cast<int32_t>(bit);
-        vt150::mUnit.mParamStore[vt150::P_OWN_MASK] = 0x40;
         log.clear();
-        vt150::CBoss* boss = NewBoss();
-        ASSERT_NE(boss, nullptr);
-        const int frames =
-            PlayAttackToCredit(*boss, vt150::mUnit.mParamStore[vt150::P_ARM_MASK_0], bit, vt150::mAttackBits,
-                               bit, vt150::Param(vt150::P_IDLE_LIMIT), 2400);
+        const int frames = PlayArmAttackToCredit(bit);
         EXPECT_GT(frames, 0);
         EXPECT_TRUE(log.empty());
         End();
