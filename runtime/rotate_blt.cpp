@@ -7,6 +7,11 @@
 #include "runtime/renderer.h"
 #include "runtime/trig.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TR_ROTATE_GATHER 1
+#include <immintrin.h>
+#endif
+
 uint32_t gaRotateRowOffset[480];
 
 namespace {
@@ -14,9 +19,14 @@ namespace {
 constexpr int64_t kOne = 0x10000;
 
 // The source rectangle in 16.16 sample units (inclusive bounds) and the buffer it is read from.
+// `gatherBottom` is the last sample row that may be read four bytes at a time (a row that has a whole
+// buffer row after it), or -1 when the source cannot be gathered: its samples or indices would not fit in
+// 32 bits, or the processor has no gathers.
 struct SourceWindow {
     int64_t left, top, right, bottom;
     const uint8_t* bits;
+    int32_t pitch;
+    int64_t gatherBottom;
 };
 
 void RebuildRowTable(int pitch) {
@@ -58,6 +68,38 @@ void Narrow(int64_t p, int64_t d, int64_t low, int64_t high, int64_t& lo, int64_
     hi = std::min(hi, FloorDiv(high - p, d) + 1);
 }
 
+#if TR_ROTATE_GATHER
+bool HasGather() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+// Writes blocks·8 samples, sample k at (x + k·c, y + k·s), every one inside the source on a row followed
+// by a whole row, so that the four bytes each gather reads stay in the buffer.
+__attribute__((target("avx2"))) void GatherRun(uint8_t* out, int64_t blocks, int32_t x, int32_t y, int32_t c,
+                                               int32_t s, const uint8_t* bits, int32_t pitch) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(c)));
+    __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(y), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s)));
+    const __m256i xStep = _mm256_set1_epi32(c * 8), yStep = _mm256_set1_epi32(s * 8);
+    const __m256i rowBytes = _mm256_set1_epi32(pitch);
+    // The low byte of each of the four lanes of a half, in that half's first four bytes.
+    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
+                                              4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    for (int64_t b = 0; b < blocks; ++b, out += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, 16), rowBytes),
+                                            _mm256_srai_epi32(xs, 16));
+        const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), at, 1);
+        const __m256i picked = _mm256_shuffle_epi8(words, lowBytes);
+        const __m128i eight =
+            _mm_unpacklo_epi32(_mm256_castsi256_si128(picked), _mm256_extracti128_si256(picked, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), eight);
+        xs = _mm256_add_epi32(xs, xStep);
+        ys = _mm256_add_epi32(ys, yStep);
+    }
+}
+#endif
+
 // Writes n pixels of one destination row; pixel k samples (sx + k·c, sy + k·s). The sample moves
 // monotonically in both coordinates, so the pixels whose sample lies inside the source are one run: it is
 // found first, sampled without a test, and the pixels before and after it get the colour key.
@@ -81,7 +123,26 @@ void RotateRow(uint8_t* out, int n, int64_t sx, int64_t sy, int64_t c, int64_t s
             std::reverse_copy(row + first - (count - 1), row + first + 1, out + lo);
         }
     } else {
-        for (int64_t k = lo; k < hi; ++k, x += c, y += s) {
+        int64_t k = lo;
+#if TR_ROTATE_GATHER
+        if (w.gatherBottom >= 0 && hi - lo >= 8) {
+            // The samples on rows that are followed by a whole row are one run too; eight at a time.
+            int64_t glo = lo, ghi = hi;
+            Narrow(sy, s, w.top, w.gatherBottom, glo, ghi);
+            if (ghi - glo >= 8) {
+                for (; k < glo; ++k, x += c, y += s) {
+                    out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
+                }
+                const int64_t blocks = (ghi - glo) / 8;
+                GatherRun(out + k, blocks, static_cast<int32_t>(x), static_cast<int32_t>(y),
+                          static_cast<int32_t>(c), static_cast<int32_t>(s), w.bits, w.pitch);
+                k += blocks * 8;
+                x += blocks * 8 * c;
+                y += blocks * 8 * s;
+            }
+        }
+#endif
+        for (; k < hi; ++k, x += c, y += s) {
             out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
         }
     }
@@ -111,9 +172,21 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
     if (!ClipRectTo(inside, src.width, std::min(src.height, 480))) {
         inside = RECT{0, 0, 0, 0};
     }
-    const SourceWindow window{static_cast<int64_t>(inside.left) << 16, static_cast<int64_t>(inside.top) << 16,
+    int64_t gatherBottom = -1;
+#if TR_ROTATE_GATHER
+    static const bool hasGather = HasGather();
+    // Samples below 2^31 and byte offsets of at most 480 rows below 2^31.
+    if (hasGather && inside.right < 0x8000 && src.pitch > 0 && src.pitch <= 0x400000) {
+        gatherBottom = (static_cast<int64_t>(std::min(inside.bottom, src.height - 1)) << 16) - 1;
+    }
+#endif
+    const SourceWindow window{static_cast<int64_t>(inside.left) << 16,
+                              static_cast<int64_t>(inside.top) << 16,
                               (static_cast<int64_t>(inside.right) << 16) - 1,
-                              (static_cast<int64_t>(inside.bottom) << 16) - 1, src.bits};
+                              (static_cast<int64_t>(inside.bottom) << 16) - 1,
+                              src.bits,
+                              src.pitch,
+                              gatherBottom};
 
     const int a = (-angle) & 4095;
     const int64_t c = CosFx(a);

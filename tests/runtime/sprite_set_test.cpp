@@ -1,10 +1,13 @@
 #include "runtime/sprite_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/renderer.h"
@@ -413,6 +416,61 @@ TEST(RotateBltTest, MatchesTheNearestPixelOverRandomRectanglesCentresAndAngles) 
         const std::ptrdiff_t at = diff.first - dst.bytes.begin();
         ASSERT_EQ(diff.first, dst.bytes.end()) << "(" << at % dst.pitch << ", " << at / dst.pitch << ") is "
                                                << int(*diff.first) << ", expected " << int(*diff.second);
+    }
+}
+
+// Pages whose last byte is followed by a page that may not be read, so that any read past the end faults
+// (the wide reads of the fast paths are not seen by AddressSanitizer).
+class GuardedBytes {
+public:
+    explicit GuardedBytes(size_t size) : mSize(size) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        mMapped = (size + page - 1) / page * page + page;
+        void* at = mmap(nullptr, mMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) {
+            throw std::runtime_error("mmap failed");
+        }
+        mBase = static_cast<uint8_t*>(at);
+        mprotect(mBase + mMapped - page, page, PROT_NONE);
+    }
+    ~GuardedBytes() { munmap(mBase, mMapped); }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    uint8_t* Data() const { return mBase + mMapped - static_cast<size_t>(sysconf(_SC_PAGESIZE)) - mSize; }
+
+private:
+    size_t mSize, mMapped = 0;
+    uint8_t* mBase = nullptr;
+};
+
+// A source whose last row ends its memory, turned at every angle with its last pixels sampled: nothing
+// past it is read (a fault ends the test) and every pixel is still the nearest one.
+TEST(RotateBltTest, ASourceThatEndsItsMemoryIsNotReadPastItsLastPixel) {
+    for (int width : {8, 13, 40}) {
+        const int height = 24;
+        GuardedBytes memory(static_cast<size_t>(width) * height);
+        Buffer src(width, height, 0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                src.At(x, y) = Pattern(x, y);
+            }
+        }
+        std::copy(src.bytes.begin(), src.bytes.end(), memory.Data());
+        const PixelBuffer from{memory.Data(), width, width, height};
+        const RECT srcRect{0, 0, width, height};
+        // The centre on the last pixel: the rows through the middle of the destination sample the last row.
+        const POINT sc{width - 1, height - 1};
+        for (int angle = 0; angle < 4096 && !HasFailure(); angle += 7) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", angle " << angle);
+            Buffer dst(96, 96, 77);
+            const POINT dc{48, 48};
+            Renderer::RotateBlt(srcRect, sc, RECT{0, 0, 96, 96}, dc, from, dst.View(), angle);
+            for (int y = 0; y < 96; ++y) {
+                for (int x = 0; x < 96; ++x) {
+                    ASSERT_EQ(dst.At(x, y), Reference(src, srcRect, sc, dc, x, y, angle)) << x << ", " << y;
+                }
+            }
+        }
     }
 }
 
