@@ -8,6 +8,7 @@
 
 #include "bosses/attack.h"
 #include "bosses/shot.h"
+#include "bosses/standing_count.h"
 #include "bosses/vt040_unit.h"
 
 namespace vt040 {
@@ -127,11 +128,9 @@ private:
 // drawn twice a frame. Forged attacks have at most 40 standing; a volley every frame would pile up 1,800.
 inline constexpr int32_t WHEELS_A_VOLLEY = BODY_SEGMENTS + 1;
 inline constexpr int32_t WHEELS_MOST = 120;
-inline int32_t mWheelsStanding = 0;
-class CWheelShot final : public CTask {
+class CWheelShot final : public CTask, public StandingCount<CWheelShot> {
 public:
     CWheelShot(int32_t x, int32_t y, int32_t angle, int32_t cell);
-    ~CWheelShot() override { --mWheelsStanding; }
     bool Update() override;
     void Draw() override;
 
@@ -243,8 +242,15 @@ protected:
 
 inline constexpr int SERPENT_PIECES = 8;
 
+// A serpent stands until it has homed and left the field, each turning its head and tail and drawing ten
+// pieces every frame. The choice excludes the serpents while one lives, but a mask that names them starts
+// them every time: serpents that home for ever would pile up (106 after 40,000 frames, 10 ms a frame). No
+// serpent is made while this many stand, nor an attack of them; forged data, every attack forced on HARD,
+// has at most four standing.
+inline constexpr int32_t SERPENTS_MOST = 8;
+
 // A homing serpent of a head, eight body pieces and a tail that follow the head's ring of positions.
-class CSerpent final : public CTask {
+class CSerpent final : public CTask, public StandingCount<CSerpent> {
 public:
     CSerpent(int32_t x, int32_t y, int32_t heading, int kind);
     bool Update() override;

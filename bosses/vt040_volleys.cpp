@@ -112,7 +112,7 @@ bool CAttack1::Phase() {
     }
     // A volley comes whole or not at all, and only while it leaves at most WHEELS_MOST standing.
     if (VolleyDue(m_frame, Param(P_A1_FIRST), Param(P_A1_PERIOD)) &&
-        mWheelsStanding <= WHEELS_MOST - WHEELS_A_VOLLEY) {
+        CWheelShot::Standing() <= WHEELS_MOST - WHEELS_A_VOLLEY) {
         for (int k = 0; k < BODY_SEGMENTS; ++k) {
             const FirePoint p = Point(k);
             AddShot(std::make_unique<CWheelShot>(p.x, p.y, p.angle, m_cellBase + 2 + 2 * k));
@@ -226,9 +226,7 @@ void CBurst::Draw() {
 CWheelShot::CWheelShot(int32_t x, int32_t y, int32_t angle, int32_t cell)
     : m_x(x), m_y(y), m_angle(angle), m_vx(AlongX(angle, Param(P_WHEEL_SPEED))),
       m_vy(AlongY(angle, Param(P_WHEEL_SPEED))), m_hx(SinFx(angle) * -WHEEL_HALF_BAR),
-      m_hy(CosFx(angle) * WHEEL_HALF_BAR), m_cell(cell), m_scale(WHEEL_START_SCALE) {
-    ++mWheelsStanding;
-}
+      m_hy(CosFx(angle) * WHEEL_HALF_BAR), m_cell(cell), m_scale(WHEEL_START_SCALE) {}
 
 bool CWheelShot::Update() {
     if (vlt::mEraseState != 0) {

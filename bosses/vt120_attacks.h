@@ -8,6 +8,7 @@
 
 #include "bosses/attack.h"
 #include "bosses/shot.h"
+#include "bosses/standing_count.h"
 #include "bosses/vt120_unit.h"
 #include "runtime/trig.h"
 
@@ -120,10 +121,9 @@ public:
 
 // Two beams from the muzzles along a heading of their own: a harmless warning, widening, a harmful hold,
 // narrowing.
-class CAttack2Beam final : public CTask {
+class CAttack2Beam final : public CTask, public StandingCount<CAttack2Beam> {
 public:
-    explicit CAttack2Beam(int heading) : m_heading(heading) { ++mBeamsStanding; }
-    ~CAttack2Beam() override { --mBeamsStanding; }
+    explicit CAttack2Beam(int heading) : m_heading(heading) {}
     CAttack2Beam(const CAttack2Beam&) = delete;
     CAttack2Beam& operator=(const CAttack2Beam&) = delete;
     bool Update() override;

@@ -222,7 +222,7 @@ bool CAttack2::Phase() {
             // A pair on each multiple of the period, of either sign; a period of 0 fires none, and none
             // while BEAMS_MOST stand.
             const int32_t period = Param(P_A2_BEAM_PERIOD);
-            if (period != 0 && m_frame % period == 0 && mBeamsStanding < BEAMS_MOST) {
+            if (period != 0 && m_frame % period == 0 && CAttack2Beam::Standing() < BEAMS_MOST) {
                 if (vlt::mSoundManager) {
                     vlt::mSoundManager->PlaySound(SE_BEAM);
                 }

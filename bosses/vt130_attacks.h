@@ -12,6 +12,7 @@
 
 #include "bosses/attack.h"
 #include "bosses/shot.h"
+#include "bosses/standing_count.h"
 #include "bosses/vt130_unit.h"
 
 namespace vt130 {
@@ -32,6 +33,14 @@ inline constexpr int32_t BEAM_FULL = 0x7FFFF; // just under 8.0: the widest of t
 void WalkBeam(int cell, int32_t x, int32_t y, int angle, bool hurts);
 // The hit-box overlays at the points of such a beam.
 void DrawBeamOverlays(int32_t x, int32_t y, int angle);
+
+// The part attacks free the boss before they end (attacks 1 and 2 when their parts set out, the beams
+// while they wait), so a boss that moves on chooses again beside them; ones whose parts never come home
+// or whose beams never end would pile up, one more each choice, each moving and drawing its rays, walkers
+// or beams every frame (attack 1 at a home never met: 119 standing after 120,000 frames, 8 ms a frame).
+// No more than this many of a kind stand at once, the choice of that kind making none meanwhile; forged
+// data, every attack forced on HARD, has at most seven of a kind standing.
+inline constexpr int32_t PART_ATTACKS_MOST = 8;
 
 // An attack that works the boss's body parts: it ends at once when the boss it began on is gone.
 class CPartAttack : public CAttackBase {
@@ -57,7 +66,7 @@ protected:
 
 // ---- Bit 1: orbits, rays and bursts --------------------------------------------------------------------
 
-class CAttack1 final : public CPartAttack {
+class CAttack1 final : public CPartAttack, public StandingCount<CAttack1> {
 public:
     static constexpr int BEAMS = 6;
     CAttack1(CBossFrame& boss, const AttackRow& row);
@@ -96,7 +105,7 @@ public:
 
 // ---- Bit 2: walkers and waves --------------------------------------------------------------------------
 
-class CAttack2 final : public CPartAttack {
+class CAttack2 final : public CPartAttack, public StandingCount<CAttack2> {
 public:
     static constexpr int WALKERS = 4;
     CAttack2(CBossFrame& boss, const AttackRow& row);
@@ -117,14 +126,14 @@ extern const WaveReach kWaveReach[WAVE_FRAMES];
 
 // A wave turns its cell and is drawn every frame until its last cell: waves made every frame by all four
 // walkers would pile up to a thousand and more. No more than this many stand at once, the walkers making
-// none meanwhile; a stage's waves, periods apart and a hundred frames or so long, stand a dozen at a time.
-inline constexpr int32_t WAVES_MOST = 64;
-inline int32_t mWavesStanding = 0;
+// none meanwhile; forged data, every attack forced on HARD, has at most twenty standing (a stage's waves,
+// periods apart and a hundred frames or so long, stand a dozen at a time). Each turns its cell every frame:
+// with the part attacks at their most, 64 waves took 2 ms a frame.
+inline constexpr int32_t WAVES_MOST = 32;
 
-class CAttack2Wave final : public CTask {
+class CAttack2Wave final : public CTask, public StandingCount<CAttack2Wave> {
 public:
     CAttack2Wave(int32_t x, int32_t y, int32_t angle);
-    ~CAttack2Wave() override { --mWavesStanding; }
     CAttack2Wave(const CAttack2Wave&) = delete;
     CAttack2Wave& operator=(const CAttack2Wave&) = delete;
     bool Update() override;
@@ -140,7 +149,7 @@ private:
 
 // ---- Bit 4: salvos and volleys of beams ----------------------------------------------------------------
 
-class CBeamAttack : public CPartAttack {
+class CBeamAttack : public CPartAttack, public StandingCount<CBeamAttack> {
 public:
     // The nine parts open halfway.
     CBeamAttack(CBossFrame& boss, const AttackRow& row);
@@ -188,15 +197,11 @@ extern const int32_t kBeamOffset[8];
 // leave its six volleys so. No more than this many stand at once, a volley making none meanwhile; a stage's
 // beams end within their volley's period, nine at a time.
 inline constexpr int32_t VOLLEY_BEAMS_MOST = 2 * PART_COUNT;
-inline int32_t mVolleyBeamsStanding = 0;
 
-class CAttack8Beam final : public CTask {
+class CAttack8Beam final : public CTask, public StandingCount<CAttack8Beam> {
 public:
     CAttack8Beam(int32_t x, int32_t y, int32_t angle, int32_t index)
-        : m_x(x), m_y(y), m_angle(angle), m_index(index) {
-        ++mVolleyBeamsStanding;
-    }
-    ~CAttack8Beam() override { --mVolleyBeamsStanding; }
+        : m_x(x), m_y(y), m_angle(angle), m_index(index) {}
     CAttack8Beam(const CAttack8Beam&) = delete;
     CAttack8Beam& operator=(const CAttack8Beam&) = delete;
     bool Update() override;
@@ -216,7 +221,7 @@ void ClearScanBounds();
 // Whether the marker lies inside the triangle of three 16.16 points.
 bool MarkerInTriangle(const int32_t (&x)[3], const int32_t (&y)[3]);
 
-class CAttack16 final : public CPartAttack {
+class CAttack16 final : public CPartAttack, public StandingCount<CAttack16> {
 public:
     static constexpr int RINGS = 3;
     CAttack16(CBossFrame& boss, const AttackRow& row);
@@ -271,12 +276,10 @@ using AuraRecords = std::shared_ptr<std::vector<AuraRecord>>;
 // once more a frame, without end. One stands at a time; while it stands the choice of auras makes none
 // (the minions it holds have their auras). A stage's aura attack ends long before the ceiling.
 inline constexpr int32_t AURA_ATTACKS_MOST = 1;
-inline int32_t mAuraAttacksStanding = 0;
 
-class CAttack32 final : public CAttackBase {
+class CAttack32 final : public CAttackBase, public StandingCount<CAttack32> {
 public:
     CAttack32(CBossFrame& boss, const AttackRow& row);
-    ~CAttack32() override { --mAuraAttacksStanding; }
     CAttack32(const CAttack32&) = delete;
     CAttack32& operator=(const CAttack32&) = delete;
 
@@ -299,12 +302,10 @@ private:
 // auras making none meanwhile; a stage's emitters, periods apart and leaving within a few hundred frames,
 // stand a few dozen at a time.
 inline constexpr int32_t EMITTERS_MOST = 64;
-inline int32_t mEmittersStanding = 0;
 
-class CAttack32Emitter final : public CTask {
+class CAttack32Emitter final : public CTask, public StandingCount<CAttack32Emitter> {
 public:
     CAttack32Emitter(int32_t x, int32_t y, int32_t angle, AuraRecords auras);
-    ~CAttack32Emitter() override { --mEmittersStanding; }
     CAttack32Emitter(const CAttack32Emitter&) = delete;
     CAttack32Emitter& operator=(const CAttack32Emitter&) = delete;
     bool Update() override;

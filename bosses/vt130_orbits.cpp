@@ -16,12 +16,20 @@ namespace vt130 {
 
 namespace {
 
+// Choice bits 1, 2 and 8: none while PART_ATTACKS_MOST of the kind stand.
 template <class T> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
+    if (T::Standing() >= PART_ATTACKS_MOST) {
+        return nullptr;
+    }
     return std::make_unique<T>(boss, row);
 }
 
-// Choice bit 4: one more draw picks the salvos or the volleys.
+// Choice bit 4: one more draw picks the salvos or the volleys, none while PART_ATTACKS_MOST of the two
+// stand.
 std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
+    if (CBeamAttack::Standing() >= PART_ATTACKS_MOST) {
+        return nullptr;
+    }
     const uint32_t pick = Random1(4);
     if (pick < 2) {
         return std::make_unique<CAttack4>(boss, row);
@@ -31,7 +39,7 @@ std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
 
 // Choice bit 16: none while an aura attack still stands.
 std::unique_ptr<CTask> MakeAuras(CBossFrame& boss, const AttackRow& row) {
-    if (mAuraAttacksStanding >= AURA_ATTACKS_MOST) {
+    if (CAttack32::Standing() >= AURA_ATTACKS_MOST) {
         return nullptr;
     }
     return std::make_unique<CAttack32>(boss, row);
@@ -329,7 +337,7 @@ bool CAttack2::Phase() {
                 m_walkTarget[k] = WrapAngle(m_walkTarget[k] + static_cast<int32_t>(Random1(2048)) - 1024);
             }
             m_parts[m_order[k]]->SetPosition(m_walkX[k], m_walkY[k], m_walkAngle[k]);
-            if (m_shotCount == 0 && mWavesStanding < WAVES_MOST) {
+            if (m_shotCount == 0 && CAttack2Wave::Standing() < WAVES_MOST) {
                 const int32_t ahead = Param(P_WAVE_AHEAD);
                 AddUnitTask(std::make_unique<CAttack2Wave>(
                                 m_walkX[k] + static_cast<int32_t>(int64_t{CosFx(m_walkAngle[k])} * ahead),
@@ -355,9 +363,7 @@ const WaveReach kWaveReach[WAVE_FRAMES] = {
 // clang-format on
 
 CAttack2Wave::CAttack2Wave(int32_t x, int32_t y, int32_t angle)
-    : m_x(x), m_y(y), m_angle(angle), m_frameStep(Param(P_WAVE_STEP)), m_speed(Param(P_WAVE_SPEED)) {
-    ++mWavesStanding;
-}
+    : m_x(x), m_y(y), m_angle(angle), m_frameStep(Param(P_WAVE_STEP)), m_speed(Param(P_WAVE_SPEED)) {}
 
 void CAttack2Wave::Points(POINT (&p)[5]) const {
     const WaveReach& r = kWaveReach[m_frame >> 16];

@@ -355,7 +355,6 @@ CAttack32::CAttack32(CBossFrame& boss, const AttackRow& row)
     : CAttackBase(boss, row), m_auras(std::make_shared<std::vector<AuraRecord>>(
                                   static_cast<size_t>(std::max(boss.MinionCount(), 0)))),
       m_boss(static_cast<CBoss*>(&boss)) {
-    ++mAuraAttacksStanding;
     std::vector<AuraRecord>& auras = *m_auras;
     for (size_t i = 0; i < auras.size(); ++i) {
         AuraRecord& aura = auras[i];
@@ -420,7 +419,7 @@ bool CAttack32::Phase() {
         if (At(Param(P_A32_EMIT))) {
             m_stage = 3;
             m_frame = 0;
-        } else if (Every(Param(P_A32_EMIT_PERIOD)) && mEmittersStanding < EMITTERS_MOST) {
+        } else if (Every(Param(P_A32_EMIT_PERIOD)) && CAttack32Emitter::Standing() < EMITTERS_MOST) {
             const auto heading = static_cast<int32_t>(Random1(4096));
             AddUnitTask(std::make_unique<CAttack32Emitter>(vlt::mBossX, vlt::mBossY, heading, m_auras),
                         SHOT_LAYER, 0);
@@ -434,9 +433,7 @@ bool CAttack32::Phase() {
 }
 
 CAttack32Emitter::CAttack32Emitter(int32_t x, int32_t y, int32_t angle, AuraRecords auras)
-    : m_auras(std::move(auras)), m_x(x), m_y(y), m_angle(angle), m_speed(Param(P_EMITTER_SPEED)) {
-    ++mEmittersStanding;
-}
+    : m_auras(std::move(auras)), m_x(x), m_y(y), m_angle(angle), m_speed(Param(P_EMITTER_SPEED)) {}
 
 bool CAttack32Emitter::Update() {
     if (vlt::mEraseState != 0) {

@@ -12,57 +12,50 @@
 namespace {
 
 // Eight pixels go at a time: a mask word that is 0xFF in exactly the bytes where the source is the key
-// selects between the two words, and the result is stored whole. The last pixels of a row shorter than a
-// word go one by one.
-void CopyRowKeyedWords(uint8_t* to, const uint8_t* from, size_t n) {
+// selects between the two words, and the result is stored whole.
+inline uint64_t KeyedWord(const uint8_t* to, const uint8_t* from) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHigh = 0x8080808080808080ull;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t s, d;
-        std::memcpy(&s, from + i, 8);
-        std::memcpy(&d, to + i, 8);
-        // The low seven bits of a byte plus one reach bit 7 only when they are all set; no carry leaves
-        // the byte.
-        const uint64_t key = ((((s & kLow7) + kOnes) & s & kHigh) >> 7) * 0xFF;
-        const uint64_t out = (d & key) | (s & ~key);
-        std::memcpy(to + i, &out, 8);
-    }
-    for (; i < n; ++i) {
-        if (from[i] != COLOR_KEY) {
-            to[i] = from[i];
-        }
-    }
+    uint64_t s, d;
+    std::memcpy(&s, from, 8);
+    std::memcpy(&d, to, 8);
+    // The low seven bits of a byte plus one reach bit 7 only when they are all set; no carry leaves the
+    // byte.
+    const uint64_t key = ((((s & kLow7) + kOnes) & s & kHigh) >> 7) * 0xFF;
+    return (d & key) | (s & ~key);
+}
+
+inline void StoreWord(uint8_t* to, uint64_t word) {
+    std::memcpy(to, &word, 8);
 }
 
 // A keyed copy may go over the same pixels twice: where the source is the key the destination stays as it
 // is, elsewhere it takes the source again. So a row's last part is copied as one whole block that ends at
 // the row's end and overlaps the block before it, and no row has a tail of single pixels unless it is
-// shorter than a word.
-void CopyRowKeyedShort(uint8_t* to, const uint8_t* from, size_t n) {
-    if (n >= 8) {
-        CopyRowKeyedWords(to, from, 8);
-        CopyRowKeyedWords(to + n - 8, from + n - 8, 8);
+// shorter than a word. The last block is read and merged before the blocks before it are written (its
+// result is the same from the row's first pixels): read after them, it would wait for the part of them it
+// overlaps to be written, which took most of a crowded frame.
+void CopyRowKeyedWords(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i) {
+            if (from[i] != COLOR_KEY) {
+                to[i] = from[i];
+            }
+        }
         return;
     }
-    CopyRowKeyedWords(to, from, n);
+    const uint64_t last = KeyedWord(to + n - 8, from + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8) {
+        StoreWord(to + i, KeyedWord(to + i, from + i));
+    }
+    StoreWord(to + n - 8, last);
 }
 
 void CopyRectKeyedWords(uint8_t* to, ptrdiff_t toPitch, const uint8_t* from, ptrdiff_t fromPitch, size_t n,
                         size_t h) {
     for (size_t j = 0; j < h; ++j, to += toPitch, from += fromPitch) {
-        if (n >= 16) {
-            size_t i = 0;
-            for (; i + 8 <= n; i += 8) {
-                CopyRowKeyedWords(to + i, from + i, 8);
-            }
-            if (i < n) {
-                CopyRowKeyedWords(to + n - 8, from + n - 8, 8);
-            }
-        } else {
-            CopyRowKeyedShort(to, from, n);
-        }
+        CopyRowKeyedWords(to, from, n);
     }
 }
 
@@ -70,18 +63,33 @@ void CopyRectKeyedWords(uint8_t* to, ptrdiff_t toPitch, const uint8_t* from, ptr
 // Blocks of 16 or 32 pixels: the bytes that equal the key make a mask that keeps the destination's bytes.
 // Sprites are drawn thousands of times a frame and this copy is most of a crowded frame's time, so the way
 // is chosen once per rectangle, not per row.
-inline void Keyed16(uint8_t* to, const uint8_t* from, __m128i key) {
+inline __m128i Keyed16(const uint8_t* to, const uint8_t* from, __m128i key) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
     const __m128i keep = _mm_cmpeq_epi8(s, key);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                     _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s));
 }
 
-__attribute__((target("avx2"))) inline void Keyed32(uint8_t* to, const uint8_t* from, __m256i key) {
+inline void Store16(uint8_t* to, __m128i block) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
+}
+
+__attribute__((target("avx2"))) inline __m256i Keyed32(const uint8_t* to, const uint8_t* from, __m256i key) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi8(s, key)));
+    return _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi8(s, key));
+}
+
+__attribute__((target("avx2"))) inline void Store32(uint8_t* to, __m256i block) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), block);
+}
+
+// A row of 16 to 32 pixels: two blocks of 16, both read before either is written.
+inline void CopyRowKeyed16To32(uint8_t* to, const uint8_t* from, size_t n, __m128i key) {
+    const __m128i first = Keyed16(to, from, key);
+    const __m128i last = Keyed16(to + n - 16, from + n - 16, key);
+    Store16(to, first);
+    Store16(to + n - 16, last);
 }
 
 void CopyRectKeyedSse2(uint8_t* to, ptrdiff_t toPitch, const uint8_t* from, ptrdiff_t fromPitch, size_t n,
@@ -89,15 +97,13 @@ void CopyRectKeyedSse2(uint8_t* to, ptrdiff_t toPitch, const uint8_t* from, ptrd
     const __m128i key = _mm_set1_epi8(static_cast<char>(COLOR_KEY));
     for (size_t j = 0; j < h; ++j, to += toPitch, from += fromPitch) {
         if (n >= 16) {
-            size_t i = 0;
-            for (; i + 16 <= n; i += 16) {
-                Keyed16(to + i, from + i, key);
+            const __m128i last = Keyed16(to + n - 16, from + n - 16, key);
+            for (size_t i = 0; i + 16 < n; i += 16) {
+                Store16(to + i, Keyed16(to + i, from + i, key));
             }
-            if (i < n) {
-                Keyed16(to + n - 16, from + n - 16, key);
-            }
+            Store16(to + n - 16, last);
         } else {
-            CopyRowKeyedShort(to, from, n);
+            CopyRowKeyedWords(to, from, n);
         }
     }
 }
@@ -108,18 +114,15 @@ __attribute__((target("avx2"))) void CopyRectKeyedAvx2(uint8_t* to, ptrdiff_t to
     const __m128i key16 = _mm_set1_epi8(static_cast<char>(COLOR_KEY));
     for (size_t j = 0; j < h; ++j, to += toPitch, from += fromPitch) {
         if (n >= 32) {
-            size_t i = 0;
-            for (; i + 32 <= n; i += 32) {
-                Keyed32(to + i, from + i, key);
+            const __m256i last = Keyed32(to + n - 32, from + n - 32, key);
+            for (size_t i = 0; i + 32 < n; i += 32) {
+                Store32(to + i, Keyed32(to + i, from + i, key));
             }
-            if (i < n) {
-                Keyed32(to + n - 32, from + n - 32, key);
-            }
+            Store32(to + n - 32, last);
         } else if (n >= 16) {
-            Keyed16(to, from, key16);
-            Keyed16(to + n - 16, from + n - 16, key16);
+            CopyRowKeyed16To32(to, from, n, key16);
         } else {
-            CopyRowKeyedShort(to, from, n);
+            CopyRowKeyedWords(to, from, n);
         }
     }
 }

@@ -38,18 +38,22 @@ void RebuildRowTable(int pitch) {
     }
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+// a / d rounded down, for 0 <= a and 0 < d: in 32 bits when a fits, as it does for every row of a
+// picture (a is below the row's length times d).
+int64_t DivideDown(int64_t a, int64_t d) {
+    if (a <= INT64_C(0xFFFFFFFF) && d <= INT64_C(0xFFFFFFFF)) {
+        return static_cast<uint32_t>(a) / static_cast<uint32_t>(d);
+    }
+    return a / d;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && (a < 0) == (b < 0)) ? q + 1 : q;
-}
-
-// Narrows [lo, hi) to the k with low <= p + k·d <= high.
+// Narrows [lo, hi) (0 <= lo) to the k with low <= p + k·d <= high. The ends are divided out only where
+// they fall inside [lo, hi): a row of pixels is narrowed two or three times, and the divisions were most
+// of it.
 void Narrow(int64_t p, int64_t d, int64_t low, int64_t high, int64_t& lo, int64_t& hi) {
+    if (lo >= hi) {
+        return;
+    }
     if (d == 0) {
         if (p < low || p > high) {
             hi = lo;
@@ -64,8 +68,23 @@ void Narrow(int64_t p, int64_t d, int64_t low, int64_t high, int64_t& lo, int64_
         p = -p;
         d = -d;
     }
-    lo = std::max(lo, CeilDiv(low - p, d));
-    hi = std::min(hi, FloorDiv(high - p, d) + 1);
+    const int64_t first = lo * d, last = (hi - 1) * d;
+    // The least k with low - p <= k·d.
+    const int64_t a = low - p;
+    if (a > last) {
+        hi = lo;
+        return;
+    }
+    if (a > first) {
+        lo = DivideDown(a + d - 1, d);
+    }
+    // The greatest k with k·d <= high - p, plus one.
+    const int64_t b = high - p;
+    if (b < first) {
+        hi = lo;
+    } else if (b < last) {
+        hi = std::min(hi, DivideDown(b, d) + 1);
+    }
 }
 
 #if TR_ROTATE_GATHER

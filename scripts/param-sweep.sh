@@ -10,7 +10,9 @@
 # frames would take hours), VALUES (the values each field is set to in turn, "max min 0 -1 1"). The data is
 # forged into BUILD_DIR/param-sweep/data once; each fight's output goes to BUILD_DIR/param-sweep/runs/, the
 # table of all to BUILD_DIR/param-sweep/results.txt (unit, field, value, frames played, worst frame in ms,
-# exit status, errors logged). The status is non-zero when a fight was listed.
+# exit status, errors logged, attacks the ceiling ended: each may still stand beside the next, and the most
+# tasks that stood @ the frame they first did: late in the fight, a pile that may grow on). The status is
+# non-zero when a fight was listed.
 set -euo pipefail
 if [ $# -lt 1 ]; then
     echo "usage: $0 BUILD_DIR [UNIT...]" >&2
@@ -54,12 +56,14 @@ fight() {
     local status=0
     "$SIM" --data "$DATA" --fight "$unit" "${set[@]}" --frames "$FRAMES" --stop-over "$STOP_MS" \
         >"$log" 2>&1 || status=$?
-    local frames worst errors
+    local frames worst errors ceiling tasks
     frames="$(awk '$1 == "frames" { print $2 }' "$log")"
     worst="$(awk '$1 == "worst-frame" { print $2 }' "$log")"
+    ceiling="$(awk '$1 == "ceiling-ends" { print $2 }' "$log")"
+    tasks="$(awk '$1 == "most-tasks" { print $2 "@" $4 }' "$log")"
     # The unit's refusal of a value it bounds is its rule at work, not an error.
     errors="$(grep '^error: ' "$log" | grep -cv 'パラメータ\[' || true)"
-    echo "$unit $field $value ${frames:--} ${worst:--} $status $errors"
+    echo "$unit $field $value ${frames:--} ${worst:--} $status $errors ${ceiling:--} ${tasks:--}"
 }
 export -f fight
 export SIM="$sim" DATA="$data" RUNS="$out/runs"
@@ -90,7 +94,7 @@ xargs -P "$jobs" -L 1 bash -c 'fight "$@"' _ <"$list" | sort -k1,1 -k2,2n >"$out
 flagged="$(awk -v budget="$BUDGET_MS" -v frames="$FRAMES" \
     '$5 == "-" || $5 + 0 > budget || $6 != 0 || $7 != 0 || $4 != frames' "$out/results.txt")"
 if [ -n "$flagged" ]; then
-    echo "unit field value frames worst-ms status errors (logs in $out/runs/)"
+    echo "unit field value frames worst-ms status errors ceiling-ends most-tasks@frame (logs in $out/runs/)"
     echo "$flagged"
     exit 1
 fi

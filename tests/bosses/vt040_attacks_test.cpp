@@ -509,7 +509,7 @@ TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
         Frame();
         const int n = wheels();
         ASSERT_EQ(n % WHEELS_A_VOLLEY, 0) << f;
-        ASSERT_EQ(n, mWheelsStanding) << f;
+        ASSERT_EQ(n, CWheelShot::Standing()) << f;
         most = std::max(most, n);
     }
     EXPECT_EQ(most, WHEELS_MOST);
@@ -517,10 +517,56 @@ TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
     vlt::mEraseState = 1;
     Frame();
     vlt::mEraseState = 0;
-    EXPECT_EQ(mWheelsStanding, 0);
+    EXPECT_EQ(CWheelShot::Standing(), 0);
     Frame();
     Frame();
     EXPECT_GT(wheels(), 0);
+}
+
+// Serpents that home for ever, their attack started again and again as by a mask that names it: serpents
+// are made while fewer than the most stand, and then no attack of them; an erase takes them all and the
+// attack is made again.
+TEST_F(Vt040Attack, NoMoreThanTheMostSerpentsStandAtOnce) {
+    UseParams({{P_SERPENT_HOMING, INT32_MAX}, {P_IDLE_LIMIT, 100000}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    const AttackRow& row = RowOf(ATTACK_SERPENTS);
+    const auto start = [&] {
+        if (std::unique_ptr<CTask> attack = row.mCreate(*boss, row)) {
+            m_list.Add(std::move(attack), ATTACK_LAYER, 1, 0);
+        }
+        m_list.Flush();
+    };
+    int most = 0;
+    // Three attacks at a time, so that some start while one short of the most stand and each would make
+    // its second serpent past it.
+    for (int round = 0; round < SERPENTS_MOST / 2; ++round) {
+        start();
+        start();
+        start();
+        // Past the second serpents' frame.
+        for (int f = 0; f <= Param(P_A5_SECOND) + 1; ++f) {
+            Frame();
+        }
+        const int n = CountOf<CSerpent>();
+        ASSERT_LE(n, SERPENTS_MOST) << round;
+        most = std::max(most, n);
+    }
+    EXPECT_EQ(most, SERPENTS_MOST);
+    const int attacks = CountOf<CAttack5>();
+    start();
+    EXPECT_EQ(CountOf<CAttack5>(), attacks);
+    vlt::mEraseState = 1;
+    Frame();
+    vlt::mEraseState = 0;
+    EXPECT_EQ(CountOf<CSerpent>(), 0);
+    // Once the chips and blasts of the shattered serpents have gone, the attack is made again.
+    ASSERT_GE(Until([this] { return m_list.GetCount() < 100; }), 0);
+    const int left = CountOf<CAttack5>();
+    start();
+    EXPECT_EQ(CountOf<CAttack5>(), left + 1);
+    m_list.Clear();
+    EXPECT_EQ(CSerpent::Standing(), 0);
 }
 
 TEST_F(Vt040Attack, ABurstShotBurstsAtItsRangeAtItsSlowestAndPastTheEdge) {

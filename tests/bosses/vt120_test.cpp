@@ -600,7 +600,7 @@ TEST_F(Vt120Test, NoMoreThanTheMostBeamsStandAtOnce) {
     Frame();
     EXPECT_EQ(CountOf<CAttack2Beam>(), BEAMS_MOST);
     m_list.Clear();
-    EXPECT_EQ(mBeamsStanding, 0);
+    EXPECT_EQ(CAttack2Beam::Standing(), 0);
 }
 
 TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {

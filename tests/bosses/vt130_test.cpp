@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -470,7 +471,7 @@ TEST_F(Vt130Test, NoMoreThanTheMostWavesStandAtOnce) {
     EXPECT_GE(most, WAVES_MOST - CAttack2::WALKERS);
     EXPECT_GT(CountOf<CAttack2Wave>(), 0); // fired again after the first had ended
     m_list.Clear();
-    EXPECT_EQ(mWavesStanding, 0);
+    EXPECT_EQ(CAttack2Wave::Standing(), 0);
 }
 
 // The four walkers walk backward and each fires a wave ahead every wave period; a walker that strays
@@ -1015,7 +1016,7 @@ TEST_F(Vt130Test, NoMoreThanTheMostEmittersStandAtOnce) {
     Frame();
     EXPECT_EQ(CountOf<CAttack32Emitter>(), EMITTERS_MOST);
     m_list.Clear();
-    EXPECT_EQ(mEmittersStanding, 0);
+    EXPECT_EQ(CAttack32Emitter::Standing(), 0);
 }
 
 // A volley attack fires six volleys of nine beams. As forged each volley's beams end before the next (nine
@@ -1050,7 +1051,7 @@ TEST_F(Vt130Test, NoMoreThanTheMostVolleyBeamsStandAtOnce) {
         EXPECT_EQ(fired, c.fired);
     }
     m_list.Clear();
-    EXPECT_EQ(mVolleyBeamsStanding, 0);
+    EXPECT_EQ(CAttack8Beam::Standing(), 0);
 }
 
 // Auras whose emitting never ends hold the attack past the boss's ceiling, and the boss chooses auras
@@ -1081,7 +1082,57 @@ TEST_F(Vt130Test, OneAuraAttackStandsAtATime) {
     windUp();
     EXPECT_EQ(CountOf<CAttack32>(), 1);
     m_list.Clear();
-    EXPECT_EQ(mAuraAttacksStanding, 0);
+    EXPECT_EQ(CAttack32::Standing(), 0);
+}
+
+// Part attacks that free the boss and never end (parts that never come home, beams that never stop) stand
+// beside the next ones the boss chooses: no more than PART_ATTACKS_MOST of a kind stand, the choice of
+// that kind making none meanwhile.
+TEST_F(Vt130Test, NoMoreThanTheMostPartAttacksOfAKindStandAtOnce) {
+    struct Case {
+        const char* name;
+        std::pair<int, int32_t> endless[2]; // a field twice when one is enough
+        uint32_t mask;
+        std::function<int()> count;
+    };
+    const Case cases[] = {
+        {"orbits that never send their parts home",
+         {{P_A1_HOME, INT32_MAX}, {P_A1_HOME, INT32_MAX}},
+         CHOOSE_ORBITS,
+         [this] { return CountOf<CAttack1>(); }},
+        {"walkers that never go home",
+         {{P_A2_HOME, INT32_MAX}, {P_A2_HOME, INT32_MAX}},
+         CHOOSE_WALKERS,
+         [this] { return CountOf<CAttack2>(); }},
+        {"rings whose stage never ends",
+         {{P_A16_RINGS, INT32_MAX}, {P_A16_RINGS, INT32_MAX}},
+         CHOOSE_RINGS,
+         [this] { return CountOf<CAttack16>(); }},
+        {"salvos that never stop, beside volleys that do",
+         {{P_A4_STOP, INT32_MAX}, {P_A4_STOP, INT32_MAX}},
+         CHOOSE_BEAMS,
+         [this] { return CountOf<CAttack4>() + CountOf<CAttack8>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            UseParamsAsGiven({c.endless[0], c.endless[1], {P_ATTACK_MASK, static_cast<int32_t>(c.mask)}}));
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        int most = 0;
+        for (int choice = 0; choice < 3 * PART_ATTACKS_MOST; ++choice) {
+            boss->m_state = BS_WINDUP;
+            boss->m_timer = 0;
+            Frames(50);
+            m_list.Flush();
+            most = std::max(most, c.count());
+            ASSERT_LE(c.count(), PART_ATTACKS_MOST) << "choice " << choice;
+        }
+        EXPECT_EQ(most, PART_ATTACKS_MOST);
+        m_list.Clear();
+        EXPECT_EQ(
+            CAttack1::Standing() + CAttack2::Standing() + CBeamAttack::Standing() + CAttack16::Standing(), 0);
+    }
 }
 
 // The ring stage lasts as its field says, counted from 1: at 1 the parts go straight home without a zone

@@ -29,7 +29,9 @@
 // wind-up for N frames. --stop-over ends the fight after the first frame that took more than MS
 // milliseconds. It prints "fields N" (the unit's field count), "frames N", "worst-frame MS at F" (processor
 // time of the thread), "unpainted N most-sprite-cost C" (the sprites the play's sprite budget left
-// unpainted, the most of the budget a frame spent) and one "error: ..." line per logged message (the
+// unpainted, the most of the budget a frame spent), "ceiling-ends N" (the attacks the boss's attack ceiling
+// freed it from, each of which may still stand), "most-tasks N at F" (the most tasks that stood after a
+// frame, first reached at frame F: late in a long fight, a pile that may not stop growing) and one "error: ..." line per logged message (the
 // unit's refusals of values among them).
 #include <charconv>
 #include <cinttypes>
@@ -41,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "bosses/boss_frame.h"
 #include "play/boss_wander.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
@@ -100,6 +103,7 @@ int RunFight(const std::string& dataDir, const FightOptions& fight, int64_t fram
     }
     double worst = 0;
     int64_t worstFrame = 0;
+    const uint32_t ceilingEnds = BossCeilingEnds();
     const int64_t played = unitFight.Fight(block, frames, [&](int64_t frame, double ms) {
         if (ms > worst) {
             worst = ms;
@@ -112,6 +116,8 @@ int RunFight(const std::string& dataDir, const FightOptions& fight, int64_t fram
     std::printf("worst-frame %.3f at %" PRId64 "\n", worst, worstFrame);
     std::printf("unpainted %" PRId64 " most-sprite-cost %" PRId64 "\n", unitFight.UnpaintedSprites(),
                 unitFight.MostSpriteCost());
+    std::printf("ceiling-ends %u\n", BossCeilingEnds() - ceilingEnds);
+    std::printf("most-tasks %u at %" PRId64 "\n", unitFight.MostTasks(), unitFight.MostTasksFrame());
     for (const std::string& line : unitFight.Log()) {
         std::printf("error: %s\n", line.c_str());
     }

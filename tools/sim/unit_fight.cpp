@@ -214,6 +214,9 @@ void UnitFight::Leave() {
 
 bool UnitFight::Enter(const std::string& dataDir, int row, int difficulty, std::string& error) {
     Leave();
+    m_mostSpriteCost = 0;
+    m_mostTasks = 0;
+    m_mostTasksFrame = 0;
     if (row < 0 || row >= BOSS_UNIT_COUNT) {
         error = "no boss unit of row " + std::to_string(row);
         return false;
@@ -368,6 +371,10 @@ int64_t UnitFight::Fight(const std::vector<int32_t>& block, int64_t frames, cons
         vlt::mTimeFrames = vlt::mTimeLimit;
         const double took = ThreadMilliseconds() - start;
         ++played;
+        if (s.list.GetCount() > m_mostTasks) {
+            m_mostTasks = s.list.GetCount();
+            m_mostTasksFrame = played;
+        }
         if (observer && !observer(played, took)) {
             break;
         }

@@ -65,6 +65,10 @@ public:
     // frame of the fights has spent.
     int64_t UnpaintedSprites() const;
     int64_t MostSpriteCost() const { return m_mostSpriteCost; }
+    // The most tasks that stood after a frame of the fights since Enter, and the first frame (of its
+    // fight) that had them: a count reached late in a long fight is a pile that may not stop growing.
+    uint32_t MostTasks() const { return m_mostTasks; }
+    int64_t MostTasksFrame() const { return m_mostTasksFrame; }
 
     // Every message logged since Enter (the unit's refusals of values among them), and clearing it.
     const std::vector<std::string>& Log() const { return m_log; }
@@ -76,6 +80,8 @@ private:
 
     std::vector<std::string> m_log;
     int64_t m_mostSpriteCost = 0;
+    uint32_t m_mostTasks = 0;
+    int64_t m_mostTasksFrame = 0;
     std::unique_ptr<Scene> m_scene;
     int m_row = -1;
     std::vector<int32_t> m_forged;
