@@ -38,6 +38,7 @@ bool CAttackEndTimer::Update() {
 CAttackBase::CAttackBase(CBossFrame& boss, const AttackRow& row)
     : m_x(boss.m_x), m_y(boss.m_y), m_unit(boss.Unit()), m_row(row) {
     m_unit.mAttackMissed = 0;
+    ++m_row.mStanding;
 }
 
 bool CAttackBase::Update() {

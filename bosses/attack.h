@@ -36,6 +36,9 @@ class CAttackBase : public CTask {
 public:
     // Zeroes the unit's mAttackMissed: all attacks of one mask share the flag from their start.
     CAttackBase(CBossFrame& boss, const AttackRow& row);
+    ~CAttackBase() override { --m_row.mStanding; }
+    CAttackBase(const CAttackBase&) = delete;
+    CAttackBase& operator=(const CAttackBase&) = delete;
 
     // At the stage clear the attack vanishes (no end timer, no credit); otherwise the miss rule, then
     // Phase; while Phase goes on the frame counter advances.

@@ -52,7 +52,17 @@ struct AttackRow {
     int mEndFramesParam = -1;  // the param field of its end timer's frames (attack end frames), or -1
     uint32_t mEarnBit = 0;     // the bit its end earns (as a rule mBit)
     int mAtFront = 1;          // TaskList::Add's atFront for the attack task
+    // The attacks of this row that stand, counted by CAttackBase: kept with the unit's constant rows.
+    mutable int32_t mStanding = 0;
 };
+
+// An attack that frees its boss before it ends (to move on while its shots, parts or pods work) lets the
+// boss choose again beside it; one that data never ends would stand beside the next and the next, each
+// moving and drawing its all every frame (vt130's orbits whose parts never come home: 119 standing after
+// 120,000 frames, 8 ms a frame; vt100's pods alike). While this many of a row stand, the row starts none.
+// Forged data, every attack forced, has at most seven of a row standing (vt130 on HARD; every other unit
+// at most four).
+inline constexpr int32_t ROW_ATTACKS_MOST = 8;
 
 // The maker of an attack row whose task takes just the boss and the row.
 template <class Attack> std::unique_ptr<CTask> MakeRowAttack(CBossFrame& boss, const AttackRow& row) {

@@ -32,7 +32,7 @@ inline uint8_t mVolleyActive = 0; // 1 while bit 1's attack runs
 // waiting for one to end; a stage's beams, a warning and a hold long and periods apart, stand two or three
 // at a time.
 inline constexpr int32_t BEAMS_MOST = 8;
-inline uint8_t mIntroSound = 0;    // the boss's first update plays the intro sound
+inline uint8_t mIntroSound = 0; // the boss's first update plays the intro sound
 
 inline std::unique_ptr<CPlane> mPlanes[PLANE_COUNT];
 inline std::unique_ptr<SpriteSet> mTurretSprites;      // 0: the turret; its square is the field box

@@ -34,14 +34,6 @@ void WalkBeam(int cell, int32_t x, int32_t y, int angle, bool hurts);
 // The hit-box overlays at the points of such a beam.
 void DrawBeamOverlays(int32_t x, int32_t y, int angle);
 
-// The part attacks free the boss before they end (attacks 1 and 2 when their parts set out, the beams
-// while they wait), so a boss that moves on chooses again beside them; ones whose parts never come home
-// or whose beams never end would pile up, one more each choice, each moving and drawing its rays, walkers
-// or beams every frame (attack 1 at a home never met: 119 standing after 120,000 frames, 8 ms a frame).
-// No more than this many of a kind stand at once, the choice of that kind making none meanwhile; forged
-// data, every attack forced on HARD, has at most seven of a kind standing.
-inline constexpr int32_t PART_ATTACKS_MOST = 8;
-
 // An attack that works the boss's body parts: it ends at once when the boss it began on is gone.
 class CPartAttack : public CAttackBase {
 public:
@@ -66,7 +58,7 @@ protected:
 
 // ---- Bit 1: orbits, rays and bursts --------------------------------------------------------------------
 
-class CAttack1 final : public CPartAttack, public StandingCount<CAttack1> {
+class CAttack1 final : public CPartAttack {
 public:
     static constexpr int BEAMS = 6;
     CAttack1(CBossFrame& boss, const AttackRow& row);
@@ -105,7 +97,7 @@ public:
 
 // ---- Bit 2: walkers and waves --------------------------------------------------------------------------
 
-class CAttack2 final : public CPartAttack, public StandingCount<CAttack2> {
+class CAttack2 final : public CPartAttack {
 public:
     static constexpr int WALKERS = 4;
     CAttack2(CBossFrame& boss, const AttackRow& row);
@@ -149,7 +141,7 @@ private:
 
 // ---- Bit 4: salvos and volleys of beams ----------------------------------------------------------------
 
-class CBeamAttack : public CPartAttack, public StandingCount<CBeamAttack> {
+class CBeamAttack : public CPartAttack {
 public:
     // The nine parts open halfway.
     CBeamAttack(CBossFrame& boss, const AttackRow& row);
@@ -221,7 +213,7 @@ void ClearScanBounds();
 // Whether the marker lies inside the triangle of three 16.16 points.
 bool MarkerInTriangle(const int32_t (&x)[3], const int32_t (&y)[3]);
 
-class CAttack16 final : public CPartAttack, public StandingCount<CAttack16> {
+class CAttack16 final : public CPartAttack {
 public:
     static constexpr int RINGS = 3;
     CAttack16(CBossFrame& boss, const AttackRow& row);

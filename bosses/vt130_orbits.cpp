@@ -16,20 +16,12 @@ namespace vt130 {
 
 namespace {
 
-// Choice bits 1, 2 and 8: none while PART_ATTACKS_MOST of the kind stand.
 template <class T> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
-    if (T::Standing() >= PART_ATTACKS_MOST) {
-        return nullptr;
-    }
     return std::make_unique<T>(boss, row);
 }
 
-// Choice bit 4: one more draw picks the salvos or the volleys, none while PART_ATTACKS_MOST of the two
-// stand.
+// Choice bit 4: one more draw picks the salvos or the volleys.
 std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
-    if (CBeamAttack::Standing() >= PART_ATTACKS_MOST) {
-        return nullptr;
-    }
     const uint32_t pick = Random1(4);
     if (pick < 2) {
         return std::make_unique<CAttack4>(boss, row);

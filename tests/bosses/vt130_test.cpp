@@ -1086,9 +1086,9 @@ TEST_F(Vt130Test, OneAuraAttackStandsAtATime) {
 }
 
 // Part attacks that free the boss and never end (parts that never come home, beams that never stop) stand
-// beside the next ones the boss chooses: no more than PART_ATTACKS_MOST of a kind stand, the choice of
-// that kind making none meanwhile.
-TEST_F(Vt130Test, NoMoreThanTheMostPartAttacksOfAKindStandAtOnce) {
+// beside the next ones the boss chooses: no more than ROW_ATTACKS_MOST of a row stand, the row starting
+// none meanwhile.
+TEST_F(Vt130Test, NoMoreThanTheMostPartAttacksOfARowStandAtOnce) {
     struct Case {
         const char* name;
         std::pair<int, int32_t> endless[2]; // a field twice when one is enough
@@ -1120,18 +1120,19 @@ TEST_F(Vt130Test, NoMoreThanTheMostPartAttacksOfAKindStandAtOnce) {
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         int most = 0;
-        for (int choice = 0; choice < 3 * PART_ATTACKS_MOST; ++choice) {
+        for (int choice = 0; choice < 3 * ROW_ATTACKS_MOST; ++choice) {
             boss->m_state = BS_WINDUP;
             boss->m_timer = 0;
             Frames(50);
             m_list.Flush();
             most = std::max(most, c.count());
-            ASSERT_LE(c.count(), PART_ATTACKS_MOST) << "choice " << choice;
+            ASSERT_LE(c.count(), ROW_ATTACKS_MOST) << "choice " << choice;
         }
-        EXPECT_EQ(most, PART_ATTACKS_MOST);
+        EXPECT_EQ(most, ROW_ATTACKS_MOST);
         m_list.Clear();
-        EXPECT_EQ(
-            CAttack1::Standing() + CAttack2::Standing() + CBeamAttack::Standing() + CAttack16::Standing(), 0);
+        for (int i = 0; i < ATTACK_ROW_COUNT; ++i) {
+            EXPECT_EQ(AttackRows()[i].mStanding, 0) << i;
+        }
     }
 }
 
