@@ -8,6 +8,7 @@
 
 #include "bosses/attack.h"
 #include "bosses/shot.h"
+#include "bosses/standing_count.h"
 #include "bosses/vt10b_unit.h"
 #include "platform/types.h"
 
@@ -141,8 +142,14 @@ public:
     int32_t m_anim = 0;
 };
 
+// The cross fires three lasers a frame until its firing ends, each flying until it leaves the field and
+// drawn and hit-tested at six points every frame: a firing that never ends would fill the play list with
+// them (4,096 tasks, 10 ms a frame). While this many stand, the cross fires none; forged data, every attack
+// forced on HARD, has at most 320 standing.
+inline constexpr int32_t LASERS_MOST = 512;
+
 // A laser that stretches as it flies: hit-tested at six points from its tail to its head.
-class CAttack2Laser final : public CTask {
+class CAttack2Laser final : public CTask, public StandingCount<CAttack2Laser> {
 public:
     CAttack2Laser(int32_t x, int32_t y, int angle, int k);
     bool Update() override;

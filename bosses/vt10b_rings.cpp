@@ -298,7 +298,7 @@ bool CAttack2::Phase() {
             NextPhase();
             break;
         }
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3 && CAttack2Laser::Standing() < LASERS_MOST; ++k) {
             const int angle = static_cast<int>(Random1(4096));
             AddUnitTask(std::make_unique<CAttack2Laser>(m_x, m_y, angle, k), SHOT_LAYER, 0);
         }

@@ -645,6 +645,35 @@ TEST_F(Vt10bTest, BoltsAimAtPointsFarFromTheStartOnBothAxes) {
     }
 }
 
+// A firing that never ends, lasers that never leave: the cross fires its three a frame while fewer than
+// the most stand, then none until an erase takes them.
+TEST_F(Vt10bTest, NoMoreThanTheMostLasersStandAtOnce) {
+    m_list.Create(2048, 16, 32); // room for more than the most
+    UseParams({{P_A2_FIRE, INT32_MAX}, {P_A2_LASER_SPEED, 0}, {P_A2_LASER_STEP, 0}});
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    QuietMinions(*boss);
+    auto* cross = new CAttack2(*boss, AttackRows()[1]);
+    Add(cross);
+    cross->m_phase = 2;
+    int most = 0;
+    for (int f = 0; f < LASERS_MOST / 3 + 20; ++f) {
+        Frame();
+        most = std::max(most, CountOf<CAttack2Laser>());
+        ASSERT_LE(CountOf<CAttack2Laser>(), LASERS_MOST) << f;
+    }
+    EXPECT_EQ(most, LASERS_MOST);
+    // Once an erase has taken them, the cross fires again.
+    vlt::mEraseState = 1;
+    Frame();
+    vlt::mEraseState = 0;
+    Frame();
+    EXPECT_GT(CountOf<CAttack2Laser>(), 0);
+    EXPECT_LE(CountOf<CAttack2Laser>(), 6);
+    m_list.Clear();
+    EXPECT_EQ(CAttack2Laser::Standing(), 0);
+}
+
 TEST_F(Vt10bTest, EveryArmTipOfTheCrossFiresAFourWayVolleyFromWhereItStoodBeforeTheSpin) {
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
