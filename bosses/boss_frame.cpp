@@ -338,7 +338,7 @@ void CBossFrame::StartAttacks(uint32_t mask) {
     }
     for (int i = 0; i < m_params.mAttackRowCount; ++i) {
         const AttackRow& row = m_params.mAttacks[i];
-        if ((mask & row.mBit) == 0 || !row.mCreate || row.mStanding >= ROW_ATTACKS_MOST) {
+        if ((mask & row.mBit) == 0 || !row.mCreate || row.mStanding >= m_params.mRowAttacksMost) {
             continue;
         }
         std::unique_ptr<CTask> attack = row.mCreate(*this, row);

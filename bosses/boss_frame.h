@@ -91,6 +91,9 @@ struct BossFrameParams {
     uint32_t mAttackCountEx = 0; // the count on a stage's second half (StageRecord::mEx 1); 0: the same
     const AttackRow* mAttacks = nullptr; // in the order they start
     int mAttackRowCount = 0;
+    // Attacks of one row that may stand at once (see ROW_ATTACKS_MOST): a unit whose attacks cost much a
+    // frame each holds them closer.
+    int32_t mRowAttacksMost = ROW_ATTACKS_MOST;
     bool mMinionResortByState = false; // minion re-sort: UpdateMinions' force is m_state, else 0
     uint32_t mMinionResortBits = 0;    // without that: the force is m_state & these bits
 };

@@ -66,6 +66,9 @@ BossFrameParams FrameParams() {
     p.mAttacks = kAttackRows;
     p.mAttackRowCount = ATTACK_ROW_COUNT;
     p.mMinionResortByState = true;
+    // Its pods turn and walk their beams, its wings and lasers their trails, every frame: eight of a row
+    // that never end took 3-4 ms a frame. Forged data, every attack forced, has at most two of a row.
+    p.mRowAttacksMost = 3;
     return p;
 }
 const BossFrameParams kFrameParams = FrameParams();

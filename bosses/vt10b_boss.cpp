@@ -38,6 +38,9 @@ BossFrameParams FrameParams() {
     p.mAttacks = AttackRows();
     p.mAttackRowCount = ATTACK_ROW_COUNT;
     p.mMinionResortByState = true;
+    // Its figure turns two large parts every frame of its spread: eight that never end took 5-8 ms a frame.
+    // Forged data, every attack forced, has at most two of a row.
+    p.mRowAttacksMost = 3;
     return p;
 }
 const BossFrameParams kFrameParams = FrameParams();

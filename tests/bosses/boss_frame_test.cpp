@@ -232,6 +232,56 @@ TEST_F(BossFrameTest, AttackMaskComesFromParamOrOneRandomBit) {
     }
 }
 
+// A unit that holds its attacks closer than the frame does.
+BossFrameParams TightParams() {
+    BossFrameParams p = TestParams();
+    p.mRowAttacksMost = 2;
+    return p;
+}
+const BossFrameParams kTightParams = TightParams();
+
+class CTightBoss : public CBossFrame {
+public:
+    CTightBoss() : CBossFrame(test_unit::mUnit, kTightParams, nullptr) {}
+
+protected:
+    void Move() override {}
+};
+
+// Attacks that never end stand beside the ones the boss starts after them: a row starts none while its
+// most stand (its maker is not asked), and starts one again once they have ended.
+TEST_F(BossFrameTest, ARowStartsNoAttackWhileItsMostStand) {
+    for (const int most : {ROW_ATTACKS_MOST, 2}) {
+        SCOPED_TRACE(most);
+        m_list.Clear();
+        gStarted.clear();
+        test_unit::mUnit.mParamStore[0] = 1;         // bit 1 alone
+        test_unit::mUnit.mParamStore[2] = INT32_MAX; // attacks that never end
+        CBossFrame* boss = most == 2 ? static_cast<CBossFrame*>(AddBoss(&m_list, new CTightBoss))
+                                     : AddBoss(&m_list, new CStillBoss);
+        m_list.Flush();
+        const auto start = [&] {
+            boss->m_state = BS_WINDUP;
+            boss->m_timer = 0;
+            boss->Think();
+            m_list.Flush();
+        };
+        for (int n = 0; n < most + 3; ++n) {
+            start();
+        }
+        EXPECT_EQ(gStarted.size(), static_cast<size_t>(most));
+        EXPECT_EQ(CountOf<CTestAttack>(), most);
+        // They end on their next frame; then the row starts again.
+        test_unit::mUnit.mParamStore[2] = 0;
+        m_list.UpdateAll();
+        m_list.Flush();
+        ASSERT_EQ(CountOf<CTestAttack>(), 0);
+        test_unit::mUnit.mParamStore[2] = INT32_MAX;
+        start();
+        EXPECT_EQ(gStarted.size(), static_cast<size_t>(most) + 1);
+    }
+}
+
 // A script's attack that comes without a list starts nothing, and the boss says so once, however often.
 TEST_F(BossFrameTest, AScriptsAttackWithoutAListStartsNothingAndIsLoggedOnce) {
     testing_support::LogCapture log;
