@@ -173,6 +173,18 @@ protected:
             }
         }
     }
+    // A spinning cross of a new boss with quiet minions, in its firing phase; null without a boss.
+    CAttack2* FiringCross() {
+        CBoss* boss = MakeBoss();
+        if (!boss) {
+            return nullptr;
+        }
+        QuietMinions(*boss);
+        auto* cross = new CAttack2(*boss, AttackRows()[1]);
+        Add(cross);
+        cross->m_phase = 2;
+        return cross;
+    }
 
     TestField field;
 };
@@ -650,12 +662,7 @@ TEST_F(Vt10bTest, BoltsAimAtPointsFarFromTheStartOnBothAxes) {
 TEST_F(Vt10bTest, NoMoreThanTheMostLasersStandAtOnce) {
     m_list.Create(2048, 16, 32); // room for more than the most
     UseParams({{P_A2_FIRE, INT32_MAX}, {P_A2_LASER_SPEED, 0}, {P_A2_LASER_STEP, 0}});
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    QuietMinions(*boss);
-    auto* cross = new CAttack2(*boss, AttackRows()[1]);
-    Add(cross);
-    cross->m_phase = 2;
+    ASSERT_NE(FiringCross(), nullptr);
     int most = 0;
     for (int f = 0; f < LASERS_MOST / 3 + 20; ++f) {
         Frame();
@@ -675,12 +682,8 @@ TEST_F(Vt10bTest, NoMoreThanTheMostLasersStandAtOnce) {
 }
 
 TEST_F(Vt10bTest, EveryArmTipOfTheCrossFiresAFourWayVolleyFromWhereItStoodBeforeTheSpin) {
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    QuietMinions(*boss);
-    auto* cross = new CAttack2(*boss, AttackRows()[1]);
-    Add(cross);
-    cross->m_phase = 2;
+    CAttack2* cross = FiringCross();
+    ASSERT_NE(cross, nullptr);
     cross->m_radius = 48;
     cross->m_frame = Param(P_A2_VOLLEY_PERIOD);
     Frame();
