@@ -4,13 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byte_gather.h"
 #include "runtime/renderer.h"
 #include "runtime/trig.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TR_ROTATE_GATHER 1
-#include <immintrin.h>
-#endif
 
 uint32_t gaRotateRowOffset[480];
 
@@ -87,12 +83,7 @@ void Narrow(int64_t p, int64_t d, int64_t low, int64_t high, int64_t& lo, int64_
     }
 }
 
-#if TR_ROTATE_GATHER
-bool HasGather() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
+#if TR_BYTE_GATHER
 // Writes blocks·8 samples, sample k at (x + k·c, y + k·s), every one inside the source on a row followed
 // by a whole row, so that the four bytes each gather reads stay in the buffer.
 __attribute__((target("avx2"))) void GatherRun(uint8_t* out, int64_t blocks, int32_t x, int32_t y, int32_t c,
@@ -102,17 +93,10 @@ __attribute__((target("avx2"))) void GatherRun(uint8_t* out, int64_t blocks, int
     __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(y), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s)));
     const __m256i xStep = _mm256_set1_epi32(c * 8), yStep = _mm256_set1_epi32(s * 8);
     const __m256i rowBytes = _mm256_set1_epi32(pitch);
-    // The low byte of each of the four lanes of a half, in that half's first four bytes.
-    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
-                                              4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     for (int64_t b = 0; b < blocks; ++b, out += 8) {
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, 16), rowBytes),
                                             _mm256_srai_epi32(xs, 16));
-        const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), at, 1);
-        const __m256i picked = _mm256_shuffle_epi8(words, lowBytes);
-        const __m128i eight =
-            _mm_unpacklo_epi32(_mm256_castsi256_si128(picked), _mm256_extracti128_si256(picked, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), eight);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), GatherBytes8(bits, at));
         xs = _mm256_add_epi32(xs, xStep);
         ys = _mm256_add_epi32(ys, yStep);
     }
@@ -143,7 +127,7 @@ void RotateRow(uint8_t* out, int n, int64_t sx, int64_t sy, int64_t c, int64_t s
         }
     } else {
         int64_t k = lo;
-#if TR_ROTATE_GATHER
+#if TR_BYTE_GATHER
         if (w.gatherBottom >= 0 && hi - lo >= 8) {
             // The samples on rows that are followed by a whole row are one run too; eight at a time.
             int64_t glo = lo, ghi = hi;
@@ -192,8 +176,8 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
         inside = RECT{0, 0, 0, 0};
     }
     int64_t gatherBottom = -1;
-#if TR_ROTATE_GATHER
-    static const bool hasGather = HasGather();
+#if TR_BYTE_GATHER
+    static const bool hasGather = HasByteGather();
     // Samples below 2^31 and byte offsets of at most 480 rows below 2^31.
     if (hasGather && inside.right < 0x8000 && src.pitch > 0 && src.pitch <= 0x400000) {
         gatherBottom = (static_cast<int64_t>(std::min(inside.bottom, src.height - 1)) << 16) - 1;
