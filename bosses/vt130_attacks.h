@@ -120,7 +120,7 @@ extern const WaveReach kWaveReach[WAVE_FRAMES];
 // walkers would pile up to a thousand and more. No more than this many stand at once, the walkers making
 // none meanwhile; forged data, every attack forced on HARD, has at most twenty standing (a stage's waves,
 // periods apart and a hundred frames or so long, stand a dozen at a time). Each turns its cell every frame:
-// with the part attacks at their most, 64 waves took 2 ms a frame.
+// with the walkers at their most, 64 waves were three quarters of a frame.
 inline constexpr int32_t WAVES_MOST = 32;
 
 class CAttack2Wave final : public CTask, public StandingCount<CAttack2Wave> {
