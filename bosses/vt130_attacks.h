@@ -269,7 +269,7 @@ using AuraRecords = std::shared_ptr<std::vector<AuraRecord>>;
 // (the minions it holds have their auras). A stage's aura attack ends long before the ceiling.
 inline constexpr int32_t AURA_ATTACKS_MOST = 1;
 
-class CAttack32 final : public CAttackBase, public StandingCount<CAttack32> {
+class CAttack32 final : public CAttackBase {
 public:
     CAttack32(CBossFrame& boss, const AttackRow& row);
     CAttack32(const CAttack32&) = delete;

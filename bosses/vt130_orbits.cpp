@@ -31,7 +31,7 @@ std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
 
 // Choice bit 16: none while an aura attack still stands.
 std::unique_ptr<CTask> MakeAuras(CBossFrame& boss, const AttackRow& row) {
-    if (CAttack32::Standing() >= AURA_ATTACKS_MOST) {
+    if (row.mStanding >= AURA_ATTACKS_MOST) {
         return nullptr;
     }
     return std::make_unique<CAttack32>(boss, row);

@@ -84,11 +84,12 @@ __attribute__((target("avx2"))) inline void Store32(uint8_t* to, __m256i block) 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), block);
 }
 
-// A row of 16 to 32 pixels: two blocks of 16, both read before either is written.
-inline void CopyRowKeyed16To32(uint8_t* to, const uint8_t* from, size_t n, __m128i key) {
-    const __m128i first = Keyed16(to, from, key);
+// A row of 16 pixels or more in blocks of 16, the last one read first.
+inline void CopyRowKeyed16s(uint8_t* to, const uint8_t* from, size_t n, __m128i key) {
     const __m128i last = Keyed16(to + n - 16, from + n - 16, key);
-    Store16(to, first);
+    for (size_t i = 0; i + 16 < n; i += 16) {
+        Store16(to + i, Keyed16(to + i, from + i, key));
+    }
     Store16(to + n - 16, last);
 }
 
@@ -97,11 +98,7 @@ void CopyRectKeyedSse2(uint8_t* to, ptrdiff_t toPitch, const uint8_t* from, ptrd
     const __m128i key = _mm_set1_epi8(static_cast<char>(COLOR_KEY));
     for (size_t j = 0; j < h; ++j, to += toPitch, from += fromPitch) {
         if (n >= 16) {
-            const __m128i last = Keyed16(to + n - 16, from + n - 16, key);
-            for (size_t i = 0; i + 16 < n; i += 16) {
-                Store16(to + i, Keyed16(to + i, from + i, key));
-            }
-            Store16(to + n - 16, last);
+            CopyRowKeyed16s(to, from, n, key);
         } else {
             CopyRowKeyedWords(to, from, n);
         }
@@ -120,7 +117,7 @@ __attribute__((target("avx2"))) void CopyRectKeyedAvx2(uint8_t* to, ptrdiff_t to
             }
             Store32(to + n - 32, last);
         } else if (n >= 16) {
-            CopyRowKeyed16To32(to, from, n, key16);
+            CopyRowKeyed16s(to, from, n, key16);
         } else {
             CopyRowKeyedWords(to, from, n);
         }

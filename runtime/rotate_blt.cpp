@@ -127,15 +127,18 @@ void RotateRow(uint8_t* out, int n, int64_t sx, int64_t sy, int64_t c, int64_t s
         }
     } else {
         int64_t k = lo;
+        const auto sampleUpTo = [&](int64_t end) {
+            for (; k < end; ++k, x += c, y += s) {
+                out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
+            }
+        };
 #if TR_BYTE_GATHER
         if (w.gatherBottom >= 0 && hi - lo >= 8) {
             // The samples on rows that are followed by a whole row are one run too; eight at a time.
             int64_t glo = lo, ghi = hi;
             Narrow(sy, s, w.top, w.gatherBottom, glo, ghi);
             if (ghi - glo >= 8) {
-                for (; k < glo; ++k, x += c, y += s) {
-                    out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
-                }
+                sampleUpTo(glo);
                 const int64_t blocks = (ghi - glo) / 8;
                 GatherRun(out + k, blocks, static_cast<int32_t>(x), static_cast<int32_t>(y),
                           static_cast<int32_t>(c), static_cast<int32_t>(s), w.bits, w.pitch);
@@ -145,9 +148,7 @@ void RotateRow(uint8_t* out, int n, int64_t sx, int64_t sy, int64_t c, int64_t s
             }
         }
 #endif
-        for (; k < hi; ++k, x += c, y += s) {
-            out[k] = w.bits[gaRotateRowOffset[y >> 16] + static_cast<uint32_t>(x >> 16)];
-        }
+        sampleUpTo(hi);
     }
     std::memset(out + hi, COLOR_KEY, static_cast<size_t>(n - hi));
 }

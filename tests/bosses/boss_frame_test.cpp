@@ -54,7 +54,8 @@ const BossFrameParams kParams = TestParams();
 // A boss without art that stands still, so the decisions can be watched alone.
 class CStillBoss : public CBossFrame {
 public:
-    CStillBoss() : CBossFrame(test_unit::mUnit, kParams, nullptr) {}
+    explicit CStillBoss(const BossFrameParams& params = kParams)
+        : CBossFrame(test_unit::mUnit, params, nullptr) {}
     int moves = 0;
 
 protected:
@@ -240,14 +241,6 @@ BossFrameParams TightParams() {
 }
 const BossFrameParams kTightParams = TightParams();
 
-class CTightBoss : public CBossFrame {
-public:
-    CTightBoss() : CBossFrame(test_unit::mUnit, kTightParams, nullptr) {}
-
-protected:
-    void Move() override {}
-};
-
 // Attacks that never end stand beside the ones the boss starts after them: a row starts none while its
 // most stand (its maker is not asked), and starts one again once they have ended.
 TEST_F(BossFrameTest, ARowStartsNoAttackWhileItsMostStand) {
@@ -257,8 +250,7 @@ TEST_F(BossFrameTest, ARowStartsNoAttackWhileItsMostStand) {
         gStarted.clear();
         test_unit::mUnit.mParamStore[0] = 1;         // bit 1 alone
         test_unit::mUnit.mParamStore[2] = INT32_MAX; // attacks that never end
-        CBossFrame* boss = most == 2 ? static_cast<CBossFrame*>(AddBoss(&m_list, new CTightBoss))
-                                     : AddBoss(&m_list, new CStillBoss);
+        CBossFrame* boss = AddBoss(&m_list, new CStillBoss(most == 2 ? kTightParams : kParams));
         m_list.Flush();
         const auto start = [&] {
             boss->m_state = BS_WINDUP;

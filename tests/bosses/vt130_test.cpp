@@ -1082,7 +1082,7 @@ TEST_F(Vt130Test, OneAuraAttackStandsAtATime) {
     windUp();
     EXPECT_EQ(CountOf<CAttack32>(), 1);
     m_list.Clear();
-    EXPECT_EQ(CAttack32::Standing(), 0);
+    EXPECT_EQ(AttackRows()[ATTACK_ROW_COUNT - 1].mStanding, 0); // the auras' row, the last
 }
 
 // Part attacks that free the boss and never end (parts that never come home, beams that never stop) stand
