@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/keyed_copy.h"
+#include "platform/stretch_row.h"
 
 bool ClipRectTo(RECT& r, int w, int h) {
     r.left = std::max(r.left, 0);
@@ -186,7 +187,8 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
     thread_local std::vector<uint8_t> image;
     image.resize(n * static_cast<size_t>(d.bottom - d.top));
     uint8_t* const first = image.data();
-    const int32_t* const columnOf = columns.data();
+    thread_local CStretchRow sampling;
+    sampling.Prepare(columns.data(), n);
     int top = -1;
     size_t rows = 0;
     int64_t gathered = -1; // the source row of the image's last row
@@ -206,10 +208,7 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
         if (sy == gathered) {
             std::memcpy(to, to - n, n);
         } else {
-            const uint8_t* from = src.Row(static_cast<int>(sy));
-            for (size_t i = 0; i < n; ++i) {
-                to[i] = from[columnOf[i]];
-            }
+            sampling.Sample(to, src.Row(static_cast<int>(sy)));
             gathered = sy;
         }
         ++rows;
