@@ -69,7 +69,9 @@ void CStretchRow::Prepare(const int32_t* columns, size_t n) {
     }
     const size_t blocks = n / kBlock;
     m_ways.resize(blocks);
-    m_offsets.resize(blocks * kBlock);
+    // A half's shuffle loads 16 offsets and keeps the first eight pixels it picks, so the last block's
+    // second half loads eight past the blocks' offsets.
+    m_offsets.resize(blocks * kBlock + kHalf);
     for (size_t b = 0; b < blocks; ++b) {
         const int32_t* block = columns + b * kBlock;
         uint8_t* offsets = m_offsets.data() + b * kBlock;
