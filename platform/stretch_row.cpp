@@ -69,8 +69,8 @@ void CStretchRow::Prepare(const int32_t* columns, size_t n) {
     }
     const size_t blocks = n / kBlock;
     m_ways.resize(blocks);
-    // A half's shuffle loads 16 offsets and keeps the first eight pixels it picks, so the last block's
-    // second half loads eight past the blocks' offsets.
+    // A half's shuffle loads 16 offsets and keeps the first eight pixels it picks: the last block's second
+    // half loads eight bytes after the blocks' offsets, which the buffer has for it.
     m_offsets.resize(blocks * kBlock + kHalf);
     for (size_t b = 0; b < blocks; ++b) {
         const int32_t* block = columns + b * kBlock;
