@@ -10,6 +10,7 @@ namespace {
 constexpr size_t kBlock = 16;
 constexpr size_t kHalf = kBlock / 2;
 
+#ifdef TR_STRETCH_SHUFFLE
 // Whether the n columns from `first` fall in one window; if so their offsets into it go to `offsets`.
 bool InOneWindow(const int32_t* first, size_t n, uint8_t* offsets) {
     if (first[n - 1] - first[0] >= static_cast<int32_t>(kBlock)) {
@@ -21,7 +22,6 @@ bool InOneWindow(const int32_t* first, size_t n, uint8_t* offsets) {
     return true;
 }
 
-#ifdef TR_STRETCH_SHUFFLE
 bool HasShuffle() {
     __builtin_cpu_init(); // as it may be asked before the constructors have run
     return __builtin_cpu_supports("ssse3");
