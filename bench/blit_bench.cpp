@@ -87,7 +87,8 @@ void BM_BltFastPiled(benchmark::State& state) {
     uint32_t seed = 77;
     for (int i = 0; i < kSprites; ++i) {
         seed = seed * 1103515245u + 12345u;
-        places.push_back(POINT{200 + static_cast<int>((seed >> 8) % 96u), 160 + static_cast<int>((seed >> 16) % 96u)});
+        places.push_back(
+            POINT{200 + static_cast<int>((seed >> 8) % 96u), 160 + static_cast<int>((seed >> 16) % 96u)});
     }
     for (auto _ : state) {
         for (const POINT& p : places) {
@@ -121,6 +122,7 @@ BENCHMARK(BM_Blt)
     ->Args({64, 100, 1})
     ->Args({64, 100, 0})
     ->Args({256, 100, 1})
+    ->Args({16, 150, 1})
     ->Args({64, 150, 1})
     ->Args({64, 200, 1})
     ->Args({64, 75, 1})

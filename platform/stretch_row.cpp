@@ -1,5 +1,7 @@
 #include "platform/stretch_row.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TR_STRETCH_SHUFFLE 1
 #include <immintrin.h>
@@ -31,23 +33,29 @@ __attribute__((target("ssse3"))) inline __m128i Shuffled(const uint8_t* window, 
     const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
     return _mm_shuffle_epi8(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets)));
 }
+#endif
 
-__attribute__((target("ssse3"))) void SampleBlocks(uint8_t* to, const uint8_t* from, const int32_t* columns,
-                                                   const CStretchRow::Way* ways, size_t blocks,
-                                                   const uint8_t* offsets) {
-    for (size_t b = 0; b < blocks; ++b, to += kBlock, columns += kBlock, offsets += kBlock) {
-        switch (ways[b]) {
-        case CStretchRow::Way::kWhole:
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), Shuffled(from + columns[0], offsets));
+} // namespace
+
+#ifdef TR_STRETCH_SHUFFLE
+__attribute__((target("ssse3"))) void CStretchRow::SampleBlocks(uint8_t* to, const uint8_t* from,
+                                                                const int32_t* columns, const Block* blocks,
+                                                                size_t count, const uint8_t* offsets) {
+    for (const Block* block = blocks; block != blocks + count; ++block, offsets += kBlock) {
+        uint8_t* out = to + block->first;
+        const int32_t* at = columns + block->first;
+        switch (block->way) {
+        case Way::kWhole:
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Shuffled(from + at[0], offsets));
             break;
-        case CStretchRow::Way::kHalves:
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), Shuffled(from + columns[0], offsets));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + kHalf),
-                             Shuffled(from + columns[kHalf], offsets + kHalf));
+        case Way::kHalves:
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), Shuffled(from + at[0], offsets));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + kHalf),
+                             Shuffled(from + at[kHalf], offsets + kHalf));
             break;
-        case CStretchRow::Way::kPixels:
+        case Way::kPixels:
             for (size_t i = 0; i < kBlock; ++i) {
-                to[i] = from[columns[i]];
+                out[i] = from[at[i]];
             }
             break;
         }
@@ -55,47 +63,54 @@ __attribute__((target("ssse3"))) void SampleBlocks(uint8_t* to, const uint8_t* f
 }
 #endif
 
-} // namespace
-
 void CStretchRow::Prepare(const int32_t* columns, size_t n) {
     m_columns = columns;
     m_n = n;
-    m_ways.clear();
+    m_blocks.clear();
     m_offsets.clear();
 #ifdef TR_STRETCH_SHUFFLE
     static const bool hasShuffle = HasShuffle();
-    if (!hasShuffle) {
+    if (!hasShuffle || n == 0) {
         return;
     }
-    const size_t blocks = n / kBlock;
-    m_ways.resize(blocks);
+    const size_t blocks = (n + kBlock - 1) / kBlock;
     // A half's shuffle loads 16 offsets and keeps the first eight pixels it picks: the last block's second
-    // half loads eight bytes after the blocks' offsets, which the buffer has for it.
-    m_offsets.resize(blocks * kBlock + kHalf);
-    for (size_t b = 0; b < blocks; ++b) {
-        const int32_t* block = columns + b * kBlock;
-        uint8_t* offsets = m_offsets.data() + b * kBlock;
-        if (InOneWindow(block, kBlock, offsets)) {
-            m_ways[b] = Way::kWhole;
-        } else if (InOneWindow(block, kHalf, offsets) && InOneWindow(block + kHalf, kHalf, offsets + kHalf)) {
-            m_ways[b] = Way::kHalves;
-        } else {
-            m_ways[b] = Way::kPixels;
+    // half loads eight bytes after the blocks' offsets, which the buffer has for it. A short row's offsets
+    // past its end stay 0.
+    m_offsets.assign(blocks * kBlock + kHalf, 0);
+    if (n < kBlock) {
+        // A short row is one shuffle or is sampled pixel by pixel.
+        if (InOneWindow(columns, n, m_offsets.data())) {
+            m_blocks.push_back(Block{0, Way::kWhole});
         }
+        return;
+    }
+    m_blocks.resize(blocks);
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t first = std::min(b * kBlock, n - kBlock);
+        const int32_t* block = columns + first;
+        uint8_t* offsets = m_offsets.data() + b * kBlock;
+        Way way = Way::kPixels;
+        if (InOneWindow(block, kBlock, offsets)) {
+            way = Way::kWhole;
+        } else if (InOneWindow(block, kHalf, offsets) && InOneWindow(block + kHalf, kHalf, offsets + kHalf)) {
+            way = Way::kHalves;
+        }
+        m_blocks[b] = Block{first, way};
     }
 #endif
 }
 
 void CStretchRow::Sample(uint8_t* to, const uint8_t* from) const {
+#ifdef TR_STRETCH_SHUFFLE
+    if (!m_blocks.empty()) {
+        SampleBlocks(to, from, m_columns, m_blocks.data(), m_blocks.size(), m_offsets.data());
+        return;
+    }
+#endif
     const int32_t* const columns = m_columns;
     const size_t n = m_n;
-    size_t i = 0;
-#ifdef TR_STRETCH_SHUFFLE
-    const size_t blocks = m_ways.size();
-    SampleBlocks(to, from, columns, m_ways.data(), blocks, m_offsets.data());
-    i = blocks * kBlock;
-#endif
-    for (; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         to[i] = from[columns[i]];
     }
 }

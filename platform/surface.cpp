@@ -185,7 +185,9 @@ HRESULT CSurface::Blt(const RECT& dst, const CSurface& src, const RECT& srcRect,
     // The rows that land inside the source are one run too: they are gathered into one image (a row that
     // samples the same source row as the one before is copied from it), which is then copied whole.
     thread_local std::vector<uint8_t> image;
-    image.resize(n * static_cast<size_t>(d.bottom - d.top));
+    // A row's sampling may write past its end, into the next row's room (which is written after it) or
+    // past the last row.
+    image.resize(n * static_cast<size_t>(d.bottom - d.top) + CStretchRow::kSpill);
     uint8_t* const first = image.data();
     thread_local CStretchRow sampling;
     sampling.Prepare(columns.data(), n);

@@ -31,8 +31,8 @@
 // time of the thread), "unpainted N most-sprite-cost C" (the sprites the play's sprite budget left
 // unpainted, the most of the budget a frame spent), "ceiling-ends N" (the attacks the boss's attack ceiling
 // freed it from, each of which may still stand), "most-tasks N at F" (the most tasks that stood after a
-// frame, first reached at frame F: late in a long fight, a pile that may not stop growing) and one "error: ..." line per logged message (the
-// unit's refusals of values among them).
+// frame, first reached at frame F: late in a long fight, a pile that may not stop growing) and one line
+// "error: ..." per logged message (the unit's refusals of values among them).
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
