@@ -26,7 +26,9 @@ constexpr int32_t kOne = 0x10000;
 constexpr int SOUND_MINION_DOWN = 25;
 
 // Moves order[at] toward the front while its key is smaller than the one before it, then toward the back
-// while it is larger than the one after it; where[slot] follows each entry it moves.
+// while it is larger than the one after it; where[slot] follows each entry it moves. The entries it passes
+// move over by one as a block (a full array whose keys all change in one frame passes about half a million
+// of them).
 void Resort(MinionOrder* order, int count, int at, std::vector<int>& where) {
     const auto note = [&](int position) {
         const int32_t slot = order[position].mIndex;
@@ -34,17 +36,29 @@ void Resort(MinionOrder* order, int count, int at, std::vector<int>& where) {
             where[static_cast<size_t>(slot)] = position;
         }
     };
-    while (at > 0 && order[at].mKey < order[at - 1].mKey) {
-        std::swap(order[at], order[at - 1]);
-        note(at);
-        --at;
+    const MinionOrder moved = order[at];
+    int to = at;
+    while (to > 0 && moved.mKey < order[to - 1].mKey) {
+        --to;
     }
-    while (at + 1 < count && order[at].mKey > order[at + 1].mKey) {
-        std::swap(order[at], order[at + 1]);
-        note(at);
-        ++at;
+    if (to < at) {
+        std::move_backward(order + to, order + at, order + at + 1);
+        order[to] = moved;
+        // In the order the entries were passed, so that a slot named twice ends as it did one step at a time.
+        for (int p = at; p > to; --p) {
+            note(p);
+        }
+    } else {
+        while (to + 1 < count && moved.mKey > order[to + 1].mKey) {
+            ++to;
+        }
+        std::move(order + at + 1, order + to + 1, order + at);
+        order[to] = moved;
+        for (int p = at; p < to; ++p) {
+            note(p);
+        }
     }
-    note(at);
+    note(to);
 }
 
 // The chain bonus of n minions destroyed together: a popup at each recorded kill position showing

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bosses/minion.h"
@@ -234,6 +236,74 @@ TEST_F(UpdateMinionsTest, MovingMinionFindsItsPlaceAndTheDeadGoLast) {
     EXPECT_EQ(journal.deleted, "d");
     Run(0);
     EXPECT_EQ(Order(), (std::vector<int32_t>{2, 0, 1, 3}));
+}
+
+// Many minions moving up and down at once, some destroyed, with and without a resort asked for: the order
+// after each frame is the one that moving each changed entry a step at a time gives, slot by slot.
+TEST_F(UpdateMinionsTest, ManyMovingMinionsEndAsOneStepAtATimeWouldLeaveThem) {
+    std::mt19937 rng(392);
+    auto in = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    constexpr int kMinions = 300;
+    std::vector<TestMinion*> made;
+    std::vector<int32_t> y, step;
+    std::vector<int> dieOn;
+    for (int i = 0; i < kMinions; ++i) {
+        y.push_back(Fx(in(0, 479)));
+        step.push_back(in(0, 3) == 0 ? 0 : Fx(in(-40, 40)));
+        dieOn.push_back(in(0, 4) == 0 ? in(1, 20) : 0);
+        made.push_back(in(0, 30) == 0 ? nullptr
+                                      : new TestMinion(journal, 'm', 0, y.back(), step.back(), dieOn.back()));
+    }
+    Make(made);
+    // The same order, kept by moving the changed entry one place at a time.
+    std::vector<MinionOrder> want = order;
+    std::vector<bool> live;
+    for (const auto& m : minions) {
+        live.push_back(m != nullptr);
+    }
+    for (int frame = 1; frame <= 24 && !HasFailure(); ++frame) {
+        const int resort = frame % 5 == 0 ? 1 : 0;
+        std::vector<int> where(kMinions, -1);
+        for (int at = kMinions - 1; at >= 0; --at) {
+            where[static_cast<size_t>(want[static_cast<size_t>(at)].mIndex)] = at;
+        }
+        for (int i = 0; i < kMinions; ++i) {
+            if (!live[static_cast<size_t>(i)]) {
+                continue;
+            }
+            const int32_t oldKey = y[static_cast<size_t>(i)];
+            y[static_cast<size_t>(i)] += step[static_cast<size_t>(i)];
+            int32_t newKey = y[static_cast<size_t>(i)];
+            if (frame == dieOn[static_cast<size_t>(i)]) {
+                live[static_cast<size_t>(i)] = false;
+                newKey = MINION_GONE_KEY;
+            }
+            if (newKey == oldKey && resort == 0) {
+                continue;
+            }
+            int at = where[static_cast<size_t>(i)];
+            want[static_cast<size_t>(at)].mKey = newKey;
+            const auto note = [&](int p) {
+                where[static_cast<size_t>(want[static_cast<size_t>(p)].mIndex)] = p;
+            };
+            while (at > 0 && want[static_cast<size_t>(at)].mKey < want[static_cast<size_t>(at) - 1].mKey) {
+                std::swap(want[static_cast<size_t>(at)], want[static_cast<size_t>(at) - 1]);
+                note(at--);
+            }
+            while (at + 1 < kMinions &&
+                   want[static_cast<size_t>(at)].mKey > want[static_cast<size_t>(at) + 1].mKey) {
+                std::swap(want[static_cast<size_t>(at)], want[static_cast<size_t>(at) + 1]);
+                note(at++);
+            }
+            note(at);
+        }
+        Run(resort);
+        ASSERT_EQ(order.size(), want.size());
+        for (size_t k = 0; k < want.size(); ++k) {
+            ASSERT_EQ(order[k].mIndex, want[k].mIndex) << "frame " << frame << ", entry " << k;
+            ASSERT_EQ(order[k].mKey, want[k].mKey) << "frame " << frame << ", entry " << k;
+        }
+    }
 }
 
 TEST_F(UpdateMinionsTest, MinionsDestroyedTogetherPayTheChainBonus) {
