@@ -35,7 +35,10 @@ struct GunKind {
 // as its aim is home.
 class CGun : public CTask {
 public:
+    ~CGun() override;
     void Draw() override {}
+    // The guns of arms that stand (the boss starts none while ARM_GUNS_MOST do).
+    static int32_t ArmGunsStanding() { return sArmGuns; }
 
     int32_t m_x, m_y; // the part's firing point (slot 2)
     int32_t m_aim = 0;
@@ -84,6 +87,10 @@ protected:
 
     const GunKind& m_kind;
     int32_t m_px = 0, m_py = 0; // the firing point (16.16)
+
+private:
+    const bool m_countedArm;
+    inline static int32_t sArmGuns = 0;
 };
 
 // Kinds 1, 2, 5 and 7: nine states (EXTEND, OPEN, WAIT, FIRE, AIM HOME, WAIT BOTH, CLOSE, RETRACT, END),

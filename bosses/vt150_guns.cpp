@@ -76,7 +76,11 @@ std::unique_ptr<CTask> NewGun(int kind, int slot, int32_t x, int32_t y) {
 // -----------------------------------------------------------------------------------------
 
 CGun::CGun(const GunKind& kind, int slot, int32_t x, int32_t y, int32_t openFull, int waitState)
-    : m_x(x), m_y(y), m_wait(int64_t{Param(P_FIRE_WAIT)} * (slot + 1)), m_slot(slot), m_kind(kind) {
+    : m_x(x), m_y(y), m_wait(int64_t{Param(P_FIRE_WAIT)} * (slot + 1)), m_slot(slot), m_kind(kind),
+      m_countedArm(slot != SLOT_PART) {
+    if (m_countedArm) {
+        ++sArmGuns;
+    }
     Begin();
     m_aim = Home();
     if (slot == SLOT_PART) {
@@ -86,6 +90,12 @@ CGun::CGun(const GunKind& kind, int slot, int32_t x, int32_t y, int32_t openFull
         m_reach = Param(P_REACH);
     }
     mAttackMissed = 0;
+}
+
+CGun::~CGun() {
+    if (m_countedArm) {
+        --sArmGuns;
+    }
 }
 
 bool CGun::IsArm() const {

@@ -81,6 +81,11 @@ inline constexpr int PART_CELLS = 8;
 inline constexpr int GUN_KINDS = 8;
 inline constexpr int SLOT_PART = 2; // a gun's slot when a part holds it (0 and 1 are the arms)
 inline constexpr int GUN_LAYER = 9; // the arms' guns in the play's list
+// The arms' guns that may stand at once. A gun whose wait never ends (INT32_MAX, or below 0) stands beside
+// the guns the boss starts once its attack ceiling has freed it, each turning its picture every frame: 556
+// of them after 40,000 frames of attacks, 7.7 ms a frame after 120,000. Forged data, every attack forced, has
+// at most 34 guns of arms and parts together.
+inline constexpr int32_t ARM_GUNS_MOST = 48;
 
 // Whether the boss faces left (mFacing in 1024..3071).
 bool FacingLeft();

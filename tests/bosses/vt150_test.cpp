@@ -1415,6 +1415,36 @@ TEST_F(Vt150Forged, AGunsStepOrTurnOfZeroHoldsItsStateAndTheCeilingStillFreesThe
     }
 }
 
+// Guns that never fire (their wait at INT32_MAX) stand on while the attack ceiling frees the boss to start
+// more: the boss starts arms' guns up to the most that may stand, and no more.
+TEST_F(Vt150Forged, ArmsGunsThatNeverFireStandNoMoreThanTheMost) {
+    BeginSeeded();
+    AdoptNormal({{vt150::P_FIRE_WAIT, INT32_MAX},
+                 {vt150::P_ARM_MASK_0, 0xFF},
+                 {vt150::P_ARM_MASK_1, 0xFF},
+                 {vt150::P_OWN_MASK, 0x40}});
+    vt150::CBoss* boss = NewBoss();
+    ASSERT_NE(boss, nullptr);
+    int starts = 0;
+    int32_t most = 0;
+    bool attacking = false;
+    for (int f = 0; f < 20000 && starts < 6; ++f) {
+        Play(1);
+        const bool now = (boss->m_state & BS_ATTACK) != 0;
+        if (now && !attacking) {
+            ++starts;
+            boss->m_timer = 2; // the ceiling frees the boss at once
+        }
+        attacking = now;
+        most = std::max(most, vt150::CGun::ArmGunsStanding());
+        ASSERT_LE(vt150::CGun::ArmGunsStanding(), vt150::ARM_GUNS_MOST) << "frame " << f;
+    }
+    EXPECT_EQ(starts, 6);
+    EXPECT_EQ(most, vt150::ARM_GUNS_MOST);
+    End();
+    EXPECT_EQ(vt150::CGun::ArmGunsStanding(), 0);
+}
+
 // The flame gun comes onto the marker by its tracking turn: a whole turn brings it there at once and its
 // fireballs follow; a turn of 0 or below (the lowest too, which has no negation) never does, so it fires
 // none for as long as it fires.
