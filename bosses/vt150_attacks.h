@@ -47,8 +47,8 @@ public:
     int32_t m_frame = 0;
     int32_t m_state = 0;
     int32_t m_fireCount = 0;
-    int64_t m_wait; // two arms' waits of any length: the second arm waits twice the field
-    int32_t m_slot;
+    int64_t m_wait;       // two arms' waits of any length: the second arm waits twice the field
+    const int32_t m_slot; // fixed: the arms' guns are counted by it
 
 protected:
     // openFull: where OPEN ends (a part's gun starts just below it); waitState: the WAIT state's number.
@@ -89,7 +89,6 @@ protected:
     int32_t m_px = 0, m_py = 0; // the firing point (16.16)
 
 private:
-    const bool m_countedArm;
     inline static int32_t sArmGuns = 0;
 };
 

@@ -76,9 +76,8 @@ std::unique_ptr<CTask> NewGun(int kind, int slot, int32_t x, int32_t y) {
 // -----------------------------------------------------------------------------------------
 
 CGun::CGun(const GunKind& kind, int slot, int32_t x, int32_t y, int32_t openFull, int waitState)
-    : m_x(x), m_y(y), m_wait(int64_t{Param(P_FIRE_WAIT)} * (slot + 1)), m_slot(slot), m_kind(kind),
-      m_countedArm(slot != SLOT_PART) {
-    if (m_countedArm) {
+    : m_x(x), m_y(y), m_wait(int64_t{Param(P_FIRE_WAIT)} * (slot + 1)), m_slot(slot), m_kind(kind) {
+    if (IsArm()) {
         ++sArmGuns;
     }
     Begin();
@@ -93,7 +92,7 @@ CGun::CGun(const GunKind& kind, int slot, int32_t x, int32_t y, int32_t openFull
 }
 
 CGun::~CGun() {
-    if (m_countedArm) {
+    if (IsArm()) {
         --sArmGuns;
     }
 }
