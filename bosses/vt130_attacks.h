@@ -241,6 +241,10 @@ private:
     bool Rings();
     void PlaceRing(int j, bool facing);
     void DrawChains(int i, bool under) const;
+    // The over-chains are drawn after every attack has moved, from whatever the last turn of their cells
+    // left; so those turns wait for the first ring attack's draw of the frame, and of the turns several
+    // standing attacks ask of one part's cells in a frame only the last is made.
+    static void TurnOverChains();
     void Zones();
     void AimBoss();
 };

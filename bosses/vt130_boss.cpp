@@ -279,6 +279,7 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrameParams, mHeadSprites.get()) {
     }
     std::fill(std::begin(mLinks), std::end(mLinks), TrailPoint{m_x, m_y, m_angle});
     std::fill(std::begin(mLinkDirs), std::end(mLinkDirs), -1);
+    std::fill(std::begin(mOverChainTurns), std::end(mOverChainTurns), ChainTurn{});
 }
 
 CBoss::~CBoss() = default;

@@ -22,7 +22,8 @@ namespace {
 
 constexpr int32_t kMiddleX = 320 << 16, kMiddleY = 240 << 16;
 constexpr int32_t kThird = 0x555; // a third of a turn
-constexpr int kChainCells = 12;
+// A part's chain cells: the first six are drawn over the parts, the others under them.
+constexpr int kChainCells = 12, kOverCells = 6;
 
 int32_t Mod6(int32_t v) {
     return ((v % 6) + 6) % 6;
@@ -249,10 +250,13 @@ bool CAttack16::Rings() {
             const int u = WrapAngle(m_partAngle[i] + 0x155);
             const int dir = AngleToDirection(u, 7);
             if (dir != m_chainDirs[i] && mChainSourceSprites && mChainSprites) {
-                for (int k = 0; k < kChainCells; ++k) {
+                // The under-chains are drawn at once; the over-chains' turn waits for the draw
+                // (TurnOverChains).
+                for (int k = kOverCells; k < kChainCells; ++k) {
                     mChainSourceSprites->RotateCell(kChainCells * j + k, *mChainSprites, kChainCells * i + k,
                                                     u & 0xFE0);
                 }
+                mOverChainTurns[i] = ChainTurn{j, u & 0xFE0};
             }
             m_chainDirs[i] = dir;
             DrawChains(i, true);
@@ -320,7 +324,25 @@ bool CAttack16::Phase() {
     return true;
 }
 
+void CAttack16::TurnOverChains() {
+    if (!mChainSourceSprites || !mChainSprites) {
+        return;
+    }
+    for (int i = 0; i < PART_COUNT; ++i) {
+        const ChainTurn turn = mOverChainTurns[i];
+        if (turn.m_ring < 0) {
+            continue;
+        }
+        for (int k = 0; k < kOverCells; ++k) {
+            mChainSourceSprites->RotateCell(kChainCells * turn.m_ring + k, *mChainSprites,
+                                            kChainCells * i + k, turn.m_angle);
+        }
+        mOverChainTurns[i] = ChainTurn{};
+    }
+}
+
 void CAttack16::Draw() {
+    TurnOverChains();
     if (m_stage != 6 || m_chainDirs[0] == -1) {
         return;
     }

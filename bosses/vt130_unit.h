@@ -38,6 +38,12 @@ inline TrailPoint mLinks[LINK_COUNT + 1] = {};
 // Per link the 128-step direction its rotated cell was last made for; -1: none.
 inline int32_t mLinkDirs[LINK_COUNT] = {-1, -1, -1, -1};
 inline int32_t mLinkBend = 0;
+// Per part the turn of its over-chain cells (see CAttack16) asked for and not yet made: the ring whose
+// source cells it turns, or -1 for none, and the angle.
+struct ChainTurn {
+    int32_t m_ring = -1, m_angle = 0;
+};
+inline ChainTurn mOverChainTurns[PART_COUNT];
 // The third ring's triangle per field row (whole pixels); an empty row holds 10000 and -10000.
 inline int32_t mScanMinX[480];
 inline int32_t mScanMaxX[480];

@@ -15,6 +15,7 @@
 #include "bosses/vt130.h"
 #include "bosses/vt130_attacks.h"
 #include "bosses/vt130_unit.h"
+#include "platform/plane.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
 #include "runtime/random.h"
@@ -899,6 +900,121 @@ TEST_F(Vt130Test, TheRingAttackWaitsInTheStageItsFieldsNeverEnd) {
         EXPECT_EQ(attack->m_stage, c.stage);
         EXPECT_EQ(boss->m_state & BS_MOVE, 0u);
     }
+}
+
+// Chain cells on planes of their own, 20 cells of 32 x 32 a row: the ring sources (a pattern of its own
+// for each cell, unlike itself when turned) and the parts' turned cells; the unit's sets point to them
+// for the test's length.
+class ChainCells {
+public:
+    ChainCells() {
+        m_source.CreatePlane(640, 480);
+        m_turned.CreatePlane(640, 480);
+        m_scratch.CreatePlane(64, 64);
+        CSurface& s = *m_source.GetSurface();
+        for (int cell = 0; cell < 36; ++cell) {
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    At(s, cell, x, y) = static_cast<uint8_t>(1 + (cell * 37 + x * 3 + y * y) % 250);
+                }
+            }
+        }
+        mChainSourceSprites = Cells(&m_source, 36);
+        mChainSprites = Cells(&m_turned, 108);
+        m_reference = Cells(&m_scratch, 1);
+    }
+    ~ChainCells() {
+        mChainSourceSprites.reset();
+        mChainSprites.reset();
+    }
+    ChainCells(const ChainCells&) = delete;
+    ChainCells& operator=(const ChainCells&) = delete;
+
+    // Whether turned cell `cell` holds source cell `from` turned to angle.
+    bool Holds(int cell, int from, int32_t angle) {
+        mChainSourceSprites->RotateCell(from, *m_reference, 0, angle);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (At(*m_turned.GetSurface(), cell, x, y) != At(*m_scratch.GetSurface(), 0, x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    static uint8_t& At(CSurface& s, int cell, int x, int y) {
+        return s.Row(cell / 20 * 32 + y)[cell % 20 * 32 + x];
+    }
+    static std::unique_ptr<SpriteSet> Cells(CPlane* plane, int count) {
+        auto set = std::make_unique<SpriteSet>(plane, count, 0);
+        for (int cell = 0; cell < count; ++cell) {
+            set->SetCell(cell, cell % 20 * 32, cell / 20 * 32, 32, 32);
+        }
+        set->SetHotSpot(16, 16);
+        return set;
+    }
+
+    CPlane m_source, m_turned, m_scratch;
+    std::unique_ptr<SpriteSet> m_reference;
+};
+
+// Two ring attacks stand at once and drive the same parts, whose chain cells they share: a part's
+// chains are turned whenever an attack's chain direction for it changes, the under-chains at once and
+// the over-chains before they are drawn, so after every frame each part's twelve cells hold its ring's
+// cells turned as the last attack that turned them asked, even in the frames where both did.
+TEST_F(Vt130Test, TwoRingAttacksLeaveEachPartsChainCellsAsTheLastTurnAsked) {
+    UseParams(
+        {{P_MINIONS, 0}, {P_A16_RINGS, 5000}, {P_RING_SPIN, 30}, {P_RING_SPIN_RANGE, 40}, {P_RING_DRIFT, 0}});
+    ChainCells chains;
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    CAttack16* first = StartRings(*boss);
+    ASSERT_GE(PlayToRingStage(*first), 0);
+    CAttack16* second = StartRings(*boss);
+    ASSERT_GE(PlayToRingStage(*second), 0);
+    // The two in the order they move.
+    std::vector<const CAttack16*> attacks;
+    for (m_list.Begin(ATTACK_LAYER); !m_list.IsEnd(); m_list.Next()) {
+        if (auto* rings = dynamic_cast<const CAttack16*>(m_list.GetCurrent())) {
+            attacks.push_back(rings);
+        }
+    }
+    ASSERT_EQ(attacks.size(), 2u);
+    struct Turn {
+        int ring = -1;
+        int32_t angle = 0;
+    };
+    Turn last[PART_COUNT];
+    int both = 0;
+    for (int f = 0; f < 200 && !HasFailure(); ++f) {
+        int32_t dirs[2][PART_COUNT];
+        for (int a = 0; a < 2; ++a) {
+            std::copy(std::begin(attacks[a]->m_chainDirs), std::end(attacks[a]->m_chainDirs), dirs[a]);
+        }
+        Frame();
+        ASSERT_EQ(first->m_stage, RING_STAGE);
+        ASSERT_EQ(second->m_stage, RING_STAGE);
+        for (int i = 0; i < PART_COUNT; ++i) {
+            int turned = 0;
+            for (int a = 0; a < 2; ++a) {
+                if (attacks[a]->m_chainDirs[i] != dirs[a][i]) {
+                    last[i] = Turn{i / 3, WrapAngle(attacks[a]->m_partAngle[i] + 0x155) & 0xFE0};
+                    ++turned;
+                }
+            }
+            both += turned == 2;
+            if (last[i].ring < 0) {
+                continue;
+            }
+            for (int k = 0; k < 12; ++k) {
+                ASSERT_TRUE(chains.Holds(12 * i + k, 12 * last[i].ring + k, last[i].angle))
+                    << "frame " << f << ", part " << i << ", cell " << k;
+            }
+        }
+    }
+    EXPECT_GT(both, 20); // frames where both attacks turned one part's chains
 }
 
 // In the ring stage the rings drift along their headings by their drift speed (backward below 0, not at
