@@ -128,15 +128,15 @@ BENCHMARK(BM_Blt)
     ->Args({64, 75, 1})
     ->Args({64, 150, 0});
 
-// A sprite turned into a cell of a work plane; range(0): the sprite's size. The angle moves on every
-// call, over all four quadrants.
+// A sprite turned into a cell of a work plane; range(0): the sprite's size, range(1): the cell's in
+// percent of it. The angle moves on every call, over all four quadrants.
 void BM_RotateBlt(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
+    const int cell = size * static_cast<int>(state.range(1)) / 100;
     CSurface sprite = RoundSprite(size);
     CSurface work(640, 480);
     const PixelBuffer from{sprite.Data(), sprite.Pitch(), sprite.Width(), sprite.Height()};
     const PixelBuffer to{work.Data(), work.Pitch(), work.Width(), work.Height()};
-    const int cell = size * 3 / 2; // room for the turned sprite
     int angle = 0;
     for (auto _ : state) {
         angle = (angle + 149) & 4095;
@@ -146,7 +146,13 @@ void BM_RotateBlt(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * cell * cell);
 }
-BENCHMARK(BM_RotateBlt)->Arg(32)->Arg(128)->Arg(256);
+BENCHMARK(BM_RotateBlt)
+    ->Args({32, 100})
+    ->Args({32, 150})
+    ->Args({64, 150})
+    ->Args({96, 100})
+    ->Args({128, 150})
+    ->Args({256, 150});
 
 // --- Recorded fights ----------------------------------------------------------------------------------
 

@@ -103,6 +103,67 @@ __attribute__((target("avx2"))) void GatherRun(uint8_t* out, int64_t blocks, int
 }
 #endif
 
+#if TR_BYTE_GATHER
+// Turned copies at most this wide, whole inside their destination and without a mirror, are sampled by
+// TurnSmall: finding the run of a short row costs more than the row.
+constexpr int64_t kSmallWidth = 96;
+
+// Writes width x height pixels at `to` (rows `pitch` bytes apart), pixel (k, j) sampling
+// (x + k·c - j·s, y + k·s + j·c), eight at a time: each sample is tested against the window and gathered
+// when it lies on a row followed by a whole row; one inside on the source's last row is read alone. Every
+// sample of the rectangle, rounded up to whole blocks of eight, must fit in 32 bits.
+__attribute__((target("avx2"))) void TurnSmall(uint8_t* to, int64_t pitch, int width, int height, int32_t x,
+                                               int32_t y, int32_t c, int32_t s, const SourceWindow& w) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(c));
+    const __m256i laneY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s));
+    const __m256i xStep = _mm256_set1_epi32(c * 8), yStep = _mm256_set1_epi32(s * 8);
+    const __m256i rowBytes = _mm256_set1_epi32(w.pitch);
+    // The window's ends moved one out, for strict comparisons (all fit: the window lies in 0..0x7FFF0000).
+    const __m256i left = _mm256_set1_epi32(static_cast<int32_t>(w.left - 1));
+    const __m256i right = _mm256_set1_epi32(static_cast<int32_t>(w.right + 1));
+    const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(w.top - 1));
+    const __m256i bottom = _mm256_set1_epi32(static_cast<int32_t>(w.bottom + 1));
+    const __m256i gatherEnd = _mm256_set1_epi32(static_cast<int32_t>(w.gatherBottom + 1));
+    const __m256i keys = _mm256_set1_epi32(COLOR_KEY);
+    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
+                                              4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    for (int j = 0; j < height; ++j, to += pitch) {
+        const int32_t rowX = x - j * s, rowY = y + j * c;
+        __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(rowX), laneX);
+        __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(rowY), laneY);
+        for (int k = 0; k < width; k += 8) {
+            const __m256i inX = _mm256_and_si256(_mm256_cmpgt_epi32(xs, left), _mm256_cmpgt_epi32(right, xs));
+            const __m256i inY = _mm256_and_si256(_mm256_cmpgt_epi32(ys, top), _mm256_cmpgt_epi32(bottom, ys));
+            const __m256i inside = _mm256_and_si256(inX, inY);
+            const __m256i gathered = _mm256_and_si256(inside, _mm256_cmpgt_epi32(gatherEnd, ys));
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, 16), rowBytes),
+                                                _mm256_srai_epi32(xs, 16));
+            const __m256i words =
+                _mm256_mask_i32gather_epi32(keys, reinterpret_cast<const int*>(w.bits), at, gathered, 1);
+            const __m256i picked = _mm256_shuffle_epi8(words, lowBytes);
+            uint8_t block[8];
+            _mm_storel_epi64(
+                reinterpret_cast<__m128i*>(block),
+                _mm_unpacklo_epi32(_mm256_castsi256_si128(picked), _mm256_extracti128_si256(picked, 1)));
+            int alone = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(gathered, inside)));
+            for (; alone != 0; alone &= alone - 1) {
+                const int lane = __builtin_ctz(static_cast<unsigned>(alone));
+                const int32_t lx = rowX + (k + lane) * c, ly = rowY + (k + lane) * s;
+                block[lane] = w.bits[gaRotateRowOffset[ly >> 16] + static_cast<uint32_t>(lx >> 16)];
+            }
+            if (width - k >= 8) {
+                std::memcpy(to + k, block, 8);
+            } else {
+                std::memcpy(to + k, block, static_cast<size_t>(width - k));
+            }
+            xs = _mm256_add_epi32(xs, xStep);
+            ys = _mm256_add_epi32(ys, yStep);
+        }
+    }
+}
+#endif
+
 // Writes n pixels of one destination row; pixel k samples (sx + k·c, sy + k·s). The sample moves
 // monotonically in both coordinates, so the pixels whose sample lies inside the source are one run: it is
 // found first, sampled without a test, and the pixels before and after it get the colour key.
@@ -202,6 +263,30 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
     const Span mirror =
         mirrorRect ? Cut(whole, Span{mirrorRect->right - static_cast<int64_t>(dst.width), mirrorRect->right})
                    : Span{};
+#if TR_BYTE_GATHER
+    if (gatherBottom >= 0 && width <= kSmallWidth && !mirrorRect && dstRect.left >= 0 && dstRect.top >= 0 &&
+        dstRect.right <= dst.width && dstRect.bottom <= dst.height) {
+        const int64_t dx = static_cast<int64_t>(dstRect.left) - dstCentre.x;
+        const int64_t dy = static_cast<int64_t>(dstRect.top) - dstCentre.y;
+        const int64_t sx = (static_cast<int64_t>(srcCentre.x) << 16) + dx * c - dy * s + 0x8000;
+        const int64_t sy = (static_cast<int64_t>(srcCentre.y) << 16) + dx * s + dy * c + 0x8000;
+        // The samples are affine in the pixel's place, so the rectangle's corners bound them.
+        const int64_t lastK = (width + 7) / 8 * 8 - 1, lastJ = height - 1;
+        bool fit = true;
+        for (const int64_t k : {int64_t{0}, lastK}) {
+            for (const int64_t j : {int64_t{0}, lastJ}) {
+                const int64_t x = sx + k * c - j * s, y = sy + k * s + j * c;
+                fit = fit && x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX;
+            }
+        }
+        if (fit) {
+            TurnSmall(dst.bits + static_cast<int64_t>(dstRect.top) * dst.pitch + dstRect.left, dst.pitch,
+                      static_cast<int>(width), static_cast<int>(height), static_cast<int32_t>(sx),
+                      static_cast<int32_t>(sy), static_cast<int32_t>(c), static_cast<int32_t>(s), window);
+            return;
+        }
+    }
+#endif
     thread_local std::vector<uint8_t> line;
     line.resize(static_cast<size_t>(width));
 

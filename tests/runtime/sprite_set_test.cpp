@@ -474,6 +474,32 @@ TEST(RotateBltTest, ASourceThatEndsItsMemoryIsNotReadPastItsLastPixel) {
     }
 }
 
+// Centres a whole 65,536 pixels (or more) from the source: every sample lies far outside it, also where
+// its 16.16 coordinate taken in 32 bits would land inside.
+TEST(RotateBltTest, CentresWhoseSamplesPassThirtyTwoBitsSampleNothing) {
+    Buffer src(30, 24, 0);
+    for (int y = 0; y < src.height; ++y) {
+        for (int x = 0; x < src.width; ++x) {
+            src.At(x, y) = Pattern(x, y);
+        }
+    }
+    const RECT srcRect{0, 0, 30, 24};
+    for (const POINT sc :
+         {POINT{65546, 12}, POINT{12, 65546}, POINT{-65526, 12}, POINT{12, -65526}, POINT{131082, 131082}}) {
+        for (int angle : {0, 1, 700, 2048, 3500}) {
+            SCOPED_TRACE(testing::Message() << sc.x << ", " << sc.y << ", angle " << angle);
+            Buffer dst(40, 40, 77);
+            const POINT dc{20, 20};
+            Renderer::RotateBlt(srcRect, sc, RECT{4, 4, 36, 36}, dc, src.View(), dst.View(), angle);
+            for (int y = 4; y < 36; ++y) {
+                for (int x = 4; x < 36; ++x) {
+                    ASSERT_EQ(dst.At(x, y), Reference(src, srcRect, sc, dc, x, y, angle)) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(RotateBltTest, ADestinationLargerThanItsBufferIsRefused) {
     Buffer src(16, 16, 1), dst(16, 16, 77);
     Renderer::RotateBlt(RECT{0, 0, 16, 16}, POINT{8, 8}, RECT{-4, 0, 16, 8}, POINT{6, 4}, src.View(),
