@@ -194,6 +194,7 @@ CAttack2Pool::Outcome CAttack2Pool::Process(int i, int32_t (&heads)[GRID_CELLS])
 
 bool CAttack2Pool::Meet(int i, int c, int32_t (&heads)[GRID_CELLS]) {
     Drop& d = m_drops[i];
+    const int32_t mergeAge = Param(P_POOL_MERGE_AGE);
     for (int offset : kNeighbours) {
         // Where the chain's link to drop j lives: the cell's head, or the next of the drop before j.
         int32_t* link = &heads[c + offset];
@@ -203,7 +204,7 @@ bool CAttack2Pool::Meet(int i, int c, int32_t (&heads)[GRID_CELLS]) {
             int32_t reach = (Radius(o.size) + Radius(d.size)) << 16;
             const int32_t dx = o.x - d.x;
             const int32_t dy = o.y - d.y;
-            if (o.size == 0 && d.size == 0 && d.age < Param(P_POOL_MERGE_AGE)) {
+            if (o.size == 0 && d.size == 0 && d.age < mergeAge) {
                 reach = 0;
             }
             const bool behind = IsNegative(dx) != IsNegative(d.vx) && IsNegative(dy) != IsNegative(d.vy);
