@@ -151,6 +151,8 @@ BENCHMARK(BM_RotateBlt)
     ->Args({32, 150})
     ->Args({64, 150})
     ->Args({96, 100})
+    ->Args({112, 100})
+    ->Args({128, 100})
     ->Args({128, 150})
     ->Args({256, 150});
 

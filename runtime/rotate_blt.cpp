@@ -106,7 +106,7 @@ __attribute__((target("avx2"))) void GatherRun(uint8_t* out, int64_t blocks, int
 #if TR_BYTE_GATHER
 // Turned copies at most this wide, whole inside their destination and without a mirror, are sampled by
 // TurnSmall: finding the run of a short row costs more than the row.
-constexpr int64_t kSmallWidth = 96;
+constexpr int64_t kSmallWidth = 128;
 
 // Writes width x height pixels at `to` (rows `pitch` bytes apart), pixel (k, j) sampling
 // (x + k·c - j·s, y + k·s + j·c), eight at a time: each sample is tested against the window and gathered
