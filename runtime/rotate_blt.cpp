@@ -162,6 +162,36 @@ __attribute__((target("avx2"))) void TurnSmall(uint8_t* to, int64_t pitch, int w
         }
     }
 }
+
+// TurnSmall of the picture when it may: the source can be gathered, the picture is narrow enough and whole
+// inside its destination, and its samples fit in 32 bits. False when it may not.
+bool TurnSmallIfItFits(POINT srcCentre, const RECT& dstRect, POINT dstCentre, const PixelBuffer& dst,
+                       int64_t c, int64_t s, const SourceWindow& window) {
+    const int64_t width = static_cast<int64_t>(dstRect.right) - dstRect.left;
+    const int64_t height = static_cast<int64_t>(dstRect.bottom) - dstRect.top;
+    if (window.gatherBottom < 0 || width > kSmallWidth || dstRect.left < 0 || dstRect.top < 0 ||
+        dstRect.right > dst.width || dstRect.bottom > dst.height) {
+        return false;
+    }
+    const int64_t dx = static_cast<int64_t>(dstRect.left) - dstCentre.x;
+    const int64_t dy = static_cast<int64_t>(dstRect.top) - dstCentre.y;
+    const int64_t sx = (static_cast<int64_t>(srcCentre.x) << 16) + dx * c - dy * s + 0x8000;
+    const int64_t sy = (static_cast<int64_t>(srcCentre.y) << 16) + dx * s + dy * c + 0x8000;
+    // The samples are affine in the pixel's place, so the rectangle's corners bound them.
+    const int64_t lastK = (width + 7) / 8 * 8 - 1, lastJ = height - 1;
+    for (const int64_t k : {int64_t{0}, lastK}) {
+        for (const int64_t j : {int64_t{0}, lastJ}) {
+            const int64_t x = sx + k * c - j * s, y = sy + k * s + j * c;
+            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) {
+                return false;
+            }
+        }
+    }
+    TurnSmall(dst.bits + static_cast<int64_t>(dstRect.top) * dst.pitch + dstRect.left, dst.pitch,
+              static_cast<int>(width), static_cast<int>(height), static_cast<int32_t>(sx),
+              static_cast<int32_t>(sy), static_cast<int32_t>(c), static_cast<int32_t>(s), window);
+    return true;
+}
 #endif
 
 // Writes n pixels of one destination row; pixel k samples (sx + k·c, sy + k·s). The sample moves
@@ -264,27 +294,8 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
         mirrorRect ? Cut(whole, Span{mirrorRect->right - static_cast<int64_t>(dst.width), mirrorRect->right})
                    : Span{};
 #if TR_BYTE_GATHER
-    if (gatherBottom >= 0 && width <= kSmallWidth && !mirrorRect && dstRect.left >= 0 && dstRect.top >= 0 &&
-        dstRect.right <= dst.width && dstRect.bottom <= dst.height) {
-        const int64_t dx = static_cast<int64_t>(dstRect.left) - dstCentre.x;
-        const int64_t dy = static_cast<int64_t>(dstRect.top) - dstCentre.y;
-        const int64_t sx = (static_cast<int64_t>(srcCentre.x) << 16) + dx * c - dy * s + 0x8000;
-        const int64_t sy = (static_cast<int64_t>(srcCentre.y) << 16) + dx * s + dy * c + 0x8000;
-        // The samples are affine in the pixel's place, so the rectangle's corners bound them.
-        const int64_t lastK = (width + 7) / 8 * 8 - 1, lastJ = height - 1;
-        bool fit = true;
-        for (const int64_t k : {int64_t{0}, lastK}) {
-            for (const int64_t j : {int64_t{0}, lastJ}) {
-                const int64_t x = sx + k * c - j * s, y = sy + k * s + j * c;
-                fit = fit && x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX;
-            }
-        }
-        if (fit) {
-            TurnSmall(dst.bits + static_cast<int64_t>(dstRect.top) * dst.pitch + dstRect.left, dst.pitch,
-                      static_cast<int>(width), static_cast<int>(height), static_cast<int32_t>(sx),
-                      static_cast<int32_t>(sy), static_cast<int32_t>(c), static_cast<int32_t>(s), window);
-            return;
-        }
+    if (!mirrorRect && TurnSmallIfItFits(srcCentre, dstRect, dstCentre, dst, c, s, window)) {
+        return;
     }
 #endif
     thread_local std::vector<uint8_t> line;
