@@ -36,6 +36,8 @@ struct GunKind {
 class CGun : public CTask {
 public:
     ~CGun() override;
+    CGun(const CGun&) = delete; // a copy would count as no arm's gun, yet uncount one when it goes
+    CGun& operator=(const CGun&) = delete;
     void Draw() override {}
     // The guns of arms that stand (the boss starts none while ARM_GUNS_MOST do).
     static int32_t ArmGunsStanding() { return sArmGuns; }

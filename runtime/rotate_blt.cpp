@@ -25,6 +25,16 @@ struct SourceWindow {
     int64_t gatherBottom;
 };
 
+// The 16.16 source sample of the destination pixel (dx, dy) from the destination's centre, which turns
+// about the source's centre with the cosine c and sine s: the nearest source pixel is its whole part.
+struct Sample {
+    int64_t x, y;
+};
+Sample SampleOf(POINT srcCentre, int64_t dx, int64_t dy, int64_t c, int64_t s) {
+    return Sample{(static_cast<int64_t>(srcCentre.x) << 16) + dx * c - dy * s + 0x8000,
+                  (static_cast<int64_t>(srcCentre.y) << 16) + dx * s + dy * c + 0x8000};
+}
+
 void RebuildRowTable(int pitch) {
     if (gaRotateRowOffset[1] - gaRotateRowOffset[0] == static_cast<uint32_t>(pitch)) {
         return;
@@ -84,6 +94,12 @@ void Narrow(int64_t p, int64_t d, int64_t low, int64_t high, int64_t& lo, int64_
 }
 
 #if TR_BYTE_GATHER
+// The byte offsets of eight 16.16 samples in a buffer of rows `rowBytes` apart.
+__attribute__((target("avx2"))) inline __m256i OffsetsOf(__m256i xs, __m256i ys, __m256i rowBytes) {
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, 16), rowBytes),
+                            _mm256_srai_epi32(xs, 16));
+}
+
 // Writes blocks·8 samples, sample k at (x + k·c, y + k·s), every one inside the source on a row followed
 // by a whole row, so that the four bytes each gather reads stay in the buffer.
 __attribute__((target("avx2"))) void GatherRun(uint8_t* out, int64_t blocks, int32_t x, int32_t y, int32_t c,
@@ -94,8 +110,7 @@ __attribute__((target("avx2"))) void GatherRun(uint8_t* out, int64_t blocks, int
     const __m256i xStep = _mm256_set1_epi32(c * 8), yStep = _mm256_set1_epi32(s * 8);
     const __m256i rowBytes = _mm256_set1_epi32(pitch);
     for (int64_t b = 0; b < blocks; ++b, out += 8) {
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, 16), rowBytes),
-                                            _mm256_srai_epi32(xs, 16));
+        const __m256i at = OffsetsOf(xs, ys, rowBytes);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), GatherBytes8(bits, at));
         xs = _mm256_add_epi32(xs, xStep);
         ys = _mm256_add_epi32(ys, yStep);
@@ -126,8 +141,6 @@ __attribute__((target("avx2"))) void TurnSmall(uint8_t* to, int64_t pitch, int w
     const __m256i bottom = _mm256_set1_epi32(static_cast<int32_t>(w.bottom + 1));
     const __m256i gatherEnd = _mm256_set1_epi32(static_cast<int32_t>(w.gatherBottom + 1));
     const __m256i keys = _mm256_set1_epi32(COLOR_KEY);
-    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
-                                              4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     for (int j = 0; j < height; ++j, to += pitch) {
         const int32_t rowX = x - j * s, rowY = y + j * c;
         __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(rowX), laneX);
@@ -137,15 +150,10 @@ __attribute__((target("avx2"))) void TurnSmall(uint8_t* to, int64_t pitch, int w
             const __m256i inY = _mm256_and_si256(_mm256_cmpgt_epi32(ys, top), _mm256_cmpgt_epi32(bottom, ys));
             const __m256i inside = _mm256_and_si256(inX, inY);
             const __m256i gathered = _mm256_and_si256(inside, _mm256_cmpgt_epi32(gatherEnd, ys));
-            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, 16), rowBytes),
-                                                _mm256_srai_epi32(xs, 16));
-            const __m256i words =
-                _mm256_mask_i32gather_epi32(keys, reinterpret_cast<const int*>(w.bits), at, gathered, 1);
-            const __m256i picked = _mm256_shuffle_epi8(words, lowBytes);
+            const __m256i at = OffsetsOf(xs, ys, rowBytes);
             uint8_t block[8];
-            _mm_storel_epi64(
-                reinterpret_cast<__m128i*>(block),
-                _mm_unpacklo_epi32(_mm256_castsi256_si128(picked), _mm256_extracti128_si256(picked, 1)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(block),
+                             GatherBytes8Where(w.bits, at, gathered, keys));
             int alone = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(gathered, inside)));
             for (; alone != 0; alone &= alone - 1) {
                 const int lane = __builtin_ctz(static_cast<unsigned>(alone));
@@ -175,8 +183,7 @@ bool TurnSmallIfItFits(POINT srcCentre, const RECT& dstRect, POINT dstCentre, co
     }
     const int64_t dx = static_cast<int64_t>(dstRect.left) - dstCentre.x;
     const int64_t dy = static_cast<int64_t>(dstRect.top) - dstCentre.y;
-    const int64_t sx = (static_cast<int64_t>(srcCentre.x) << 16) + dx * c - dy * s + 0x8000;
-    const int64_t sy = (static_cast<int64_t>(srcCentre.y) << 16) + dx * s + dy * c + 0x8000;
+    const auto [sx, sy] = SampleOf(srcCentre, dx, dy, c, s);
     // The samples are affine in the pixel's place, so the rectangle's corners bound them.
     const int64_t lastK = (width + 7) / 8 * 8 - 1, lastJ = height - 1;
     for (const int64_t k : {int64_t{0}, lastK}) {
@@ -312,8 +319,7 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
         }
         const int64_t dx = dstRect.left + need.lo - dstCentre.x;
         const int64_t dy = yPicture - dstCentre.y;
-        const int64_t sx = (static_cast<int64_t>(srcCentre.x) << 16) + dx * c - dy * s + 0x8000;
-        const int64_t sy = (static_cast<int64_t>(srcCentre.y) << 16) + dx * s + dy * c + 0x8000;
+        const auto [sx, sy] = SampleOf(srcCentre, dx, dy, c, s);
         RotateRow(line.data(), static_cast<int>(need.hi - need.lo), sx, sy, c, s, window);
 
         if (!p.Empty()) {
