@@ -31,8 +31,9 @@
 // time of the thread), "unpainted N most-sprite-cost C" (the sprites the play's sprite budget left
 // unpainted, the most of the budget a frame spent), "ceiling-ends N" (the attacks the boss's attack ceiling
 // freed it from, each of which may still stand), "most-tasks N at F" (the most tasks that stood after a
-// frame, first reached at frame F: late in a long fight, a pile that may not stop growing) and one line
-// "error: ..." per logged message (the unit's refusals of values among them).
+// frame, first reached at frame F: late in a long fight, a pile that may not stop growing), one line
+// "bound NAME refused N peak P" for each bound on a frame's work that the fight asked anything of (what it
+// refused, the most it was asked to hold) and one line "error: ..." per logged message (the unit's refusals of values among them).
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "bosses/boss_frame.h"
+#include "bosses/work_bound.h"
 #include "play/boss_wander.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
@@ -104,6 +106,7 @@ int RunFight(const std::string& dataDir, const FightOptions& fight, int64_t fram
     double worst = 0;
     int64_t worstFrame = 0;
     const uint32_t ceilingEnds = BossCeilingEnds();
+    CWorkBound::ClearAll();
     const int64_t played = unitFight.Fight(block, frames, [&](int64_t frame, double ms) {
         if (ms > worst) {
             worst = ms;
@@ -118,6 +121,12 @@ int RunFight(const std::string& dataDir, const FightOptions& fight, int64_t fram
                 unitFight.MostSpriteCost());
     std::printf("ceiling-ends %u\n", BossCeilingEnds() - ceilingEnds);
     std::printf("most-tasks %u at %" PRId64 "\n", unitFight.MostTasks(), unitFight.MostTasksFrame());
+    for (const CWorkBound* bound : CWorkBound::All()) {
+        if (bound->Peak() > 0 || bound->Refused() > 0) {
+            std::printf("bound %s refused %" PRId64 " peak %" PRId64 "\n", bound->Name(), bound->Refused(),
+                        bound->Peak());
+        }
+    }
     for (const std::string& line : unitFight.Log()) {
         std::printf("error: %s\n", line.c_str());
     }
