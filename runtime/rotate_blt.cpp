@@ -277,8 +277,10 @@ void Rotate(const RECT& srcRect, POINT srcCentre, const RECT& dstRect, const REC
     int64_t gatherBottom = -1;
 #if TR_BYTE_GATHER
     static const bool hasGather = HasByteGather();
-    // Samples below 2^31 and byte offsets of at most 480 rows below 2^31.
-    if (hasGather && inside.right < 0x8000 && src.pitch > 0 && src.pitch <= 0x400000) {
+    // Samples below 2^31 and byte offsets of at most 480 rows below 2^31. The four bytes read from a row's
+    // last pixel end at most three bytes past it, inside the whole row after it only where rows are at
+    // least three bytes apart.
+    if (hasGather && inside.right < 0x8000 && src.pitch >= 3 && src.pitch <= 0x400000) {
         gatherBottom = (static_cast<int64_t>(std::min(inside.bottom, src.height - 1)) << 16) - 1;
     }
 #endif

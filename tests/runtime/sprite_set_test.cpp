@@ -444,9 +444,10 @@ private:
 };
 
 // A source whose last row ends its memory, turned at every angle with its last pixels sampled: nothing
-// past it is read (a fault ends the test) and every pixel is still the nearest one.
+// past it is read (a fault ends the test) and every pixel is still the nearest one. Rows of one to three
+// bytes are narrower than the four bytes a gather reads.
 TEST(RotateBltTest, ASourceThatEndsItsMemoryIsNotReadPastItsLastPixel) {
-    for (int width : {8, 13, 40}) {
+    for (int width : {1, 2, 3, 8, 13, 40}) {
         const int height = 24;
         GuardedBytes memory(static_cast<size_t>(width) * height);
         Buffer src(width, height, 0);
@@ -460,14 +461,19 @@ TEST(RotateBltTest, ASourceThatEndsItsMemoryIsNotReadPastItsLastPixel) {
         const RECT srcRect{0, 0, width, height};
         // The centre on the last pixel: the rows through the middle of the destination sample the last row.
         const POINT sc{width - 1, height - 1};
-        for (int angle = 0; angle < 4096 && !HasFailure(); angle += 7) {
-            SCOPED_TRACE(testing::Message() << "width " << width << ", angle " << angle);
-            Buffer dst(96, 96, 77);
-            const POINT dc{48, 48};
-            Renderer::RotateBlt(srcRect, sc, RECT{0, 0, 96, 96}, dc, from, dst.View(), angle);
-            for (int y = 0; y < 96; ++y) {
-                for (int x = 0; x < 96; ++x) {
-                    ASSERT_EQ(dst.At(x, y), Reference(src, srcRect, sc, dc, x, y, angle)) << x << ", " << y;
+        // A small destination is turned pixel by pixel, a large one row by row.
+        for (int size : {96, 160}) {
+            for (int angle = 0; angle < 4096 && !HasFailure(); angle += 7) {
+                SCOPED_TRACE(testing::Message()
+                             << "width " << width << ", into " << size << ", angle " << angle);
+                Buffer dst(size, size, 77);
+                const POINT dc{size / 2, size / 2};
+                Renderer::RotateBlt(srcRect, sc, RECT{0, 0, size, size}, dc, from, dst.View(), angle);
+                for (int y = 0; y < size; ++y) {
+                    for (int x = 0; x < size; ++x) {
+                        ASSERT_EQ(dst.At(x, y), Reference(src, srcRect, sc, dc, x, y, angle))
+                            << x << ", " << y;
+                    }
                 }
             }
         }
