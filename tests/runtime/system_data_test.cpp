@@ -843,6 +843,18 @@ TEST_F(SystemDataTest, ALinkedFileIsSavedThroughItsLinkWhichStays) {
     EXPECT_EQ(std::distance(fs::directory_iterator("synced"), fs::directory_iterator()), 1);
 }
 
+TEST_F(SystemDataTest, ASaveThroughALinkThatLeadsNowhereNamesTheFolderItLeadsTo) {
+    fs::create_symlink("gone/VLT.ini", "VLT.ini");
+    LoadSystemData();
+    EXPECT_TRUE(m_log.empty()) << "a file that is not there is not said";
+    SaveSystemData();
+    EXPECT_EQ(m_log, std::vector<std::string>{"system data write error: VLT.ini cannot be saved in " +
+                                              (fs::current_path() / "gone").string() +
+                                              ": No such file or directory"});
+    EXPECT_TRUE(fs::is_symlink("VLT.ini"));
+    EXPECT_FALSE(fs::exists("gone"));
+}
+
 TEST_F(SystemDataTest, AFileCutInsideItsAttackBitsKeepsWhatComesBeforeAndIsKeptAsItWas) {
     for (const size_t size : {17221u, 17224u, 17239u}) {
         SCOPED_TRACE(size);
