@@ -159,11 +159,34 @@ bool SavedFile(const std::string& path, std::string& file) {
     return true;
 }
 
+// Links followed before a chain is taken for a loop, as the system does.
+constexpr int kMostLinks = 40;
+
+// Where a save through the symbolic link at path puts its file, in full: the end of its chain of links, each
+// link's target read from that link's own folder, also where the chain leads nowhere.
+std::filesystem::path LinkedPlace(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file = fs::absolute(path, ec);
+    for (int links = 0; !ec && links < kMostLinks && fs::is_symlink(file, ec); ++links) {
+        const fs::path target = fs::read_symlink(file, ec);
+        if (!ec) {
+            file = target.is_absolute() ? target : file.parent_path() / target;
+        }
+    }
+    std::error_code resolve;
+    const fs::path resolved = fs::weakly_canonical(file, resolve);
+    return resolve ? file.lexically_normal() : resolved;
+}
+
 } // namespace
 
 ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size) {
     std::string file;
     if (!SavedFile(path, file)) {
+        return ReplaceResult::CannotCreate;
+    }
+    if (!MayReplace(file)) {
         return ReplaceResult::CannotCreate;
     }
     struct stat old {};
@@ -209,10 +232,19 @@ ReplaceResult WriteNewFile(const std::function<std::string(int)>& nameFor, int t
     return ReplaceResult::WriteFailed;
 }
 
+bool MayReplace(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    // A folder is not replaced either way; its save fails with a reason of its own.
+    return S_ISDIR(info.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 std::string SaveFailure(const std::string& path, int error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path file = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : fs::absolute(path, ec);
+    const fs::path file = fs::is_symlink(path, ec) ? LinkedPlace(path) : fs::absolute(path, ec);
     const fs::path folder = ec ? fs::path(path).parent_path() : file.parent_path();
     std::string line = path;
     line.append(" cannot be saved in ").append(folder.empty() ? "." : folder.string());

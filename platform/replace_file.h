@@ -3,9 +3,11 @@
 // rename. So a failed write, a killed program or a power cut leaves the old file or the new one, never a
 // mix. A temporary file that a killed save leaves behind is removed at the next start.
 //
-// A file that is replaced keeps its permission bits. A name that is a symbolic link keeps the link: the
-// file it leads to is replaced in its own folder (the temporary beside it); a link that leads nowhere is
-// not followed and nothing is saved.
+// A file that is replaced keeps its permission bits. A file that this user may not write (its mode, or a
+// file of another user's) is never replaced, even where its folder could take the new one: it is kept and
+// nothing is saved. A name that is a symbolic link keeps the link: the file it leads to is replaced in its
+// own folder (the temporary beside it), under the same rule; a link that leads nowhere is not followed and
+// nothing is saved.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +19,7 @@ namespace platform {
 
 enum class ReplaceResult {
     Written,      // the file now holds the new contents
-    CannotCreate, // no temporary file could be made; nothing changed
+    CannotCreate, // the file in place may not be written, or no temporary file could be made; nothing changed
     WriteFailed,  // writing, flushing or renaming failed; the old file (if any) is unchanged
 };
 
@@ -31,8 +33,13 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, size_t size
 ReplaceResult WriteNewFile(const std::function<std::string(int)>& nameFor, int tries, const void* data,
                            size_t size, std::string* written);
 
-// The log's line for a save of path that could not be made: the file, the folder that it was to be saved in
-// (for a symbolic link the folder of the file it leads to) and the reason, errno's error.
+// Whether this user may write the file at path (for a link, the file it leads to), as its effective user
+// and groups: true when there is no such file. On false errno tells why.
+bool MayReplace(const std::string& path);
+
+// The log's line for a save of path that could not be made: the file, the folder that it was to be saved in,
+// in full (for a symbolic link the folder of the file it leads to, or would lead to when it leads nowhere)
+// and the reason, errno's error.
 std::string SaveFailure(const std::string& path, int error);
 
 // The temporary file of a save of "NAME" is "NAME.tmp-" and six letters or digits.

@@ -1,9 +1,11 @@
 // The replay file: the 168-byte header, then the whole input log packed with the archives' LZSS codec. The
 // CRC-16 runs over the header (its CRC field zero) and then the packed bytes; a load checks it and logs a
 // mismatch, but plays the file all the same.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/error_log.h"
@@ -43,16 +45,18 @@ int ReplayData::Save(const char* path) {
     h.mCrc = Crc16(0, file.data(), file.size());
     EncodeReplayHeader(h, file.data());
 
-    switch (platform::ReplaceFile(path, file.data(), file.size())) {
+    const platform::ReplaceResult result = platform::ReplaceFile(path, file.data(), file.size());
+    const int error = errno;
+    switch (result) {
     case platform::ReplaceResult::Written:
         return OK;
     case platform::ReplaceResult::CannotCreate:
-        CErrorLog::Out("ReplayData::Save ファイルが開けない");
+        CErrorLog::Out("ReplayData::Save ファイルが開けない: " + platform::SaveFailure(path, error));
         return WRITE_FAILED;
     case platform::ReplaceResult::WriteFailed:
         break;
     }
-    CErrorLog::Out("ReplayData::Save 構造体書き込みに失敗");
+    CErrorLog::Out("ReplayData::Save 構造体書き込みに失敗: " + platform::SaveFailure(path, error));
     return WRITE_FAILED;
 }
 

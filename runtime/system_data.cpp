@@ -17,6 +17,7 @@
 #include "platform/replace_file.h"
 #include "platform/timer.h"
 #include "runtime/common_sprites.h"
+#include "runtime/snapshot.h"
 #include "runtime/unfinished_saves.h"
 
 SystemData vlt::mSystemData;
@@ -224,49 +225,104 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Set while the file in place is kept as it is (it could not be opened, or a bad one could not be moved
-// aside): the save does not write the defaults over what the player has in it.
+// Set while the file in place is kept as it is (it could not be opened or written, or a bad one could not
+// be moved aside): the save does not write over what the player has in it.
 bool gFileKept = false;
+// Where the save writes: the file's own name, or, once a damaged file that a link leads to was moved aside,
+// the place of that file, so that the link stays and leads to the new one.
+std::string gSavedPath = SYSTEM_DATA_FILE;
 
 // The file is left where it is for this run, and the player is told that nothing will be saved.
-void KeepSystemFile(const char* why) {
+void KeepSystemFile(const std::string& why) {
     gFileKept = true;
-    CErrorLog::OutF("%s %s: 今回は設定とランキングを保存しない", SYSTEM_DATA_FILE, why);
+    CErrorLog::OutF("%s %s: 今回は設定とランキングを保存しない", SYSTEM_DATA_FILE, why.c_str());
+}
+
+// Why the file in place may not be written over by the player, or empty when it may.
+std::string WhyNotWritable() {
+    if (platform::MayReplace(SYSTEM_DATA_FILE)) {
+        return {};
+    }
+    return std::string("に書き込めない (") + std::strerror(errno) + ")";
+}
+
+// Moves a file that cannot be used out of the way under a name of its own; a symbolic link stays, and the
+// file it leads to is moved in its own folder, and the save goes there. Says what was moved where; false
+// when nothing was moved.
+bool SetAsideSystemFile() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(SYSTEM_DATA_FILE, ec)) {
+        return false;
+    }
+    if (!fs::is_symlink(SYSTEM_DATA_FILE, ec)) {
+        const std::string kept = platform::SetAside(SYSTEM_DATA_FILE, ".bad");
+        if (!kept.empty()) {
+            CErrorLog::OutF("読めない %s を %s として残した", SYSTEM_DATA_FILE, kept.c_str());
+        }
+        return !kept.empty();
+    }
+    const std::string target = fs::canonical(SYSTEM_DATA_FILE, ec).string();
+    const std::string kept = ec ? "" : platform::SetAside(target, ".bad");
+    if (kept.empty()) {
+        return false;
+    }
+    gSavedPath = target;
+    CErrorLog::OutF("読めない %s (%s へのリンク) を %s として残した", SYSTEM_DATA_FILE, target.c_str(),
+                    kept.c_str());
+    return true;
 }
 
 // A file that could not be used: logged and moved aside under a name of its own, so that nothing of it is
-// lost, and the defaults take over. One that cannot be moved stays in place and is not written over.
+// lost, and the defaults take over. One that cannot be moved, or that the player may not write, stays in
+// place and is not written over.
 void RejectSystemFile() {
     CErrorLog::Out("system data read error");
     ResetSystemData();
-    std::error_code ec;
-    const std::string kept = std::filesystem::is_regular_file(SYSTEM_DATA_FILE, ec)
-                                 ? platform::SetAside(SYSTEM_DATA_FILE, ".bad")
-                                 : "";
-    if (kept.empty()) {
+    const std::string notWritable = WhyNotWritable();
+    if (!notWritable.empty()) {
+        KeepSystemFile(notWritable);
+    } else if (!SetAsideSystemFile()) {
         KeepSystemFile("を移せない");
-        return;
     }
-    CErrorLog::OutF("読めない %s を %s として残した", SYSTEM_DATA_FILE, kept.c_str());
 }
 
-// A data folder that cannot be written keeps nothing of this run (settings, rankings, play time, replays):
-// the player is told at the start, before playing, not after.
-void CheckDataFolder() {
-    if (::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0) {
-        return;
+// Says that a folder that the game saves in cannot be written, and what of this run will not be saved.
+// False when it can be written, or is not there (it is made when it is needed).
+bool SayUnwritableFolder(const char* what, const char* folder, const char* lost) {
+    // "folder/." is a folder's own entry: a file of that name answers that it is not a folder.
+    const bool here = std::strcmp(folder, ".") == 0;
+    if (::faccessat(AT_FDCWD, here ? folder : (std::string(folder) + "/.").c_str(), W_OK, AT_EACCESS) == 0 ||
+        (!here && errno == ENOENT)) {
+        return false;
     }
     const int error = errno;
     std::error_code ec;
-    const std::string folder = std::filesystem::current_path(ec).string();
-    CErrorLog::OutF("the data folder %s cannot be written (%s): nothing of this run will be saved",
-                    ec ? "." : folder.c_str(), std::strerror(error));
+    std::filesystem::path path = std::filesystem::current_path(ec);
+    if (!here) {
+        path /= folder;
+    }
+    CErrorLog::OutF("the %s folder %s cannot be written (%s): %s", what, ec ? folder : path.c_str(),
+                    std::strerror(error), lost);
+    return true;
+}
+
+// A data folder that cannot be written keeps nothing of this run (settings, rankings, play time, replays):
+// the player is told at the start, before playing, not after. In one that can, a replay or screenshot
+// folder that cannot be written is said the same way.
+void CheckDataFolder() {
+    if (SayUnwritableFolder("data", ".", "nothing of this run will be saved")) {
+        return;
+    }
+    SayUnwritableFolder("replay", REPLAY_FOLDER, "no replay will be saved");
+    SayUnwritableFolder("screenshot", SNAP_FOLDER, "no screenshot will be saved");
 }
 
 } // namespace
 
 void ResetSystemData() {
     gFileKept = false;
+    gSavedPath = SYSTEM_DATA_FILE;
     SystemData& d = vlt::mSystemData;
     d = SystemData{};
     std::memcpy(d.mTag, TAG_LOWER, sizeof TAG_LOWER);
@@ -288,14 +344,15 @@ void ResetSystemData() {
 }
 
 void LoadSystemData() {
-    CheckDataFolder();
     std::error_code ec;
     std::filesystem::create_directories(DEMO_FOLDER, ec);
+    CheckDataFolder();
     // What saves killed half way left behind: beside this file, the replays and the screenshots.
     RemoveUnfinishedSaves();
     vlt::mPlayStart = timeGetTime();
 
     gFileKept = false;
+    gSavedPath = SYSTEM_DATA_FILE;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(SYSTEM_DATA_FILE, "rb"));
     if (!file) {
         // Missing: the defaults, nothing logged. Not ours to read (its permissions, say): the defaults too,
@@ -303,7 +360,7 @@ void LoadSystemData() {
         const int error = errno;
         ResetSystemData();
         if (error != ENOENT) {
-            KeepSystemFile((std::string("が開けない (") + std::strerror(error) + ")").c_str());
+            KeepSystemFile(std::string("が開けない (") + std::strerror(error) + ")");
         }
         return;
     }
@@ -317,13 +374,27 @@ void LoadSystemData() {
         return;
     }
     DecodeSystemData(bytes.get());
+    vlt::mAttackBits = AttackBits{};
     if (got == static_cast<size_t>(SYSTEM_FILE_BYTES)) {
         DecodeAttackBits(bytes.get());
-    } else {
-        vlt::mAttackBits = AttackBits{};
     }
     ClampSettings();
     vlt::mSystemData.mStartCredits = std::max(vlt::mSystemData.mStartCredits, START_CREDITS_LEAST);
+
+    const std::string notWritable = WhyNotWritable();
+    if (!notWritable.empty()) {
+        KeepSystemFile(notWritable);
+    } else if (got > static_cast<size_t>(SYSTEM_DATA_BYTES) && got < static_cast<size_t>(SYSTEM_FILE_BYTES)) {
+        // Cut inside the attack bits: what comes before them is whole and stays in play, the attack bits
+        // start again from none, and the file as it was is kept beside under a name of its own. One that
+        // cannot be moved is not written over, so that nothing of it is lost.
+        CErrorLog::OutF("%s is damaged: %zu bytes, its attack records cut short; its settings and rankings "
+                        "are kept, its attack records start again",
+                        SYSTEM_DATA_FILE, got);
+        if (!SetAsideSystemFile()) {
+            KeepSystemFile("を移せない");
+        }
+    }
 }
 
 void SaveSystemData() {
@@ -333,10 +404,10 @@ void SaveSystemData() {
     }
     auto bytes = std::make_unique<uint8_t[]>(SYSTEM_FILE_BYTES);
     Encode(bytes.get());
-    if (platform::ReplaceFile(SYSTEM_DATA_FILE, bytes.get(), SYSTEM_FILE_BYTES) !=
+    if (platform::ReplaceFile(gSavedPath, bytes.get(), SYSTEM_FILE_BYTES) !=
         platform::ReplaceResult::Written) {
         const int error = errno;
-        CErrorLog::Out("system data write error: " + platform::SaveFailure(SYSTEM_DATA_FILE, error));
+        CErrorLog::Out("system data write error: " + platform::SaveFailure(gSavedPath, error));
     }
 }
 

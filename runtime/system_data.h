@@ -104,11 +104,16 @@ extern const AttackGroup gaAttackGroup[16];
 
 // Fills both records with the defaults (and forgets a file that the last load kept in place).
 void ResetSystemData();
-// Start of the program: makes the replay folders, removes the temporary files of the game's saves that
-// never finished, starts the play clock and reads "VLT.ini". The defaults when it is missing; when it
-// cannot be opened (kept as it is, and logged: nothing is saved this run); or when it is short or wrongly
-// tagged (logged and moved aside to "VLT.ini.bad", or "VLT.ini.bad-1" and so on when that is taken, and
-// the new name logged; one that cannot be moved is kept in place like a file that cannot be opened).
+// Start of the program: makes the replay folders, says a data, replay or screenshot folder that cannot be
+// written, removes the temporary files of the game's saves that never finished, starts the play clock and
+// reads "VLT.ini". The defaults when it is missing; when it cannot be opened (kept as it is, and logged:
+// nothing is saved this run); or when it is short or wrongly tagged (logged and moved aside to
+// "VLT.ini.bad", or "VLT.ini.bad-1" and so on when that is taken, and the new name logged; for a symbolic
+// link the file it leads to is moved so in its own folder and the link stays; one that cannot be moved is
+// kept in place like a file that cannot be opened). A file cut inside its attack bits is damaged too: it is
+// logged and moved aside the same way, but what it holds before them stays in play. A file that the player
+// may not write (its mode, or another user's file a link leads to) is read and kept as it is, and logged:
+// nothing is saved over it this run.
 void LoadSystemData();
 // Adds the play time, then writes "VLT.ini"; a failed write keeps the old file, and a file that the load
 // kept in place is not written over.

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/error_log.h"
 #include "runtime/system_data.h"
 
@@ -76,6 +78,11 @@ int ReadWaveHeader(const char* name, platform::WaveFormat* format, uint32_t* for
     };
     if (!name) {
         return fail({});
+    }
+    // Only a plain file is read: a folder opens as one of endless size, and a pipe would wait for a writer.
+    struct stat info {};
+    if (::stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+        return fail(S_ISDIR(info.st_mode) ? "ファイルではなくフォルダ" : "通常のファイルではない");
     }
     File file(name, "rb");
     if (!file.f) {

@@ -17,6 +17,7 @@
 #include "play/replay.h"
 #include "play/route_plan.h"
 #include "runtime/dik.h"
+#include "tests/support/as_player.h"
 #include "tests/support/log_count.h"
 #include "tests/support/menu_session.h"
 #include "tests/support/read_only_folder.h"
@@ -293,6 +294,48 @@ TEST_F(ReplaySaveTest, OverwritingReplacesTheChosenReplay) {
     EXPECT_EQ(ReplayData::Load("replay/NML-TWO.grd"), ReplayData::OK);
     EXPECT_NE(ReplayData::Load("replay/NML-ONE.grd"), ReplayData::OK) << "the other one is untouched";
     EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 2);
+}
+
+TEST_F(ReplaySaveTest, AListedReplayThePlayerMayNotWriteIsRefusedAndKept) {
+    // The player's replay folder, in a folder the player may enter beside the data that the player may
+    // read, with a replay the player made read-only.
+    constexpr fs::perms kEntered = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(".", kEntered);
+    fs::permissions(testing_support::ForgedDataDir(), kEntered);
+    testing_support::GiveToPlayer("replay");
+    WriteJunk("replay/NML-ONE.grd");
+    testing_support::GiveToPlayer("replay/NML-ONE.grd");
+    fs::permissions("replay/NML-ONE.grd",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string said = "ReplayData::Save ファイルが開けない: replay/NML-ONE.grd cannot be saved in " +
+                             fs::current_path().string() + "/replay: Permission denied";
+
+    // Exit codes: 0 refused, said and still on the list; 1 nothing said, or something else; 2 not heard;
+    // 3 the screen was left.
+    const testing_support::PlayerRun run = testing_support::RunAsPlayer(fs::current_path(), [&said] {
+        MenuSession s(ReplaySaveScene);
+        s.WaitForInput();
+        s.Taps({D, D, A}); // "ONE"
+        const double tried = s.Ms() + MENU_BLINK_TIME + 100;
+        while (testsupport::CountMessages(s.log, "ReplayData::Save") == 0 && s.Ms() < tried) {
+            s.Step();
+        }
+        if (s.log.Messages() != std::vector<std::string>{said}) {
+            ::_exit(1);
+        }
+        if (!RefusalHeard(s)) {
+            ::_exit(2);
+        }
+        s.RunUntil(s.Ms() + MENU_BLINK_TIME + 700);
+        ::_exit(s.Current() == MenuScene && MenuSession::Screen<ReplaySave>() != nullptr ? 0 : 3);
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    std::ifstream kept("replay/NML-ONE.grd", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+              "not a replay")
+        << "the replay is kept";
+    EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 1);
 }
 
 TEST_F(ReplaySaveTest, BAlwaysMeansCancel) {

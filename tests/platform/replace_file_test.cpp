@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/as_player.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/work_dir.h"
 
@@ -199,6 +200,13 @@ TEST_F(ReplaceFileTest, ALinkToAFileThatCannotBeWrittenIsKeptAndNothingIsSaved) 
 
 TEST_F(ReplaceFileTest, AFailedSaveSaysWhichFileWhichFolderAndWhy) {
     const fs::path here = fs::current_path();
+    // Links that lead nowhere: the folder named is the one the link leads to, in full, each link read from
+    // its own folder.
+    fs::create_directories("replay");
+    fs::create_symlink("gone/linked.bin", "linked.bin");
+    fs::create_symlink("../gone/NML-A.grd", "replay/NML-A.grd");
+    fs::create_symlink("NML-C.grd", "replay/NML-B.grd");
+    fs::create_symlink("/nowhere/at/all/NML-C.grd", "replay/NML-C.grd");
     const struct {
         const char* path;
         int error;
@@ -210,9 +218,85 @@ TEST_F(ReplaceFileTest, AFailedSaveSaysWhichFileWhichFolderAndWhy) {
         {"replay/../inst.dat", ENOSPC,
          "replay/../inst.dat cannot be saved in " + (here / "replay/..").string() +
              ": No space left on device"},
+        {"linked.bin", ENOENT,
+         "linked.bin cannot be saved in " + (here / "gone").string() + ": No such file or directory"},
+        {"replay/NML-A.grd", ENOENT,
+         "replay/NML-A.grd cannot be saved in " + (here / "gone").string() + ": No such file or directory"},
+        {"replay/NML-B.grd", ENOENT,
+         "replay/NML-B.grd cannot be saved in /nowhere/at/all: No such file or directory"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::SaveFailure(c.path, c.error), c.line);
+    }
+}
+
+TEST_F(ReplaceFileTest, AFileThisUserMayNotWriteIsNeverReplaced) {
+    // The test's folder may be entered by the player; "home" and "shared" are folders the player writes.
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    constexpr fs::perms kOwnerWrites = fs::perms::owner_read | fs::perms::owner_write;
+    const struct {
+        const char* name;
+        const char* file;       // the file in place, from the test's folder
+        const char* linkTarget; // what home/saved.bin leads to, or none (then it is the file)
+        bool ownedByPlayer;     // else another user's (the test's own)
+        fs::perms mode;
+        bool replaced;
+    } cases[] = {
+        {"the player's own, read-only", "home/saved.bin", nullptr, true, kReadOnly, false},
+        {"another user's, read-only, in the player's folder", "home/saved.bin", nullptr, false, kReadOnly,
+         false},
+        {"a link to another user's read-only file in a folder the player writes", "shared/saved.bin",
+         "../shared/saved.bin", false, kReadOnly, false},
+        {"the player's own", "home/saved.bin", nullptr, true, kOwnerWrites, true},
+        {"a link to the player's own file", "shared/saved.bin", "../shared/saved.bin", true, kOwnerWrites,
+         true},
+        {"another user's that everybody may write", "home/saved.bin", nullptr, false, fs::perms::all, true},
+    };
+    const Bytes old{'o', 'l', 'd'};
+    const Bytes fresh{'n', 'e', 'w'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* folder : {"home", "shared"}) {
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+            testing_support::GiveToPlayer(folder);
+        }
+        WriteFile(c.file, old);
+        if (c.ownedByPlayer) {
+            testing_support::GiveToPlayer(c.file);
+        }
+        fs::permissions(c.file, c.mode);
+        if (c.linkTarget != nullptr) {
+            fs::create_symlink(c.linkTarget, "home/saved.bin");
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(c.file, &before), 0);
+
+        // Exit codes: 0 written; 1 refused with EACCES; 2 refused for another reason; 3 a failed write.
+        const testing_support::PlayerRun run = testing_support::RunAsPlayer(Dir() / "home", [&fresh] {
+            const platform::ReplaceResult result =
+                platform::ReplaceFile("saved.bin", fresh.data(), fresh.size());
+            ::_exit(result == platform::ReplaceResult::Written        ? 0
+                    : result == platform::ReplaceResult::CannotCreate ? (errno == EACCES ? 1 : 2)
+                                                                      : 3);
+        });
+        EXPECT_EQ(run.exitCode, c.replaced ? 0 : 1);
+        struct stat after {};
+        ASSERT_EQ(::stat(c.file, &after), 0);
+        if (c.replaced) {
+            EXPECT_EQ(ReadFile(c.file), fresh);
+        } else {
+            EXPECT_EQ(ReadFile(c.file), old);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the very file, not a copy";
+            EXPECT_EQ(after.st_uid, before.st_uid) << "nor its owner";
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+        if (c.linkTarget != nullptr) {
+            EXPECT_TRUE(fs::is_symlink("home/saved.bin"));
+        }
+        EXPECT_EQ(Names(fs::path(c.file).parent_path()), std::vector<std::string>{"saved.bin"});
     }
 }
 

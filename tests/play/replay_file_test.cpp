@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "play/crc16.h"
 #include "play/game_state.h"
 #include "play/replay.h"
+#include "tests/support/as_player.h"
 #include "tests/support/log_count.h"
 #include "tests/support/replay_fixture.h"
 #include "tests/support/work_dir.h"
@@ -318,17 +320,24 @@ TEST_F(ReplayFileTest, SavingTwiceWritesTheSameFileAndItLoadsBack) {
     EXPECT_STREQ(vlt::mReplayHeader.mStartScore, RecordedHeader().mStartScore);
 }
 
-TEST_F(ReplayFileTest, FailedSaveReportsFileErrorAndLeavesWhatIsThere) {
+TEST_F(ReplayFileTest, FailedSaveSaysTheFileItsFolderAndWhyAndLeavesWhatIsThere) {
+    const std::string here = std::filesystem::current_path().string();
     vlt::mReplayHeader = RecordedHeader();
     EXPECT_EQ(ReplayData::Save("no-such-folder/x.grd"), ReplayData::WRITE_FAILED);
-    EXPECT_EQ(CountMessages(log, "ReplayData::Save ファイルが開けない"), 1);
+    EXPECT_EQ(log.Messages(),
+              std::vector<std::string>{"ReplayData::Save ファイルが開けない: no-such-folder/x.grd "
+                                       "cannot be saved in " +
+                                       here + "/no-such-folder: No such file or directory"});
 
     // A name held by a folder cannot be replaced: the folder and its contents stay, no temporary is left.
     std::filesystem::create_directory("taken.grd");
     WriteFile("taken.grd/old", {1, 2, 3});
     log.Clear();
     EXPECT_EQ(ReplayData::Save("taken.grd"), ReplayData::WRITE_FAILED);
-    EXPECT_EQ(CountMessages(log, "ReplayData::Save"), 1);
+    EXPECT_EQ(log.Messages(),
+              std::vector<std::string>{"ReplayData::Save 構造体書き込みに失敗: taken.grd cannot be "
+                                       "saved in " +
+                                       here + ": Is a directory"});
     EXPECT_EQ(ReadFile("taken.grd/old"), (Bytes{1, 2, 3}));
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(Dir())) {
@@ -336,6 +345,31 @@ TEST_F(ReplayFileTest, FailedSaveReportsFileErrorAndLeavesWhatIsThere) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ReplayFileTest, AReplayThePlayerMayNotWriteIsNotSavedOver) {
+    // The player's own replay folder, in a folder the player may enter, and a replay in it made read-only.
+    namespace fs = std::filesystem;
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory("replay");
+    testing_support::GiveToPlayer("replay");
+    const Bytes old = GoodFile();
+    WriteFile("replay/NML-KEEP.grd", old);
+    testing_support::GiveToPlayer("replay/NML-KEEP.grd");
+    fs::permissions("replay/NML-KEEP.grd",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    vlt::mReplayHeader = RecordedHeader();
+
+    const testing_support::PlayerRun run = testing_support::RunAsPlayer(
+        Dir(), [] { ::_exit(ReplayData::Save("replay/NML-KEEP.grd") == ReplayData::WRITE_FAILED ? 0 : 1); });
+    EXPECT_EQ(run.exitCode, 0) << "the save is refused";
+    EXPECT_EQ(run.log,
+              std::vector<std::string>{"ReplayData::Save ファイルが開けない: replay/NML-KEEP.grd cannot be "
+                                       "saved in " +
+                                       Dir().string() + "/replay: Permission denied"});
+    EXPECT_EQ(ReadFile("replay/NML-KEEP.grd"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator("replay"), fs::directory_iterator()), 1);
 }
 
 } // namespace

@@ -9,14 +9,17 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/error_log.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/timer.h"
+#include "tests/support/as_player.h"
 #include "tests/support/read_only_folder.h"
 
 namespace fs = std::filesystem;
@@ -838,6 +841,242 @@ TEST_F(SystemDataTest, ALinkedFileIsSavedThroughItsLinkWhichStays) {
     EXPECT_TRUE(fs::is_symlink("VLT.ini"));
     EXPECT_EQ(ReadFile("synced/VLT.ini"), saved);
     EXPECT_EQ(std::distance(fs::directory_iterator("synced"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SystemDataTest, ASaveThroughALinkThatLeadsNowhereNamesTheFolderItLeadsTo) {
+    fs::create_symlink("gone/VLT.ini", "VLT.ini");
+    LoadSystemData();
+    EXPECT_TRUE(m_log.empty()) << "a file that is not there is not said";
+    SaveSystemData();
+    EXPECT_EQ(m_log, std::vector<std::string>{"system data write error: VLT.ini cannot be saved in " +
+                                              (fs::current_path() / "gone").string() +
+                                              ": No such file or directory"});
+    EXPECT_TRUE(fs::is_symlink("VLT.ini"));
+    EXPECT_FALSE(fs::exists("gone"));
+}
+
+TEST_F(SystemDataTest, AFileCutInsideItsAttackBitsKeepsWhatComesBeforeAndIsKeptAsItWas) {
+    for (const size_t size : {17221u, 17224u, 17239u}) {
+        SCOPED_TRACE(size);
+        const Bytes cut = Image("vlt42d", size);
+        WriteFile("VLT.ini", cut);
+        m_log.clear();
+        vlt::mAttackBits.mWord[0] = 0xFFFFFFFF;
+        LoadSystemData();
+        EXPECT_EQ(m_log,
+                  (std::vector<std::string>{
+                      "VLT.ini is damaged: " + std::to_string(size) +
+                          " bytes, its attack records cut short; its settings and rankings are kept, its "
+                          "attack records start again",
+                      "読めない VLT.ini を VLT.ini.bad として残した"}));
+        EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu) << "what comes before the attack bits stays";
+        EXPECT_EQ(vlt::mAttackBits.mWord[0], 0u) << "no attack bit is taken from a cut file";
+        EXPECT_EQ(ReadFile("VLT.ini.bad"), cut) << "kept whole";
+        EXPECT_FALSE(fs::exists("VLT.ini"));
+        SaveSystemData();
+        const Bytes saved = ReadFile("VLT.ini");
+        ASSERT_EQ(saved.size(), 17240u);
+        EXPECT_EQ(U32At(saved, 20), 0x00ABCDEFu);
+        EXPECT_EQ(U32At(saved, 17220), 0u);
+        fs::remove("VLT.ini.bad");
+    }
+
+    // One that cannot be moved aside is not written over, so that the attack bits in it are not lost.
+    const Bytes cut = Image("vlt42d", 17230);
+    WriteFile("VLT.ini", cut);
+    m_log.clear();
+    {
+        const testing_support::ReadOnlyFolder readOnly(".");
+        LoadSystemData();
+    }
+    ASSERT_EQ(m_log.size(), 3u);
+    EXPECT_EQ(m_log[2], "VLT.ini を移せない: 今回は設定とランキングを保存しない");
+    EXPECT_EQ(vlt::mSystemData.mMusicBits, 0x00ABCDEFu);
+    SaveSystemData();
+    EXPECT_EQ(ReadFile("VLT.ini"), cut);
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+}
+
+TEST_F(SystemDataTest, ADamagedFileBehindALinkIsMovedAsideInItsOwnFolderAndTheLinkStays) {
+    const struct {
+        const char* name;
+        Bytes damaged;
+        std::string said; // the line before the one that says where it went
+        uint32_t musicBits;
+    } cases[] = {
+        {"short", Image("vlt42d", 17000), "system data read error", MUSIC_BITS_DEFAULT},
+        {"cut inside its attack bits", Image("vlt42d", 17230),
+         "VLT.ini is damaged: 17230 bytes, its attack records cut short; its settings and rankings are kept, "
+         "its attack records start again",
+         0x00ABCDEFu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("synced");
+        fs::remove_all("VLT.ini");
+        fs::create_directories("synced");
+        const Bytes earlier = {'o', 'l', 'd'};
+        WriteFile("synced/VLT.ini.bad", earlier);
+        WriteFile("synced/VLT.ini", c.damaged);
+        fs::create_symlink("synced/VLT.ini", "VLT.ini");
+        const std::string target = fs::canonical("synced/VLT.ini").string();
+        m_log.clear();
+        LoadSystemData();
+        EXPECT_EQ(m_log,
+                  (std::vector<std::string>{c.said, "読めない VLT.ini (" + target + " へのリンク) を " +
+                                                        target + ".bad-1 として残した"}));
+        EXPECT_EQ(vlt::mSystemData.mMusicBits, c.musicBits);
+        EXPECT_EQ(ReadFile("synced/VLT.ini.bad-1"), c.damaged);
+        EXPECT_EQ(ReadFile("synced/VLT.ini.bad"), earlier) << "never over an earlier one";
+        ASSERT_TRUE(fs::is_symlink("VLT.ini")) << "the link stays";
+
+        SaveSystemData();
+        EXPECT_TRUE(fs::is_symlink("VLT.ini"));
+        EXPECT_EQ(fs::read_symlink("VLT.ini"), "synced/VLT.ini");
+        const Bytes saved = ReadFile("synced/VLT.ini");
+        ASSERT_EQ(saved.size(), 17240u) << "the link leads to the new file";
+        EXPECT_EQ(U32At(saved, 20), c.musicBits);
+        EXPECT_EQ(m_log.size(), 2u);
+        EXPECT_EQ(StrayFiles(), std::vector<std::string>{"synced"});
+    }
+}
+
+TEST_F(SystemDataTest, AReplayOrScreenshotFolderThatCannotBeWrittenIsSaidAtTheStart) {
+    const std::string here = fs::current_path().string();
+    const struct {
+        const char* name;
+        const char* readOnly; // a folder made read-only, or none
+        bool snapIsAFile;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"both can be written", nullptr, false, {}},
+        {"replays",
+         "replay",
+         false,
+         {"the replay folder " + here +
+          "/replay cannot be written (Permission denied): no replay will be saved"}},
+        {"screenshots",
+         "SNAP",
+         false,
+         {"the screenshot folder " + here +
+          "/SNAP cannot be written (Permission denied): no screenshot will be saved"}},
+        {"screenshots, a file in the folder's place",
+         nullptr,
+         true,
+         {"the screenshot folder " + here +
+          "/SNAP cannot be written (Not a directory): no screenshot will be "
+          "saved"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("SNAP");
+        fs::create_directories("replay/demo");
+        if (c.snapIsAFile) {
+            WriteFile("SNAP", {1});
+        } else {
+            fs::create_directory("SNAP");
+        }
+        m_log.clear();
+        {
+            std::unique_ptr<testing_support::ReadOnlyFolder> readOnly;
+            if (c.readOnly != nullptr) {
+                readOnly = std::make_unique<testing_support::ReadOnlyFolder>(c.readOnly);
+            }
+            LoadSystemData();
+        }
+        EXPECT_EQ(m_log, c.said);
+    }
+    // A screenshot folder that is not there yet is made when a shot is taken: nothing to say.
+    fs::remove_all("SNAP");
+    m_log.clear();
+    LoadSystemData();
+    EXPECT_TRUE(m_log.empty());
+}
+
+// The player's files for a run as the player: the test's folder may be entered by the player, and "home"
+// is the player's own data folder.
+class SystemDataPlayerTest : public SystemDataTest {
+protected:
+    void SetUp() override {
+        SystemDataTest::SetUp();
+        fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directories("home");
+        testing_support::GiveToPlayer("home");
+    }
+    // Loads and saves as the player, who has changed the ending bits in between. Exit code 3: the file did
+    // not load.
+    testing_support::PlayerRun LoadAndSave() {
+        return testing_support::RunAsPlayer(m_dir / "home", [] {
+            LoadSystemData();
+            if (vlt::mSystemData.mMusicBits != 0x00ABCDEFu) {
+                ::_exit(3);
+            }
+            vlt::mSystemData.mEndingBits = 5;
+            SaveSystemData();
+        });
+    }
+};
+
+TEST_F(SystemDataPlayerTest, AFileThePlayerMayNotWriteIsReadAndNeverReplaced) {
+    const std::string kept = "VLT.ini に書き込めない (Permission denied): 今回は設定とランキングを保存しない";
+    const struct {
+        const char* name;
+        const char* saved;      // the file a save writes, from the test's folder
+        const char* linkTarget; // what home/VLT.ini leads to, or none
+        bool ownedByPlayer;     // else another user's (the test's own)
+        fs::perms mode;
+        bool replaced;
+    } cases[] = {
+        {"the player's own, read-only", "home/VLT.ini", nullptr, true, fs::perms::owner_read, false},
+        {"a link to another user's read-only file in a folder the player writes", "shared/VLT.ini",
+         "../shared/VLT.ini", false, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         false},
+        {"a link to the player's own file", "shared/VLT.ini", "../shared/VLT.ini", true,
+         fs::perms::owner_read | fs::perms::owner_write, true},
+        {"the player's own", "home/VLT.ini", nullptr, true, fs::perms::owner_read | fs::perms::owner_write,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("shared");
+        fs::remove_all("home/VLT.ini");
+        fs::create_directories("shared");
+        testing_support::GiveToPlayer("shared");
+        const Bytes old = Image("vlt42d");
+        WriteFile(c.saved, old);
+        if (c.ownedByPlayer) {
+            testing_support::GiveToPlayer(c.saved);
+        }
+        fs::permissions(c.saved, c.mode);
+        if (c.linkTarget != nullptr) {
+            fs::create_symlink(c.linkTarget, "home/VLT.ini");
+            testing_support::GiveToPlayer("home/VLT.ini");
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(c.saved, &before), 0);
+
+        const testing_support::PlayerRun run = LoadAndSave();
+        ASSERT_EQ(run.exitCode, 0) << "the file loads all the same";
+        if (c.linkTarget != nullptr) {
+            ASSERT_TRUE(fs::is_symlink("home/VLT.ini")) << "the link stays";
+            EXPECT_EQ(fs::read_symlink("home/VLT.ini"), c.linkTarget);
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(c.saved, &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (c.replaced) {
+            EXPECT_TRUE(run.log.empty()) << run.log.front();
+            EXPECT_EQ(U32At(ReadFile(c.saved), 24), 5u);
+        } else {
+            EXPECT_EQ(run.log, std::vector<std::string>{kept}) << "said once, at the start";
+            EXPECT_EQ(ReadFile(c.saved), old);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the very file, not a copy";
+            EXPECT_EQ(after.st_uid, before.st_uid) << "nor its owner";
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()),
+                  c.linkTarget != nullptr ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <sys/stat.h>
 
 #include "platform/headless/headless_backend.h"
 #include "runtime/system_data.h"
@@ -223,6 +224,7 @@ TEST_F(WaveStreamTest, FilesThatCannotBeStreamedLeaveItSilentWithTheirMessage) {
         bool present;
         std::vector<uint8_t> wave;
         const char* message;
+        mode_t special = 0; // made as a folder (S_IFDIR) or a pipe (S_IFIFO) instead
     };
     // A file that is there but cannot be played is named with what is wrong with it, never as missing.
     const Case cases[] = {
@@ -248,11 +250,18 @@ TEST_F(WaveStreamTest, FilesThatCannotBeStreamedLeaveItSilentWithTheirMessage) {
              return testsupport::RiffImage({{"fmt ", fmt}, {"data", {1, 2}}});
          }(),
          "サウンドバッファが生成できません"},
+        {"a folder", false, {}, "WAVE STREAM:wave/05.wav: ファイルではなくフォルダ", S_IFDIR},
+        {"a pipe", false, {}, "WAVE STREAM:wave/05.wav: 通常のファイルではない", S_IFIFO},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove("wave/05.wav");
+        std::filesystem::remove_all("wave/05.wav");
         if (c.present) {
             WriteFile("wave/05.wav", c.wave);
+        }
+        if (c.special == S_IFDIR) {
+            std::filesystem::create_directory("wave/05.wav");
+        } else if (c.special == S_IFIFO) {
+            ASSERT_EQ(::mkfifo("wave/05.wav", 0600), 0);
         }
         LogCapture log;
         EXPECT_FALSE(Open()) << c.name;
