@@ -52,7 +52,7 @@ const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    {P_BOSS_ANIM, PARAM_COUNT, ANIM_CELLS << 16}, // one wrap keeps the cell inside the set
+    AnyRule(P_BOSS_ANIM), // stepped round its loop: any step, backward too, stays inside the set
     {P_IDLE_LIMIT, PARAM_ANY},
     // Attack 1 divides its swings by the spin (at a spin of 1 they take up to 5,119 and 2,050 frames) and
     // its radius steps by the swing's frames: the spin takes only 2,048 back from the orbit's angle, so with
@@ -65,11 +65,11 @@ const ParamRule kRules[] = {
     // that wraps an age below the last cell past INT32_MAX, would draw a cell before the set (0 keeps it on
     // its first cell).
     RangeRule(P_AFTERIMAGE_ANIM, 0, INT32_MAX - (AFTERIMAGE_CELLS << 16) + 1),
-    {P_MINION_ANIM, PARAM_COUNT, ANIM_CELLS << 16}, // one wrap keeps the cell inside the set
-    AnyRule(P_MINION_SHOTS),                        // its last shot's time in 64 bits; 0 or below fires none
-    AnyRule(P_MINION_SHOT_GAP),                     // the divisor of the shot times; below 1 they fire none
+    AnyRule(P_MINION_ANIM),     // stepped round its loop: any step, backward too, stays inside the set
+    AnyRule(P_MINION_SHOTS),    // its last shot's time in 64 bits; 0 or below fires none
+    AnyRule(P_MINION_SHOT_GAP), // the divisor of the shot times; below 1 they fire none
     AnyRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, SHOT_CELLS << 16}, // one wrap keeps the cell inside the set
+    AnyRule(P_MINION_SHOT_ANIM), // stepped round its loop: any step, backward too, stays inside the set
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_RADIUS), // as the orbit's radius; the fans leave from where the satellites stand
     // Only compared with the frame: a firing never met keeps the satellites standing and firing until the
@@ -79,7 +79,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_RING_PERIOD),
     AnyRule(P_A1_FAN_PERIOD),
     AnyRule(P_A1_RING_SPEED),
-    {P_A1_RING_ANIM, PARAM_COUNT, RING_CELLS << 16}, // one wrap keeps the cell inside the set
+    AnyRule(P_A1_RING_ANIM), // stepped round its loop: any step, backward too, stays inside the set
     AnyRule(P_A1_FAN_SPEED),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_START),
@@ -104,7 +104,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_PERIOD),
     AnyRule(P_A8_LENGTH),
     AnyRule(P_A8_SPEED),
-    {P_A8_ANIM, PARAM_COUNT, SHOT_CELLS << 16}, // one wrap keeps the cell inside the set
+    AnyRule(P_A8_ANIM), // stepped round its loop: any step, backward too, stays inside the set
     AnyRule(P_A16_END_TIMER),
     AnyRule(P_A16_START),
     AnyRule(P_A16_LENGTH),
@@ -133,9 +133,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_ORB_PERIOD),
     AnyRule(P_A32_ORB_LENGTH),
     AnyRule(P_A32_FAN_SPEED),
-    {P_A32_FAN_ANIM, PARAM_COUNT, SHOT_CELLS << 16}, // one wrap keeps the cell inside the set
+    AnyRule(P_A32_FAN_ANIM), // stepped round its loop: any step, backward too, stays inside the set
     AnyRule(P_A32_ORB_SPEED),
-    {P_A32_ORB_ANIM, PARAM_COUNT, SHOT_CELLS << 16}, // one wrap keeps the cell inside the set
+    AnyRule(P_A32_ORB_ANIM), // stepped round its loop: any step, backward too, stays inside the set
     AnyRule(P_A64_END_TIMER),
     AnyRule(P_A64_START),
     AnyRule(P_A64_VOLLEY_START),

@@ -94,6 +94,17 @@ void FireVolley(int32_t x, int32_t y, int32_t angle) {
 
 // ---- Attack 1: the satellites swing out, fire and swing back ---------------------------------------------
 
+namespace {
+
+// The radius's step over a swing of frames frames (at least 1): the 32-bit difference of the two radii,
+// divided in 64 bits.
+int32_t RadiusStep(int32_t frames) {
+    const int32_t span = Param(P_A1_RADIUS) - Param(P_ORBIT_RADIUS);
+    return static_cast<int32_t>(int64_t{span} / frames);
+}
+
+} // namespace
+
 CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row) : CAttackBase(boss, row), m_aim(MarkerAim()) {
     mOrbitSpin = 0;
     // The swing reaches the sides of the aim; one too short to see is made half a turn longer.
@@ -102,8 +113,8 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row) : CAttackBase(boss, r
         d += 2048;
     }
     const int32_t spin = Param(P_ORBIT_SPIN);
-    m_count = (spin + d - 1) / spin;
-    m_radiusStep = (Param(P_A1_RADIUS) - Param(P_ORBIT_RADIUS)) / m_count;
+    m_count = static_cast<int32_t>((int64_t{spin} + d - 1) / spin);
+    m_radiusStep = RadiusStep(m_count);
     mAim = m_aim;
 }
 
@@ -120,8 +131,8 @@ bool CAttack1::Phase() {
             mOrbitAngle = WrapAngle(m_aim + 1024) & (ORBIT_TURN - 1);
             m_phase = 1;
             m_frame = 0;
-            m_count = (spin + 2049) / spin;
-            m_radiusStep = (Param(P_A1_RADIUS) - Param(P_ORBIT_RADIUS)) / m_count;
+            m_count = static_cast<int32_t>((int64_t{spin} + 2049) / spin);
+            m_radiusStep = RadiusStep(m_count);
         }
         break;
     case 1:
@@ -275,7 +286,9 @@ void CAttack16::Burst() {
 // shot by shot, so they are only counted and the radius takes its last value at once.
 void CAttack16::Streams() {
     const int32_t speed = Param(P_A16_SPEED);
+    int64_t rings = 0;
     do {
+        ++rings;
         if (m_radius > speed) {
             m_radius -= speed;
         }
@@ -295,10 +308,13 @@ void CAttack16::Streams() {
             // Each ring left takes the speed and gives back 7 pixels, from above the speed (no wrap): the
             // loop stops at the first radius at or below the speed.
             const int64_t gap = int64_t{speed} - kStreamSpacing;
-            const int64_t rings = (int64_t{m_radius} - speed + gap - 1) / gap;
-            m_radius = static_cast<int32_t>(m_radius - rings * gap);
+            const int64_t left = (int64_t{m_radius} - speed + gap - 1) / gap;
+            m_radius = static_cast<int32_t>(m_radius - left * gap);
+            gStreamRingsBound.Refuse(left);
+            rings += left;
         }
     } while (m_radius > speed);
+    gStreamRingsBound.Reach(rings);
 }
 
 // ---- Attack 32: six phases

@@ -11,6 +11,7 @@
 #include "bosses/attack.h"
 #include "bosses/shot.h"
 #include "bosses/vt110_unit.h"
+#include "bosses/work_bound.h"
 
 namespace vt110 {
 
@@ -66,7 +67,11 @@ protected:
     bool Phase() override;
 };
 
-// Bit 16.
+// Bit 16. A firing's rings run from the carried radius inward, hundreds of thousands of them at a speed just
+// above 7 pixels: those past a full play list are counted as refused, never made, and the peak is the most
+// rings one firing asked for.
+inline CWorkBound gStreamRingsBound{"vt110 stream rings"};
+
 class CAttack16 final : public CAttackBase {
 public:
     CAttack16(CBossFrame& boss, const AttackRow& row);

@@ -116,7 +116,7 @@ void CMinion::Animate() {
         const int32_t t = m_timer;
         const int32_t gap = Param(P_MINION_SHOT_GAP);
         const int64_t last = static_cast<int64_t>(Param(P_MINION_SHOTS)) * gap + kFireAfter;
-        if (gap > 0 && t > kFireAfter && t <= last && (t - kFireAfter) % gap == 0) {
+        if (gap > 0 && t > kFireAfter && t <= last && Remainder(t - kFireAfter, gap) == 0) {
             AddPlayTask(std::make_unique<CMinionShot>(m_x, m_y, m_angle), SHOT_LAYER, 0);
             mAttackBits |= MINION_SHOT_BIT; // earned by the firing alone
         }

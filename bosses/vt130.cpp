@@ -69,8 +69,8 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a minion count whose drawing fits a frame, the divisors, the
-// random bounds, cells and scales inside what the drawing takes, and the chains' links drawn a frame.
+// What the reading code needs of the block: a minion count within the boss's arrays, the random bounds,
+// cells and scales inside what the drawing takes, and the chains' links drawn a frame.
 // Places, radii, turns, spins and speeds wrap in 32 bits as the sums and products they are: a part, a
 // walker, a wave or a ring set far out stands where its sum puts it (the movers that are never culled keep
 // their places so), and the culled shots take any step. Frames only compared with a count take any value:
@@ -78,9 +78,6 @@ const UnitResources kResources =
 // at a wall; the stage's end takes the rest). A turn, a speed or a growth of 0 that leaves a part, a ring or
 // a gathering short of its goal holds that stage the same way: the boss stands through it.
 
-// Each minion draws three cells a frame and, in the auras, an aura of up to twice its size, and every
-// emitter tests every aura: past a few dozen minions one frame's drawing alone outgrows the frame.
-inline constexpr int32_t MINIONS_MOST = 24;
 // The part's opening frame: a step added to a frame of 0 .. PART_OPEN (or taken from it, and negated to
 // close it) that wraps past INT32_MAX would draw a cell outside the set.
 inline constexpr int32_t PART_ANIM_MAX = INT32_MAX - PART_OPEN;
@@ -96,8 +93,7 @@ const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    // 0 or below: none; MINIONS_MOST at most, the work of a frame.
-    RangeRule(P_MINIONS, INT32_MIN, MINIONS_MOST),
+    RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
     {P_IDLE_LIMIT, PARAM_ANY},
     // A clamp of a turn within half a turn, negated (wrapping): a negative bend turns the link by its size.
     AnyRule(P_LINK_BEND),
@@ -119,9 +115,8 @@ const ParamRule kRules[] = {
     AnyRule(P_PART_RETURN),
     // Added to a scale of at most 1.0 and held there; below 0 the scale would shrink without end.
     RangeRule(P_PART_GROW, 0, INT32_MAX - (1 << 16)),
-    // The cell in the minion's 8: below 0 it falls under cell 0, above a whole loop the wrap misses it.
-    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    AnyRule(P_MINION_DOT), // a product added to the minion's place, wrapping
+    AnyRule(P_MINION_ANIM), // stepped round its 8 cells, any step (backward too) kept inside the loop
+    AnyRule(P_MINION_DOT),  // a product added to the minion's place, wrapping
     AnyRule(P_MINION_SHOT),
     AnyRule(P_SHOT_TRAIL), // a count that restarts once it reaches the period (1 or below: every frame)
     EndingAgeRule(P_TRAIL_ANIM, 13),
@@ -142,18 +137,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_TURN),
     AnyRule(P_A2_SPEED),   // walkers are never culled and their places wrap (below 0: forward)
     AnyRule(P_WAVE_AHEAD), // a 64-bit product added to the walker's wrapping place
-    // A wave ends only at its last cell: its step starts at 1/16 cell or more and grows by at least what
-    // the slowing takes, so its frame only rises and it ends within about 400 frames; a greater step is
-    // added to a frame below 25 cells and grown by a frame's growth.
-    RangeRule(P_WAVE_STEP, 1 << 12, INT32_MAX - (1 << 16)),
-    {P_WAVE_STEP_GROW, PARAM_RANGE, 256, 1 << 16}, // at most the growth the step's bound leaves room for
-    // At most the least growth. Below 0 the step gains instead: it is below 26 cells where it is slowed (or
-    // the wave had ended), and the frame it is added to below 25.
-    RangeRule(P_WAVE_SLOW, -(INT32_MAX - (51 << 16)), 256),
+    // A wave's frame steps by its step, grown, slowed from a cell, held from another, all wrapping: a frame
+    // that falls below 0 or reaches its last cell ends the wave, and one that does neither (a step of 0)
+    // stands until an erase or the clear, the waves' bound holding how many stand.
+    AnyRule(P_WAVE_STEP),
+    AnyRule(P_WAVE_STEP_GROW),
+    AnyRule(P_WAVE_SLOW),
     AnyRule(P_WAVE_SLOW_FROM), // only compared with the wave's cell
     AnyRule(P_WAVE_HOLD_FROM),
-    // The held step, as the first: 1/16 cell or more, added to a frame below 25 cells.
-    RangeRule(P_WAVE_HOLD_STEP, 1 << 12, INT32_MAX - (WAVE_FRAMES << 16)),
+    AnyRule(P_WAVE_HOLD_STEP),
     AnyRule(P_WAVE_HARM), // only compared with the wave's frame: 0 or below, never harmful
     // Either way, its place and its speed grown each frame wrapping.
     AnyRule(P_WAVE_SPEED),
@@ -191,8 +183,7 @@ const ParamRule kRules[] = {
     // A clamp of the boss's turn, negated (wrapping): 0 keeps its heading, a negative limit turns it by
     // its size.
     AnyRule(P_A16_BOSS_TURN),
-    // Only the phase's rise is wrapped: below 0 it would fall without end, above a loop it would climb.
-    {P_CHAIN_ANIM, PARAM_RANGE, 0, 6 << 16},
+    AnyRule(P_CHAIN_ANIM), // stepped round its 6 cells, any step (backward too) kept inside the loop
     AnyRule(P_RING_SHOT),
     AnyRule(P_RING_SHOT_IN),
     // The auras' stages end on frames only compared, the boss standing meanwhile; the emitters come on
@@ -203,8 +194,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_EMIT_PERIOD),
     AnyRule(P_A32_SHRINK),
     AnyRule(P_A32_END_TIMER),
-    // The cell in the aura's 7: below 0 it falls under cell 0, above a whole loop the wrap misses it.
-    {P_AURA_ANIM, PARAM_COUNT, (7 << 16) - 1},
+    AnyRule(P_AURA_ANIM), // stepped round its 7 cells, any step (backward too) kept inside the loop
     // Added to a scale held at most 2.0, or taken from one held at least 0: below 0 either would run the
     // scale out of its bounds without end (0: it stays).
     RangeRule(P_AURA_GROW, 0, INT32_MAX - (2 << 16)),

@@ -14,6 +14,7 @@
 #include "bosses/shot.h"
 #include "bosses/standing_count.h"
 #include "bosses/vt130_unit.h"
+#include "bosses/work_bound.h"
 
 namespace vt130 {
 
@@ -116,12 +117,14 @@ struct WaveReach {
 };
 extern const WaveReach kWaveReach[WAVE_FRAMES];
 
-// A wave turns its cell and is drawn every frame until its last cell: waves made every frame by all four
-// walkers would pile up to a thousand and more. No more than this many stand at once, the walkers making
-// none meanwhile; forged data, every attack forced on HARD, has at most twenty standing (a stage's waves,
-// periods apart and a hundred frames or so long, stand a dozen at a time). Each turns its cell every frame:
-// with the walkers at their most, 64 waves were three quarters of a frame.
-inline constexpr int32_t WAVES_MOST = 32;
+// A wave turns its cell and is drawn every frame until its last cell, and one whose frame never reaches it
+// (a step of 0) stands until an erase or the clear: waves made every frame by all four walkers would pile up
+// without end. No more than WAVES_MOST stand at once, the walkers making none meanwhile. Forged data, every
+// attack forced on HARD, has at most two dozen standing, and with the period at a quarter (8 frames) forty;
+// each wave turns a cell of up to 192 pixels square every frame, and WAVES_MOST of them cost about a
+// millisecond and a half a frame.
+inline constexpr int32_t WAVES_MOST = 128;
+inline CWorkBound gWavesBound{"vt130 waves"};
 
 class CAttack2Wave final : public CTask, public StandingCount<CAttack2Wave> {
 public:
@@ -186,9 +189,12 @@ extern const int32_t kBeamOffset[8];
 
 // A volley beam outlives its attack: one whose warning, widening or hold never ends stands until an erase
 // or the clear, turning its cell and walking its whole length every frame, and each volley attack would
-// leave its six volleys so. No more than this many stand at once, a volley making none meanwhile; a stage's
-// beams end within their volley's period, nine at a time.
-inline constexpr int32_t VOLLEY_BEAMS_MOST = 2 * PART_COUNT;
+// leave its six volleys so. No more than VOLLEY_BEAMS_MOST stand at once, a volley making none meanwhile.
+// A stage's beams end within their volley's period, nine at a time for each volley attack that stands:
+// forged data, every attack forced on HARD, has eighteen standing, and with the boss's wander at a quarter
+// (more volley attacks beside each other) forty-five.
+inline constexpr int32_t VOLLEY_BEAMS_MOST = 128;
+inline CWorkBound gVolleyBeamsBound{"vt130 volley beams"};
 
 class CAttack8Beam final : public CTask, public StandingCount<CAttack8Beam> {
 public:
@@ -267,12 +273,6 @@ struct AuraRecord {
 // The auras are shared with the emitters, which read their last state after the attack has ended.
 using AuraRecords = std::shared_ptr<std::vector<AuraRecord>>;
 
-// An aura attack whose stages never end holds the minions until the clear, and once the boss's attack
-// ceiling has passed the boss chooses attacks again: each new aura attack would grow and draw every aura
-// once more a frame, without end. One stands at a time; while it stands the choice of auras makes none
-// (the minions it holds have their auras). A stage's aura attack ends long before the ceiling.
-inline constexpr int32_t AURA_ATTACKS_MOST = 1;
-
 class CAttack32 final : public CAttackBase {
 public:
     CAttack32(CBossFrame& boss, const AttackRow& row);
@@ -293,11 +293,18 @@ private:
     CBoss* m_boss;
 };
 
-// An emitter tests every aura and lays a shot every frame until it leaves the field: one made every frame
-// that never leaves would pile up to the play list's thousands. No more than this many stand at once, the
-// auras making none meanwhile; a stage's emitters, periods apart and leaving within a few hundred frames,
-// stand a few dozen at a time.
-inline constexpr int32_t EMITTERS_MOST = 64;
+// An emitter lays a shot every frame until it leaves the field: one made every frame that never leaves
+// would pile up to the play list's thousands. No more than EMITTERS_MOST stand at once, the auras making
+// none meanwhile; a stage's emitters, periods apart and leaving within a few hundred frames, stand a few
+// dozen at a time (forged data, every attack forced on HARD, forty; with the emitting four times as long,
+// two hundred).
+inline constexpr int32_t EMITTERS_MOST = 256;
+inline CWorkBound gEmittersBound{"vt130 emitters"};
+// Each emitter tests the auras of its attack, one for each minion the attack holds: the tests of a frame
+// are held to AURA_PULLS_MOST, shared out among the emitters that stand, each testing its share of the
+// auras in order (forged play tests a few hundred a frame).
+inline constexpr int32_t AURA_PULLS_MOST = 16384;
+inline CWorkBound gAuraPullsBound{"vt130 aura pulls"};
 
 class CAttack32Emitter final : public CTask, public StandingCount<CAttack32Emitter> {
 public:

@@ -199,7 +199,10 @@ bool CAttack8::Phase() {
         if (m_stepCount == VOLLEY) {
             SetBossStateBits(m_unit, BS_MOVE, false);
             ReadPoses();
-            for (int i = 0; i < PART_COUNT && CAttack8Beam::Standing() < VOLLEY_BEAMS_MOST; ++i) {
+            for (int i = 0; i < PART_COUNT; ++i) {
+                if (!gVolleyBeamsBound.Admit(CAttack8Beam::Standing(), VOLLEY_BEAMS_MOST)) {
+                    continue;
+                }
                 AddUnitTask(std::make_unique<CAttack8Beam>(m_partX[i] + CosFx(m_partAngle[i]) * 8,
                                                            m_partY[i] + SinFx(m_partAngle[i]) * 8,
                                                            m_partAngle[i], i),

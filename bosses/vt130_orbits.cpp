@@ -29,21 +29,13 @@ std::unique_ptr<CTask> MakeBeams(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack8>(boss, row);
 }
 
-// Choice bit 16: none while an aura attack still stands.
-std::unique_ptr<CTask> MakeAuras(CBossFrame& boss, const AttackRow& row) {
-    if (row.mStanding >= AURA_ATTACKS_MOST) {
-        return nullptr;
-    }
-    return std::make_unique<CAttack32>(boss, row);
-}
-
 // clang-format off
 const AttackRow kAttackRows[ATTACK_ROW_COUNT] = {
     {CHOOSE_ORBITS,  Make<CAttack1>,  ATTACK_LAYER, -1, P_A1_END_TIMER,  EARN_ORBITS},
     {CHOOSE_WALKERS, Make<CAttack2>,  ATTACK_LAYER, -1, P_A2_END_TIMER,  EARN_WALKERS},
     {CHOOSE_BEAMS,   MakeBeams,       ATTACK_LAYER, -1, P_A4_END_TIMER,  EARN_SALVOS},
     {CHOOSE_RINGS,   Make<CAttack16>, ATTACK_LAYER, -1, P_A16_END_TIMER, EARN_RINGS},
-    {CHOOSE_AURAS,   MakeAuras,       ATTACK_LAYER, -1, P_A32_END_TIMER, EARN_AURAS},
+    {CHOOSE_AURAS,   Make<CAttack32>, ATTACK_LAYER, -1, P_A32_END_TIMER, EARN_AURAS},
 };
 // clang-format on
 
@@ -329,7 +321,7 @@ bool CAttack2::Phase() {
                 m_walkTarget[k] = WrapAngle(m_walkTarget[k] + static_cast<int32_t>(Random1(2048)) - 1024);
             }
             m_parts[m_order[k]]->SetPosition(m_walkX[k], m_walkY[k], m_walkAngle[k]);
-            if (m_shotCount == 0 && CAttack2Wave::Standing() < WAVES_MOST) {
+            if (m_shotCount == 0 && gWavesBound.Admit(CAttack2Wave::Standing(), WAVES_MOST)) {
                 const int32_t ahead = Param(P_WAVE_AHEAD);
                 AddUnitTask(std::make_unique<CAttack2Wave>(
                                 m_walkX[k] + static_cast<int32_t>(int64_t{CosFx(m_walkAngle[k])} * ahead),

@@ -317,10 +317,7 @@ bool CAttack16::Phase() {
         }
         break;
     }
-    m_chainPhase += Param(P_CHAIN_ANIM);
-    if (m_chainPhase >= 0x60000) {
-        m_chainPhase -= 0x60000;
-    }
+    m_chainPhase = StepLoop(m_chainPhase, Param(P_CHAIN_ANIM), 6 << 16);
     return true;
 }
 
@@ -419,7 +416,7 @@ void CAttack32::StepAuras() {
         }
         aura.m_anim = StepLoop(aura.m_anim, Param(P_AURA_ANIM), 7 << 16);
         ++aura.m_count;
-        if (aura.m_scale != 0 && flicker != 0 && aura.m_count % flicker == 0 && mAuraSprites) {
+        if (aura.m_scale != 0 && flicker != 0 && Remainder(aura.m_count, flicker) == 0 && mAuraSprites) {
             mAuraSprites->DrawScaled(aura.m_anim >> 16, aura.m_x, aura.m_y, aura.m_scale);
         }
     }
@@ -441,7 +438,8 @@ bool CAttack32::Phase() {
         if (At(Param(P_A32_EMIT))) {
             m_stage = 3;
             m_frame = 0;
-        } else if (Every(Param(P_A32_EMIT_PERIOD)) && CAttack32Emitter::Standing() < EMITTERS_MOST) {
+        } else if (Every(Param(P_A32_EMIT_PERIOD)) &&
+                   gEmittersBound.Admit(CAttack32Emitter::Standing(), EMITTERS_MOST)) {
             const auto heading = static_cast<int32_t>(Random1(4096));
             AddUnitTask(std::make_unique<CAttack32Emitter>(vlt::mBossX, vlt::mBossY, heading, m_auras),
                         SHOT_LAYER, 0);
@@ -463,7 +461,11 @@ bool CAttack32Emitter::Update() {
     }
     int32_t sx = 0, sy = 0;
     const int32_t inner = Param(P_PULL_INNER), radius = Param(P_PULL_RADIUS);
-    for (const AuraRecord& aura : *m_auras) {
+    const std::vector<AuraRecord>& auras = *m_auras;
+    const int64_t share = AURA_PULLS_MOST / std::max(Standing(), 1);
+    const auto tested = static_cast<size_t>(gAuraPullsBound.Hold(static_cast<int64_t>(auras.size()), share));
+    for (size_t i = 0; i < tested; ++i) {
+        const AuraRecord& aura = auras[i];
         if (aura.m_scale <= 0) {
             continue;
         }

@@ -839,9 +839,10 @@ TEST_F(Vt110Test, AStreamAsFastAsTheSurroundingsFiresOneRingAFrameFurtherOut) {
     }
 }
 
-// Just above 7 pixels a firing makes hundreds of thousands of rings (458,752 at the least speed). Those the
-// play list cannot hold are only counted: each firing fills the list and carries on from the radius the
-// whole loop ends at, firing after firing, and at a speed whose rings fit nothing changes.
+// Just above 7 pixels a firing asks for hundreds of thousands of rings (458,752 at the least speed). Those
+// the play list cannot hold are only counted, never made: each firing makes the 128 rings that fill the
+// list, counts the rest as refused and carries on from the radius the whole loop ends at, firing after
+// firing, and at a speed whose rings fit nothing changes.
 TEST_F(Vt110Test, TheStreamsAtTheLeastSpeedFillTheListAndCarryTheWholeLoopsRadius) {
     for (const int32_t speed : {0x70001, 0x70002, 0x70400, 0x80000}) {
         SCOPED_TRACE(speed);
@@ -862,10 +863,14 @@ TEST_F(Vt110Test, TheStreamsAtTheLeastSpeedFillTheListAndCarryTheWholeLoopsRadiu
                 radius += 0x70000;
             } while (radius > speed);
             m_list.Clear();
+            CWorkBound::ClearAll();
             ASSERT_TRUE(Step(*attack));
             EXPECT_EQ(attack->m_radius, radius);
             EXPECT_EQ(On<CAttack16Shot>(SHOT_LAYER).size(),
                       static_cast<size_t>(std::min<int64_t>(rings * 32, 4096)));
+            const int64_t made = std::min<int64_t>(rings, 4096 / 32);
+            EXPECT_EQ(gStreamRingsBound.Refused(), rings - made);
+            EXPECT_EQ(gStreamRingsBound.Peak(), rings);
         }
         m_list.Clear();
     }
@@ -970,8 +975,10 @@ TEST_F(Vt110Test, AVolleyMakesItsCountOfShotsNoneBelowOne) {
     }
 }
 
-// An animation step of a whole loop wraps back onto the cell it left: the phase stands, inside its set.
-TEST_F(Vt110Test, AnAnimationStepOfAWholeLoopStandsOnItsCell) {
+// Every animation step loads as it is: one of a whole loop wraps back onto the cell it left, one a 65,536th
+// short steps back a 65,536th a frame, and any other (past a loop, backward, the extremes) keeps the phase
+// inside its set.
+TEST_F(Vt110Test, EveryAnimationStepLoadsAsItIsAndKeepsThePhaseInsideItsSet) {
     const struct {
         int field;
         int cells;
@@ -980,7 +987,8 @@ TEST_F(Vt110Test, AnAnimationStepOfAWholeLoopStandsOnItsCell) {
         {P_A32_ORB_ANIM, SHOT_CELLS}, {P_MINION_SHOT_ANIM, SHOT_CELLS},
     };
     for (const auto& row : rows) {
-        for (const int32_t step : {row.cells << 16, (row.cells << 16) - 1}) {
+        const int32_t loop = row.cells << 16;
+        for (const int32_t step : {loop, loop - 1, loop + 1, 5 * loop + 3, -1, -loop, INT32_MIN, INT32_MAX}) {
             SCOPED_TRACE(std::to_string(row.field) + " " + std::to_string(step));
             UseParams({{row.field, step}});
             ASSERT_EQ(Param(row.field), step);
@@ -1005,14 +1013,24 @@ TEST_F(Vt110Test, AnAnimationStepOfAWholeLoopStandsOnItsCell) {
             }
             for (int f = 1; f <= 3; ++f) {
                 ASSERT_TRUE(shot->Update());
-                // A whole loop stands at 0; one 65,536th less steps back a 65,536th each frame after the
-                // first.
-                EXPECT_EQ(shot->m_anim, step == row.cells << 16 ? 0 : step - (f - 1)) << f;
+                EXPECT_GE(shot->m_anim, 0) << f;
+                EXPECT_LT(shot->m_anim, loop) << f;
+                if (step == loop) {
+                    EXPECT_EQ(shot->m_anim, 0) << f;
+                } else if (step == loop - 1) {
+                    EXPECT_EQ(shot->m_anim, step - (f - 1)) << f;
+                } else if (step == -1) {
+                    EXPECT_EQ(shot->m_anim, loop - f) << f; // backward from the first cell
+                }
             }
         }
     }
-    UseParams({{P_BOSS_ANIM, (ANIM_CELLS << 16) + 1}});
-    EXPECT_EQ(Param(P_BOSS_ANIM), ANIM_CELLS << 16); // past a whole loop: a cell beyond the set
+    for (const int field : {P_BOSS_ANIM, P_MINION_ANIM}) {
+        for (const int32_t step : {(ANIM_CELLS << 16) + 1, -(1 << 16), INT32_MIN, INT32_MAX}) {
+            UseParams({{field, step}});
+            EXPECT_EQ(Param(field), step) << field;
+        }
+    }
 }
 
 TEST(Vt110Sparks, ALargeSparkSlowsBlinksFromAgeThirtyAndVanishesAtFifty) {

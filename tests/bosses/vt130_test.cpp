@@ -48,6 +48,11 @@ protected:
 
     using Changes = std::initializer_list<std::pair<int, int32_t>>;
 
+    // The HARD column with some fields changed.
+    void UseHardParams(Changes changes) {
+        testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt130Params(forge::VT130_HARD), changes,
+                                            "vt130");
+    }
     // The NORMAL column with some fields changed.
     void UseParams(Changes changes) {
         testing_support::AdoptChangedParams(mUnit, Params(), forge::Vt130Params(forge::VT130_NORMAL), changes,
@@ -475,6 +480,31 @@ TEST_F(Vt130Test, NoMoreThanTheMostWavesStandAtOnce) {
     EXPECT_EQ(CAttack2Wave::Standing(), 0);
 }
 
+// On HARD two walker attacks stand side by side as the boss chooses them; at a quarter of the forged period
+// (8 frames) each of the eight walkers fires a wave every period, and the waves of a wave's whole life
+// stand at once: none is refused.
+TEST_F(Vt130Test, WalkersOnHardAtAQuarterOfTheirPeriodFireEveryWave) {
+    UseHardParams({{P_MINIONS, 0}, {P_A2_WAVE_PERIOD, 8}, {P_A2_HOME, 2000}});
+    ASSERT_EQ(Param(P_A2_WAVE_PERIOD), 8);
+    const int life = LiveAWave().lived + 1; // the updates of a wave, its last included
+    ASSERT_LT(life, 1000);
+    CWorkBound::ClearAll();
+    CBoss* boss = MakeBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->m_timer = 100000;
+    StartAttack<CAttack2>(*boss, 1, true);
+    StartAttack<CAttack2>(*boss, 1, true);
+    int most = 0;
+    for (int f = 0; f < 1000; ++f) {
+        Frame();
+        most = std::max(most, CountOf<CAttack2Wave>());
+    }
+    // Every period's eight waves stand for a wave's life: the firings of the last life / 8 periods at least.
+    EXPECT_GE(most, 2 * CAttack2::WALKERS * (life / 8));
+    EXPECT_EQ(gWavesBound.Refused(), 0);
+    m_list.Clear();
+}
+
 // The four walkers walk backward and each fires a wave ahead every wave period; a walker that strays
 // within 12 pixels of the field's edge turns its back toward the middle.
 TEST_F(Vt130Test, WalkersFireWavesEachPeriodAndTurnTheirBacksToTheMiddleAtTheEdge) {
@@ -628,14 +658,15 @@ TEST_F(Vt130Test, TheThreeRingZonesFollowTheirOwnTrianglesAndAllClearAtTheStages
     }
 }
 
-// The minion count is the block's: more than the kill list's room, and 0 or below for none, up to the 24
-// whose drawing (three cells and an aura each) fits one frame.
-TEST_F(Vt130Test, TheBossKeepsTheMinionCountOfItsBlockUpToWhatAFrameDraws) {
+// The minion count is the block's: more than the kill list's room, and 0 or below for none, up to what the
+// boss's arrays hold.
+TEST_F(Vt130Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsArrays) {
     struct Case {
         int32_t value, loaded, minions;
     };
-    for (const Case c : {Case{21, 21, 21}, Case{24, 24, 24}, Case{0, 0, 0}, Case{-2, -2, 0}, Case{40, 24, 24},
-                         Case{MINION_CAPACITY, 24, 24}, Case{INT32_MAX, 24, 24}}) {
+    for (const Case c : {Case{21, 21, 21}, Case{32, 32, 32}, Case{0, 0, 0}, Case{-2, -2, 0}, Case{96, 96, 96},
+                         Case{MINION_CAPACITY, MINION_CAPACITY, MINION_CAPACITY},
+                         Case{INT32_MAX, MINION_CAPACITY, MINION_CAPACITY}}) {
         SCOPED_TRACE(c.value);
         m_list.Clear();
         UseParams({{P_MINIONS, c.value}});
@@ -1111,15 +1142,24 @@ TEST_F(Vt130Test, TheAurasPullWithinTheirInnerLimitAndRadiusAsLoaded) {
 // than EMITTERS_MOST stand at once, each laying its shot a frame, and one that leaves makes room for the
 // next.
 TEST_F(Vt130Test, NoMoreThanTheMostEmittersStandAtOnce) {
+    m_list.Create(1024, 16, 32); // room for every emitter beside the boss, its parts and minions
     ASSERT_NO_FATAL_FAILURE(
         UseParamsAsGiven({{P_A32_HOLD, 0}, {P_A32_GROW, 0}, {P_A32_EMIT, INT32_MAX}},
                          {{P_A32_EMIT_PERIOD, 1}, {P_EMITTER_SPEED, 0}, {P_MINIONS, 24}}));
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
     StartAttack<CAttack32>(*boss, 4);
-    for (int f = 0; f < 200; ++f) {
+    for (int f = 0; f < EMITTERS_MOST + 100; ++f) {
         Frame();
         ASSERT_LE(CountOf<CAttack32Emitter>(), EMITTERS_MOST);
+        // The shots go at once, so that the list holds every emitter.
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd();) {
+            if (dynamic_cast<CAttack32Shot*>(m_list.GetCurrent())) {
+                m_list.RemoveCurrent();
+            } else {
+                m_list.Next();
+            }
+        }
     }
     EXPECT_EQ(CountOf<CAttack32Emitter>(), EMITTERS_MOST);
     for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
@@ -1135,24 +1175,40 @@ TEST_F(Vt130Test, NoMoreThanTheMostEmittersStandAtOnce) {
     EXPECT_EQ(CAttack32Emitter::Standing(), 0);
 }
 
-// A volley attack fires six volleys of nine beams. As forged each volley's beams end before the next (nine
-// stand at most, all 54 fired); beams whose warning never ends outlive their attack, and no more than
-// VOLLEY_BEAMS_MOST stand at once, a volley firing none meanwhile.
-TEST_F(Vt130Test, NoMoreThanTheMostVolleyBeamsStandAtOnce) {
+// A volley attack fires six volleys of nine beams, and volley attacks stand side by side as the boss
+// chooses them. As forged each volley's beams end before the next: nine stand for each attack, all fired.
+// On HARD with the hold four times as long two volleys of an attack overlap, and two attacks stand 36 beams,
+// all fired. Beams whose warning never ends outlive their attacks: no more than VOLLEY_BEAMS_MOST stand at
+// once, a volley firing none meanwhile, and the bound counts each beam it refused.
+TEST_F(Vt130Test, TheVolleyBeamsOfEveryStandingAttackFireUpToTheirBound) {
     struct Case {
         const char* what;
-        int32_t wait;
-        int most, fired;
+        bool hard;
+        int32_t wait, hold;
+        int attacks, most, fired;
     };
-    const Case cases[] = {{"as forged", 20, PART_COUNT, 6 * PART_COUNT},
-                          {"never firing", INT32_MAX, VOLLEY_BEAMS_MOST, VOLLEY_BEAMS_MOST}};
+    const Case cases[] = {
+        {"as forged", false, 20, 20, 1, PART_COUNT, 6 * PART_COUNT},
+        {"two attacks on HARD", true, 16, 24, 2, 2 * PART_COUNT, 12 * PART_COUNT},
+        {"two attacks on HARD, holding four times as long", true, 16, 96, 2, 4 * PART_COUNT, 12 * PART_COUNT},
+        {"three attacks never firing", false, INT32_MAX, 20, 3, VOLLEY_BEAMS_MOST, VOLLEY_BEAMS_MOST},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_list.Clear();
-        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A8_WAIT, c.wait}}, {{P_MINIONS, 0}}));
+        CWorkBound::ClearAll();
+        if (c.hard) {
+            UseHardParams({{P_MINIONS, 0}, {P_A8_HOLD, c.hold}});
+        } else {
+            ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A8_WAIT, c.wait}}, {{P_MINIONS, 0}}));
+        }
+        ASSERT_EQ(Param(P_A8_WAIT), c.wait);
+        ASSERT_EQ(Param(P_A8_HOLD), c.hold);
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
-        StartAttack<CAttack8>(*boss, 2, true);
+        for (int k = 0; k < c.attacks; ++k) {
+            StartAttack<CAttack8>(*boss, 2, true);
+        }
         int most = 0, fired = 0, standing = 0;
         for (int f = 0; f < 1000; ++f) {
             Frame();
@@ -1165,14 +1221,16 @@ TEST_F(Vt130Test, NoMoreThanTheMostVolleyBeamsStandAtOnce) {
         EXPECT_EQ(CountOf<CAttack8>(), 0);
         EXPECT_EQ(most, c.most);
         EXPECT_EQ(fired, c.fired);
+        EXPECT_EQ(gVolleyBeamsBound.Refused(), 6 * PART_COUNT * c.attacks - c.fired);
     }
     m_list.Clear();
     EXPECT_EQ(CAttack8Beam::Standing(), 0);
 }
 
 // Auras whose emitting never ends hold the attack past the boss's ceiling, and the boss chooses auras
-// again: one aura attack stands at a time, and once it has ended the next choice makes one again.
-TEST_F(Vt130Test, OneAuraAttackStandsAtATime) {
+// again: each choice of bit 16 starts an aura attack beside those that stand (up to the row's bound), and
+// once one has ended the others go on.
+TEST_F(Vt130Test, EveryChoiceOfTheAurasStartsAnAuraAttackBesideThoseThatStand) {
     ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A32_EMIT, INT32_MAX}, {P_ATTACK_MASK, CHOOSE_AURAS}}));
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
@@ -1188,17 +1246,46 @@ TEST_F(Vt130Test, OneAuraAttackStandsAtATime) {
     auto* first = First<CAttack32>();
     Frames(300);
     windUp(); // as after the ceiling: the first still stands
-    EXPECT_EQ(CountOf<CAttack32>(), 1);
-    EXPECT_EQ(First<CAttack32>(), first);
+    EXPECT_EQ(CountOf<CAttack32>(), 2);
+    Frames(300);
+    windUp();
+    EXPECT_EQ(CountOf<CAttack32>(), 3);
     // The first reaches the end of its shrinking.
     first->m_stage = 3;
     first->m_frame = Param(P_A32_SHRINK);
     Frame();
-    ASSERT_EQ(CountOf<CAttack32>(), 0);
-    windUp();
-    EXPECT_EQ(CountOf<CAttack32>(), 1);
+    EXPECT_EQ(CountOf<CAttack32>(), 2);
+    for (int choice = 0; choice < ROW_ATTACKS_MOST; ++choice) {
+        windUp();
+    }
+    EXPECT_EQ(CountOf<CAttack32>(), ROW_ATTACKS_MOST);
     m_list.Clear();
     EXPECT_EQ(AttackRows()[ATTACK_ROW_COUNT - 1].mStanding, 0); // the auras' row, the last
+}
+
+// An emitter tests the auras of its attack in order, its share of the frame's tests: with many emitters
+// standing, an aura past the share pulls none of them, and with fewer it pulls.
+TEST_F(Vt130Test, AnEmitterTestsItsShareOfTheAurasOfAFrame) {
+    UseParams({});
+    const int auraCount = 400;
+    auto auras = std::make_shared<std::vector<AuraRecord>>(static_cast<size_t>(auraCount));
+    AuraRecord& last = auras->back(); // 30 pixels below the emitters: it pulls them down
+    last.m_scale = 1 << 16;
+    last.m_x = 320 << 16;
+    last.m_y = 270 << 16;
+    for (const int standing : {AURA_PULLS_MOST / (auraCount - 1) + 1, AURA_PULLS_MOST / auraCount}) {
+        SCOPED_TRACE(standing);
+        CWorkBound::ClearAll();
+        std::vector<std::unique_ptr<CAttack32Emitter>> emitters;
+        for (int i = 0; i < standing; ++i) {
+            emitters.push_back(std::make_unique<CAttack32Emitter>(320 << 16, 240 << 16, 0, auras));
+        }
+        ASSERT_TRUE(emitters[0]->Update());
+        const bool tested = AURA_PULLS_MOST / standing >= auraCount;
+        EXPECT_EQ(emitters[0]->m_angle != 0, tested);
+        EXPECT_EQ(gAuraPullsBound.Refused(), tested ? 0 : auraCount - AURA_PULLS_MOST / standing);
+        m_list.Clear();
+    }
 }
 
 // Part attacks that free the boss and never end (parts that never come home, beams that never stop) stand
