@@ -230,7 +230,7 @@ void CAttack3::Draw() {
 
 CAttack4::CAttack4(CBossFrame& boss, const AttackRow& row, int index)
     : CAttackBase(boss, row), m_index(std::clamp(index, 0, BODY_SEGMENTS - 1)),
-      m_speed(Param(P_A4_START_SPEED)), m_turn(Param(P_A4_HUNT_TURN)) {
+      m_speed(Param(P_A4_START_SPEED)), m_turn(Param(P_A4_HUNT_TURN)), m_ceilingEnds(BossCeilingEnds()) {
     m_x = mBodyPoint[m_index].x;
     m_y = mBodyPoint[m_index].y;
 }
@@ -246,14 +246,14 @@ void CAttack4::Charge() {
                                            VEL_AUTO),
                  BLAST_LAYER);
     }
-    m_scale = m_frame / Param(P_A4_STAGGER);
+    m_scale = static_cast<int32_t>(int64_t{m_frame} / Param(P_A4_STAGGER));
 }
 
 bool CAttack4::Hunt() {
     const TrailPoint& home = mBodyPoint[m_index];
     if (m_frame <= Param(P_A4_HUNT)) {
         const int32_t reaim = Param(P_A4_REAIM);
-        if (reaim != 0 && m_frame % reaim == 0) {
+        if (reaim != 0 && Remainder(m_frame, reaim) == 0) {
             m_target = MarkerAngleFrom(m_x, m_y);
         }
     } else {
@@ -286,6 +286,12 @@ bool CAttack4::Hunt() {
 }
 
 bool CAttack4::Phase() {
+    if (BossCeilingEnds() != m_ceilingEnds) {
+        // The boss's attack ceiling has freed it: a segment that could not find its way home (or has not
+        // yet left) takes its place on the body again, and the attack ends unearned.
+        mBodyDetached[m_index] = 0;
+        return false;
+    }
     const int32_t stagger = Param(P_A4_STAGGER);
     if (m_phase == 0 && At(int64_t{BODY_SEGMENTS - m_index} * stagger)) {
         // The tail segment charges first.
@@ -448,7 +454,7 @@ void CSerpent::Steer() {
         return;
     }
     const int32_t reaim = Param(P_SERPENT_REAIM);
-    if (reaim != 0 && m_frame % reaim == 0) {
+    if (reaim != 0 && Remainder(m_frame, reaim) == 0) {
         m_target = MarkerAngleFrom(m_x, m_y);
     }
     m_heading = TurnHeading(m_heading, m_target, Param(P_SERPENT_TURN));

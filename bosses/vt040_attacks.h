@@ -209,6 +209,9 @@ protected:
     bool Phase() override;
 
 private:
+    // The count of attacks the boss's ceiling has ended, as it stood when the segment was made.
+    uint32_t m_ceilingEnds;
+
     void Charge();
     // false when the segment is back on the body (phase 4 follows).
     bool Hunt();
