@@ -32,12 +32,6 @@ std::unique_ptr<CTask> MakePair(CBossFrame& boss, const AttackRow& row) {
 template <int K> std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack4>(boss, row, K);
 }
-std::unique_ptr<CTask> MakeSerpents(CBossFrame& boss, const AttackRow& row) {
-    if (CSerpent::Standing() >= SERPENTS_MOST) {
-        return nullptr;
-    }
-    return MakeRowAttack<CAttack5>(boss, row);
-}
 
 // clang-format off
 const AttackRow kAttackRows[] = {
@@ -52,7 +46,7 @@ const AttackRow kAttackRows[] = {
     {ATTACK_SEGMENTS,  MakeAttack4<1>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
     {ATTACK_SEGMENTS,  MakeAttack4<2>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
     {ATTACK_SEGMENTS,  MakeAttack4<3>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
-    {ATTACK_SERPENTS,  MakeSerpents,            ATTACK_LAYER,  -1, P_A5_SPARKS, ATTACK_SERPENTS},
+    {ATTACK_SERPENTS,  MakeRowAttack<CAttack5>,            ATTACK_LAYER,  -1, P_A5_SPARKS, ATTACK_SERPENTS},
     {ATTACK_FORMATION, MakeRowAttack<CAttack6>, ATTACK_LAYER,  -1, P_A6_END,    ATTACK_FORMATION},
     {ATTACK_FANS_EX,   MakePair,                ATTACK_LAYER,  -1, -1,          0},
     {ATTACK_FANS_EX,   MakeRowAttack<CAttack0>, ATTACK_LAYER,  -1, P_A0_END,    ATTACK_FANS_EX},
@@ -387,8 +381,10 @@ CAttack5::CAttack5(CBossFrame& boss, const AttackRow& row)
     : CAttackBase(boss, row), m_target(boss.m_angle), m_heading0(boss.m_angle) {
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
-    mSerpentFlags |= 1;
-    AddShot(std::make_unique<CSerpent>(m_x, m_y, boss.m_angle, 1));
+    if (gSerpentsBound.Admit(CSerpent::Standing(), SERPENTS_MOST)) {
+        mSerpentFlags |= 1;
+        AddShot(std::make_unique<CSerpent>(m_x, m_y, boss.m_angle, 1));
+    }
 }
 
 bool CAttack5::Phase() {
@@ -410,7 +406,7 @@ bool CAttack5::Phase() {
     if (At(back)) {
         m_target = m_heading0;
     }
-    if (At(second) && CSerpent::Standing() < SERPENTS_MOST) {
+    if (At(second) && gSerpentsBound.Admit(CSerpent::Standing(), SERPENTS_MOST)) {
         mSerpentFlags |= 2;
         AddShot(std::make_unique<CSerpent>(m_x, m_y, *heading, 2));
     }

@@ -493,6 +493,8 @@ TEST_F(Vt040Attack, WheelAttacksTakeTheThreeCellBlocksInTurnAndFireEachPointsOwn
 TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
     UseParams(
         {{P_A1_FIRST, 1}, {P_A1_PERIOD, 1}, {P_A1_LAST, 100000}, {P_WHEEL_SPEED, 0}, {P_IDLE_LIMIT, 100000}});
+    m_list.Create(2 * WHEELS_MOST, 16, 32); // room for the wheels and the sparks beside them
+    CWorkBound::ClearAll();
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
     m_list.Add(new CAttack1(*boss, RowOf(ATTACK_WHEELS)), ATTACK_LAYER, 1, 0);
@@ -514,6 +516,9 @@ TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
     }
     EXPECT_EQ(most, WHEELS_MOST);
     EXPECT_EQ(wheels(), WHEELS_MOST);
+    EXPECT_EQ(gWheelsBound.Peak(), WHEELS_MOST + WHEELS_A_VOLLEY);
+    EXPECT_GT(gWheelsBound.Refused(), 0);
+    EXPECT_EQ(gWheelsBound.Refused() % WHEELS_A_VOLLEY, 0); // whole volleys
     vlt::mEraseState = 1;
     Frame();
     vlt::mEraseState = 0;
@@ -524,8 +529,8 @@ TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
 }
 
 // Serpents that home for ever, their attack started again and again as by a mask that names it: serpents
-// are made while fewer than the most stand, and then no attack of them; an erase takes them all and the
-// attack is made again.
+// are made while fewer than the most stand; an attack started then makes none (each refusal counted) but
+// runs to its end all the same; an erase takes them all and the attack makes them again.
 TEST_F(Vt040Attack, NoMoreThanTheMostSerpentsStandAtOnce) {
     UseParams({{P_SERPENT_HOMING, INT32_MAX}, {P_IDLE_LIMIT, 100000}});
     CBoss* boss = MakeBoss();
@@ -553,9 +558,15 @@ TEST_F(Vt040Attack, NoMoreThanTheMostSerpentsStandAtOnce) {
         most = std::max(most, n);
     }
     EXPECT_EQ(most, SERPENTS_MOST);
-    const int attacks = CountOf<CAttack5>();
+    ASSERT_GE(Until([this] { return CountOf<CAttack5>() == 0; }), 0);
+    const int64_t refused = gSerpentsBound.Refused();
     start();
-    EXPECT_EQ(CountOf<CAttack5>(), attacks);
+    EXPECT_EQ(CountOf<CAttack5>(), 1);
+    EXPECT_EQ(CountOf<CSerpent>(), SERPENTS_MOST);
+    EXPECT_EQ(gSerpentsBound.Refused(), refused + 1);
+    EXPECT_GE(Until([this] { return CountOf<CAttack5>() == 0; }), 0)
+        << "the attack without serpents never ended";
+    EXPECT_EQ(CountOf<CSerpent>(), SERPENTS_MOST);
     vlt::mEraseState = 1;
     Frame();
     vlt::mEraseState = 0;
