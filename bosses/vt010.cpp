@@ -48,18 +48,19 @@ const UnitResources kResources =
 
 // What the reading code needs of the block. Positions, speeds, spreads and scales are 32-bit sums and
 // products that wrap, as the coordinates they move do, so they take every value. Counts stay within their
-// arrays and animation steps within their cells; frame fields are only compared with a frame (their sums are
-// taken in 64 bits) and periods by their remainder (0 never comes, a negative one on the multiples of its
-// size), so both take every value: a moment that never comes leaves the attack to the boss's attack ceiling
-// or the stage's end. Turn steps are the half width of a clamp, so they are never negative. The burst
-// animation moves forward. The beam's length in segments is walked every frame. A drum's rise stays below
-// the 100 its scale divides by. Minions walk their speed through a wrapping budget, so any speed walks (0 or
-// below stands). A drum's spread draws from a range of at least 1.
+// arrays; looping animation steps take every value, the loop step keeping the accumulator inside its cells
+// (backward too); frame fields are only compared with a frame (their sums are taken in 64 bits) and periods
+// by their remainder (0 never comes, a negative one on the multiples of its size), so both take every value:
+// a moment that never comes leaves the attack to the boss's attack ceiling or the stage's end. Turn steps are the half width of a clamp, so they are never negative. The burst
+// animation moves forward. The beam's length in segments is walked every frame. A drum's rise is only
+// compared with its phase's count (its scale's divisor is held at 1 at least). Minions walk their speed
+// through a wrapping budget, so any speed walks (0 or below stands). A drum's spread draws from a range of
+// at least 1.
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
-    {P_HEAD_ANIM, PARAM_COUNT, HEAD_CELLS << 16},     // one loop subtracted: a longer step leaves the cells
-    AnyRule(P_TAIL_ANIM),                             // masked into its four cells
+    AnyRule(P_HEAD_ANIM),
+    AnyRule(P_TAIL_ANIM), // masked into its four cells
     AnyRule(P_IDLE_LIMIT),
     AnyRule(P_AIM_PERIOD),
     AtLeastRule(P_AIM_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
@@ -67,11 +68,11 @@ const ParamRule kRules[] = {
     UnreadRule(8),
     UnreadRule(9),
     UnreadRule(10),
-    {P_MINION_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_MINION_ANIM),
     AnyRule(P_MINION_SPEED),
     AnyRule(P_HOLD_INTERVAL),
     AnyRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_MINION_SHOT_ANIM),
     AnyRule(P_FAN_LENGTH),
     AnyRule(P_A2_END),
     AnyRule(P_A2_BEAM),
@@ -123,8 +124,8 @@ const ParamRule kRules[] = {
     {P_DRUM_COUNT, PARAM_COUNT, 64}, // the release order holds 64 drums
     AnyRule(P_DRUM_LAUNCH),
     AnyRule(P_DRUM_PERIOD),
-    AtLeastRule(P_DRUM_SPREAD, 1),  // a bound of Random1, which has no draw from 0 (it logs the fault)
-    {P_DRUM_RISE, PARAM_COUNT, 99}, // its scale divides by 100 less the rise frame
+    AtLeastRule(P_DRUM_SPREAD, 1), // a bound of Random1, which has no draw from 0 (it logs the fault)
+    AnyRule(P_DRUM_RISE),          // below 0 the drum rises on until an erase or the stage's clear
     // Only compared with a phase's count, which starts at 1: one below 1 is never met, and the drum flies
     // (or hovers) on until an erase or the stage's clear; a fall frame below 1 or past the life makes no
     // impact.
@@ -158,7 +159,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A6_END_TIMER),
     AnyRule(P_A6_V_SPEED),
     AnyRule(P_STREAM_SPEED),
-    {P_STREAM_ANIM, PARAM_COUNT, 8 << 16}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_STREAM_ANIM),
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 

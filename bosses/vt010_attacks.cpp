@@ -305,7 +305,7 @@ bool CDrum::Update() {
         }
         m_x += m_vx;
         m_y -= kOne;
-        // The rise parameter stays below 100, so the divisor is at least 1.
+        // A rise of 100 frames or more holds the divisor at 1.
         const int32_t s = 96 / std::max(100 - m_phaseFrame, 1) + m_phaseFrame / 4 + 32;
         m_scale = (s * 3 / 2) << 10;
         break;
@@ -657,7 +657,11 @@ bool CBeam::Update() {
     // step is at least 0): head steps x the beam's age while the tail stands, at most BEAM_SEGMENTS_MOST.
     const int32_t steps = Param(P_BEAM_HEAD_STEPS);
     const int32_t room = steps > 0 ? BEAM_SEGMENTS_MOST / steps : INT32_MAX;
-    const bool follows = m_age > Param(P_BEAM_HOLD) || m_age >= room;
+    const bool held = m_age <= Param(P_BEAM_HOLD);
+    const bool follows = !held || m_age >= room;
+    if (follows && held) {
+        gBeamSegmentsBound.Refuse(steps); // the hold would have the beam grow by a head step
+    }
     if (follows) {
         m_tailX += m_headVX;
         m_tailY += m_headVY;
@@ -667,6 +671,7 @@ bool CBeam::Update() {
     }
     if (!follows) {
         ++m_age; // only compared with the hold and the room: it stops once past them, so it never wraps
+        gBeamSegmentsBound.Reach(int64_t{m_age} * steps);
     }
     if (vlt::mEraseState == 0) {
         for (int32_t x = m_tailX, y = m_tailY; x != m_headX || y != m_headY; x += m_stepX, y += m_stepY) {

@@ -9,6 +9,7 @@
 #include "bosses/attack.h"
 #include "bosses/minion_walk.h"
 #include "bosses/vt010_unit.h"
+#include "bosses/work_bound.h"
 
 namespace vt010 {
 
@@ -180,8 +181,10 @@ public:
 };
 
 // The most segments a beam holds: its hit test and its draw walk them every frame, and an erase makes three
-// tasks of each. Its tail follows the head once the beam has them, however long its hold.
+// tasks of each. Its tail follows the head once the beam has them, however long its hold; the segments a
+// frame's head step adds past them are counted as refused.
 inline constexpr int32_t BEAM_SEGMENTS_MOST = 964;
+inline CWorkBound gBeamSegmentsBound{"vt010 beam segments"};
 
 // A straight beam of segments: its head runs ahead, its tail follows after a while.
 class CBeam final : public CTask {

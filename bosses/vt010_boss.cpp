@@ -144,10 +144,7 @@ std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
 }
 
 void CBoss::Animate() {
-    m_anim += Param(P_HEAD_ANIM);
-    if (m_anim >= HEAD_CELLS << 16) {
-        m_anim -= HEAD_CELLS << 16;
-    }
+    m_anim = StepLoop(m_anim, Param(P_HEAD_ANIM), HEAD_CELLS << 16);
 }
 
 void CBoss::DrawBody() {
@@ -254,10 +251,7 @@ void CMinion::Animate() {
                                 SHOT_LAYER, 0, 0);
         }
     }
-    m_anim += Param(P_MINION_ANIM);
-    if (m_anim >= 8 << 16) {
-        m_anim -= 8 << 16;
-    }
+    m_anim = StepLoop(m_anim, Param(P_MINION_ANIM), 8 << 16);
     if (m_state == MS_FIRE || m_state == MS_TRIGGERED) {
         m_anim = 8 << 16;
     }
@@ -278,10 +272,7 @@ bool CAnimatedShot::Update() {
     if (!CShotBase::Update()) {
         return false;
     }
-    m_anim += Param(m_animParam);
-    if (m_anim >= 8 << 16) {
-        m_anim -= 8 << 16;
-    }
+    m_anim = StepLoop(m_anim, Param(m_animParam), 8 << 16);
     return true;
 }
 

@@ -75,27 +75,26 @@ const UnitResources kResources =
     UnitResourceTable("vt040", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets, MASK2_ENTRY);
 // clang-format on
 
-// What the reading code needs of the block. Counts stay within their arrays and animation steps keep their
-// cells (or their frame sets) in range: a step toward an end is never negative, and 0 leaves the blob, warp
-// shot, burst or puff as it is until the stage ends or a bomb takes it. Frame fields are only compared with
-// a frame (their sums and products in 64 bits), periods by their remainder (0 never comes) and turn steps
-// through TurnHeading, which holds a negative one at 0: all of these take every value, and a moment that
-// never comes leaves the attack to the boss's attack ceiling. The segments' stagger divides; the options'
-// turn limit is the half width of a clamp. Positions, radii, speeds and their changes are 32-bit sums and
-// products that wrap, as the coordinates they move do, so they take every value: a shot's step of 0
-// stands, a negative one flies backwards, and what nothing culls flies on until the stage's clear.
-constexpr int32_t kSegmentReturnTurnLeast = 256;
-constexpr int32_t kSegmentLowSpeedMost = 1 << 16;
+// What the reading code needs of the block. Counts stay within their arrays. Looping animation steps take
+// every value: the loop step keeps the accumulator inside its cells whatever the step, backward too. A step
+// toward an end is never negative, and 0 leaves the blob, warp shot, burst or puff as it is until the stage
+// ends or a bomb takes it. Frame fields are only compared with a frame (their sums and products in 64 bits),
+// periods by their remainder (0 never comes) and turn steps through TurnHeading, which holds a negative one
+// at 0: all of these take every value, and a moment that never comes leaves the attack to the boss's attack
+// ceiling. The segments' stagger divides; the options' turn limit is the half width of a clamp. Positions,
+// radii, speeds and their changes are 32-bit sums and products that wrap, as the coordinates they move do,
+// so they take every value: a shot's step of 0 stands, a negative one flies backwards, and what nothing culls
+// flies on until the stage's clear.
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
-    {P_HEAD_ANIM, PARAM_COUNT, (4 << 16) - 1},        // one loop subtracted: a longer step leaves the cells
-    {P_BODY_ANIM, PARAM_COUNT, (9 << 16) - 1},        // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_HEAD_ANIM),
+    AnyRule(P_BODY_ANIM),
     AnyRule(P_IDLE_LIMIT),
     AnyRule(P_SATELLITE_SPIN),
     AnyRule(P_SATELLITE_RADIUS),
     AnyRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_MINION_SHOT_ANIM),
     AnyRule(P_PAIR_LAST),
     AnyRule(P_PAIR_PERIOD),
     AnyRule(P_PAIR_FIRST),
@@ -145,8 +144,8 @@ const ParamRule kRules[] = {
     AnyRule(P_OPTION_LOW_SPEED),
     AnyRule(P_OPTION_BRAKE),
     AnyRule(P_OPTION_ACCEL),
-    AtLeastRule(P_OPTION_TURN, 0),               // the half width of a clamp: below 0 the ends cross
-    {P_OPTION_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AtLeastRule(P_OPTION_TURN, 0), // the half width of a clamp: below 0 the ends cross
+    AnyRule(P_OPTION_ANIM),
     AnyRule(P_A6_WAIT),
     AnyRule(P_A6_LENGTH),
     AnyRule(P_A6_END),
@@ -156,7 +155,7 @@ const ParamRule kRules[] = {
     AnyRule(P_WARP_SPEED),
     AtLeastRule(P_WARP_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AnyRule(P_RING_SHOT_SPEED),
-    {P_RING_SHOT_ANIM, PARAM_COUNT, (4 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_RING_SHOT_ANIM),
     AnyRule(P_BURST_SPEED),
     AnyRule(P_BURST_KEEP),
     AnyRule(P_BURST_RANGE),
@@ -164,20 +163,19 @@ const ParamRule kRules[] = {
     AtLeastRule(P_BURST_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AtLeastRule(P_A4_STAGGER, 1), // divides
     AnyRule(P_A4_CHARGE),
-    // The attack ends only when the last segment is home, and no attack ceiling frees the boss before: a
-    // segment hunts this long at these speeds, then comes home on a circle smaller than its dock box
-    // (braking to a pixel a frame at most, turning at least a sixteenth of a turn).
-    FramesRule(P_A4_HUNT, 0),
-    {P_A4_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    SpeedRule(P_A4_START_SPEED),
+    // A segment that hunts for ever or never finds its way home is freed with the boss by its attack
+    // ceiling: it takes its place on the body again.
+    AnyRule(P_A4_HUNT),
+    AnyRule(P_A4_ANIM),
+    AnyRule(P_A4_START_SPEED),
     AnyRule(P_A4_LAUNCH),
     AnyRule(P_A4_REAIM),
     AnyRule(P_A4_HUNT_TURN),
-    TurnRule(P_A4_RETURN_TURN, kSegmentReturnTurnLeast),
-    SpeedRule(P_A4_TOP_SPEED),
-    RangeRule(P_A4_LOW_SPEED, PARAM_SPEED_LEAST, kSegmentLowSpeedMost),
-    AccelRule(P_A4_BRAKE, 1 << 12),
-    AccelRule(P_A4_ACCEL, 0),
+    AnyRule(P_A4_RETURN_TURN),
+    AnyRule(P_A4_TOP_SPEED),
+    AnyRule(P_A4_LOW_SPEED),
+    AnyRule(P_A4_BRAKE),
+    AnyRule(P_A4_ACCEL),
     AtLeastRule(P_PUFF_ANIM, 0), // a step toward its end: below 0 it draws before its first cell
     AnyRule(P_PUFF_HURTS),
 };

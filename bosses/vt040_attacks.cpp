@@ -32,12 +32,6 @@ std::unique_ptr<CTask> MakePair(CBossFrame& boss, const AttackRow& row) {
 template <int K> std::unique_ptr<CTask> MakeAttack4(CBossFrame& boss, const AttackRow& row) {
     return std::make_unique<CAttack4>(boss, row, K);
 }
-std::unique_ptr<CTask> MakeSerpents(CBossFrame& boss, const AttackRow& row) {
-    if (CSerpent::Standing() >= SERPENTS_MOST) {
-        return nullptr;
-    }
-    return MakeRowAttack<CAttack5>(boss, row);
-}
 
 // clang-format off
 const AttackRow kAttackRows[] = {
@@ -52,7 +46,7 @@ const AttackRow kAttackRows[] = {
     {ATTACK_SEGMENTS,  MakeAttack4<1>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
     {ATTACK_SEGMENTS,  MakeAttack4<2>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
     {ATTACK_SEGMENTS,  MakeAttack4<3>,          SEGMENT_LAYER, -1, -1,          ATTACK_SEGMENTS, 0},
-    {ATTACK_SERPENTS,  MakeSerpents,            ATTACK_LAYER,  -1, P_A5_SPARKS, ATTACK_SERPENTS},
+    {ATTACK_SERPENTS,  MakeRowAttack<CAttack5>,            ATTACK_LAYER,  -1, P_A5_SPARKS, ATTACK_SERPENTS},
     {ATTACK_FORMATION, MakeRowAttack<CAttack6>, ATTACK_LAYER,  -1, P_A6_END,    ATTACK_FORMATION},
     {ATTACK_FANS_EX,   MakePair,                ATTACK_LAYER,  -1, -1,          0},
     {ATTACK_FANS_EX,   MakeRowAttack<CAttack0>, ATTACK_LAYER,  -1, P_A0_END,    ATTACK_FANS_EX},
@@ -230,7 +224,7 @@ void CAttack3::Draw() {
 
 CAttack4::CAttack4(CBossFrame& boss, const AttackRow& row, int index)
     : CAttackBase(boss, row), m_index(std::clamp(index, 0, BODY_SEGMENTS - 1)),
-      m_speed(Param(P_A4_START_SPEED)), m_turn(Param(P_A4_HUNT_TURN)) {
+      m_speed(Param(P_A4_START_SPEED)), m_turn(Param(P_A4_HUNT_TURN)), m_ceilingEnds(BossCeilingEnds()) {
     m_x = mBodyPoint[m_index].x;
     m_y = mBodyPoint[m_index].y;
 }
@@ -246,14 +240,14 @@ void CAttack4::Charge() {
                                            VEL_AUTO),
                  BLAST_LAYER);
     }
-    m_scale = m_frame / Param(P_A4_STAGGER);
+    m_scale = static_cast<int32_t>(int64_t{m_frame} / Param(P_A4_STAGGER));
 }
 
 bool CAttack4::Hunt() {
     const TrailPoint& home = mBodyPoint[m_index];
     if (m_frame <= Param(P_A4_HUNT)) {
         const int32_t reaim = Param(P_A4_REAIM);
-        if (reaim != 0 && m_frame % reaim == 0) {
+        if (reaim != 0 && Remainder(m_frame, reaim) == 0) {
             m_target = MarkerAngleFrom(m_x, m_y);
         }
     } else {
@@ -286,6 +280,12 @@ bool CAttack4::Hunt() {
 }
 
 bool CAttack4::Phase() {
+    if (BossCeilingEnds() != m_ceilingEnds) {
+        // The boss's attack ceiling has freed it: a segment that could not find its way home (or has not
+        // yet left) takes its place on the body again, and the attack ends unearned.
+        mBodyDetached[m_index] = 0;
+        return false;
+    }
     const int32_t stagger = Param(P_A4_STAGGER);
     if (m_phase == 0 && At(int64_t{BODY_SEGMENTS - m_index} * stagger)) {
         // The tail segment charges first.
@@ -381,8 +381,10 @@ CAttack5::CAttack5(CBossFrame& boss, const AttackRow& row)
     : CAttackBase(boss, row), m_target(boss.m_angle), m_heading0(boss.m_angle) {
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
-    mSerpentFlags |= 1;
-    AddShot(std::make_unique<CSerpent>(m_x, m_y, boss.m_angle, 1));
+    if (gSerpentsBound.Admit(CSerpent::Standing(), SERPENTS_MOST)) {
+        mSerpentFlags |= 1;
+        AddShot(std::make_unique<CSerpent>(m_x, m_y, boss.m_angle, 1));
+    }
 }
 
 bool CAttack5::Phase() {
@@ -404,7 +406,7 @@ bool CAttack5::Phase() {
     if (At(back)) {
         m_target = m_heading0;
     }
-    if (At(second) && CSerpent::Standing() < SERPENTS_MOST) {
+    if (At(second) && gSerpentsBound.Admit(CSerpent::Standing(), SERPENTS_MOST)) {
         mSerpentFlags |= 2;
         AddShot(std::make_unique<CSerpent>(m_x, m_y, *heading, 2));
     }
@@ -448,7 +450,7 @@ void CSerpent::Steer() {
         return;
     }
     const int32_t reaim = Param(P_SERPENT_REAIM);
-    if (reaim != 0 && m_frame % reaim == 0) {
+    if (reaim != 0 && Remainder(m_frame, reaim) == 0) {
         m_target = MarkerAngleFrom(m_x, m_y);
     }
     m_heading = TurnHeading(m_heading, m_target, Param(P_SERPENT_TURN));

@@ -10,6 +10,7 @@
 #include "bosses/shot.h"
 #include "bosses/standing_count.h"
 #include "bosses/vt040_unit.h"
+#include "bosses/work_bound.h"
 
 namespace vt040 {
 
@@ -125,9 +126,12 @@ private:
 // A bar across its path that grows to full length; it hurts at both of its ends.
 // The wheels that stand at once: a volley of WHEELS_A_VOLLEY (one from each body point and the head) is
 // fired only while it leaves at most WHEELS_MOST, the work of a frame, as each wheel is a large sprite
-// drawn twice a frame. Forged attacks have at most 40 standing; a volley every frame would pile up 1,800.
+// drawn twice a frame. Forged attacks have at most 40 standing (125 with the volleys four times as often,
+// 852 with that, a quarter of the speed and four times the length); wheels that do not move would pile up
+// without end, and 4,000 of them take under a millisecond a frame.
 inline constexpr int32_t WHEELS_A_VOLLEY = BODY_SEGMENTS + 1;
-inline constexpr int32_t WHEELS_MOST = 120;
+inline constexpr int32_t WHEELS_MOST = 1000;
+inline CWorkBound gWheelsBound{"vt040 wheels"};
 class CWheelShot final : public CTask, public StandingCount<CWheelShot> {
 public:
     CWheelShot(int32_t x, int32_t y, int32_t angle, int32_t cell);
@@ -209,6 +213,9 @@ protected:
     bool Phase() override;
 
 private:
+    // The count of attacks the boss's ceiling has ended, as it stood when the segment was made.
+    uint32_t m_ceilingEnds;
+
     void Charge();
     // false when the segment is back on the body (phase 4 follows).
     bool Hunt();
@@ -244,10 +251,11 @@ inline constexpr int SERPENT_PIECES = 8;
 
 // A serpent stands until it has homed and left the field, each turning its head and tail and drawing ten
 // pieces every frame. The choice excludes the serpents while one lives, but a mask that names them starts
-// them every time: serpents that home for ever would pile up (106 after 40,000 frames, 10 ms a frame). No
-// serpent is made while this many stand, nor an attack of them; forged data, every attack forced on HARD,
-// has at most four standing.
-inline constexpr int32_t SERPENTS_MOST = 8;
+// them every time: serpents that home for ever would pile up without end. No serpent is made while this
+// many stand (the attack runs on and ends as ever), 32 taking about a millisecond a frame; forged data,
+// every attack forced, has at most four standing, and six with four times the homing.
+inline constexpr int32_t SERPENTS_MOST = 32;
+inline CWorkBound gSerpentsBound{"vt040 serpents"};
 
 // A homing serpent of a head, eight body pieces and a tail that follow the head's ring of positions.
 class CSerpent final : public CTask, public StandingCount<CSerpent> {

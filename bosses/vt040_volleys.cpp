@@ -30,6 +30,17 @@ bool VolleyDue(int32_t frame, int32_t first, int32_t period) {
     return frame > first && period != 0 && (static_cast<int64_t>(frame) - first) % period == 0;
 }
 
+// True when a whole volley may start beside the wheels standing; a refused volley counts all its wheels.
+bool AdmitWheelVolley() {
+    const int64_t after = int64_t{CWheelShot::Standing()} + WHEELS_A_VOLLEY;
+    gWheelsBound.Reach(after);
+    if (after <= WHEELS_MOST) {
+        return true;
+    }
+    gWheelsBound.Refuse(WHEELS_A_VOLLEY);
+    return false;
+}
+
 } // namespace
 
 int VolleyKind(const AttackRow& row) {
@@ -111,8 +122,7 @@ bool CAttack1::Phase() {
         m_step = m_step + 1 == 6 ? 0 : m_step + 1;
     }
     // A volley comes whole or not at all, and only while it leaves at most WHEELS_MOST standing.
-    if (VolleyDue(m_frame, Param(P_A1_FIRST), Param(P_A1_PERIOD)) &&
-        CWheelShot::Standing() <= WHEELS_MOST - WHEELS_A_VOLLEY) {
+    if (VolleyDue(m_frame, Param(P_A1_FIRST), Param(P_A1_PERIOD)) && AdmitWheelVolley()) {
         for (int k = 0; k < BODY_SEGMENTS; ++k) {
             const FirePoint p = Point(k);
             AddShot(std::make_unique<CWheelShot>(p.x, p.y, p.angle, m_cellBase + 2 + 2 * k));

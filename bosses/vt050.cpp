@@ -1,6 +1,5 @@
 #include "bosses/vt050.h"
 
-#include <cstdlib>
 #include <iterator>
 
 #include "bosses/param_bounds.h"
@@ -8,7 +7,6 @@
 #include "bosses/unit_params.h"
 #include "bosses/unit_resources.h"
 #include "bosses/vt050_unit.h"
-#include "platform/error_log.h"
 
 namespace vt050 {
 
@@ -47,19 +45,21 @@ const UnitResources kResources =
 // What the reading code needs of the block. The attacks' waits, lengths, moments, periods and end-timer
 // frames are only compared with a frame (their sums in 64 bits; a period of 0 never comes), and the
 // emitters' sweep only turns back beyond its bound, so they take every value: a moment that never comes
-// leaves the attack to the boss's attack ceiling. Elsewhere a field keeps the bound the code needs:
-// animation steps stay inside their cells, a step of 0 standing until an erase or the stage's clear; the
-// cage's perspective distance stays above its full radius, so the divisor of its projection is positive.
+// leaves the attack to the boss's attack ceiling. Looping animation steps take every value: the loop step
+// keeps the accumulator inside its cells, backward too. Elsewhere a field keeps the bound the code needs: a
+// step toward an end stays inside its cells, one of 0 standing until an erase or the stage's clear.
 // Positions, radii, speeds, spins and turns are 32-bit sums and products that wrap, as the coordinates and
 // angles they move do, so they take every value: a shot's step of 0 stands, a negative one flies backwards.
+// The cage's projection holds its divisor (its depth less a point's distance) at 1 at least, so its radius,
+// growth and depth take every value too: a growth of 0 stands at the centre, and a negative one shrinks
+// until the radius wraps round to meet its full size.
 // The seeker moves by its arrival distance: one below a pixel never arrives, and it flies on until it
 // leaves or the stage ends.
-constexpr int32_t kCageRadiusMost = 160 << 16;
 const ParamRule kRules[] = {
     AnyRule(P_ATTACK_MASK),
-    {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_BOSS_ANIM),
     AnyRule(P_IDLE_LIMIT),
-    {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1}, // as the boss's
+    AnyRule(P_MINION_ANIM),
     AnyRule(P_MINION_SHOT_SPEED),
     AnyRule(P_A0_WAIT),
     // The slots' step count: 0 or below lands them at once, but for the lowest, whose count less 1 wraps to
@@ -82,15 +82,13 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_AFTER),
     AnyRule(P_A2_END),
     AnyRule(P_A2_SKIP),
-    // The cage's projection divides by its depth less a point's distance: the depth stays above the full
-    // radius, which the growth reaches in steps that stay in 32 bits.
-    RangeRule(P_A2_RADIUS, 0, kCageRadiusMost),
-    RangeRule(P_A2_GROW, 0, INT32_MAX - kCageRadiusMost), // 0 stands at the centre, below it shrinks for ever
+    AnyRule(P_A2_RADIUS),
+    AnyRule(P_A2_GROW),
     AnyRule(P_A2_SPIN),
     AnyRule(P_A2_TEST_PERIOD),
     AnyRule(P_A2_MOVE_START),
     AnyRule(P_A2_MOVE_STOP),
-    RangeRule(P_A2_DEPTH, 2 * kCageRadiusMost, 8 * kCageRadiusMost),
+    AnyRule(P_A2_DEPTH),
     AnyRule(P_SEEKER_SPEED),       // also its arrival distance
     AnyRule(P_SEEKER_STEER_AGE),   // only compared with its age: 0 or below steers from the start
     AtLeastRule(P_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross
@@ -134,27 +132,8 @@ const ParamRule kRules[] = {
 };
 const ParamSpec kParams{P_FIELDS, kRules, static_cast<int>(std::size(kRules))};
 
-void KeepCageDepth(BossUnitState& unit) {
-    if (unit.mParamStore.size() <= static_cast<size_t>(P_A2_DEPTH)) {
-        return;
-    }
-    int32_t& depth = unit.mParamStore[P_A2_DEPTH];
-    // The cage's perspective divides by the depth less a point's distance, which reaches the full radius.
-    const int64_t least = std::abs(static_cast<int64_t>(unit.mParamStore[P_A2_RADIUS])) + 0x10000;
-    if (depth < least && least <= INT32_MAX) {
-        CErrorLog::OutF("vt050::Load でパラメータ[%d]を %d から %d に補正", P_A2_DEPTH, depth,
-                        static_cast<int32_t>(least));
-        depth = static_cast<int32_t>(least);
-    }
-}
-
-// What Load keeps besides the table.
-void AfterLoad() {
-    KeepCageDepth(mUnit);
-}
-
 } // namespace
 
-BOSS_UNIT_HOOKS_THEN(UNIT_ROW, kResources, kParams, CBoss, AfterLoad)
+BOSS_UNIT_HOOKS(UNIT_ROW, kResources, kParams, CBoss)
 
 } // namespace vt050

@@ -282,7 +282,7 @@ bool CAttack2::Phase() {
         m_inside = 0;
     }
     const int32_t period = Param(P_A2_TEST_PERIOD);
-    if (m_radius == full && period != 0 && frame % period == 0) {
+    if (m_radius == full && period != 0 && Remainder(frame, period) == 0) {
         const int32_t dx = vlt::mMarkerX - (bx >> 16);
         const int32_t dy = vlt::mMarkerY - (by >> 16);
         const int64_t r = full >> 16;
@@ -314,7 +314,7 @@ void CAttack2::Shape(int32_t bx, int32_t by) {
         const int64_t w = (static_cast<int64_t>(m_radius) * SinFx(a)) >> 16;
         const int64_t px = (u * ts) >> 16;
         const int64_t py = (u * tc) >> 16;
-        // Load keeps the distance above the full radius, so the divisor is positive.
+        // A point as deep as the eye or deeper is drawn as one a pixel in front of it.
         const int64_t below = std::max<int64_t>(depth - w, 1);
         const int64_t f = (depth << 16) / below;
         const auto colour = static_cast<int32_t>(215 - ((full + static_cast<int32_t>(w >> 16)) >> 6));
@@ -666,7 +666,7 @@ bool CCannonEmitter::Update() {
         return false;
     }
     const int32_t period = Param(P_EMITTER_PERIOD);
-    if (period != 0 && m_frame % period == 0) {
+    if (period != 0 && Remainder(m_frame, period) == 0) {
         for (int d : {-512, -256, 0, 256, 512}) {
             AddUnitTask(std::make_unique<CCannonShot>(m_x, m_y, (m_sweep + m_base + d) & 4095), SHOT_LAYER,
                         0);

@@ -69,9 +69,9 @@ const ParamRule kRules[] = {
     AnyRule(P_SHOT_ANIM),         // as the boss's
     AnyRule(P_TRAIL_PERIOD),      // 0 or below: no puffs
     {P_TRAIL_LAYER, PARAM_LAYER}, // names a layer of the list
-    // A puff ends only past its cells (no erase ends it): a step from 1 (one of its cells or more ends it
-    // at once, and one below can carry it no further).
-    AtLeastRule(P_TRAIL_ANIM, 1),
+    // A puff ends only past its cells (no erase ends it): a step from 0 (it stands until the stage's clear;
+    // one of its cells or more ends it at once); below 0 it would draw before its first cell.
+    AtLeastRule(P_TRAIL_ANIM, 0),
     UnreadRule(10),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_WAIT),
@@ -106,8 +106,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_IMAGE_PERIOD),
     AnyRule(P_A16_BOMB_TURN), // only compared with its frame: below 0 or after its landing it never steers
     RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1), // held at its last cell
-    AtLeastRule(P_A16_BLAST_ANIM, 1), // it must end (its frame is clamped to the blast's)
-    AnyRule(P_A16_BLAST_HURTS),       // only compared: below its first step never hurts
+    AnyRule(
+        P_A16_BLAST_ANIM), // its frame is clamped to the blast's: 0 or below stands until the stage's clear
+    AnyRule(P_A16_BLAST_HURTS), // only compared: below its first step never hurts
     AnyRule(P_A16_SEEKER_LIFE),
     // A locked seeker calls its bomb past its cells: a step from 0 (it stays locked until an erase) up to
     // what one from their end carries; below 0 it would draw before its first cell.

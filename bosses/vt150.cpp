@@ -97,21 +97,22 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt150", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a part count the boss holds, animation steps that stay inside
-// their cells after one wrap, a reach within the arm's cells, the divisors and random ranges, the layers of
-// the lock-on gun's sight, missile, smoke, bullets, trails and blast, the volley's flags and a beam that
-// ends within a frame. The guns' waits, firing lengths, beam and launch frames and end timers are only
-// compared with a frame count (the second arm's wait, twice the field, in 64 bits) and take any value: one
-// never met holds its gun, and the boss's ceiling frees the boss. So do the parts' fire frames, the fliers'
-// counts, windows, re-aim ages and squared ranges, and the ages and sizes from which mines and fireballs stop
-// hurting: all only compared. The periods the guns, movers, fliers and the volley count with or divide by
-// are at least 1 and otherwise any length. Offsets, places, steps and speeds wrap in 32 bits as the sums and
-// products they are: a muzzle set far out fires from where its sum puts it, and the shots and movers that are
-// culled once they leave (the kind-2 shot after its bounces, the fliers flying off) take any step. A gun's
-// steps toward the end of a state (its reach, opening, closing and beam width) and its largest turns take 0:
-// the gun then holds that state, or its aim, as a wait never met does, until the stage's clear (or the beam
-// gun's stop frame) ends it, and the boss's ceiling frees the boss. The ageing and scaling steps of what ends
-// by its age take 0 (it keeps its first cell or scale). Every other bound has its reason beside it.
+// What the reading code needs of the block: a part count the boss holds, a reach within the arm's cells, the
+// divisors and random ranges, the layers of the lock-on gun's sight, missile, smoke, bullets, trails and
+// blast, the volley's flags and a beam that ends within a frame. The guns' waits, firing lengths, beam and
+// launch frames and end timers are only compared with a frame count (the second arm's wait, twice the field,
+// in 64 bits) and take any value: one never met holds its gun, and the boss's ceiling frees the boss. So do
+// the parts' fire frames, the fliers' counts, windows, re-aim ages and squared ranges, and the ages and sizes
+// from which mines and fireballs stop hurting: all only compared. Looping animation steps take every value,
+// the loop step keeping the cell inside its loop (backward too), and so do the periods counted round the loop
+// step and compared with 0, where 0 or below never comes. The periods the others divide by are at least 1 and
+// otherwise any length. Offsets, places, steps and speeds wrap in 32 bits as the sums and products they are:
+// a muzzle set far out fires from where its sum puts it, and the shots and movers that are culled once they
+// leave (the kind-2 shot after its bounces, the fliers flying off) take any step. A gun's steps toward the
+// end of a state (its reach, opening, closing and beam width) and its largest turns take 0: the gun then
+// holds that state, or its aim, as a wait never met does, until the stage's clear (or the beam gun's stop
+// frame) ends it, and the boss's ceiling frees the boss. The ageing and scaling steps of what ends by its age
+// take 0 (it keeps its first cell or scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
 // Each part draws, aims and fires every frame: past a few dozen, one frame's work outgrows the frame.
 inline constexpr int32_t PARTS_MOST = 64;
@@ -153,9 +154,9 @@ const ParamRule kRules[] = {
     {P_ARM_MASK_0, PARAM_ANY},
     {P_ARM_MASK_1, PARAM_ANY},
     {P_OWN_MASK, PARAM_ANY},
-    {P_PARTS, PARAM_COUNT, PARTS_MOST},        // the work of a frame (the kill list takes the first deaths)
-    {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
-    {P_BOSS_CELLS, PARAM_PERIOD},              // a divisor, and a cell count inside the set
+    {P_PARTS, PARAM_COUNT, PARTS_MOST}, // the work of a frame (the kill list takes the first deaths)
+    AnyRule(P_BOSS_ANIM),               // the loop step keeps any step inside the loop
+    {P_BOSS_CELLS, PARAM_PERIOD},       // a divisor, and a cell count inside the set
     {P_BOSS_CELLS, PARAM_COUNT, 8 << 16},
     {P_IDLE_LIMIT, PARAM_ANY},
     {P_LEAST_SCALE, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX}, // the scales the drawing takes
@@ -171,14 +172,14 @@ const ParamRule kRules[] = {
     // until it wraps to a walk of thousands of pixels in one frame, and above WANDER_SPEED_MOST each frame
     // walks more than the field.
     RangeRule(P_ATTACK_SPEED, 0, WANDER_SPEED_MOST),
-    {P_PART_ANIM, PARAM_COUNT, (PART_CELLS << 16) - 1}, // one wrap keeps the cell inside the set
-    {P_TURRET_REST, PARAM_RANGE, 0, 4095},              // an angle: a turn stays in 0 .. 4095
-    AnyRule(P_TURRET_TURN),                             // TurnHeading takes any turn: 0 or below never turns
+    AnyRule(P_PART_ANIM),                  // the loop step keeps any step inside the loop
+    {P_TURRET_REST, PARAM_RANGE, 0, 4095}, // an angle: a turn stays in 0 .. 4095
+    AnyRule(P_TURRET_TURN),                // TurnHeading takes any turn: 0 or below never turns
     OffsetRule(P_PART_MUZZLE),
     AnyRule(P_PART_FIRE), // only compared: 0 leaves the fire state at once, below 0 never
     AnyRule(P_PART_SHOT_SPEED),
-    {P_PART_SHOT_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
-    {P_K1_PERIOD, PARAM_PERIOD},                    // a divisor
+    AnyRule(P_PART_SHOT_ANIM), // the loop step keeps any step inside the loop
+    AnyRule(P_K1_PERIOD),      // counted round its loop: 0 or below never comes
     AnyRule(P_K1_END_TIMER),
     GunTurnRule(P_K1_TURN),
     GunStepRule(P_K1_OPEN_STEP, 6), // kind 8's opening too
@@ -189,7 +190,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K1_SPEED_B),
     AtLeastRule(P_K1_TURN_B, 0), // std::clamp takes it: never below 0
     AnyRule(P_K1_SWITCH_AGE),
-    {P_K2_PERIOD, PARAM_PERIOD}, // a divisor
+    AnyRule(P_K2_PERIOD), // counted round its loop: 0 or below never comes
     AnyRule(P_K2_END_TIMER),
     RangeRule(P_K2_TURN, 0, SWEEP_STEP_MAX), // a gun's turn (a clamp's bound), and the sweep's step
     GunStepRule(P_K2_OPEN_STEP, 6),          // kind 7's closing too
@@ -197,7 +198,7 @@ const ParamRule kRules[] = {
     OffsetRule(P_K2_MUZZLE),
     AnyRule(P_K2_SPEED), // bounced by its sums, which wrap, until its bounce age
     AnyRule(P_K2_BOUNCE_AGE),
-    {P_K3_PERIOD, PARAM_PERIOD}, // a divisor
+    AnyRule(P_K3_PERIOD), // counted round its loop: 0 or below never comes
     AnyRule(P_K3_END_TIMER),
     GunStepRule(P_K3_OPEN_STEP, 15), // to 16.0 less the loop
     // The spinner's step stays below the loop it wraps by, so its cell stays one of the sixteen. It opens
@@ -225,7 +226,7 @@ const ParamRule kRules[] = {
     // 0 would lay the beam for ever within a frame, and so would a step whose product with a cosine wraps
     // to a few pixels: 1 pixel up to one that, times a whole cosine, leaves the box at once in 32 bits.
     RangeRule(P_K4_BEAM_STEP, 1, (INT32_MAX >> 16) - 648),
-    {P_K5_PERIOD, PARAM_PERIOD}, // a divisor
+    AnyRule(P_K5_PERIOD), // counted round its loop: 0 or below never comes
     AnyRule(P_K5_END_TIMER),
     GunTurnRule(P_K5_TURN),
     GunStepRule(P_K5_OPEN_STEP, 6),
@@ -239,7 +240,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K6_LAUNCH_B),
     AnyRule(P_K6_FIRING),
     AnyRule(P_K6_MOVER_SPEED),
-    {P_K6_REAIM, PARAM_PERIOD},        // a divisor
+    AnyRule(P_K6_REAIM),               // counted round its loop: 0 or below never comes
     AnyRule(P_K6_MOVER_TURN),          // TurnHeading takes any turn: 0 or below never turns
     AnyRule(P_K6_REAIM_AGE),           // only compared: 0 or below never re-aims
     {P_K6_MINE_SPACING, PARAM_PERIOD}, // a divisor
@@ -270,7 +271,7 @@ const ParamRule kRules[] = {
     OffsetRule(P_K8_MUZZLE),
     // A volley holds a flag per bullet: as many as the game's blocks allow (0 or below: no volley).
     RangeRule(P_K8_BULLETS, INT32_MIN, VOLLEY_BULLETS_MAX),
-    {P_K8_SIGHT_ANIM, PARAM_COUNT, (15 << 16) - 1}, // one wrap keeps the cell inside the set
+    AnyRule(P_K8_SIGHT_ANIM), // the loop step keeps any step inside the loop
     AnyRule(P_K8_LAUNCH),
     AnyRule(P_K8_PAUSE),
     {P_K8_BULLET_PERIOD, PARAM_PERIOD}, // a divisor
@@ -333,10 +334,10 @@ const ParamRule kRules[] = {
     ScaleStepRule(P_F5_SCALE_STEP),
     AnyRule(P_F_COOL), // runs down from above 0: below 0 the diver never dives
     AnyRule(P_F5_SHOT_SPEED),
-    {P_F5_SHOT_REAIM, PARAM_PERIOD},  // a divisor
-    AnyRule(P_F5_SHOT_TURN),          // TurnHeading takes any turn: 0 or below never turns
-    AnyRule(P_F5_SHOT_REAIM_AGE),     // only compared with the age: 0 or below never re-aims
-    {P_F5_PUFF_PERIOD, PARAM_PERIOD}, // a divisor
+    AnyRule(P_F5_SHOT_REAIM),     // counted round its loop: 0 or below never comes
+    AnyRule(P_F5_SHOT_TURN),      // TurnHeading takes any turn: 0 or below never turns
+    AnyRule(P_F5_SHOT_REAIM_AGE), // only compared with the age: 0 or below never re-aims
+    AnyRule(P_F5_PUFF_PERIOD),    // counted round its loop: 0 or below never comes
     AgeingRule(P_F5_PUFF_ANIM, 9),
     AnyRule(P_F10_SPEED),       // as the other diver's
     AtLeastRule(P_F10_TURN, 0), // std::clamp takes it: never below 0
@@ -353,9 +354,9 @@ const ParamRule kRules[] = {
     OffsetRule(P_F10_WING_SPREAD),
     {P_F10_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_F10_SCALE_STEP),
-    {P_F10_WING_ANIM, PARAM_COUNT, (8 << 16) - 1}, // one wrap keeps the cell inside the set
+    AnyRule(P_F10_WING_ANIM),  // the loop step keeps any step inside the loop
     AnyRule(P_F10_CHIP_SPEED), // an erased shot's chip and blast fly at it: both wrap and are culled or age
-    {P_F10_SHOT_ANIM, PARAM_COUNT, (3 << 16) - 1}, // one wrap keeps the cell inside the set
+    AnyRule(P_F10_SHOT_ANIM),  // the loop step keeps any step inside the loop
     // Fields no code of the unit reads: held at 0.
     UnreadRule(73),
     UnreadRule(76),

@@ -129,7 +129,7 @@ bool CBoss::StartOwnAttacks(const int32_t* list) {
     for (int arm = 0; arm < 2; ++arm) {
         const auto word = static_cast<uint32_t>(words[static_cast<size_t>(arm)]);
         for (uint32_t bit : kGunOrder) {
-            if ((word & bit) && CGun::ArmGunsStanding() < ARM_GUNS_MOST) {
+            if ((word & bit) && gArmGunsBound.Admit(CGun::ArmGunsStanding(), ARM_GUNS_MOST)) {
                 if (std::unique_ptr<CTask> gun = NewGun(BitKind(bit), arm, 0, 0)) {
                     AddUnitTask(std::move(gun), GUN_LAYER, 0);
                 }

@@ -133,7 +133,7 @@ void CAttack256::RunAlongEdge() {
             m_frame = 0;
         }
     }
-    if (m_frame % Param(P_R_FAN_PERIOD) == 0) {
+    if (Remainder(m_frame, Param(P_R_FAN_PERIOD)) == 0) {
         for (int k = 0; k < 7; ++k) {
             AddUnitTask(std::make_unique<CAttack256Shot>(m_x, m_y, WrapAngle(m_angle - 512 + 171 * k)),
                         SHOT_LAYER, 0);
@@ -326,7 +326,7 @@ CAttack1024::CAttack1024(int32_t x, int32_t y, int32_t angle) : CDiver(kDiver102
 
 void CAttack1024::FireInDive() {
     if (m_countdown <= Param(P_F10_FIRE_LOW) || m_countdown >= Param(P_F10_FIRE_HIGH) ||
-        m_countdown % Param(P_F10_FIRE_PERIOD) != 0) {
+        Remainder(m_countdown, Param(P_F10_FIRE_PERIOD)) != 0) {
         return;
     }
     PlayUnitSound(SE_FAN);

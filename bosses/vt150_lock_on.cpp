@@ -53,7 +53,8 @@ bool StepToward(int32_t& x, int32_t& y, int32_t angle, int32_t speed, int32_t tx
                 bool stopAtArrival) {
     bool arrived = false;
     int steps = 0;
-    for (int32_t left = speed; left > 0 && steps < STEPS_MOST; ++steps) {
+    int32_t left = speed;
+    for (; left > 0 && steps < STEPS_MOST; ++steps) {
         const int32_t step = std::min(left, ONE);
         // An arrived missile flies on, uncut, until its gun kills it: its place wraps.
         x += AlongX(angle, step);
@@ -66,6 +67,10 @@ bool StepToward(int32_t& x, int32_t& y, int32_t angle, int32_t speed, int32_t tx
             }
         }
     }
+    // The steps the speed asked for past the most (none when the move stopped at its arrival).
+    const int64_t unwalked = left > 0 && !(arrived && stopAtArrival) ? (int64_t{left} + ONE - 1) >> 16 : 0;
+    gMoverStepsBound.Reach(steps + unwalked);
+    gMoverStepsBound.Refuse(unwalked);
     return arrived;
 }
 
@@ -152,7 +157,7 @@ bool CAttack128::Cycle(int step) {
     const int32_t muzzle = Param(P_K8_MUZZLE);
     switch (step) {
     case LOCK: {
-        if (m_frame % Param(P_K8_RELOCK) == 0) {
+        if (Remainder(m_frame, Param(P_K8_RELOCK)) == 0) {
             LockOnMarker();
         }
         if (TurnToMarker(Param(P_K8_TURN))) {
@@ -223,13 +228,13 @@ void CAttack128::Volley() {
     const int32_t bullets = static_cast<int32_t>(m_pending->size());
     const int32_t period = Param(P_K8_BULLET_PERIOD);
     // A volley of no bullets ends at once.
-    if (bullets > 0 && m_frame % period == 0) {
+    if (bullets > 0 && Remainder(m_frame, period) == 0) {
         const int32_t muzzle = Param(P_K8_MUZZLE);
         const int32_t straight = m_missile && m_missile->m_state == CAttack128Missile::ARRIVED ? 0 : 1;
         PlayUnitSound(SE_BULLET);
-        AddUnitTask(std::make_unique<CAttack128Bullet>(MuzzleX(m_aim, muzzle), MuzzleY(m_aim, muzzle), m_aim,
-                                                       m_targetX, m_targetY, m_pending, m_frame / period,
-                                                       straight),
+        AddUnitTask(std::make_unique<CAttack128Bullet>(
+                        MuzzleX(m_aim, muzzle), MuzzleY(m_aim, muzzle), m_aim, m_targetX, m_targetY,
+                        m_pending, static_cast<int32_t>(int64_t{m_frame} / period), straight),
                     Param(P_K8_BULLET_LAYER), 0);
     }
     if (bullets <= 0 || m_frame == (int64_t{bullets} - 1) * period) {
@@ -292,7 +297,7 @@ bool CAttack128Missile::Update() {
     if (mMissileSet) {
         vlt::mMarkerHit |= mMissileSet->HitMarker(m_x, m_y, ONE);
     }
-    if (++m_count % Param(P_K8_SMOKE_PERIOD) == 0) {
+    if (Remainder(++m_count, Param(P_K8_SMOKE_PERIOD)) == 0) {
         const int32_t behind = Param(P_K8_SMOKE_BEHIND);
         AddUnitTask(
             std::make_unique<CAttack128Smoke>(m_x - CosFx(m_angle) * behind, m_y - SinFx(m_angle) * behind),
@@ -357,7 +362,7 @@ bool CAttack128Bullet::Update() {
     if (m_age > 200 && (px < -16 || px > 655 || py < -16 || py > 495)) {
         return false;
     }
-    if (++m_age % Param(P_K8_TRAIL_PERIOD) == 0) {
+    if (Remainder(++m_age, Param(P_K8_TRAIL_PERIOD)) == 0) {
         AddUnitTask(std::make_unique<CAttack128Trail>(m_x, m_y, m_angle), Param(P_K8_TRAIL_LAYER), 0);
     }
     if (m_state != 0) {

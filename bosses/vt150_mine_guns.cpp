@@ -105,7 +105,7 @@ bool CAttack4Layer::Update() {
     if (OutsideMoverBox(m_x, m_y)) {
         return false;
     }
-    if (m_count % Param(P_K3_MINE_PERIOD) == 0) {
+    if (Remainder(m_count, Param(P_K3_MINE_PERIOD)) == 0) {
         AddUnitTask(std::make_unique<CAttack4Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     }
     ++m_count;
@@ -209,7 +209,7 @@ bool CAttack32Layer::Update() {
     if (OutsideMoverBox(m_x, m_y)) {
         return false;
     }
-    if (m_retarget % Param(P_K6_MINE_SPACING) == 0) {
+    if (Remainder(m_retarget, Param(P_K6_MINE_SPACING)) == 0) {
         AddUnitTask(std::make_unique<CAttack32Mine>(m_x, m_y, m_angle), SHOT_LAYER, 0);
     }
     ++m_age;

@@ -10,6 +10,7 @@
 #include "bosses/shot.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt150.h"
+#include "bosses/work_bound.h"
 #include "platform/plane.h"
 #include "runtime/sprite_set.h"
 
@@ -84,8 +85,13 @@ inline constexpr int GUN_LAYER = 9; // the arms' guns in the play's list
 // The arms' guns that may stand at once. A gun whose wait never ends (INT32_MAX, or below 0) stands beside
 // the guns the boss starts once its attack ceiling has freed it, each turning its picture every frame: 556
 // of them after 40,000 frames of attacks, 7.7 ms a frame after 120,000. Forged data, every attack forced, has
-// at most 34 guns of arms and parts together.
-inline constexpr int32_t ARM_GUNS_MOST = 48;
+// at most 34 guns of arms and parts together, and 36 with any one gun's firing length or the arms' wait four
+// times as long; 128 standing take about a millisecond a frame.
+inline constexpr int32_t ARM_GUNS_MOST = 128;
+inline CWorkBound gArmGunsBound{"vt150 arm guns"};
+// The one-pixel steps a lock-on missile or bullet walks a frame past the most it may (a speed of thousands
+// of pixels a frame).
+inline CWorkBound gMoverStepsBound{"vt150 mover steps"};
 
 // Whether the boss faces left (mFacing in 1024..3071).
 bool FacingLeft();

@@ -420,12 +420,6 @@ std::vector<LongRow> LongRows() {
                         {{P_ARM_X, kMax}, {P_K2_MUZZLE, kMax}, {P_K2_SPEED, kMax}},
                         kAllAttacks,
                         kVt150Frames});
-        // An animation step above its cell count.
-        rows.push_back({"BodyStepAboveItsCells",
-                        row,
-                        {{P_BOSS_ANIM, kMax}, {P_BOSS_CELLS, 1}},
-                        kAllAttacks,
-                        kVt150Frames});
     }
     return rows;
 }

@@ -493,6 +493,8 @@ TEST_F(Vt040Attack, WheelAttacksTakeTheThreeCellBlocksInTurnAndFireEachPointsOwn
 TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
     UseParams(
         {{P_A1_FIRST, 1}, {P_A1_PERIOD, 1}, {P_A1_LAST, 100000}, {P_WHEEL_SPEED, 0}, {P_IDLE_LIMIT, 100000}});
+    m_list.Create(2 * WHEELS_MOST, 16, 32); // room for the wheels and the sparks beside them
+    CWorkBound::ClearAll();
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
     m_list.Add(new CAttack1(*boss, RowOf(ATTACK_WHEELS)), ATTACK_LAYER, 1, 0);
@@ -514,6 +516,9 @@ TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
     }
     EXPECT_EQ(most, WHEELS_MOST);
     EXPECT_EQ(wheels(), WHEELS_MOST);
+    EXPECT_EQ(gWheelsBound.Peak(), WHEELS_MOST + WHEELS_A_VOLLEY);
+    EXPECT_GT(gWheelsBound.Refused(), 0);
+    EXPECT_EQ(gWheelsBound.Refused() % WHEELS_A_VOLLEY, 0); // whole volleys
     vlt::mEraseState = 1;
     Frame();
     vlt::mEraseState = 0;
@@ -524,8 +529,8 @@ TEST_F(Vt040Attack, NoMoreThanTheMostWheelsStandAtOnceAndEachVolleyIsWhole) {
 }
 
 // Serpents that home for ever, their attack started again and again as by a mask that names it: serpents
-// are made while fewer than the most stand, and then no attack of them; an erase takes them all and the
-// attack is made again.
+// are made while fewer than the most stand; an attack started then makes none (each refusal counted) but
+// runs to its end all the same; an erase takes them all and the attack makes them again.
 TEST_F(Vt040Attack, NoMoreThanTheMostSerpentsStandAtOnce) {
     UseParams({{P_SERPENT_HOMING, INT32_MAX}, {P_IDLE_LIMIT, 100000}});
     CBoss* boss = MakeBoss();
@@ -553,9 +558,15 @@ TEST_F(Vt040Attack, NoMoreThanTheMostSerpentsStandAtOnce) {
         most = std::max(most, n);
     }
     EXPECT_EQ(most, SERPENTS_MOST);
-    const int attacks = CountOf<CAttack5>();
+    ASSERT_GE(Until([this] { return CountOf<CAttack5>() == 0; }), 0);
+    const int64_t refused = gSerpentsBound.Refused();
     start();
-    EXPECT_EQ(CountOf<CAttack5>(), attacks);
+    EXPECT_EQ(CountOf<CAttack5>(), 1);
+    EXPECT_EQ(CountOf<CSerpent>(), SERPENTS_MOST);
+    EXPECT_EQ(gSerpentsBound.Refused(), refused + 1);
+    EXPECT_GE(Until([this] { return CountOf<CAttack5>() == 0; }), 0)
+        << "the attack without serpents never ended";
+    EXPECT_EQ(CountOf<CSerpent>(), SERPENTS_MOST);
     vlt::mEraseState = 1;
     Frame();
     vlt::mEraseState = 0;
@@ -701,6 +712,96 @@ TEST_F(Vt040Attack, ASerpentAtAWallTakesTheHeadingOfTheBounceTableAndStaysPut) {
         EXPECT_EQ(serpent.m_y, c.y << 16);
     }
     m_list.Clear();
+}
+
+// The minion count loads as the block gives it up to what the boss's arrays hold (0 or below: none), and
+// the boss makes and plays that many.
+TEST_F(Vt040Attack, TheBossMakesTheBlocksMinionsUpToItsCapacity) {
+    const struct {
+        int32_t value, minions;
+    } cases[] = {{21, 21},
+                 {100, 100},
+                 {MINION_CAPACITY, MINION_CAPACITY},
+                 {MINION_CAPACITY + 1, MINION_CAPACITY},
+                 {INT32_MAX, MINION_CAPACITY},
+                 {0, 0},
+                 {-7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        UseParams({{P_MINIONS, c.value}, {P_IDLE_LIMIT, 100000}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), c.minions);
+        int made = 0;
+        for (int i = 0; i < boss->MinionCount(); ++i) {
+            made += boss->Minion(i) != nullptr;
+        }
+        EXPECT_EQ(made, c.minions);
+        for (int f = 0; f < 30; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(mBoss, boss);
+        m_list.Clear();
+    }
+}
+
+// Segments that can never come home (a return turn of 0 at a speed that overshoots the home box): the
+// boss's attack ceiling frees the boss, and each segment takes its place on the body again without earning
+// the attack; fields at the edge of their former bounds come home by themselves and earn it.
+TEST_F(Vt040Attack, SegmentsThatCannotComeHomeRejoinTheBodyAtTheCeiling) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int32_t>> fields;
+        bool home; // the last segment home ends the attack before the ceiling
+    } cases[] = {
+        {"as forged", {}, true},
+        {"lowest speed 1.25 px", {{P_A4_LOW_SPEED, 0x14000}}, true},
+        {"return turn 200", {{P_A4_RETURN_TURN, 200}}, true},
+        {"no return turn", {{P_A4_RETURN_TURN, 0}, {P_A4_HUNT_TURN, 0}, {P_A4_LOW_SPEED, 6 << 16}}, false},
+        {"hunting for ever", {{P_A4_HUNT, INT32_MAX}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<int, int32_t>> fields = c.fields;
+        fields.push_back({P_IDLE_LIMIT, 100000});
+        UseParams({});
+        std::vector<int32_t> values = forge::Vt040Params(forge::VT040_NORMAL);
+        for (const auto& [index, value] : fields) {
+            values[static_cast<size_t>(index)] = value;
+        }
+        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt040");
+        for (const auto& [index, value] : fields) {
+            EXPECT_EQ(Param(index), value) << "field " << index << " loads as it is";
+        }
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        boss->m_timer = BOSS_ATTACK_CEILING;
+        for (int i = 0; i < AttackRowCount(); ++i) {
+            const AttackRow& row = AttackRows()[i];
+            if (row.mBit == ATTACK_SEGMENTS) {
+                m_list.Add(row.mCreate(*boss, row).release(), ATTACK_LAYER, 0, 0);
+            }
+        }
+        m_list.Flush();
+        mAttackBits = 0;
+        const uint32_t ceilingEnds = BossCeilingEnds();
+        bool launched = false;
+        int frames = 0;
+        for (; frames < 2 * BOSS_ATTACK_CEILING && (frames < 200 || CountOf<CAttack4>() > 0); ++frames) {
+            vlt::mInvincibleTime = 600;
+            Frame();
+            launched = launched || mBodyDetached[0] != 0;
+        }
+        EXPECT_TRUE(launched);
+        EXPECT_EQ(CountOf<CAttack4>(), 0) << "a segment is still out";
+        for (int k = 0; k < BODY_SEGMENTS; ++k) {
+            EXPECT_EQ(mBodyDetached[k], 0) << "segment " << k;
+        }
+        EXPECT_EQ(BossCeilingEnds() == ceilingEnds, c.home);
+        EXPECT_EQ((mAttackBits & ATTACK_SEGMENTS) != 0, c.home);
+        m_list.Clear();
+    }
 }
 
 TEST_F(Vt040Attack, SegmentsChargeTailFirstAndLeaveTheBodyTogether) {

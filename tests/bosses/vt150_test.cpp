@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,6 +217,43 @@ TEST_F(Vt150Forged, TheBossHoldsThePartCountOfItsBlockUpToWhatAFrameTakes) {
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->MinionCount(), parts);
         Play(300);
+        EXPECT_TRUE(log.empty());
+        list.Clear();
+    }
+    End();
+}
+
+// On the second half the body is drawn from its animation: a step of any size or sign keeps the cell
+// inside the loop its cell count gives, and so inside the body's eight cells, frame after frame.
+TEST_F(Vt150Forged, TheBodysCellStaysInsideItsLoopWhateverItsStep) {
+    const struct {
+        int32_t step, loop;
+    } cases[] = {
+        {INT32_MAX, 8 << 16},
+        {INT32_MIN, 8 << 16},
+        {(8 << 16) + 1, 8 << 16},
+        {-(3 << 16) - 5, 5 << 16},
+        {(13 << 16) + 7, 3 << 16},
+        {INT32_MAX, 1},
+        {-1, 1 << 16},
+    };
+    Begin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " loop " << c.loop);
+        AdoptNormal({{vt150::P_BOSS_ANIM, c.step}, {vt150::P_BOSS_CELLS, c.loop}});
+        EXPECT_EQ(vt150::Param(vt150::P_BOSS_ANIM), c.step);
+        log.clear();
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        ASSERT_NE(boss->m_secondHalf, 0) << "the stage must draw the animated body";
+        std::set<int32_t> cells;
+        for (int f = 0; f < 40; ++f) {
+            Play(1);
+            ASSERT_GE(boss->m_anim, 0) << f;
+            ASSERT_LT(boss->m_anim, c.loop) << f;
+            cells.insert(boss->m_anim >> 16);
+        }
+        EXPECT_LT(*cells.rbegin(), 8);
         EXPECT_TRUE(log.empty());
         list.Clear();
     }
@@ -1428,7 +1466,10 @@ TEST_F(Vt150Forged, ArmsGunsThatNeverFireStandNoMoreThanTheMost) {
     int starts = 0;
     int32_t most = 0;
     bool attacking = false;
-    for (int f = 0; f < 20000 && starts < 6; ++f) {
+    CWorkBound::ClearAll();
+    // Sixteen guns a start at most: enough starts to fill the most and be refused.
+    const int startsNeeded = vt150::ARM_GUNS_MOST / 16 + 2;
+    for (int f = 0; f < 40000 && starts < startsNeeded; ++f) {
         Play(1);
         const bool now = (boss->m_state & BS_ATTACK) != 0;
         if (now && !attacking) {
@@ -1439,8 +1480,10 @@ TEST_F(Vt150Forged, ArmsGunsThatNeverFireStandNoMoreThanTheMost) {
         most = std::max(most, vt150::CGun::ArmGunsStanding());
         ASSERT_LE(vt150::CGun::ArmGunsStanding(), vt150::ARM_GUNS_MOST) << "frame " << f;
     }
-    EXPECT_EQ(starts, 6);
+    EXPECT_EQ(starts, startsNeeded);
     EXPECT_EQ(most, vt150::ARM_GUNS_MOST);
+    EXPECT_GT(vt150::gArmGunsBound.Refused(), 0);
+    EXPECT_EQ(vt150::gArmGunsBound.Peak(), vt150::ARM_GUNS_MOST + 1);
     End();
     EXPECT_EQ(vt150::CGun::ArmGunsStanding(), 0);
 }

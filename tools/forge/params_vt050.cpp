@@ -114,8 +114,9 @@ std::vector<std::string> Vt050ParamProblems(int column) {
     p.Need(p(P_A0_MOVE_FRAME) < p(P_A0_SPIN_LENGTH), "ring: the boss must walk before the spin ends");
     p.Need(p(P_A0_FIRE_PERIOD) <= p(P_A0_SPIN_LENGTH), "ring: it must fire while spinning");
     // The cage reaches its full radius (where it launches) and its perspective never divides by 0.
-    p.Need(p(P_A2_RADIUS) / p(P_A2_GROW) < p(P_A2_END), "cage: it must reach its full radius");
-    p.Need(p(P_A2_DEPTH) > p(P_A2_RADIUS) + (1 << 16),
+    p.Need(p(P_A2_GROW) > 0 && p(P_A2_RADIUS) / p(P_A2_GROW) < p(P_A2_END),
+           "cage: it must reach its full radius");
+    p.Need(static_cast<int64_t>(p(P_A2_DEPTH)) > static_cast<int64_t>(p(P_A2_RADIUS)) + (1 << 16),
            "cage: the perspective distance must exceed the radius");
     p.Need(p(P_A2_MOVE_START) < p(P_A2_MOVE_STOP) && p(P_A2_MOVE_STOP) < p(P_A2_END),
            "cage: the boss walks within the attack");
