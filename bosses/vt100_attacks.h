@@ -130,7 +130,8 @@ struct Drop {
     int32_t angle;
     int32_t size; // 0..10
     int32_t age;
-    int32_t next; // the next drop in the same grid cell during the frame's pass
+    int32_t next;   // the next drop in the same grid cell and chain during the frame's pass
+    int32_t linked; // the order it was linked into its cell in during the frame's pass
 };
 
 // The drop pool: emits big drops toward the player while the boss attacks, moves them, merges drops that
@@ -141,6 +142,11 @@ public:
     static constexpr int DROP_SIZES = 11;
     static constexpr int GRID_COLUMNS = 12;
     static constexpr int GRID_CELLS = 120;
+    // A cell's drops lie in three chains by size (the biggest, the smallest, the rest), each newest first:
+    // a drop never meets the drops of a chain its size and age cannot meet, and drops that stand together
+    // without meeting (biggest drops held still, or smallest ones too young to merge) cost no pair tests.
+    static constexpr int CHAINS = 3;
+    using Heads = int32_t[GRID_CELLS][CHAINS];
 
     CAttack2Pool(int32_t x, int32_t y);
     ~CAttack2Pool() override;
@@ -162,15 +168,19 @@ public:
     uint8_t m_active = 1;
     Drop m_drops[MAX_DROPS];
     int32_t m_count = 0;
+    int32_t m_linked = 0; // drops linked so far in the frame's pass
 
 private:
     // What became of a drop in the pass.
     enum Outcome { KEPT, REMOVED };
-    Outcome Process(int i, int32_t (&heads)[GRID_CELLS]);
-    // Drop i (in cell c) against the drops already in the grid: true when it met one (and was removed).
-    bool Meet(int i, int c, int32_t (&heads)[GRID_CELLS]);
+    Outcome Process(int i, Heads& heads);
+    // Drop i (in cell c) against the drops already in the grid, in the order they were linked into each
+    // cell, newest first: true when it met one (and was removed).
+    bool Meet(int i, int c, Heads& heads);
+    // Links drop i into its chain of cell c: first by the order of linking, newest first.
+    void Link(int i, int c, Heads& heads);
     // The last drop moves into slot i; current is the drop being processed, below which drops are linked.
-    void Remove(int i, int current, int32_t (&heads)[GRID_CELLS]);
+    void Remove(int i, int current, Heads& heads);
     // A fan of count drops of size 0 over a quarter turn centred on the player's direction.
     void AimedFan(int32_t x, int32_t y, int count, int32_t spread);
 };
