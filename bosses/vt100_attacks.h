@@ -8,6 +8,7 @@
 #include "bosses/attack.h"
 #include "bosses/shot.h"
 #include "bosses/vt100_unit.h"
+#include "bosses/work_bound.h"
 #include "play/boss_wander.h"
 
 namespace vt100 {
@@ -134,6 +135,11 @@ struct Drop {
     int32_t linked; // the order it was linked into its cell in during the frame's pass
 };
 
+// The drops a full pool refuses.
+inline CWorkBound gDropBound{"vt100 drops"};
+// The serpents past the most an attack makes.
+inline CWorkBound gSerpentBound{"vt100 serpents"};
+
 // The drop pool: emits big drops toward the player while the boss attacks, moves them, merges drops that
 // meet, bursts drops that grow too big, age out or reach the field's edge, and hit-tests them.
 class CAttack2Pool final : public CTask {
@@ -220,18 +226,19 @@ protected:
     bool Phase() override;
 };
 
+// The walks along the lasers that their share of the points cut short of the screen's edge.
+inline CWorkBound gLaserWalkBound{"vt100 laser walks"};
+
 // A laser from the attack's centre to the screen's edge: a thin line, widened, held while it hurts,
 // narrowed away. It outlives its attack.
 class CAttack16Laser final : public CTask {
 public:
-    // The lasers that live at once, the work of a frame: each lives as long as its fields say. A laser past
-    // them is not started, as one that a full task list refuses. A forged attack has at most a dozen at once.
-    static constexpr int32_t CAPACITY = 32;
     // The points the living lasers' walks of one kind (drawn segments, hit points) take a frame at most, the
-    // work of a frame, shared out evenly: a walk of whole-pixel steps from the field leaves the screen within
-    // about 830 points, so up to four lasers of any step walk out to the screen's edge, and a dozen of a
-    // forged block's steps (6 and 8 pixels, at most 140 points each) walk out well within their shares.
-    static constexpr int32_t POINTS = 4096;
+    // work of a frame, shared out evenly among however many live: a walk of whole-pixel steps from the field
+    // leaves the screen within about 830 points, so up to 39 lasers of any step walk out to the screen's
+    // edge, and over two hundred of a forged block's steps (6 and 8 pixels, at most 140 points each); a
+    // forged attack has at most a dozen at once.
+    static constexpr int32_t POINTS = 1 << 15;
     // The lasers living now.
     static inline int32_t mLiving = 0;
 
@@ -253,6 +260,9 @@ private:
     bool Hurts() const { return m_phase == 2 && m_erased == 0; }
     // The points a walk by step may take: this laser's share of POINTS.
     static int WalkPoints(const POINT& step);
+    // Notes a walk by step of walked points out of its share of points: one that took them all without
+    // leaving the box, when it could have gone on, was cut short and is counted.
+    static void CountCut(const POINT& step, int walked, int points, bool left);
 };
 
 // Bit 0x20: pods fly out, travel to a circle about the player's point, beam through it, turn about it and
@@ -291,7 +301,9 @@ private:
 class CAttack64 final : public CPhasedAttack {
 public:
     static constexpr int TRAIL_POINTS = 1024;
-    static constexpr int MAX_SERPENTS = 16;
+    // The most serpents an attack makes, the work of a frame (each swims, is drawn along its trail and
+    // releases its segments): a forged block has at most four.
+    static constexpr int MAX_SERPENTS = 256;
 
     CAttack64(CBossFrame& boss, const AttackRow& row, int32_t count);
     void Draw() override;

@@ -65,7 +65,7 @@ int32_t CAttack2Pool::Radius(int32_t size) {
 }
 
 bool CAttack2Pool::AddDrop(int32_t x, int32_t y, int32_t angle, int32_t size) {
-    if (m_count >= MAX_DROPS) {
+    if (!gDropBound.Admit(m_count, MAX_DROPS)) {
         return false;
     }
     const int32_t speed = Param(P_POOL_SPEED);

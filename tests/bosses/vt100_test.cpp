@@ -785,29 +785,87 @@ TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
     }
 }
 
-// Lasers that never end pile up: at most CAPACITY live at once, and those past them are not started (as
-// the ones a full list refuses). One that ends makes room for the next.
-TEST_F(Vt100Test, AtMostCapacityLasersLiveAtOnce) {
+// Lasers that never end pile up, one a frame through the first stage however long: every one is started,
+// and none left out.
+TEST_F(Vt100Test, LasersThatNeverEndAllLive) {
     UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 100}, {P_A16_SECOND, 1}, {P_LASER_LINE, -1}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
     StartMask(*boss, ATTACK_LASERS);
     Frames(60);
-    EXPECT_EQ(CountOf<CAttack16Laser>(), CAttack16Laser::CAPACITY);
-    EXPECT_EQ(CAttack16Laser::mLiving, CAttack16Laser::CAPACITY);
+    EXPECT_EQ(CountOf<CAttack16Laser>(), 60);
+    EXPECT_EQ(CAttack16Laser::mLiving, 60);
     m_list.Clear();
     EXPECT_EQ(CAttack16Laser::mLiving, 0);
 }
 
+// A first stage longer than the forged one, at the forged laser: one laser every frame of it, and every
+// laser that hurts, among the hundred living, hurts along its whole line out to the screen's edge (its
+// last hit point on the field hits a marker standing there), no walk cut short.
+TEST_F(Vt100Test, AFirstStageOfManyFramesStartsOneLaserEachFrameAndEachHurtsToItsEnd) {
+    mLaserSets[11] = HitSet(32, 3);
+    vlt::mMarkerLarge = 0;
+    for (const int32_t single : {33, 60, 100}) {
+        SCOPED_TRACE(single);
+        UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, single}, {P_A16_SECOND, 1}});
+        CWorkBound::ClearAll();
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        StartMask(*boss, ATTACK_LASERS);
+        Frame();
+        const int first = CountOf<CAttack16Laser>();
+        ASSERT_GE(first, 1);
+        for (int f = 1; f < single; ++f) {
+            Frame();
+            ASSERT_EQ(CountOf<CAttack16Laser>(), first + f);
+        }
+        const int32_t hitStep = Param(P_LASER_HIT_STEP);
+        int checked = 0;
+        for (int f = 0; f < 120; ++f) {
+            Frame();
+            std::vector<CAttack16Laser*> lasers;
+            for (m_list.Begin(BLAST_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* laser = dynamic_cast<CAttack16Laser*>(m_list.GetCurrent())) {
+                    lasers.push_back(laser);
+                }
+            }
+            for (CAttack16Laser* laser : lasers) {
+                if (laser->m_phase != 2 || laser->m_frame + 1 >= Param(P_LASER_HOLD)) {
+                    continue;
+                }
+                // The last hit point on the field.
+                const int32_t sx = CosFx(laser->m_angle) * hitStep, sy = SinFx(laser->m_angle) * hitStep;
+                int32_t x = laser->m_x, y = laser->m_y, lastX = x, lastY = y;
+                while (x >= 0 && x <= (639 << 16) && y >= 0 && y <= (479 << 16)) {
+                    lastX = x;
+                    lastY = y;
+                    x += sx;
+                    y += sy;
+                }
+                vlt::mMarkerX = lastX >> 16;
+                vlt::mMarkerY = lastY >> 16;
+                vlt::mMarkerHit = 0;
+                ASSERT_TRUE(laser->Update());
+                EXPECT_NE(vlt::mMarkerHit, 0) << "frame " << f << " angle " << laser->m_angle;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, single);
+        EXPECT_EQ(gLaserWalkBound.Refused(), 0);
+        m_list.Clear();
+    }
+}
+
 // The living lasers share the points of a frame's walks: an erased laser of 1-pixel segments sheds a chip on
-// each of its 148 points out to the screen's edge when alone, and only its share when 32 live.
+// each of its 148 points out to the screen's edge when alone, and only its share when 256 live.
 TEST_F(Vt100Test, LivingLasersShareTheWalksPoints) {
     UseParams({{P_LASER_CHIPS, 100}, {P_LASER_DRAW_STEP, 1}});
     struct Case {
         int others;
         int chips;
     };
-    for (const Case c : {Case{0, 148}, Case{CAttack16Laser::CAPACITY - 1, CAttack16Laser::POINTS / 32}}) {
+    for (const Case c : {Case{0, 148}, Case{255, CAttack16Laser::POINTS / 256}}) {
         SCOPED_TRACE(c.others);
         std::vector<std::unique_ptr<CAttack16Laser>> others;
         for (int i = 0; i < c.others; ++i) {
