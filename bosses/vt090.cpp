@@ -180,8 +180,9 @@ const ParamRule kRules[] = {
     // an erase.
     AnyRule(P_CLUSTER_MOVE),
     AnyRule(P_CLUSTER_PAUSE),
-    // A divisor whose quotient indexes the order of sources: below 1 it would index before it.
-    AtLeastRule(P_A128_SOURCE_PERIOD, 1),
+    // Frames between sources, a period whose quotient indexes the order of sources: 0 never comes (no source
+    // fires), and below 0 its quotient names the boss on the first frame and none after.
+    AnyRule(P_A128_SOURCE_PERIOD),
     {P_CLUSTER_LAYER, PARAM_LAYER},
     AnyRule(P_CLUSTER_SPEED),
     AnyRule(P_CLUSTER_LIFE), // below 0: it goes at its first new aim

@@ -63,9 +63,6 @@ const MineStyle kMine128{&mMineSprites128, P_A128_MINE_AGE, P_A128_MINE_HARM, 12
 
 // The path points a tail makes room for at its start; a longer path grows as it goes out.
 constexpr int64_t PATH_RESERVE = 1202;
-// The most points a tail's path keeps, a little over a minute of going out: every frame walks its path, so
-// a tail that goes out longer flies on without adding to it (and is pulled back along what it kept).
-constexpr int64_t PATH_MOST = 4096;
 
 // A 32-bit product that wraps as the game's does.
 int32_t Mul32(int32_t a, int32_t b) {
@@ -403,10 +400,8 @@ void CAttack4Block::Draw() {
 bool CAttack8::Phase() {
     if (Every(Param(P_A8_PERIOD))) {
         const int32_t heading = static_cast<int32_t>(Random1(4096));
-        if (CAttack8Tail::mLiving < CAttack8Tail::LIVING_MOST) {
-            AddPlayTask(std::make_unique<CAttack8Tail>(vlt::mBossX, vlt::mBossY, heading, m_count),
-                        SHOT_LAYER, 0);
-        }
+        AddPlayTask(std::make_unique<CAttack8Tail>(vlt::mBossX, vlt::mBossY, heading, m_count), SHOT_LAYER,
+                    0);
         ++m_count;
         if (m_count == Param(P_A8_TAILS)) {
             return false; // the last tail ends the attack
@@ -417,9 +412,13 @@ bool CAttack8::Phase() {
 
 CAttack8Tail::CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index)
     : m_x(x), m_y(y), m_angle(WrapAngle(angle)), m_index(index), m_aim(AimAtMarker(x, y)),
-      m_capacity(std::min<int64_t>(std::max(Param(P_A8_OUT), 0), PATH_MOST) + 2) {
-    ++mLiving;
+      m_capacity(int64_t{std::max(Param(P_A8_OUT), 0)} + 2) {
     m_path.reserve(static_cast<size_t>(std::min<int64_t>(m_capacity, PATH_RESERVE)));
+}
+
+void CAttack8Tail::Keep(const PathPoint& point) {
+    m_path.push_back(point);
+    ++mKept;
 }
 
 bool CAttack8Tail::Finish(uint32_t bit) const {
@@ -453,14 +452,14 @@ bool CAttack8Tail::Update() {
             m_markAcc -= 0x10000;
             marked = 1;
         }
-        if (m_length < m_capacity) {
-            m_path.push_back({m_x, m_y, marked});
+        if (m_length < m_capacity && gTailPointsBound.Admit(mKept, KEPT_MOST)) {
+            Keep({m_x, m_y, marked});
             ++m_length;
         }
         if (m_frame == Param(P_A8_OUT)) {
             m_state = 1;
             m_frame = 0;
-            m_path.push_back({0, 0, 0}); // the point a pull of 0 takes the head to
+            Keep({0, 0, 0}); // the point a pull of 0 takes the head to, kept whatever the others keep
         }
     } else if (m_state == 1) {
         m_length -= Param(P_A8_PULL); // at least 0, so it stays inside the path

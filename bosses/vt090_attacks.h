@@ -13,6 +13,7 @@
 #include "bosses/shot.h"
 #include "bosses/unit_motion.h"
 #include "bosses/vt090_unit.h"
+#include "bosses/work_bound.h"
 #include "runtime/trig.h"
 
 namespace vt090 {
@@ -164,6 +165,9 @@ protected:
     bool Phase() override;
 };
 
+// The path points refused to tails past the points they keep between them.
+inline CWorkBound gTailPointsBound{"vt090 tail points"};
+
 // A head that homes on the marker while it dots its path, then pulls back along it.
 class CAttack8Tail final : public CTask {
 public:
@@ -171,13 +175,15 @@ public:
         int32_t x, y, marked;
     };
 
-    // The most tails that stand at once. A tail that never turns back lives until an erase or the clear,
-    // drawing its whole path every frame; past this a launch makes none.
-    static constexpr int LIVING_MOST = 8;
-    static inline int mLiving = 0;
+    // The path points the standing tails keep between them, the work of a frame: every frame walks each
+    // tail's whole path (its hit tests, and twice as it is drawn), and a tail that never turns back lives
+    // until an erase or the clear. A tail whose path would pass them flies on without adding to it (and is
+    // pulled back along what it kept); a forged block's tails keep about a thousand at most.
+    static constexpr int64_t KEPT_MOST = int64_t{1} << 14;
+    static inline int64_t mKept = 0;
 
     CAttack8Tail(int32_t x, int32_t y, int32_t angle, int32_t index);
-    ~CAttack8Tail() override { --mLiving; }
+    ~CAttack8Tail() override { mKept -= static_cast<int64_t>(m_path.size()); }
     CAttack8Tail(const CAttack8Tail&) = delete;
     CAttack8Tail& operator=(const CAttack8Tail&) = delete;
     bool Update() override;
@@ -192,12 +198,14 @@ public:
     int32_t m_markAcc = 0;
     int32_t m_aimCounter = 0;
     int32_t m_aim;
-    // The path: it grows by a point a frame going out, up to param[50] + 1 points, and is given its one
-    // unfilled point as the tail turns back (param[50] + 2 in all).
+    // The path: it grows by a point a frame going out, up to param[50] + 1 points while the tails' kept
+    // points allow, and is given its one unfilled point as the tail turns back (param[50] + 2 in all).
     std::vector<PathPoint> m_path;
     int64_t m_capacity;
 
 private:
+    // Appends a point, counted among the kept ones.
+    void Keep(const PathPoint& point);
     // The last tail ends the attack; every other one simply goes.
     bool Finish(uint32_t bit) const;
 };

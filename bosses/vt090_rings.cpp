@@ -528,8 +528,9 @@ CAttack128::CAttack128()
 }
 
 void CAttack128::FireCluster() {
-    // The source's place in the order; a frame wrapped below 0 names none.
-    const int32_t j = m_frame / Param(P_A128_SOURCE_PERIOD);
+    // The source's place in the order, in 64 bits (the period is not 0); a quotient below 0, of a period
+    // below 0 or a frame wrapped below 0, names none.
+    const int64_t j = int64_t{m_frame} / Param(P_A128_SOURCE_PERIOD);
     if (j < 0 || j > m_count || m_order[static_cast<size_t>(j)] == -1) {
         return;
     }
@@ -572,7 +573,9 @@ bool CAttack128::Update() {
         AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 0), layer, 0);
         AddPlayTask(std::make_unique<CAttack128Blade>(vlt::mBossX, vlt::mBossY, m_aim, 1), layer, 0);
     }
-    if (m_frame % Param(P_A128_SOURCE_PERIOD) == 0) {
+    // A period of 0 never comes: no source fires.
+    const int32_t sourcePeriod = Param(P_A128_SOURCE_PERIOD);
+    if (sourcePeriod != 0 && Remainder(m_frame, sourcePeriod) == 0) {
         FireCluster();
     }
     ++m_frame;

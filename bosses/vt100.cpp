@@ -108,11 +108,11 @@ const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
     // that started none.
     {P_ATTACK_MASK, PARAM_ANY},
-    // Animation steps: one loop taken off a frame keeps the cell inside its set, and 0 .. loop in 32 bits.
-    {P_BOSS_ANIM, PARAM_COUNT, (BOSS_CELLS << 16) - 1},
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, (MINION_SHOT_CELLS << 16) - 1},
-    {P_MINION_ANIM, PARAM_COUNT, (MINION_CELLS << 16) - 1},
-    {P_A64_SHOT_ANIM, PARAM_COUNT, (18 << 16) - 1},
+    // Animation steps: the step keeps its cell inside its loop, of any size, backward too.
+    AnyRule(P_BOSS_ANIM),
+    AnyRule(P_MINION_SHOT_ANIM),
+    AnyRule(P_MINION_ANIM),
+    AnyRule(P_A64_SHOT_ANIM),
     {P_A1_LAYER, PARAM_LAYER},
     {P_A2_LAYER, PARAM_LAYER},
     {P_A4_LAYER, PARAM_LAYER},
@@ -159,7 +159,7 @@ const ParamRule kRules[] = {
     NotZeroRule(P_A8_SHRINK), // a divisor of a phase's frame, in 64 bits
     AnyRule(P_LASER_WIDTHS),  // the drawn set is held to the twelve there are
     // A laser's life: a widening or narrowing of 0 or below, or a phase length never met, keeps it until the
-    // stage's clear (at most CAttack16Laser::CAPACITY live at once).
+    // stage's clear (the lasers living share the points of a frame's walks).
     AnyRule(P_LASER_WIDEN),
     AnyRule(P_LASER_NARROW),
     AnyRule(P_LASER_HOLD),
@@ -193,8 +193,9 @@ const ParamRule kRules[] = {
     AnyRule(P_SERPENT_SWIM),  // compared with the attack's frame: one never met waits for the ceiling
     AnyRule(P_SERPENT_PAUSE), // compared with the attack's frame: one never met waits for the ceiling
     AnyRule(P_SERPENT_OUT),   // compared with the frames swum out of reach: one never met waits likewise
-    // A divisor of the serpents' spacing; the attack makes room for at most MAX_SERPENTS trails.
-    {P_SERPENTS, PARAM_RANGE, 1, CAttack64::MAX_SERPENTS},
+    // The serpents: 0 or below makes one (a divisor of their spacing), past CAttack64::MAX_SERPENTS the
+    // attack makes that many.
+    AnyRule(P_SERPENTS),
     // One release a frame at most: 0 or below releases nothing, and the ceiling frees the boss.
     AnyRule(P_A64_RELEASE_RATE),
     AnyRule(P_TRIGGER_WINDOW),        // the minions' timer is the sum of three of these, wrapping

@@ -176,7 +176,7 @@ bool CAttack16::Phase() {
     // Whole lasers only: a fraction left over is dropped.
     while (gathered > 0) {
         const auto angle = static_cast<int32_t>(Random1(4096));
-        if (vlt::mTaskList && CAttack16Laser::mLiving < CAttack16Laser::CAPACITY) {
+        if (vlt::mTaskList) {
             AddTask<CAttack16Laser>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, angle);
         }
         gathered -= 0x10000;
@@ -200,6 +200,13 @@ CAttack16Laser::~CAttack16Laser() {
 
 int CAttack16Laser::WalkPoints(const POINT& step) {
     return std::min(WalkLimit(step), static_cast<int>(POINTS / std::max(mLiving, 1)));
+}
+
+void CAttack16Laser::CountCut(const POINT& step, int walked, int points, bool left) {
+    gLaserWalkBound.Reach(walked);
+    if (!left && points < WalkLimit(step)) {
+        gLaserWalkBound.Refuse();
+    }
 }
 
 bool CAttack16Laser::Update() {
@@ -240,7 +247,10 @@ bool CAttack16Laser::Update() {
     const int cell = AngleToDirection(m_angle, 6) & 31;
     const POINT step = Along(m_angle, Param(P_LASER_DRAW_STEP));
     int32_t x = m_x, y = m_y;
-    for (int n = 0, points = WalkPoints(step); n < points; ++n) {
+    bool left = false;
+    const int points = WalkPoints(step);
+    int walked = 0;
+    for (; walked < points && !left; ++walked) {
         x += step.x;
         y += step.y;
         if (m_erased == 1) {
@@ -252,22 +262,22 @@ bool CAttack16Laser::Update() {
         if (set) {
             set->Draw(cell, x, y);
         }
-        if (!InBeamBox(x, y)) {
-            break;
-        }
+        left = !InBeamBox(x, y);
     }
+    CountCut(step, walked, points, left);
     if (Hurts() && mLaserSets[11]) {
         const POINT hit = Along(m_angle, Param(P_LASER_HIT_STEP));
         x = m_x;
         y = m_y;
-        for (int n = 0, points = WalkPoints(hit); n < points; ++n) {
+        left = false;
+        const int hitPoints = WalkPoints(hit);
+        for (walked = 0; walked < hitPoints && !left; ++walked) {
             x += hit.x;
             y += hit.y;
             vlt::mMarkerHit |= mLaserSets[11]->HitMarker(x, y, 0x10000);
-            if (!InBeamBox(x, y)) {
-                break;
-            }
+            left = !InBeamBox(x, y);
         }
+        CountCut(hit, walked, hitPoints, left);
     }
     if (m_erased == 1) {
         m_erased = 2; // the chips fall in one frame only
@@ -606,7 +616,8 @@ void CAttack32::Draw() {
 // ---- Bit 0x40 ------------------------------------------------------------------------------------------
 
 CAttack64::CAttack64(CBossFrame& boss, const AttackRow& row, int32_t count)
-    : CPhasedAttack(boss, row), m_count(std::clamp(count, 1, MAX_SERPENTS)) {
+    : CPhasedAttack(boss, row),
+      m_count(static_cast<int32_t>(gSerpentBound.Hold(std::max(count, 1), MAX_SERPENTS))) {
     m_trails.assign(static_cast<size_t>(m_count) * TRAIL_POINTS, TrailPoint{});
     m_ghosts.assign(static_cast<size_t>(m_count), TrailPoint{});
     m_shotAngle.assign(static_cast<size_t>(m_count), 0);

@@ -8,6 +8,7 @@
 #include "bosses/attack.h"
 #include "bosses/shot.h"
 #include "bosses/vt100_unit.h"
+#include "bosses/work_bound.h"
 #include "play/boss_wander.h"
 
 namespace vt100 {
@@ -130,8 +131,14 @@ struct Drop {
     int32_t angle;
     int32_t size; // 0..10
     int32_t age;
-    int32_t next; // the next drop in the same grid cell during the frame's pass
+    int32_t next;   // the next drop in the same grid cell and chain during the frame's pass
+    int32_t linked; // the order it was linked into its cell in during the frame's pass
 };
+
+// The drops a full pool refuses.
+inline CWorkBound gDropBound{"vt100 drops"};
+// The serpents past the most an attack makes.
+inline CWorkBound gSerpentBound{"vt100 serpents"};
 
 // The drop pool: emits big drops toward the player while the boss attacks, moves them, merges drops that
 // meet, bursts drops that grow too big, age out or reach the field's edge, and hit-tests them.
@@ -141,6 +148,11 @@ public:
     static constexpr int DROP_SIZES = 11;
     static constexpr int GRID_COLUMNS = 12;
     static constexpr int GRID_CELLS = 120;
+    // A cell's drops lie in three chains by size (the biggest, the smallest, the rest), each newest first:
+    // a drop never meets the drops of a chain its size and age cannot meet, and drops that stand together
+    // without meeting (biggest drops held still, or smallest ones too young to merge) cost no pair tests.
+    static constexpr int CHAINS = 3;
+    using Heads = int32_t[GRID_CELLS][CHAINS];
 
     CAttack2Pool(int32_t x, int32_t y);
     ~CAttack2Pool() override;
@@ -162,15 +174,19 @@ public:
     uint8_t m_active = 1;
     Drop m_drops[MAX_DROPS];
     int32_t m_count = 0;
+    int32_t m_linked = 0; // drops linked so far in the frame's pass
 
 private:
     // What became of a drop in the pass.
     enum Outcome { KEPT, REMOVED };
-    Outcome Process(int i, int32_t (&heads)[GRID_CELLS]);
-    // Drop i (in cell c) against the drops already in the grid: true when it met one (and was removed).
-    bool Meet(int i, int c, int32_t (&heads)[GRID_CELLS]);
+    Outcome Process(int i, Heads& heads);
+    // Drop i (in cell c) against the drops already in the grid, in the order they were linked into each
+    // cell, newest first: true when it met one (and was removed).
+    bool Meet(int i, int c, Heads& heads);
+    // Links drop i into its chain of cell c: first by the order of linking, newest first.
+    void Link(int i, int c, Heads& heads);
     // The last drop moves into slot i; current is the drop being processed, below which drops are linked.
-    void Remove(int i, int current, int32_t (&heads)[GRID_CELLS]);
+    void Remove(int i, int current, Heads& heads);
     // A fan of count drops of size 0 over a quarter turn centred on the player's direction.
     void AimedFan(int32_t x, int32_t y, int count, int32_t spread);
 };
@@ -210,18 +226,19 @@ protected:
     bool Phase() override;
 };
 
+// The walks along the lasers that their share of the points cut short of the screen's edge.
+inline CWorkBound gLaserWalkBound{"vt100 laser walks"};
+
 // A laser from the attack's centre to the screen's edge: a thin line, widened, held while it hurts,
 // narrowed away. It outlives its attack.
 class CAttack16Laser final : public CTask {
 public:
-    // The lasers that live at once, the work of a frame: each lives as long as its fields say. A laser past
-    // them is not started, as one that a full task list refuses. A forged attack has at most a dozen at once.
-    static constexpr int32_t CAPACITY = 32;
     // The points the living lasers' walks of one kind (drawn segments, hit points) take a frame at most, the
-    // work of a frame, shared out evenly: a walk of whole-pixel steps from the field leaves the screen within
-    // about 830 points, so up to four lasers of any step walk out to the screen's edge, and a dozen of a
-    // forged block's steps (6 and 8 pixels, at most 140 points each) walk out well within their shares.
-    static constexpr int32_t POINTS = 4096;
+    // work of a frame, shared out evenly among however many live: a walk of whole-pixel steps from the field
+    // leaves the screen within about 830 points, so up to 39 lasers of any step walk out to the screen's
+    // edge, and over two hundred of a forged block's steps (6 and 8 pixels, at most 140 points each); a
+    // forged attack has at most a dozen at once.
+    static constexpr int32_t POINTS = 1 << 15;
     // The lasers living now.
     static inline int32_t mLiving = 0;
 
@@ -243,6 +260,9 @@ private:
     bool Hurts() const { return m_phase == 2 && m_erased == 0; }
     // The points a walk by step may take: this laser's share of POINTS.
     static int WalkPoints(const POINT& step);
+    // Notes a walk by step of walked points out of its share of points: one that took them all without
+    // leaving the box, when it could have gone on, was cut short and is counted.
+    static void CountCut(const POINT& step, int walked, int points, bool left);
 };
 
 // Bit 0x20: pods fly out, travel to a circle about the player's point, beam through it, turn about it and
@@ -281,7 +301,9 @@ private:
 class CAttack64 final : public CPhasedAttack {
 public:
     static constexpr int TRAIL_POINTS = 1024;
-    static constexpr int MAX_SERPENTS = 16;
+    // The most serpents an attack makes, the work of a frame (each swims, is drawn along its trail and
+    // releases its segments): a forged block has at most four.
+    static constexpr int MAX_SERPENTS = 256;
 
     CAttack64(CBossFrame& boss, const AttackRow& row, int32_t count);
     void Draw() override;

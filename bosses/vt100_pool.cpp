@@ -31,6 +31,14 @@ bool IsNegative(int32_t v) {
     return v < 0;
 }
 
+// The chain of a cell a drop of size lies in: the biggest, the smallest, the rest.
+constexpr int CHAIN_BIGGEST = 0;
+constexpr int CHAIN_SMALLEST = 1;
+constexpr int CHAIN_REST = 2;
+int ChainOf(int32_t size) {
+    return size == CAttack2Pool::DROP_SIZES - 1 ? CHAIN_BIGGEST : size == 0 ? CHAIN_SMALLEST : CHAIN_REST;
+}
+
 } // namespace
 
 CAttack2Pool::CAttack2Pool(int32_t x, int32_t y) : m_x(x), m_y(y) {
@@ -57,7 +65,7 @@ int32_t CAttack2Pool::Radius(int32_t size) {
 }
 
 bool CAttack2Pool::AddDrop(int32_t x, int32_t y, int32_t angle, int32_t size) {
-    if (m_count >= MAX_DROPS) {
+    if (!gDropBound.Admit(m_count, MAX_DROPS)) {
         return false;
     }
     const int32_t speed = Param(P_POOL_SPEED);
@@ -80,7 +88,7 @@ int CAttack2Pool::CellOf(int32_t x, int32_t y) {
     return ((x + (64 << 16)) >> 22) + ((y + (64 << 16)) >> 22) * GRID_COLUMNS;
 }
 
-void CAttack2Pool::Remove(int i, int current, int32_t (&heads)[GRID_CELLS]) {
+void CAttack2Pool::Remove(int i, int current, Heads& heads) {
     const int last = --m_count;
     if (i == last) {
         return;
@@ -90,9 +98,11 @@ void CAttack2Pool::Remove(int i, int current, int32_t (&heads)[GRID_CELLS]) {
         return;
     }
     // The moved drop was already linked into the grid (only when the pool is full): its links follow it.
-    for (int32_t& head : heads) {
-        if (head == last) {
-            head = i;
+    for (auto& cell : heads) {
+        for (int32_t& head : cell) {
+            if (head == last) {
+                head = i;
+            }
         }
     }
     for (int n = 0; n < m_count; ++n) {
@@ -112,8 +122,9 @@ void CAttack2Pool::AimedFan(int32_t x, int32_t y, int count, int32_t spread) {
 }
 
 bool CAttack2Pool::Update() {
-    int32_t heads[GRID_CELLS];
-    std::fill(std::begin(heads), std::end(heads), -1);
+    Heads heads;
+    std::fill(&heads[0][0], &heads[0][0] + GRID_CELLS * CHAINS, -1);
+    m_linked = 0;
     // The pool emits while the boss attacks; a boss that is gone does not.
     if (!mBossState || (*mBossState & BS_ATTACKING) == 0) {
         m_active = 0;
@@ -140,7 +151,7 @@ bool CAttack2Pool::Update() {
     return true;
 }
 
-CAttack2Pool::Outcome CAttack2Pool::Process(int i, int32_t (&heads)[GRID_CELLS]) {
+CAttack2Pool::Outcome CAttack2Pool::Process(int i, Heads& heads) {
     Drop& d = m_drops[i];
     // The age stops at its greatest value: it is only compared, and a drop held still may live for ever.
     CountHeld(d.age);
@@ -183,8 +194,8 @@ CAttack2Pool::Outcome CAttack2Pool::Process(int i, int32_t (&heads)[GRID_CELLS])
         if (Meet(i, c, heads)) {
             return REMOVED;
         }
-        d.next = heads[c];
-        heads[c] = i;
+        d.linked = m_linked++;
+        Link(i, c, heads);
     }
     if (const SpriteSet* set = mDropSets[size].get()) {
         vlt::mMarkerHit |= set->HitMarker(x, y, 0x10000);
@@ -192,13 +203,44 @@ CAttack2Pool::Outcome CAttack2Pool::Process(int i, int32_t (&heads)[GRID_CELLS])
     return KEPT;
 }
 
-bool CAttack2Pool::Meet(int i, int c, int32_t (&heads)[GRID_CELLS]) {
+void CAttack2Pool::Link(int i, int c, Heads& heads) {
+    Drop& d = m_drops[i];
+    int32_t* link = &heads[c][ChainOf(d.size)];
+    while (*link >= 0 && m_drops[*link].linked > d.linked) {
+        link = &m_drops[*link].next;
+    }
+    d.next = *link;
+    *link = i;
+}
+
+bool CAttack2Pool::Meet(int i, int c, Heads& heads) {
     Drop& d = m_drops[i];
     const int32_t mergeAge = Param(P_POOL_MERGE_AGE);
+    // The chain whose drops drop i cannot meet, whatever their places: two of the biggest size never meet,
+    // nor two of the smallest while drop i is too young to merge (-1: none).
+    const int apart = d.size == DROP_SIZES - 1          ? CHAIN_BIGGEST
+                      : d.size == 0 && d.age < mergeAge ? CHAIN_SMALLEST
+                                                        : -1;
     for (int offset : kNeighbours) {
-        // Where the chain's link to drop j lives: the cell's head, or the next of the drop before j.
-        int32_t* link = &heads[c + offset];
-        for (; *link >= 0; link = &m_drops[*link].next) {
+        const int cell = c + offset;
+        // Where each chain's link to its next drop lives: the cell's head, or the next of the drop before.
+        int32_t* links[CHAINS];
+        for (int k = 0; k < CHAINS; ++k) {
+            links[k] = k == apart ? nullptr : &heads[cell][k];
+        }
+        for (;;) {
+            // The chains' next drops, newest first.
+            int chain = -1;
+            for (int k = 0; k < CHAINS; ++k) {
+                if (links[k] && *links[k] >= 0 &&
+                    (chain < 0 || m_drops[*links[k]].linked > m_drops[*links[chain]].linked)) {
+                    chain = k;
+                }
+            }
+            if (chain < 0) {
+                break;
+            }
+            int32_t* link = links[chain];
             const int j = *link;
             Drop& o = m_drops[j];
             int32_t reach = (Radius(o.size) + Radius(d.size)) << 16;
@@ -216,6 +258,7 @@ bool CAttack2Pool::Meet(int i, int c, int32_t (&heads)[GRID_CELLS]) {
                 reach /= 2;
             }
             if (std::abs(dx) >= reach || std::abs(dy) >= reach) {
+                links[chain] = &o.next;
                 continue;
             }
             const int32_t wi = d.size + 1;
@@ -243,7 +286,13 @@ bool CAttack2Pool::Meet(int i, int c, int32_t (&heads)[GRID_CELLS]) {
                                        total);
             o.y = static_cast<int32_t>((static_cast<int64_t>(o.y) * wj + static_cast<int64_t>(d.y) * wi) /
                                        total);
+            const int32_t was = o.size;
             o.size = total - 1;
+            if (ChainOf(o.size) != ChainOf(was)) {
+                // Grown out of the smallest: it keeps its place in the order in its new chain.
+                *link = o.next;
+                Link(j, cell, heads);
+            }
             Remove(i, i, heads);
             return true;
         }

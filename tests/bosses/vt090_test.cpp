@@ -271,19 +271,71 @@ TEST_F(Vt090Test, MinesAgeThroughTheirStripAndBurstIntoAChipAndSparksWhenErased)
     }
 }
 
-// Tails that never turn back live until an erase or the clear: launches pile them up only to the most that
-// stand at once, past which a launch makes none (and the attack still ends at its last launch).
-TEST_F(Vt090Test, TailsThatNeverTurnBackStandAtMostTheirMostAtOnce) {
+// Tails that never turn back live until an erase or the clear: every launch makes its tail, however many
+// stand, and the points their paths keep between them are held to the most the frame walks (the later tails
+// fly on without adding to their paths), each point refused counted. The attack still ends at its last
+// launch.
+TEST_F(Vt090Test, TailsThatNeverTurnBackAllStandAndKeepAtMostTheirPointsBetweenThem) {
     UseParams({{P_A8_TAILS, 100}, {P_A8_PERIOD, 1}, {P_A8_OUT, INT32_MAX}});
     MakeBoss();
+    CWorkBound::ClearAll();
     Start(ATTACK_TAILS);
-    for (int f = 0; f < 150; ++f) {
+    for (int f = 0; f < 400; ++f) {
         Frame();
     }
     EXPECT_EQ(CountOf<CAttack8>(), 0);
-    EXPECT_EQ(CountOf<CAttack8Tail>(), CAttack8Tail::LIVING_MOST);
+    const std::vector<CAttack8Tail*> tails = All<CAttack8Tail>();
+    EXPECT_EQ(tails.size(), 100u);
+    int64_t kept = 0;
+    for (const CAttack8Tail* tail : tails) {
+        kept += static_cast<int64_t>(tail->m_path.size());
+    }
+    EXPECT_EQ(kept, CAttack8Tail::KEPT_MOST);
+    EXPECT_EQ(CAttack8Tail::mKept, kept);
+    EXPECT_GT(gTailPointsBound.Refused(), 0);
     m_list.Clear();
-    EXPECT_EQ(CAttack8Tail::mLiving, 0);
+    EXPECT_EQ(CAttack8Tail::mKept, 0);
+}
+
+// More tails than a period's worth of their life at the forged timings: nine of them stand at once on
+// NORMAL and HARD, and the ninth, the last, ends the attack through its end timer long before the boss's
+// ceiling, earning its bit. Nothing is refused.
+TEST_F(Vt090Test, NineTailsAtTheForgedTimingsAllStandAndTheLastEndsTheAttack) {
+    for (const int column : {forge::VT090_NORMAL, forge::VT090_HARD}) {
+        SCOPED_TRACE(column);
+        std::vector<int32_t> values = forge::Vt090Params(column);
+        values[P_A8_TAILS] = 9;
+        AdoptParams(mUnit, Params(), values.data(), static_cast<uint32_t>(values.size() * 4), "vt090");
+        mAttackBits = 0;
+        CWorkBound::ClearAll();
+        MakeBoss();
+        Start(ATTACK_TAILS);
+        int most = 0, made = 0;
+        std::set<const CAttack8Tail*> seen;
+        int ended = -1;
+        for (int f = 0; f < 1000 && ended < 0; ++f) {
+            Frame();
+            const std::vector<CAttack8Tail*> tails = All<CAttack8Tail>();
+            most = std::max(most, static_cast<int>(tails.size()));
+            for (const CAttack8Tail* tail : tails) {
+                made = std::max(made, tail->m_index + 1);
+            }
+            if (m_boss->m_state & BS_ATTACK_END) {
+                ended = f;
+            }
+        }
+        EXPECT_EQ(made, 9);
+        EXPECT_EQ(most, 9);
+        // The last launch, its going out and pulling back, and its end timer.
+        const int32_t last = 8 * values[P_A8_PERIOD];
+        const int32_t life =
+            values[P_A8_OUT] + (values[P_A8_OUT] + values[P_A8_PULL] - 1) / values[P_A8_PULL];
+        EXPECT_GE(ended, last + life + values[P_A8_END_TIMER] - 2);
+        EXPECT_LE(ended, last + life + values[P_A8_END_TIMER] + 4);
+        EXPECT_EQ(mAttackBits, uint32_t{ATTACK_TAILS});
+        EXPECT_EQ(gTailPointsBound.Refused(), 0);
+        m_list.Clear();
+    }
 }
 
 // ---- Credit --------------------------------------------------------------------------------------------
@@ -398,19 +450,29 @@ TEST_F(Vt090Test, ACarrierGoesAsManyFramesAfterItStopsAsItsStaySays) {
     }
 }
 
-TEST_F(Vt090Test, TheFreezeFiresFromTheBossThenEachFrozenMinionAndEarnsNothing) {
-    for (int minions : {0, 3}) {
-        SCOPED_TRACE(minions);
-        UseParams({{P_MINIONS, minions},
+// The sources fire at the multiples of their period, the boss first and then each frozen minion; a period
+// of 0 never comes, and one below 0 names the boss on the first frame and no source after (its quotients
+// are below 0). The freeze earns nothing.
+TEST_F(Vt090Test, TheFreezeFiresFromTheBossThenEachFrozenMinionAtItsPeriodAndEarnsNothing) {
+    struct Case {
+        int minions;
+        int32_t period;
+        int clusters;
+    };
+    const Case cases[] = {{0, 10, 1}, {3, 10, 4}, {3, 0, 0}, {3, -10, 1}, {3, -1, 1}, {3, INT32_MIN, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minions << " minions, period " << c.period);
+        UseParams({{P_MINIONS, c.minions},
                    {P_A128_WAIT, 2},
                    {P_A128_FIRING, 60},
-                   {P_A128_SOURCE_PERIOD, 10},
+                   {P_A128_SOURCE_PERIOD, c.period},
                    {P_A128_BLADE_PERIOD, 1000},
                    {P_A128_END_TIMER, 1}});
+        ASSERT_EQ(Param(P_A128_SOURCE_PERIOD), c.period);
         mAttackBits = 0;
         CBoss& boss = MakeBoss();
         Start(ATTACK_FREEZE);
-        for (int i = 0; i < minions; ++i) {
+        for (int i = 0; i < c.minions; ++i) {
             EXPECT_EQ(static_cast<vt090::CMinion*>(boss.Minion(i))->m_state, MS_TRIGGERED);
         }
         int clusters = 0;
@@ -418,7 +480,7 @@ TEST_F(Vt090Test, TheFreezeFiresFromTheBossThenEachFrozenMinionAndEarnsNothing) 
             Frame();
             clusters = std::max(clusters, CountOf<CAttack128Cluster>());
         }
-        EXPECT_EQ(clusters, 1 + minions);
+        EXPECT_EQ(clusters, c.clusters);
         EXPECT_NE(boss.m_state & BS_ATTACK_END, 0u);
         EXPECT_EQ(mAttackBits, 0u);
         m_list.Clear();
@@ -815,28 +877,46 @@ TEST_F(Vt090Test, TheRingsFlyOutAtAnyStepTheirArmsHoldAndWithoutAnEndTimerThatNe
     }
 }
 
-// A tail's path keeps at most 4,096 points (and the two it needs at its ends), however long it goes out, so
-// that a frame's walk over it stays short: going out longer, it flies on without adding to it, and it is
-// pulled back along what it kept.
-TEST_F(Vt090Test, ATailKeepsAtMostFourThousandPointsOfItsPathHoweverLongItGoesOut) {
-    for (const int32_t out : {100, 6000}) {
-        SCOPED_TRACE(out);
+// A tail's path keeps a point for each frame it goes out, however long (and the one it needs to turn
+// back), while the tails' kept points allow: it is pulled back along all of them. A tail that starts when
+// the others keep all there is flies out on its head alone, and still turns back and goes.
+TEST_F(Vt090Test, ATailKeepsItsWholePathWhileTheTailsKeptPointsAllowAndGoesWithoutIt) {
+    struct Case {
+        int32_t out;
+        int64_t keptByOthers;
+        int32_t kept; // m_length as it turns back
+    };
+    const int64_t most = CAttack8Tail::KEPT_MOST;
+    const Case cases[] = {
+        {100, 0, 101},
+        {6000, 0, 6001},
+        {6000, most - 1000, 1000},
+        {6000, most, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        SCOPED_TRACE(c.keptByOthers);
         UseParams(
-            {{P_A8_OUT, out}, {P_A8_PULL, 1}, {P_A8_SPEED, 1 << 10}, {P_A8_TURN, 0}, {P_A8_MARK, 1 << 16}});
-        ASSERT_EQ(Param(P_A8_OUT), out);
-        CAttack8Tail tail(320 << 16, 240 << 16, 0, 0);
-        for (int f = 0; f <= out; ++f) {
-            ASSERT_TRUE(tail.Update()) << f;
+            {{P_A8_OUT, c.out}, {P_A8_PULL, 1}, {P_A8_SPEED, 1 << 10}, {P_A8_TURN, 0}, {P_A8_MARK, 1 << 16}});
+        ASSERT_EQ(Param(P_A8_OUT), c.out);
+        CAttack8Tail::mKept = c.keptByOthers;
+        {
+            CAttack8Tail tail(320 << 16, 240 << 16, 0, 0);
+            for (int f = 0; f <= c.out; ++f) {
+                ASSERT_TRUE(tail.Update()) << f;
+            }
+            EXPECT_EQ(tail.m_state, 1);
+            EXPECT_EQ(tail.m_length, c.kept);
+            EXPECT_EQ(CAttack8Tail::mKept, c.keptByOthers + c.kept + 1);
+            int pulled = 0;
+            while (pulled < 10000 && tail.Update()) {
+                ++pulled;
+                ASSERT_EQ(tail.m_x, tail.m_path[static_cast<size_t>(tail.m_length)].x);
+            }
+            EXPECT_EQ(pulled, std::max(c.kept - 1, 0));
         }
-        EXPECT_EQ(tail.m_state, 1);
-        const int32_t kept = std::min(out + 1, 4096 + 2);
-        EXPECT_EQ(tail.m_length, kept);
-        int pulled = 0;
-        while (pulled < 10000 && tail.Update()) {
-            ++pulled;
-            ASSERT_EQ(tail.m_x, tail.m_path[static_cast<size_t>(tail.m_length)].x);
-        }
-        EXPECT_EQ(pulled, kept - 1);
+        EXPECT_EQ(CAttack8Tail::mKept, c.keptByOthers);
+        CAttack8Tail::mKept = 0;
         m_list.Clear();
     }
 }
@@ -1110,7 +1190,7 @@ TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
     AdoptParams(mUnit, Params(), zeros.data(), static_cast<uint32_t>(zeros.size() * 4), "vt090");
     // The idle limit is made at least 1, which would send the wind-up back to moving on its first frame.
     mUnit.mParamStore[P_IDLE_LIMIT] = 7200;
-    for (int index : {P_A64_SWAP, P_A64_RADIUS_SPAN, P_A128_SOURCE_PERIOD}) {
+    for (int index : {P_A64_SWAP, P_A64_RADIUS_SPAN}) {
         EXPECT_GE(Param(index), 1) << index;
     }
     // An aim period of 0 aims once, and a cycle of no move and no pause starts every cluster at its move.
@@ -1121,6 +1201,7 @@ TEST_F(Vt090Test, ABlockOfZerosIsMadeSafeAndEveryAttackRunsOnIt) {
     // the rings of bit 64 where they stand; those two attacks run on (the boss's ceiling frees the boss).
     EXPECT_EQ(Param(P_A8_TAILS), 0);
     EXPECT_EQ(Param(P_A64_FLY_RADIUS), 0);
+    EXPECT_EQ(Param(P_A128_SOURCE_PERIOD), 0); // no source of bit 128 fires
     const std::set<int> runOn = {3, 6};
     auto attacks = [this] {
         return testing_support::AttacksIn<CAttack1, CAttack2, CAttack4, CAttack8, CAttack16, CAttack32,

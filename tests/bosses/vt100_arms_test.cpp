@@ -256,4 +256,40 @@ TEST_F(Vt100Arms, TheArmsTurnAndStampByTheirTurnAndReloadOfAnySign) {
     }
 }
 
+// The balls' shots leave on the frames of the turning whose remainder by their period is 1: a period of
+// either sign the same, 1 and -1 (remainder 0 always) never, and one longer than the turning once.
+TEST_F(Vt100Arms, TheBallShotsComeByTheRemainderOfTheirPeriodOfEitherSign) {
+    struct Case {
+        int32_t period;
+        int shots; // over the turning's first 30 frames
+    };
+    const Case cases[] = {{5, 6}, {-5, 6}, {1, 0}, {-1, 0}, {50000, 1}, {INT32_MIN, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        UseParams({{P_A4_SHOT_PERIOD, c.period}, {P_A4_TURN_FRAMES, 1000}, {P_A4_SHOT_SPEED, 0}});
+        ASSERT_EQ(Param(P_A4_SHOT_PERIOD), c.period);
+        CAttack4 arms(*m_boss, *m_row);
+        ASSERT_TRUE(RunTo(arms, 2));
+        for (int f = 0; f < 30; ++f) {
+            ASSERT_TRUE(arms.Update());
+        }
+        list.Flush();
+        int shots = 0;
+        for (uint32_t layer = 0; layer < list.GetLayerCount(); ++layer) {
+            for (list.Begin(layer); !list.IsEnd(); list.Next()) {
+                shots += dynamic_cast<CAttack4Shot*>(list.GetCurrent()) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(shots, c.shots);
+        list.Clear();
+        CreateBoss(&list);
+        list.Flush();
+        m_boss = nullptr;
+        for (list.Begin(BOSS_LAYER); !list.IsEnd(); list.Next()) {
+            m_boss = m_boss ? m_boss : dynamic_cast<CBossFrame*>(list.GetCurrent());
+        }
+        ASSERT_NE(m_boss, nullptr);
+    }
+}
+
 } // namespace

@@ -213,6 +213,7 @@ Drop MakeDrop(int x, int y, int angle, int size, int age) {
             angle,
             size,
             age,
+            0,
             0};
 }
 
@@ -389,6 +390,167 @@ TEST_F(Vt100Test, PoolPeriodsOfEitherSignEmitOnTheirMultiples) {
         EXPECT_EQ(pool.m_count - before,
                   c.period == 1 || c.period == -1 || c.period == 0 || c.period == INT32_MIN ? 1 : 0);
         m_list.Clear();
+    }
+    mPool = nullptr;
+    mBossState = nullptr;
+}
+
+// The pool's pass the plain way, into ref's drops: each drop is tested against every drop linked before it
+// in the frame, cell by cell in the order of the neighbours and newest first in a cell, with no grid.
+void PlainPoolPass(CAttack2Pool& ref) {
+    static constexpr int kNeighbours[9] = {0, -1, 1, -12, 12, -13, -11, 11, 13};
+    constexpr int kBiggest = CAttack2Pool::DROP_SIZES - 1;
+    std::vector<std::pair<int, int>> linked; // slot and cell, in the order linked
+    auto remove = [&](int i) {
+        const int last = --ref.m_count;
+        ref.m_drops[i] = ref.m_drops[last];
+        for (auto& [slot, cell] : linked) {
+            if (slot == last) {
+                slot = i;
+            }
+        }
+    };
+    auto fan = [&](int32_t x, int32_t y, int count, int32_t spread) {
+        const int a = MarkerAngleFrom(x, y) - 512;
+        for (int k = 0; k < count; ++k) {
+            if (ref.AddDrop(x, y, WrapAngle(k * 1024 / spread + a), 0)) {
+                ref.m_drops[ref.m_count - 1].age = -Param(P_POOL_FAN_AGE);
+            }
+        }
+    };
+    if (Remainder(ref.m_frame, Param(P_POOL_PERIOD)) == 0 && ref.m_active == 1) {
+        const int a = MarkerAngleFrom(ref.m_x, ref.m_y);
+        const auto spread = static_cast<int32_t>(Random1(2048));
+        if (ref.AddDrop(ref.m_x, ref.m_y, WrapAngle(spread - 1024 + a), kBiggest)) {
+            ref.m_drops[ref.m_count - 1].age = -Param(P_POOL_EMIT_AGE);
+        }
+    }
+    const int32_t speed = Param(P_POOL_SPEED);
+    int i = 0;
+    while (i < ref.m_count) {
+        Drop& d = ref.m_drops[i];
+        CountHeld(d.age);
+        if (d.age == 1) {
+            ++i;
+            continue;
+        }
+        d.x += d.vx;
+        d.y += d.vy;
+        const int32_t x = d.x, y = d.y, size = d.size;
+        const bool outside = CAttack2Pool::CellOf(x, y) < 0;
+        if (x < -(32 << 16) || x > (671 << 16) || y < -(32 << 16) || y > (511 << 16)) {
+            remove(i);
+            continue;
+        }
+        if (size == kBiggest && d.age == Param(P_POOL_RING_AGE)) {
+            for (int k = 0; k < 10; ++k) {
+                ref.AddDrop(x, y, k * 4096 / 10, 0);
+            }
+            remove(i);
+            continue;
+        }
+        if (outside && (size == kBiggest ||
+                        (size > Param(P_POOL_EDGE_SIZE) && ref.m_frame < Param(P_POOL_EDGE_FRAMES)))) {
+            fan(x, y, size == kBiggest ? 10 : size + 1, size == kBiggest ? 9 : size);
+            remove(i);
+            continue;
+        }
+        if (outside) {
+            ++i;
+            continue;
+        }
+        const int c = CAttack2Pool::CellOf(x, y);
+        // The first drop met, in the order of the neighbours and newest first in a cell.
+        int bestRank = 9;
+        size_t best = 0;
+        for (size_t n = 0; n < linked.size(); ++n) {
+            const int rank = static_cast<int>(
+                std::find(std::begin(kNeighbours), std::end(kNeighbours), linked[n].second - c) -
+                std::begin(kNeighbours));
+            const Drop& o = ref.m_drops[linked[n].first];
+            int32_t reach = (CAttack2Pool::Radius(o.size) + CAttack2Pool::Radius(d.size)) << 16;
+            const int32_t dx = o.x - d.x, dy = o.y - d.y;
+            if (o.size == 0 && d.size == 0 && d.age < Param(P_POOL_MERGE_AGE)) {
+                reach = 0;
+            }
+            if (((dx < 0) != (d.vx < 0) && (dy < 0) != (d.vy < 0)) || d.size != 0) {
+                if (o.size == kBiggest && d.size == kBiggest) {
+                    reach = 0;
+                }
+            } else if (o.size == 0) {
+                reach /= 2;
+            }
+            if (rank <= bestRank && std::abs(dx) < reach && std::abs(dy) < reach) {
+                bestRank = rank;
+                best = n;
+            }
+        }
+        const bool met = bestRank < 9;
+        if (met) {
+            const int j = linked[best].first;
+            Drop& o = ref.m_drops[j];
+            const int32_t wi = d.size + 1, wj = o.size + 1, total = wi + wj;
+            if (total >= CAttack2Pool::DROP_SIZES) {
+                for (int k = 0; k < total; ++k) {
+                    ref.AddDrop(x, y, k * 4096 / total, 0);
+                }
+                remove(i);
+                linked.erase(linked.begin() + static_cast<std::ptrdiff_t>(best));
+                remove(j);
+            } else {
+                o.angle = AngleOf(d.vx * wi + o.vx * wj, o.vy * wj + d.vy * wi);
+                o.vx = static_cast<int32_t>((static_cast<int64_t>(CosFx(o.angle)) * speed) >> 16);
+                o.vy = static_cast<int32_t>((static_cast<int64_t>(SinFx(o.angle)) * speed) >> 16);
+                o.x = static_cast<int32_t>((int64_t{o.x} * wj + int64_t{d.x} * wi) / total);
+                o.y = static_cast<int32_t>((int64_t{o.y} * wj + int64_t{d.y} * wi) / total);
+                o.size = total - 1;
+                remove(i);
+            }
+        }
+        if (!met) {
+            linked.emplace_back(i, c);
+            ++i;
+        }
+    }
+    ++ref.m_frame;
+}
+
+// The pool meets its drops through the grid's chains exactly as the plain pass over every pair does, the
+// same merges and bursts in the same order, frame after frame: with the drops held still or flying back at
+// short periods (where hundreds stand together without meeting), and at the forged speed.
+TEST_F(Vt100Test, PoolMeetsItsDropsAsThePlainPassOverEveryPairDoes) {
+    struct Case {
+        int32_t speed, period, mergeAge;
+    };
+    const Case cases[] = {{0, 1, 30},        {0, 4, INT32_MAX}, {0, 2, INT32_MIN},
+                          {-0x10000, 2, 30}, {-1, 1, 30},       {0x10000, 1, 30}};
+    uint32_t state = BS_ATTACK;
+    mBossState = &state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "speed " << c.speed << " period " << c.period << " merge age " << c.mergeAge);
+        UseParams({{P_POOL_SPEED, c.speed}, {P_POOL_PERIOD, c.period}, {P_POOL_MERGE_AGE, c.mergeAge}});
+        CAttack2Pool pool(300 << 16, 200 << 16);
+        CAttack2Pool ref(300 << 16, 200 << 16);
+        int most = 0;
+        for (int f = 0; f < 400; ++f) {
+            SeedRandom1(static_cast<uint32_t>(f));
+            ASSERT_TRUE(pool.Update());
+            SeedRandom1(static_cast<uint32_t>(f));
+            PlainPoolPass(ref);
+            ASSERT_EQ(pool.m_count, ref.m_count) << f;
+            for (int i = 0; i < pool.m_count; ++i) {
+                const Drop& a = pool.m_drops[i];
+                const Drop& b = ref.m_drops[i];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy && a.angle == b.angle &&
+                            a.size == b.size && a.age == b.age)
+                    << "frame " << f << " drop " << i;
+            }
+            most = std::max(most, pool.m_count);
+        }
+        if (c.speed <= 0) {
+            EXPECT_GT(most, 200) << "they pile up";
+        }
     }
     mPool = nullptr;
     mBossState = nullptr;
@@ -623,29 +785,87 @@ TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
     }
 }
 
-// Lasers that never end pile up: at most CAPACITY live at once, and those past them are not started (as
-// the ones a full list refuses). One that ends makes room for the next.
-TEST_F(Vt100Test, AtMostCapacityLasersLiveAtOnce) {
+// Lasers that never end pile up, one a frame through the first stage however long: every one is started,
+// and none left out.
+TEST_F(Vt100Test, LasersThatNeverEndAllLive) {
     UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 100}, {P_A16_SECOND, 1}, {P_LASER_LINE, -1}});
     CBoss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
     StartMask(*boss, ATTACK_LASERS);
     Frames(60);
-    EXPECT_EQ(CountOf<CAttack16Laser>(), CAttack16Laser::CAPACITY);
-    EXPECT_EQ(CAttack16Laser::mLiving, CAttack16Laser::CAPACITY);
+    EXPECT_EQ(CountOf<CAttack16Laser>(), 60);
+    EXPECT_EQ(CAttack16Laser::mLiving, 60);
     m_list.Clear();
     EXPECT_EQ(CAttack16Laser::mLiving, 0);
 }
 
+// A first stage longer than the forged one, at the forged laser: one laser every frame of it, and every
+// laser that hurts, among the hundred living, hurts along its whole line out to the screen's edge (its
+// last hit point on the field hits a marker standing there), no walk cut short.
+TEST_F(Vt100Test, AFirstStageOfManyFramesStartsOneLaserEachFrameAndEachHurtsToItsEnd) {
+    mLaserSets[11] = HitSet(32, 3);
+    vlt::mMarkerLarge = 0;
+    for (const int32_t single : {33, 60, 100}) {
+        SCOPED_TRACE(single);
+        UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, single}, {P_A16_SECOND, 1}});
+        CWorkBound::ClearAll();
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        QuietMinions(*boss);
+        StartMask(*boss, ATTACK_LASERS);
+        Frame();
+        const int first = CountOf<CAttack16Laser>();
+        ASSERT_GE(first, 1);
+        for (int f = 1; f < single; ++f) {
+            Frame();
+            ASSERT_EQ(CountOf<CAttack16Laser>(), first + f);
+        }
+        const int32_t hitStep = Param(P_LASER_HIT_STEP);
+        int checked = 0;
+        for (int f = 0; f < 120; ++f) {
+            Frame();
+            std::vector<CAttack16Laser*> lasers;
+            for (m_list.Begin(BLAST_LAYER); !m_list.IsEnd(); m_list.Next()) {
+                if (auto* laser = dynamic_cast<CAttack16Laser*>(m_list.GetCurrent())) {
+                    lasers.push_back(laser);
+                }
+            }
+            for (CAttack16Laser* laser : lasers) {
+                if (laser->m_phase != 2 || laser->m_frame + 1 >= Param(P_LASER_HOLD)) {
+                    continue;
+                }
+                // The last hit point on the field.
+                const int32_t sx = CosFx(laser->m_angle) * hitStep, sy = SinFx(laser->m_angle) * hitStep;
+                int32_t x = laser->m_x, y = laser->m_y, lastX = x, lastY = y;
+                while (x >= 0 && x <= (639 << 16) && y >= 0 && y <= (479 << 16)) {
+                    lastX = x;
+                    lastY = y;
+                    x += sx;
+                    y += sy;
+                }
+                vlt::mMarkerX = lastX >> 16;
+                vlt::mMarkerY = lastY >> 16;
+                vlt::mMarkerHit = 0;
+                ASSERT_TRUE(laser->Update());
+                EXPECT_NE(vlt::mMarkerHit, 0) << "frame " << f << " angle " << laser->m_angle;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, single);
+        EXPECT_EQ(gLaserWalkBound.Refused(), 0);
+        m_list.Clear();
+    }
+}
+
 // The living lasers share the points of a frame's walks: an erased laser of 1-pixel segments sheds a chip on
-// each of its 148 points out to the screen's edge when alone, and only its share when 32 live.
+// each of its 148 points out to the screen's edge when alone, and only its share when 256 live.
 TEST_F(Vt100Test, LivingLasersShareTheWalksPoints) {
     UseParams({{P_LASER_CHIPS, 100}, {P_LASER_DRAW_STEP, 1}});
     struct Case {
         int others;
         int chips;
     };
-    for (const Case c : {Case{0, 148}, Case{CAttack16Laser::CAPACITY - 1, CAttack16Laser::POINTS / 32}}) {
+    for (const Case c : {Case{0, 148}, Case{255, CAttack16Laser::POINTS / 256}}) {
         SCOPED_TRACE(c.others);
         std::vector<std::unique_ptr<CAttack16Laser>> others;
         for (int i = 0; i < c.others; ++i) {
