@@ -79,8 +79,9 @@ void CAttack1::RunRing(int r) {
         const int32_t c = count;
         const int32_t period = Param(P_A1_CHARGE_PERIOD);
         // 0 or below sends none.
-        if (period > 0 && Remainder(c, period) == 0 && c / period < n) {
-            const int m = gaRingFiringOrder[r][c / period];
+        const int64_t slot = int64_t{c} / std::max(period, 1);
+        if (period > 0 && Remainder(c, period) == 0 && slot < n) {
+            const int m = gaRingFiringOrder[r][slot];
             const int a = WrapAngle((4096 / n) * m + m_ringAngle[r]);
             const POINT p = MemberPoint(r, a);
             AddUnitTask(std::make_unique<CAttack1Charge>(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER),
