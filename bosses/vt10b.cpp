@@ -103,8 +103,9 @@ const UnitResources kResources =
     UnitResourceTable("vt10b", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: layers the list has, the divisors and random bounds it uses
-// (none 0), animation steps that keep a phase inside its cells, counts it loops over in one frame, and a
-// bolt target distance that leaves points in the field. Everything else takes any value: places, steps,
+// (none 0), cell steps that keep a phase inside its cells, and a bolt target distance that leaves points in
+// the field. The counts a loop throws in one frame and the moves and puffs of a bolt are held as the work
+// of a frame where they are spent (THROWN_MOST, CBolt). Everything else takes any value: places, steps,
 // speeds, radii and turns wrap in 32 bits as the game's arithmetic does, and waits, phase lengths, ages,
 // fuses, end timers and sparkle intervals are only compared (one never met holds its thing until an erase,
 // the boss's ceiling or the stage's clear). The rates' sums wrap too, each shedding at most one thing a
@@ -125,13 +126,12 @@ const ParamRule kRules[] = {
     {P_IDLE_LIMIT, PARAM_ANY},
     AnyRule(P_BOSS_SPARKLE_A),
     AnyRule(P_BOSS_SPARKLE_B),
-    // StepLoop takes one lap off a phase: a longer step, or a backward one, leaves it past the cells.
-    {P_BOSS_ANIM, PARAM_COUNT, (8 << 16) - 1},
-    {P_MINION_ANIM, PARAM_COUNT, (8 << 16) - 1},
+    // Read only through StepLoop, which keeps any step inside its loop (a backward one runs it backwards).
+    AnyRule(P_BOSS_ANIM),
+    AnyRule(P_MINION_ANIM),
     AnyRule(P_MINION_SPARKLE_A),
     AnyRule(P_MINION_SPARKLE_B),
-    // StepLoop takes one lap off a phase: a longer step, or a backward one, leaves it past the cells.
-    {P_MINION_SHOT_ANIM, PARAM_COUNT, (14 << 16) - 1},
+    AnyRule(P_MINION_SHOT_ANIM),  // (see the boss's)
     AnyRule(P_MINION_SHOT_SPEED), // culled at its box
     {P_A1_LAYER, PARAM_LAYER},
     AnyRule(P_A1_WAIT),
@@ -144,20 +144,20 @@ const ParamRule kRules[] = {
     NotZeroRule(P_A1_SHRINK), // a divisor, in 64 bits
     AnyRule(P_A1_FIRE_PER_MEMBER),
     AnyRule(P_A1_FIRE_REST),
-    AtLeastRule(P_A1_CHARGE_PERIOD, 1), // a divisor
+    AnyRule(P_A1_CHARGE_PERIOD), // a divisor only above 0: 0 or below sends no charges
     AnyRule(P_A1_END_TIMER),
     // A ring's period and turning time are drawn within their jitter either way, plain 32-bit sums that
-    // wrap: a jitter of at least 1 (twice it bounds a draw). A period of 0 turns the ring not at all, a
-    // negative one
-    // turns it the other way, and a turning time that is never counted to turns it until the attack ends.
+    // wrap: twice the jitter bounds the draw, and where it is 0 (a jitter of 0, or the least) nothing is
+    // drawn. A period of 0 turns the ring not at all, a negative one turns it the other way, and a turning
+    // time that is never counted to turns it until the attack ends.
     AnyRule(P_A1_PERIOD),
     AnyRule(P_A1_PERIOD + 1),
     AnyRule(P_A1_PERIOD + 2),
-    AtLeastRule(P_A1_PERIOD_JITTER, 1),
+    AnyRule(P_A1_PERIOD_JITTER),
     AnyRule(P_A1_TURN_FRAMES),
     AnyRule(P_A1_TURN_FRAMES + 1),
     AnyRule(P_A1_TURN_FRAMES + 2),
-    AtLeastRule(P_A1_TURN_JITTER, 1),
+    AnyRule(P_A1_TURN_JITTER),
     AnyRule(P_A1_HEADING),
     AnyRule(P_A1_HEADING + 1),
     AnyRule(P_A1_HEADING + 2),
@@ -216,16 +216,15 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_SHOT_RANGE),
     AnyRule(P_A4_SHOT_RANGE + 1),
     AnyRule(P_A4_SHOT_RANGE + 2),
-    // Motes thrown in one frame's loop, the work of a frame; their speeds' Random1 bounds (0 would have
-    // none),
-    // the speeds held.
-    {P_A4_END_MOTES15, PARAM_COUNT, 64},
+    // Motes thrown in one frame's loop, 0 or below none (the loop holds them to THROWN_MOST, the work of a
+    // frame); their speeds' Random1 bounds (0 would have none).
+    AnyRule(P_A4_END_MOTES15),
     NotZeroRule(P_A4_END_MOTE15_SPEED),
-    {P_A4_END_MOTES16, PARAM_COUNT, 64},
+    AnyRule(P_A4_END_MOTES16),
     NotZeroRule(P_A4_END_MOTE16_SPEED),
-    AnyRule(P_A4_BURST_WAIT),          // counted up to from 0: below 0 it never bursts
-    {P_A4_SPLINTERS, PARAM_COUNT, 64}, // splinters thrown in one frame's loop, the work of a frame
-    AnyRule(P_A4_SPLINTER_SPEED),      // culled at its box
+    AnyRule(P_A4_BURST_WAIT),     // counted up to from 0: below 0 it never bursts
+    AnyRule(P_A4_SPLINTERS),      // thrown in one frame's loop, as the motes
+    AnyRule(P_A4_SPLINTER_SPEED), // culled at its box
     // A mote's life sums base and draw in 64 bits (below 1 it ends in its first frame); the range and the
     // width are Random1 bounds (the width also a divisor, twice it in 64 bits): 0 would have none.
     AnyRule(P_A4_MOTE16_LIFE),
@@ -291,9 +290,9 @@ const ParamRule kRules[] = {
     // A bolt draws targets until both axes are farther than this from the boss: 239 still leaves a column
     // and a row of the 640 x 480 field wherever the boss stands, and below 0 any point will do.
     RangeRule(P_BOLT_MIN_DISTANCE, INT32_MIN, 239),
-    // Trail puffs a frame (16.16), the work of a frame: at most four a frame, each a task. Its sum is held at
-    // its least value (0 or below puffs none), as a sum wrapped round to the top would shed 32,767 at once.
-    RangeRule(P_BOLT_TRAIL_RATE, INT32_MIN, 4 << 16),
+    // Trail puffs a frame (16.16): its sum is held at its ends (0 or below puffs none), and the bolt puffs
+    // at most TRAIL_PUFFS_MOST of it a frame, the work of a frame.
+    AnyRule(P_BOLT_TRAIL_RATE),
     // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
     // the ranges are Random1 bounds: 0 would have none.
     AnyRule(P_BOLT_TRAIL_LIFE),
@@ -306,8 +305,7 @@ const ParamRule kRules[] = {
     AnyRule(P_BOLT_STEP),
     AnyRule(P_BOLT_ARRIVAL),
     {P_BOLT_PUFF_LAYER, PARAM_LAYER},
-    // Puffs looped in one frame.
-    {P_BOLT_ARRIVAL_PUFFS, PARAM_COUNT, 64},
+    AnyRule(P_BOLT_ARRIVAL_PUFFS), // looped in one frame, as the star's motes
     // A puff's life and travel sum base and draw in 64 bits (a life below 1 is 1), the speed held in 32;
     // the ranges are Random1 bounds: 0 would have none.
     AnyRule(P_BOLT_ARRIVAL_LIFE),
@@ -319,7 +317,9 @@ const ParamRule kRules[] = {
     AnyRule(P_BOLT_CROSS_PERIOD), // 0: the blast sends no crosses
     AnyRule(P_BOLT_FLASH_FRAMES), // compared with a count held at its greatest: below 0 no flashes
     {P_CROSS_LAYER, PARAM_LAYER},
-    AtLeastRule(P_CROSS_LIFE, 1), // divides the reach and the last frame
+    // Divides the reach and the last frame in 64 bits: below 0 the cross steps both backwards, standing
+    // until its frame wraps round past the last (or an erase).
+    NotZeroRule(P_CROSS_LIFE),
     // The cross's frame, its reach and arm points and the bolt's start are plain 32-bit sums that wrap, and
     // its arm cell is held to the sixteen it has: a last frame and a reach of any value; a start that never
     // passes the last frame blasts until an erase.

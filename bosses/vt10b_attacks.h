@@ -10,6 +10,7 @@
 #include "bosses/shot.h"
 #include "bosses/standing_count.h"
 #include "bosses/vt10b_unit.h"
+#include "bosses/work_bound.h"
 #include "platform/types.h"
 
 namespace vt10b {
@@ -36,6 +37,14 @@ protected:
     }
 };
 
+// The most things one loop of the unit throws in a frame (the star shot's motes of each kind, a burst's
+// splinters, a bolt's arrival puffs), the work of a frame: each is a task, and the play list holds 4,096.
+// Forged data throws twelve at most; the counts past it are left out and counted.
+inline constexpr int32_t THROWN_MOST = 256;
+inline CWorkBound gMoteBound{"vt10b motes"};
+inline CWorkBound gSplinterBound{"vt10b splinters"};
+inline CWorkBound gArrivalPuffBound{"vt10b arrival puffs"};
+
 // ---- 0x01: ring volleys -------------------------------------------------------------------------------
 
 inline constexpr int RING_COUNT = 3;
@@ -44,6 +53,9 @@ inline constexpr int RingMembers(int r) {
     return 5 + 2 * r;
 }
 extern const int gaRingFiringOrder[RING_COUNT][9];
+// A draw of 0 .. twice jitter - 1 (in 32 unsigned bits), the offset of a ring's period or turning time
+// above its field less the jitter: 0, drawing nothing, where twice it is 0 (a jitter of 0 or the least).
+int32_t JitterDraw(int32_t jitter);
 
 class CAttack1 final : public CUnitAttack {
 public:
@@ -143,10 +155,13 @@ public:
 };
 
 // The cross fires three lasers a frame until its firing ends, each flying until it leaves the field and
-// drawn and hit-tested at six points every frame: a firing that never ends would fill the play list with
-// them (4,096 tasks, 10 ms a frame). While this many stand, the cross fires none; forged data, every attack
-// forced on HARD, has at most 320 standing.
-inline constexpr int32_t LASERS_MOST = 512;
+// hit-tested and drawn at six points every frame (the painting held by the frame's own budget): a firing
+// that never ends, of lasers that never leave, would fill the play list with them and leave no room for
+// anything else. While this many stand, the cross fires none: a quarter of the list stays for the rest of
+// the game, and the whole list of lasers takes about a millisecond a frame. Forged data, every attack
+// forced on HARD, has at most 320 standing, and a firing of three seconds at a pixel a frame about 540.
+inline constexpr int32_t LASERS_MOST = 3072;
+inline CWorkBound gLaserBound{"vt10b lasers"};
 
 // A laser that stretches as it flies: hit-tested at six points from its tail to its head.
 class CAttack2Laser final : public CTask, public StandingCount<CAttack2Laser> {
@@ -329,8 +344,12 @@ private:
 // Flies to a random point of the field leaving puffs, waits and explodes into flashes and crosses.
 class CBolt final : public CTask {
 public:
-    // The moves of a bolt in one frame at most, one a whole pixel of its step: a forged bolt makes three.
-    static constexpr int MOVES_MAX = 16;
+    // The moves of a bolt in one frame at most, one for each whole pixel of its step, the work of a frame
+    // (a bolt is never culled): a forged bolt makes three. A longer step keeps the rest for the frames after.
+    static constexpr int MOVES_MAX = 128;
+    // The puffs of its trail in one frame at most, the work of a frame (each is a task): a forged bolt
+    // puffs one every other frame. The whole puffs its rate gathers past them are dropped.
+    static constexpr int TRAIL_PUFFS_MOST = 16;
 
     CBolt(int32_t x, int32_t y);
     bool Update() override;
@@ -351,6 +370,9 @@ private:
     void Puff(int lifeParam) const;
     bool Travel();
 };
+
+inline CWorkBound gBoltMoveBound{"vt10b bolt moves"};
+inline CWorkBound gBoltPuffBound{"vt10b bolt puffs"};
 
 // Four blast arms reaching out from the explosion; later frames hurt on smaller squares.
 class CBoltCross final : public CTask {

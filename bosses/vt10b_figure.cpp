@@ -243,17 +243,16 @@ bool CBolt::Travel() {
         return false;
     }
     const int32_t near = Param(P_BOLT_ARRIVAL);
-    // At most MOVES_MAX moves a frame, the work of a frame: the budget past them is kept for the next.
-    for (int moves = 0; moves < MOVES_MAX; ++moves) {
+    // A move for each whole pixel of the budget, at most MOVES_MAX a frame: the budget past them is kept
+    // for the next.
+    const int64_t moves = gBoltMoveBound.Hold(m_stepAcc >> 16, MOVES_MAX);
+    for (int64_t i = 0; i < moves; ++i) {
         m_x += m_vx;
         m_y += m_vy;
         if ((std::abs(m_tx - m_x) >> 16) < near && (std::abs(m_ty - m_y) >> 16) < near) {
             return true;
         }
         m_stepAcc -= 0x10000;
-        if (m_stepAcc < 0x10000) {
-            return false;
-        }
     }
     return false;
 }
@@ -268,16 +267,20 @@ bool CBolt::Update() {
             m_y = m_ty;
             m_phase = 1;
             m_frame = 0;
-            for (int i = 0; i < Param(P_BOLT_ARRIVAL_PUFFS); ++i) {
+            const int64_t puffs = gArrivalPuffBound.Hold(Param(P_BOLT_ARRIVAL_PUFFS), THROWN_MOST);
+            for (int64_t i = 0; i < puffs; ++i) {
                 Puff(P_BOLT_ARRIVAL_LIFE);
             }
         }
-        // The trail, in the arrival update too.
-        // Held, as the work of a frame: a sum that wrapped round to the top would shed 32,767 puffs at once.
+        // The trail, in the arrival update too: every whole puff the sum holds, at most TRAIL_PUFFS_MOST.
+        // The sum is held at its ends, as one wrapped round to the top would shed 32,767 puffs at once.
         m_acc = AddHeld(m_acc, Param(P_BOLT_TRAIL_RATE));
-        while (m_acc >= 0x10000) {
-            Puff(P_BOLT_TRAIL_LIFE);
-            m_acc -= 0x10000;
+        if (m_acc >= 0x10000) {
+            const int64_t puffs = gBoltPuffBound.Hold(m_acc >> 16, TRAIL_PUFFS_MOST);
+            for (int64_t i = 0; i < puffs; ++i) {
+                Puff(P_BOLT_TRAIL_LIFE);
+            }
+            m_acc &= 0xFFFF;
         }
     }
     if (m_phase == 1 && m_frame == Param(P_BOLT_FUSE)) {
@@ -309,7 +312,7 @@ bool CBolt::Update() {
             }
         }
         const int32_t period = Param(P_BOLT_CROSS_PERIOD);
-        if (period != 0 && m_frame % period == 0) {
+        if (period != 0 && Remainder(m_frame, period) == 0) {
             AddUnitTask(std::make_unique<CBoltCross>(m_x, m_y, m_start), Param(P_CROSS_LAYER), 0);
         }
     }
@@ -318,8 +321,9 @@ bool CBolt::Update() {
 }
 
 CBoltCross::CBoltCross(int32_t x, int32_t y, int32_t start)
-    : m_x(x), m_y(y), m_anim(start), m_animStep(Param(P_CROSS_LAST_FRAME) / std::max(Param(P_CROSS_LIFE), 1)),
-      m_reachStep(Param(P_CROSS_REACH) / std::max(Param(P_CROSS_LIFE), 1)) {}
+    : m_x(x), m_y(y), m_anim(start),
+      m_animStep(static_cast<int32_t>(int64_t{Param(P_CROSS_LAST_FRAME)} / Param(P_CROSS_LIFE))),
+      m_reachStep(static_cast<int32_t>(int64_t{Param(P_CROSS_REACH)} / Param(P_CROSS_LIFE))) {}
 
 void CBoltCross::ArmPoints(POINT (&points)[4]) const {
     const int32_t r = m_reach;

@@ -30,20 +30,27 @@ const int gaRingFiringOrder[RING_COUNT][9] = {
 
 // ---- 0x01: ring volleys -------------------------------------------------------------------------------
 
+int32_t JitterDraw(int32_t jitter) {
+    // Twice the jitter in 32 unsigned bits: 0 for a jitter of 0 (none) and of the least value, which draw
+    // nothing.
+    const uint32_t span = static_cast<uint32_t>(jitter) * 2u;
+    return span != 0 ? static_cast<int32_t>(Random1(span)) : 0;
+}
+
 CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row, int32_t scale)
     : CUnitAttack(boss, row), m_startScale(scale), m_scale(scale) {
-    // Each drawn within its jitter either way: twice the jitter in 32 unsigned bits, the sums plain 32-bit
-    // ones that wrap.
+    // Each drawn within its jitter either way, the sums plain 32-bit ones that wrap.
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_PERIOD_JITTER);
-        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(jitter) * 2u));
+        const int32_t draw = JitterDraw(jitter);
         const int32_t period = Param(P_A1_PERIOD + r) - jitter + draw;
-        const int32_t speed = period != 0 ? 4096 / period : 0; // a period of 0 stands
+        // A period of 0 stands; in 64 bits, as the quotient of -1 is no trap there.
+        const int32_t speed = period != 0 ? static_cast<int32_t>(int64_t{4096} / period) : 0;
         m_ringSpeed[r] = r == 1 ? speed : -speed;
     }
     for (int r = 0; r < RING_COUNT; ++r) {
         const int32_t jitter = Param(P_A1_TURN_JITTER);
-        const auto draw = static_cast<int32_t>(Random1(static_cast<uint32_t>(jitter) * 2u));
+        const int32_t draw = JitterDraw(jitter);
         m_ringTurnFrames[r] = Param(P_A1_TURN_FRAMES + r) - jitter + draw;
         // The growth turns each ring onto its heading.
         m_ringAngle[r] = (Param(P_A1_HEADING + r) - Param(P_A1_GROW) * m_ringSpeed[r]) & 0xFFF;
@@ -71,8 +78,10 @@ void CAttack1::RunRing(int r) {
     if (state == 1 || state == 3) {
         const int32_t c = count;
         const int32_t period = Param(P_A1_CHARGE_PERIOD);
-        if (period > 0 && c % period == 0 && c / period < n) {
-            const int m = gaRingFiringOrder[r][c / period];
+        // 0 or below sends none.
+        const int64_t slot = int64_t{c} / std::max(period, 1);
+        if (period > 0 && Remainder(c, period) == 0 && slot < n) {
+            const int m = gaRingFiringOrder[r][slot];
             const int a = WrapAngle((4096 / n) * m + m_ringAngle[r]);
             const POINT p = MemberPoint(r, a);
             AddUnitTask(std::make_unique<CAttack1Charge>(p.x, p.y, WrapAngle(a + 2048), r), Param(P_A1_LAYER),
@@ -298,7 +307,11 @@ bool CAttack2::Phase() {
             NextPhase();
             break;
         }
-        for (int k = 0; k < 3 && CAttack2Laser::Standing() < LASERS_MOST; ++k) {
+        for (int k = 0; k < 3; ++k) {
+            if (!gLaserBound.Admit(CAttack2Laser::Standing(), LASERS_MOST)) {
+                gLaserBound.Refuse(2 - k); // and the rest of the frame's three
+                break;
+            }
             const int angle = static_cast<int>(Random1(4096));
             AddUnitTask(std::make_unique<CAttack2Laser>(m_x, m_y, angle, k), SHOT_LAYER, 0);
         }

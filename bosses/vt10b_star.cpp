@@ -256,7 +256,8 @@ CAttack4Shot::CAttack4Shot(int32_t x, int32_t y, int angle) : m_x(x), m_y(y), m_
 }
 
 void CAttack4Shot::ThrowMotes(int32_t speedUnit) const {
-    for (int i = 0; i < Param(P_A4_END_MOTES15); ++i) {
+    const int64_t motes15 = gMoteBound.Hold(Param(P_A4_END_MOTES15), THROWN_MOST);
+    for (int64_t i = 0; i < motes15; ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE15_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
         AddUnitTask(
@@ -311,7 +312,8 @@ bool CAttack4Shot::Update() {
         return true;
     }
     ThrowMotes(1024);
-    for (int i = 0; i < Param(P_A4_END_MOTES16); ++i) {
+    const int64_t motes16 = gMoteBound.Hold(Param(P_A4_END_MOTES16), THROWN_MOST);
+    for (int64_t i = 0; i < motes16; ++i) {
         const auto speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(Param(P_A4_END_MOTE16_SPEED))));
         const auto spread = static_cast<int>(Random1(2048));
         AddUnitTask(std::make_unique<CMote16>(m_x, m_y, WrapAngle(spread + m_angle - 1024), speed * 1024),
@@ -333,7 +335,8 @@ bool CAttack4Burst::Update() {
         CountHeld(m_count); // held at its greatest: a wait below 0 never comes
         return true;
     }
-    for (int i = 0; i < Param(P_A4_SPLINTERS); ++i) {
+    const int64_t splinters = gSplinterBound.Hold(Param(P_A4_SPLINTERS), THROWN_MOST);
+    for (int64_t i = 0; i < splinters; ++i) {
         const auto angle = static_cast<int>(Random1(4096));
         AddUnitTask(std::make_unique<CAttack4Splinter>(m_x, m_y, angle), SHOT_LAYER, 0);
     }
@@ -481,8 +484,8 @@ bool CSeeker::Update() {
     case 2: {
         // Nothing culls a seeker before state 5: its velocity, speed and point wrap in 32 bits.
         const int32_t divisor = Param(P_SEEKER_STEER + m_state);
-        m_vx += CosFx(t) / divisor;
-        m_vy += SinFx(t) / divisor;
+        m_vx += static_cast<int32_t>(int64_t{CosFx(t)} / divisor);
+        m_vy += static_cast<int32_t>(int64_t{SinFx(t)} / divisor);
         m_angle = AngleOf(m_vx, m_vy);
         Move();
         if (m_state == 0) {

@@ -106,33 +106,33 @@ const ParamRule kRules[] = {
     // wraps a width below 9 cells past INT32_MAX would draw a cell before the set.
     EndingAgeRule(P_BEAM_WIDTH_STEP, 9),
     // The warning and hold are compared with a count from 0 (0: at once); one never met holds the beam
-    // (no more than BEAMS_MOST stand at once).
+    // (the standing beams' work is bounded by BEAM_WORK_MOST).
     AnyRule(P_BEAM_HOLD),
-    // Walked in 64 bits, a negative step back from the muzzle; a step of 0 would walk its points for ever.
-    NotZeroRule(P_BEAM_STEP),
+    // Walked in 64 bits, a negative step back from the muzzle; a step of 0 walks no point (the beam only
+    // shows at its muzzles and never hurts).
+    AnyRule(P_BEAM_STEP),
     AnyRule(P_BEAM_WARNING),
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_FIRING),
     AnyRule(P_A4_END_TIMER),
-    AtLeastRule(P_A4_SHELL_PERIOD, 1),  // a counter that runs away below 1
-    AtLeastRule(P_A4_PELLET_PERIOD, 1), // a counter that runs away below 1
-    AnyRule(P_A4_POD_SIDE_A),           // the pods' offsets, like the muzzles'
+    AnyRule(P_A4_SHELL_PERIOD),  // counted to, and 0 or below never comes round
+    AnyRule(P_A4_PELLET_PERIOD), // (as the shells')
+    AnyRule(P_A4_POD_SIDE_A),    // the pods' offsets, like the muzzles'
     AnyRule(P_A4_POD_SIDE_B),
     AnyRule(P_A4_POD_FORWARD_A),
     AnyRule(P_A4_POD_FORWARD_B),
     AnyRule(P_SHELL_SPEED),
     AnyRule(P_PELLET_SPEED),
     EndingAgeRule(P_PELLET_MARK_AGE, 13),
-    // A count that starts again at 0 once it meets the period: below 1 it would never, and a standing
-    // pellet's count would run out of 32 bits.
-    AtLeastRule(P_PELLET_MARK_PERIOD, 1),
+    // A count that starts again at 0 once it meets the period: 0 or below marks none (and is not counted).
+    AnyRule(P_PELLET_MARK_PERIOD),
     AnyRule(P_A8_WAIT),
     AnyRule(P_A8_LENGTH),
     AnyRule(P_A8_FIRING),
     AnyRule(P_A8_END_TIMER),
-    AtLeastRule(P_A8_SHELL_PERIOD, 1),   // a counter that runs away below 1
-    AtLeastRule(P_A8_MISSILE_PERIOD, 1), // a counter that runs away below 1
+    AnyRule(P_A8_SHELL_PERIOD),   // (as bit 4's)
+    AnyRule(P_A8_MISSILE_PERIOD), // (as bit 4's)
     AnyRule(P_A8_POD_SIDE_A),
     AnyRule(P_A8_POD_SIDE_B),
     AnyRule(P_A8_POD_FORWARD_A),

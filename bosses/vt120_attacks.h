@@ -138,6 +138,14 @@ public:
 // Calls at(x, y) at each point of a beam from muzzle along heading, step pixels apart, from one step
 // beyond the muzzle while the point stays within -32 .. 671 x -32 .. 511 (exclusive). A negative step walks
 // the points back from the muzzle; every step but 0 leaves the box, and a step of 0 walks none.
+// The farthest a beam's walk goes from its muzzle: corner to corner of its box, in whole pixels.
+inline constexpr int64_t BEAM_PATH_MOST = 889;
+// What turning a beam's segment and drawing its flashes cost a frame, counted as points walked.
+inline constexpr int64_t BEAM_FIXED_WORK = 256;
+// The most work one standing beam of step pixels does a frame, in points walked: both muzzles walked to
+// hurt and to draw, each walk at most BEAM_PATH_MOST / |step| + 1 points (none at a step of 0), and its
+// fixed work.
+int64_t BeamWork(int32_t step);
 template <class At> void WalkBeam(const POINT& muzzle, int heading, int32_t step, At&& at) {
     if (step == 0) {
         return;

@@ -48,8 +48,12 @@ const PodAttackParams kAttack8Params{
     P_A8_WAIT,       P_A8_LENGTH,     P_A8_FIRING,        P_A8_SHELL_PERIOD,  P_A8_MISSILE_PERIOD,
     P_A8_POD_SIDE_A, P_A8_POD_SIDE_B, P_A8_POD_FORWARD_A, P_A8_POD_FORWARD_B, MissileFans};
 
-// One step of a counter that runs 1 .. period and starts again at 0.
+// One step of a counter that runs 1 .. period and starts again at 0. A period of 0 or below never comes
+// round: the counter stays at 1.
 int32_t StepCounter(int32_t counter, int32_t period) {
+    if (period <= 0) {
+        return 1;
+    }
     ++counter;
     return counter >= period ? counter - period : counter;
 }
@@ -137,7 +141,9 @@ bool CAttack4Pellet::Update() {
     if (Culled()) {
         return false;
     }
-    if (++m_trail == Param(P_PELLET_MARK_PERIOD)) {
+    // A mark every period of updates; 0 or below marks none, and its count stands.
+    const int32_t period = Param(P_PELLET_MARK_PERIOD);
+    if (period > 0 && ++m_trail >= period) {
         m_trail = 0;
         AddUnitTask(std::make_unique<CAttack4PelletTrail>(m_x, m_y), SHOT_LAYER, 0);
     }
@@ -181,7 +187,7 @@ bool CAttack8Missile::Update() {
     if (m_distance < Param(P_MISSILE_RANGE)) {
         // A puff on each multiple of the period, of either sign; a period of 0 puffs none.
         const int32_t period = Param(P_SMOKE_PERIOD);
-        if (period != 0 && m_count % period == 0) {
+        if (period != 0 && Remainder(m_count, period) == 0) {
             AddUnitTask(std::make_unique<CAttack8Smoke>(m_x, m_y), SHOT_LAYER, 1);
         }
         if (m_set) {

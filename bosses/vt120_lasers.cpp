@@ -78,15 +78,15 @@ bool CAttack1::Phase() {
         NextPhase();
     }
     if (m_phase == 1) {
-        if (m_frame > 2730 / orbit && m_frame >= Param(P_A1_LEAST_FIRING)) {
+        if (m_frame > int64_t{2730} / orbit && m_frame >= Param(P_A1_LEAST_FIRING)) {
             NextPhase();
             m_aimed = MarkerAngleFrom(m_x, m_y);
         } else {
             // Three pairs a third of an orbit apart (a pair due before the first frame comes on it).
             const int levels[3] = {1, 0, 2};
-            const int32_t due[3] = {1, 1365 / orbit, 2730 / orbit};
+            const int64_t due[3] = {1, int64_t{1365} / orbit, int64_t{2730} / orbit};
             for (int k = 0; k < 3; ++k) {
-                if (m_frame == std::max(due[k], 1)) {
+                if (m_frame == std::max<int64_t>(due[k], 1)) {
                     ReleaseRings(levels[k]);
                 }
             }
@@ -220,9 +220,10 @@ bool CAttack2::Phase() {
     if (m_phase == 2) {
         if (m_frame < Param(P_A2_FIRING)) {
             // A pair on each multiple of the period, of either sign; a period of 0 fires none, and none
-            // while BEAMS_MOST stand.
+            // that would take the standing beams' work past BEAM_WORK_MOST.
             const int32_t period = Param(P_A2_BEAM_PERIOD);
-            if (period != 0 && m_frame % period == 0 && CAttack2Beam::Standing() < BEAMS_MOST) {
+            if (period != 0 && Remainder(m_frame, period) == 0 &&
+                gBeamBound.Admit(CAttack2Beam::Standing(), BEAM_WORK_MOST / BeamWork(Param(P_BEAM_STEP)))) {
                 if (vlt::mSoundManager) {
                     vlt::mSoundManager->PlaySound(SE_BEAM);
                 }
@@ -251,6 +252,12 @@ bool CAttack2::Phase() {
         m_fan = 0;
     }
     return true;
+}
+
+int64_t BeamWork(int32_t step) {
+    const int64_t pixels = std::abs(int64_t{step});
+    const int64_t walk = pixels != 0 ? BEAM_PATH_MOST / pixels + 1 : 0;
+    return 2 * 2 * walk + BEAM_FIXED_WORK;
 }
 
 CAttack2Shot::CAttack2Shot(int32_t x, int32_t y, int angle)

@@ -10,6 +10,7 @@
 #include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt120.h"
+#include "bosses/work_bound.h"
 #include "platform/plane.h"
 #include "platform/types.h"
 #include "runtime/sprite_set.h"
@@ -26,12 +27,15 @@ inline CBoss* mBoss = nullptr;
 // The first and the second muzzle (16.16), recomputed by the attacks.
 inline POINT gaMuzzle[2] = {};
 inline uint8_t mVolleyActive = 0; // 1 while bit 1's attack runs
-// A beam stands, hurts and is drawn point by point from both muzzles every frame (up to about 700 points a
-// muzzle at a step of a pixel): beams made one a frame and never ending would pile up to the play list's
-// thousands and take most of a second a frame. No more than this many stand at once, the beams of bit 2
-// waiting for one to end; a stage's beams, a warning and a hold long and periods apart, stand two or three
-// at a time.
-inline constexpr int32_t BEAMS_MOST = 8;
+// A beam stands, hurts and is drawn point by point from both muzzles every frame (up to about 900 points
+// a muzzle at a step of a pixel, none at a step of 0): beams made one a frame and never ending would pile
+// up to the play list's thousands and take most of a second a frame. The work of the standing beams is
+// bounded instead, in points walked a frame (BeamWork): bit 2 starts no beam that would take it past this,
+// about a millisecond a frame. A stage's beams, a warning and a hold long and periods apart, stand two or
+// three at a time (a hundred and more at their forged step fit), and a pair every ten frames at a step of
+// a pixel fits too.
+inline constexpr int64_t BEAM_WORK_MOST = 65536;
+inline CWorkBound gBeamBound{"vt120 beams"};
 inline uint8_t mIntroSound = 0; // the boss's first update plays the intro sound
 
 inline std::unique_ptr<CPlane> mPlanes[PLANE_COUNT];

@@ -58,15 +58,15 @@ const UnitResources kResources =
     UnitResourceTable("vt140", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
 // What the reading code needs of the block: the divisor of the glide, the turn steps and lengths without
-// which a beam, a spark or a trail shot would never end, the attack 2 margin that keeps its quadrant draw
-// positive, cells a step keeps inside their sets, and the work of a frame. Waits, holds, periods (Every
-// never fires on 0; a negative one fires on its multiples) and lengths that are only compared with a frame
-// count (the last pair's and missile's frames in 64 bits), the bar wait and the end timers take any value:
-// one never met holds its attack or its shot (the boss's ceiling frees the boss). Positions wrap in 32
-// bits, so speeds, drops, rows and starts take any value and sign: the shots are culled near the field, a
-// bouncing shot turns back at its walls, a missile homes and cruises to its box, a bar comes on or its
-// approach limit ends it. Steps of cells read masked or clamped take any value. The rest is held in ranges,
-// each with its reason beside it.
+// which a beam, a spark or a trail shot would never end, and cells a step keeps inside their sets; the work
+// of a frame is held where it is spent (the crawlers' flights and crawls, the missiles' sub-steps). Waits,
+// holds, periods (Every never fires on 0; a negative one fires on its multiples) and lengths that are only
+// compared with a frame count (the last pair's and missile's frames in 64 bits), the bar wait and the end
+// timers take any value: one never met holds its attack or its shot (the boss's ceiling frees the boss).
+// Positions wrap in 32 bits, so speeds, drops, rows and starts take any value and sign: the shots are culled
+// near the field, a bouncing shot turns back at its walls, a missile homes and cruises to its box, a bar
+// comes on or its approach limit ends it. Steps of cells read masked or clamped take any value. The rest is
+// held in ranges, each with its reason beside it.
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -113,8 +113,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_LAST),
     AnyRule(P_A2_END_TIMER),
     AnyRule(P_A2_PERIOD),
-    {P_A2_MARGIN, PARAM_COUNT, 341}, // the quadrant's draw of 4096 - 12 x margin stays above 0
-    AnyRule(P_A2_SPREAD),            // the volley's angles wrap
+    // The quadrant's draw of 4096 - 12 x margin and its divisor 1024 - 3 x margin are held at 1 at least: a
+    // margin past a sixth of a quadrant draws only 0, and a negative one widens the volley's quadrants.
+    AnyRule(P_A2_MARGIN),
+    AnyRule(P_A2_SPREAD), // the volley's angles wrap
     AnyRule(P_A4_WAIT),
     AnyRule(P_A4_MISSILES),
     AnyRule(P_A4_END_TIMER),
@@ -130,14 +132,16 @@ const ParamRule kRules[] = {
     // its sizes or more grows it at once, and one below can carry it no further).
     AtLeastRule(P_TRAIL_SIZE_STEP, 1),
     AnyRule(P_TRAIL_HOLD),
-    // Sub-steps in one frame's loop, 0 or below none: at most 16, the work of a frame (each leaves a trail
-    // shot).
-    RangeRule(P_MISSILE_STEPS, INT32_MIN, 16),
+    // Sub-steps in one frame's loop, 0 or below none: the loop holds them to MISSILE_STEPS_MOST.
+    AnyRule(P_MISSILE_STEPS),
     AnyRule(P_A8_WAIT),
-    // The boss's scale lays its body along its trail: larger, it needs more trail than it keeps.
-    {P_A8_SCALE_FROM, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
-    {P_A8_SCALE_TO, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX},
-    AtLeastRule(P_A8_GLIDE, 1), // a divisor
+    // The gliding bars' scales, reckoned in 64 bits and wrapped: a scale of 0 or below draws nothing, and a
+    // large one is clipped to the screen.
+    AnyRule(P_A8_SCALE_FROM),
+    AnyRule(P_A8_SCALE_TO),
+    // A divisor in 64 bits, and the frame the glide ends on: below 0 the bars glide backwards until the
+    // boss's ceiling, never sweeping.
+    NotZeroRule(P_A8_GLIDE),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_BAR_START_EVEN),
     AnyRule(P_BAR_START_ODD),

@@ -8,6 +8,7 @@
 
 #include "bosses/attack.h"
 #include "bosses/vt140_unit.h"
+#include "bosses/work_bound.h"
 #include "platform/types.h"
 
 namespace vt140 {
@@ -77,6 +78,16 @@ protected:
     bool Phase() override;
 };
 
+// The most pixel steps of a crawler's flight in a frame: more than the diagonal of the field's surroundings
+// (672 x 512 pixels), so that a flight that has not landed by then is outside them and culled. A forged
+// crawler flies five.
+inline constexpr int32_t FLIGHT_STEPS_MOST = 1024;
+inline CWorkBound gFlightBound{"vt140 flight steps"};
+// The most pixels a crawler crawls in a frame, the field's width, the work of a frame: a faster speed keeps
+// the rest for the frames after. A forged crawler crawls two.
+inline constexpr int32_t CRAWL_STEPS_MOST = 640;
+inline CWorkBound gCrawlBound{"vt140 crawl steps"};
+
 // Flies until it meets a wall, then follows it pixel by pixel, firing rings, until it comes back to where
 // it landed, loses its wall or its time runs out.
 class CEdgeCrawler final : public CTask {
@@ -127,6 +138,11 @@ public:
     int32_t m_angle;
     int32_t m_anim = 0;
 };
+
+// The most sub-steps of a missile in a frame, the work of a frame (each leaves a trail shot, a task): a
+// forged missile makes one. More are left out and counted.
+inline constexpr int32_t MISSILE_STEPS_MOST = 16;
+inline CWorkBound gMissileStepBound{"vt140 missile steps"};
 
 // Steers toward a point short of where the marker stood at its launch, passes it and cruises off; it never
 // hurts, only its trail does.

@@ -18,13 +18,6 @@ namespace vt140 {
 
 namespace {
 
-// The most pixel steps of a crawler's flight in a frame: more than the diagonal of the field's surroundings
-// (672 x 512 pixels).
-constexpr int kFlightStepsMost = 1024;
-// The most pixels a crawler crawls in a frame, the field's width: a faster speed keeps the rest for the
-// frames after.
-constexpr int kCrawlStepsMost = 640;
-
 // Attacks 1 and 4 act from the tail, 2 and 8 from the head.
 template <class T, bool FromTail> std::unique_ptr<CTask> Make(CBossFrame& boss, const AttackRow& row) {
     if (FromTail) {
@@ -165,10 +158,14 @@ bool CEdgeCrawler::Update() {
     }
     switch (m_phase) {
     case 0: { // flight, until a wall of the field
-        // A straight flight crosses the field's surroundings in fewer pixel steps than kFlightStepsMost: one
+        // A straight flight crosses the field's surroundings in fewer pixel steps than FLIGHT_STEPS_MOST: one
         // that has not landed by then is outside them, and culled below.
-        int steps = 0;
-        for (int32_t r = Param(P_CRAWL_FLIGHT); r > 0 && steps < kFlightStepsMost; r -= 0x10000, ++steps) {
+        // The steps it had left when it stopped at the bound, unlanded, are counted as refused.
+        const int32_t flight = Param(P_CRAWL_FLIGHT);
+        const int64_t asked = flight > 0 ? (int64_t{flight} + 0xFFFF) >> 16 : 0;
+        gFlightBound.Reach(asked);
+        int64_t steps = 0;
+        for (int32_t r = flight; steps < asked && steps < FLIGHT_STEPS_MOST; r -= 0x10000, ++steps) {
             const int64_t part = std::min<int32_t>(r, 0x10000);
             m_x += static_cast<int32_t>((part * CosFx(m_angle)) >> 16);
             m_y += static_cast<int32_t>((part * SinFx(m_angle)) >> 16);
@@ -178,6 +175,9 @@ bool CEdgeCrawler::Update() {
                 m_phase = 1;
                 break;
             }
+        }
+        if (m_phase == 0 && steps < asked) {
+            gFlightBound.Refuse(asked - steps);
         }
         if (OutsideNarrowBox(m_x, m_y)) {
             return false;
@@ -199,7 +199,8 @@ bool CEdgeCrawler::Update() {
         [[fallthrough]];
     default: { // crawling
         m_moveAcc += Param(P_CRAWL_SPEED);
-        for (int steps = 0; steps < kCrawlStepsMost && m_moveAcc >= 0x10000; ++steps) {
+        const int64_t steps = gCrawlBound.Hold(m_moveAcc >= 0x10000 ? m_moveAcc >> 16 : 0, CRAWL_STEPS_MOST);
+        for (int64_t i = 0; i < steps; ++i) {
             m_moveAcc -= 0x10000;
             if (!StepOnWall(m_dir)) {
                 const int32_t a = static_cast<int32_t>(Random2(16));
@@ -214,7 +215,7 @@ bool CEdgeCrawler::Update() {
             }
         }
         const int32_t ring = Param(P_CRAWL_RING_PERIOD);
-        if (ring != 0 && m_frame % ring == 0) {
+        if (ring != 0 && Remainder(m_frame, ring) == 0) {
             for (int k = 0; k < 6; ++k) {
                 AddUnitTask(std::make_unique<CCrawlerShot>(m_x, m_y, WrapAngle(m_angle + 4096 * k / 6)),
                             SHOT_LAYER, 0);
@@ -232,7 +233,7 @@ bool CEdgeCrawler::Update() {
         return false;
     }
     const int32_t sparks = Param(P_SPARK_PERIOD);
-    if (sparks != 0 && m_emitCount % sparks == 0) {
+    if (sparks != 0 && Remainder(m_emitCount, sparks) == 0) {
         AddUnitTask(std::make_unique<CCrawlerSpark>(m_x, m_y), EMITTER_LAYER, 0);
     }
     ++m_frame;
@@ -300,7 +301,7 @@ void CCrawlerShot::Draw() {
 
 int BounceVolleyAngle(int32_t r, int32_t m, int32_t spread) {
     const int32_t h = m / 2;
-    const int32_t q = r / std::max(1024 - 3 * m, 1);
+    const auto q = static_cast<int32_t>(int64_t{r} / std::max(1024 - 3 * m, 1));
     int32_t a = r + h + 3 * m * q;
     if ((a & 1023) > 1024 - spread - h) {
         a += h;

@@ -147,8 +147,8 @@ bool CHomingMissile::Update() {
     if (vlt::mEraseState != 0) {
         return false;
     }
-    const int32_t steps = Param(P_MISSILE_STEPS);
-    for (int32_t i = 0; i < steps; ++i) {
+    const int64_t steps = gMissileStepBound.Hold(Param(P_MISSILE_STEPS), MISSILE_STEPS_MOST);
+    for (int64_t i = 0; i < steps; ++i) {
         if (!SubStep()) {
             return false;
         }
@@ -232,7 +232,7 @@ bool CAttack8::Phase() {
         m_phase = 1;
         m_frame = 0;
     }
-    const int32_t glide = std::max(Param(P_A8_GLIDE), 1);
+    const int32_t glide = Param(P_A8_GLIDE); // not 0; below 0 the bars glide back and never start
     for (int k = 0; k < 8; ++k) {
         const int64_t dx = (m_to[k].x - m_from[k].x) >> 16, dy = (m_to[k].y - m_from[k].y) >> 16;
         m_cur[k].x = m_from[k].x + static_cast<int32_t>((dx * m_frame / glide) << 16);

@@ -93,12 +93,12 @@ TEST(Vt10bParams, ABlockFromOutsideIsHeldToWhatTheCodeCanRead) {
     std::vector<int32_t> values = forge::Vt10bParams(forge::VT10B_NORMAL);
     values[vt10b::P_A1_CHARGE_CELLS] = 17;    // past the charge's 14 cells
     values[vt10b::P_BOLT_PUFF_LAYER] = 20;    // a layer the list lacks
-    values[vt10b::P_A1_CHARGE_PERIOD] = 0;    // a divisor
+    values[vt10b::P_CROSS_LIFE] = 0;          // a divisor
     values[vt10b::P_BOLT_MIN_DISTANCE] = 400; // no target would be far enough
     ValidateParams(vt10b::Params(), values.data(), "vt10b");
     EXPECT_EQ(values[vt10b::P_A1_CHARGE_CELLS], 14);
     EXPECT_LE(values[vt10b::P_BOLT_PUFF_LAYER], 15);
-    EXPECT_EQ(values[vt10b::P_A1_CHARGE_PERIOD], 1);
+    EXPECT_EQ(values[vt10b::P_CROSS_LIFE], 1);
     EXPECT_EQ(values[vt10b::P_BOLT_MIN_DISTANCE], 239);
 }
 

@@ -16,6 +16,7 @@
 #include "bosses/vt10b.h"
 #include "bosses/vt10b_attacks.h"
 #include "bosses/vt10b_unit.h"
+#include "bosses/work_bound.h"
 #include "platform/plane.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -26,6 +27,7 @@
 #include "tests/bosses/boss_fixture.h"
 #include "tests/support/shed_intervals.h"
 #include "tests/support/shot_steps.h"
+#include "tests/support/work_dir.h"
 #include "tools/forge/params_vt10b.h"
 
 namespace {
@@ -658,11 +660,12 @@ TEST_F(Vt10bTest, BoltsAimAtPointsFarFromTheStartOnBothAxes) {
 }
 
 // A firing that never ends, lasers that never leave: the cross fires its three a frame while fewer than
-// the most stand, then none until an erase takes them.
+// the most stand, then none until an erase takes them, counting each it leaves out.
 TEST_F(Vt10bTest, NoMoreThanTheMostLasersStandAtOnce) {
-    m_list.Create(2048, 16, 32); // room for more than the most
+    m_list.Create(LASERS_MOST + 1024, 16, 32); // room for more than the most
     UseParams({{P_A2_FIRE, INT32_MAX}, {P_A2_LASER_SPEED, 0}, {P_A2_LASER_STEP, 0}});
     ASSERT_NE(FiringCross(), nullptr);
+    CWorkBound::ClearAll();
     int most = 0;
     for (int f = 0; f < LASERS_MOST / 3 + 20; ++f) {
         Frame();
@@ -670,6 +673,11 @@ TEST_F(Vt10bTest, NoMoreThanTheMostLasersStandAtOnce) {
         ASSERT_LE(CountOf<CAttack2Laser>(), LASERS_MOST) << f;
     }
     EXPECT_EQ(most, LASERS_MOST);
+    const int64_t refused = gLaserBound.Refused();
+    EXPECT_GT(refused, 0);
+    Frame();
+    EXPECT_EQ(gLaserBound.Refused(), refused + 3); // every one of a full frame's three
+    EXPECT_EQ(gLaserBound.Peak(), LASERS_MOST + 1);
     // Once an erase has taken them, the cross fires again.
     vlt::mEraseState = 1;
     Frame();
@@ -679,6 +687,21 @@ TEST_F(Vt10bTest, NoMoreThanTheMostLasersStandAtOnce) {
     EXPECT_LE(CountOf<CAttack2Laser>(), 6);
     m_list.Clear();
     EXPECT_EQ(CAttack2Laser::Standing(), 0);
+}
+
+// A firing of three seconds at a pixel a frame, from the field's centre: only a few of the fastest lasers
+// (a pixel and a half a frame) have left by its end, and every one of them flew.
+TEST_F(Vt10bTest, AThreeSecondFiringOfSlowLasersRefusesNone) {
+    m_list.Create(4096, 16, 32);
+    UseParams({{P_A2_FIRE, 180}, {P_A2_LASER_SPEED, 1 << 16}, {P_A2_VOLLEY_PERIOD, 0}});
+    ASSERT_NE(FiringCross(), nullptr);
+    CWorkBound::ClearAll();
+    for (int f = 0; f < 180; ++f) {
+        Frame();
+    }
+    EXPECT_GE(CountOf<CAttack2Laser>(), 3 * 180 - 6);
+    EXPECT_EQ(gLaserBound.Refused(), 0);
+    m_list.Clear();
 }
 
 TEST_F(Vt10bTest, EveryArmTipOfTheCrossFiresAFourWayVolleyFromWhereItStoodBeforeTheSpin) {
@@ -1052,6 +1075,76 @@ TEST_F(Vt10bTest, AFirstWaitOfZeroEndsInTheAttacksFirstFrameAndANegativeOneNever
     }
 }
 
+// Fields whose every value the code reads soundly load as they are: animation steps of any length or
+// sign (StepLoop keeps them in their loop), counts a frame throws (held where they are thrown), jitters
+// (0 and the least draw nothing), a charge period of 0 or below (no charges), a cross life below 0 (its
+// steps backward) and any trail rate (its sum held).
+TEST_F(Vt10bTest, FieldsReadSoundlyAtEveryValueLoadAsTheyAre) {
+    const std::pair<int, int32_t> fields[] = {
+        {P_BOSS_ANIM, INT32_MAX},       {P_BOSS_ANIM, -(1 << 16)},
+        {P_MINION_ANIM, 9 << 16},       {P_MINION_SHOT_ANIM, INT32_MIN},
+        {P_A1_PERIOD_JITTER, 0},        {P_A1_PERIOD_JITTER, INT32_MIN},
+        {P_A1_TURN_JITTER, 0},          {P_A1_TURN_JITTER, -7},
+        {P_A1_CHARGE_PERIOD, 0},        {P_A1_CHARGE_PERIOD, -5},
+        {P_A4_END_MOTES15, 65},         {P_A4_END_MOTES16, -1},
+        {P_A4_SPLINTERS, INT32_MAX},    {P_BOLT_ARRIVAL_PUFFS, 1000},
+        {P_BOLT_TRAIL_RATE, INT32_MAX}, {P_CROSS_LIFE, -3},
+        {P_CROSS_LIFE, INT32_MIN},
+    };
+    for (const auto& [field, value] : fields) {
+        std::vector<int32_t> values = forge::Vt10bParams(forge::VT10B_NORMAL);
+        values[static_cast<size_t>(field)] = value;
+        ValidateParams(Params(), values.data(), "vt10b");
+        EXPECT_EQ(values[static_cast<size_t>(field)], value) << field;
+    }
+    // An animation step past its loop, forward or back, keeps the boss's cell among its eight.
+    for (int32_t step : {INT32_MAX, INT32_MIN, -(3 << 16) - 5}) {
+        SCOPED_TRACE(step);
+        m_list.Clear();
+        UseParams({{P_BOSS_ANIM, step}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        for (int f = 0; f < 4; ++f) {
+            Frame();
+            ASSERT_GE(boss->m_anim, 0);
+            ASSERT_LT(boss->m_anim, 8 << 16);
+        }
+    }
+    m_list.Clear();
+}
+
+// A jitter whose twice is 0 in 32 bits, 0 or the least value, draws nothing and logs nothing: a ring's
+// period and turning time are their fields less the jitter.
+TEST_F(Vt10bTest, AJitterOfZeroOrTheLeastDrawsNothing) {
+    for (int32_t jitter : {0, INT32_MIN}) {
+        SCOPED_TRACE(jitter);
+        UseParams({{P_A1_PERIOD, 16},
+                   {P_A1_PERIOD + 1, 32},
+                   {P_A1_PERIOD + 2, -64},
+                   {P_A1_PERIOD_JITTER, jitter},
+                   {P_A1_TURN_FRAMES, 50},
+                   {P_A1_TURN_FRAMES + 1, 0},
+                   {P_A1_TURN_FRAMES + 2, -20},
+                   {P_A1_TURN_JITTER, jitter}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        testing_support::LogCapture log;
+        const uint32_t seed = vlt::mRandomSeed1;
+        const CAttack1 rings(*boss, AttackRows()[0], boss->m_scale);
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{});
+        EXPECT_EQ(vlt::mRandomSeed1, seed);
+        const int32_t periods[] = {16, 32, -64};
+        const int32_t turns[] = {50, 0, -20};
+        for (int r = 0; r < RING_COUNT; ++r) {
+            const int32_t period = periods[r] - jitter;
+            const int32_t speed = static_cast<int32_t>(int64_t{4096} / period);
+            EXPECT_EQ(rings.m_ringSpeed[r], r == 1 ? speed : -speed) << r;
+            EXPECT_EQ(rings.m_ringTurnFrames[r], turns[r] - jitter) << r;
+        }
+        m_list.Clear();
+    }
+}
+
 // A ring's period and turning time load as they are: a period of many thousand frames leaves the ring
 // standing (no whole step a frame), a negative one turns it the other way, and a turning time of 0 or
 // below is kept, give or take the jitter.
@@ -1295,21 +1388,119 @@ TEST_F(Vt10bTest, MissilesNeverCulledMoveOnWrappingSums) {
 }
 
 // A bolt moves by one step for each whole pixel of its step a frame, at most CBolt::MOVES_MAX of them: a
-// longer step keeps the rest of its budget for the next frame. Its trail puffs at most four a frame.
-TEST_F(Vt10bTest, ABoltMovesAtMostItsLimitAFrameAndPuffsAtMostFour) {
-    UseParams({{P_BOLT_STEP, 100 << 16}, {P_BOLT_TRAIL_RATE, INT32_MAX}});
-    ASSERT_EQ(Param(P_BOLT_STEP), 100 << 16);
-    ASSERT_EQ(Param(P_BOLT_TRAIL_RATE), 4 << 16);
-    auto* bolt = new CBolt(20 << 16, 20 << 16);
-    bolt->m_tx = 600 << 16; // far: it does not arrive
-    bolt->m_ty = 20 << 16;
-    bolt->m_vx = 1 << 16;
-    bolt->m_vy = 0;
-    Add(bolt);
-    Frame();
-    EXPECT_EQ(bolt->m_x, (20 + CBolt::MOVES_MAX) << 16);
-    EXPECT_EQ(bolt->m_stepAcc, (100 - CBolt::MOVES_MAX) << 16);
-    EXPECT_EQ(CountOf<CPuff>() + CountOf<CSpark16>(), 4);
+// longer step keeps the rest of its budget for the next frame. Its trail puffs every whole puff its rate
+// holds, at most CBolt::TRAIL_PUFFS_MOST, dropping the rest. What either leaves out is counted.
+TEST_F(Vt10bTest, ABoltMovesAndPuffsWhatItsStepAndRateHoldUpToItsLimits) {
+    struct Case {
+        const char* name;
+        int32_t step, rate;
+        int moves, puffs;
+        int64_t movesRefused, puffsRefused;
+    };
+    const Case cases[] = {
+        {"a hundred pixels, ten puffs", 100 << 16, 10 << 16, 100, 10, 0, 0},
+        {"at the limits", CBolt::MOVES_MAX << 16, CBolt::TRAIL_PUFFS_MOST << 16, CBolt::MOVES_MAX,
+         CBolt::TRAIL_PUFFS_MOST, 0, 0},
+        {"past them", 200 << 16, INT32_MAX, CBolt::MOVES_MAX, CBolt::TRAIL_PUFFS_MOST, 200 - CBolt::MOVES_MAX,
+         (INT32_MAX >> 16) - CBolt::TRAIL_PUFFS_MOST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.Clear();
+        UseParams({{P_BOLT_STEP, c.step}, {P_BOLT_TRAIL_RATE, c.rate}});
+        ASSERT_EQ(Param(P_BOLT_STEP), c.step);
+        ASSERT_EQ(Param(P_BOLT_TRAIL_RATE), c.rate);
+        CWorkBound::ClearAll();
+        auto* bolt = new CBolt(20 << 16, 20 << 16);
+        bolt->m_tx = 600 << 16; // far: it does not arrive
+        bolt->m_ty = 20 << 16;
+        bolt->m_vx = 1 << 16;
+        bolt->m_vy = 0;
+        Add(bolt);
+        Frame();
+        EXPECT_EQ(bolt->m_x, (20 + c.moves) << 16);
+        EXPECT_EQ(bolt->m_stepAcc, c.step - (c.moves << 16));
+        EXPECT_EQ(bolt->m_acc, c.rate & 0xFFFF);
+        EXPECT_EQ(CountOf<CPuff>() + CountOf<CSpark16>(), c.puffs);
+        EXPECT_EQ(gBoltMoveBound.Refused(), c.movesRefused);
+        EXPECT_EQ(gBoltPuffBound.Refused(), c.puffsRefused);
+    }
+    m_list.Clear();
+}
+
+// The counts a loop throws in one frame load as they are: each throws its count, none at 0 or below, and
+// no more than THROWN_MOST, counting the rest.
+TEST_F(Vt10bTest, ALoopThrowsItsCountUpToTheMostAFrame) {
+    enum Thrower { MOTES15, MOTES16, SPLINTERS, ARRIVAL_PUFFS };
+    const std::pair<Thrower, int> throwers[] = {{MOTES15, P_A4_END_MOTES15},
+                                                {MOTES16, P_A4_END_MOTES16},
+                                                {SPLINTERS, P_A4_SPLINTERS},
+                                                {ARRIVAL_PUFFS, P_BOLT_ARRIVAL_PUFFS}};
+    struct Case {
+        int32_t count;
+        int thrown;
+        int64_t refused;
+    };
+    const Case cases[] = {{100, 100, 0},
+                          {THROWN_MOST, THROWN_MOST, 0},
+                          {INT32_MAX, THROWN_MOST, INT32_MAX - THROWN_MOST},
+                          {0, 0, 0},
+                          {-3, 0, 0},
+                          {INT32_MIN, 0, 0}};
+    m_list.Create(4096, 16, 32);
+    for (const auto& [thrower, field] : throwers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << field << " at " << c.count);
+            m_list.Clear();
+            UseParams({{field, c.count}, {P_BOLT_TRAIL_RATE, 0}, {P_A4_BURST_WAIT, 0}});
+            ASSERT_EQ(Param(field), c.count);
+            CWorkBound::ClearAll();
+            int thrown = 0;
+            const CWorkBound* bound = &gMoteBound;
+            switch (thrower) {
+            case MOTES15: {
+                // An erased star shot throws the first kind only.
+                Add(new CAttack4Shot(320 << 16, 240 << 16, 0));
+                vlt::mEraseState = 1;
+                Frame();
+                vlt::mEraseState = 0;
+                thrown = CountOf<CMote15>();
+                break;
+            }
+            case MOTES16: {
+                // A shot that leaves its box on a life that trails nothing throws both kinds.
+                UseParams({{field, c.count}, {P_A4_END_MOTES15, 0}, {P_BOLT_TRAIL_RATE, 0}});
+                auto* shot = new CAttack4Shot(0, 240 << 16, 2048);
+                shot->m_life = 2;
+                Add(shot);
+                Frame();
+                thrown = CountOf<CMote16>();
+                break;
+            }
+            case SPLINTERS:
+                bound = &gSplinterBound;
+                Add(new CAttack4Burst(320 << 16, 240 << 16));
+                Frame();
+                thrown = CountOf<CAttack4Splinter>();
+                break;
+            case ARRIVAL_PUFFS: {
+                bound = &gArrivalPuffBound;
+                auto* bolt = new CBolt(320 << 16, 240 << 16);
+                bolt->m_tx = 323 << 16; // its first step arrives
+                bolt->m_ty = 240 << 16;
+                bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+                bolt->m_vy = 0;
+                Add(bolt);
+                Frame();
+                ASSERT_EQ(bolt->m_phase, 1);
+                thrown = CountOf<CPuff>() + CountOf<CSpark16>();
+                break;
+            }
+            }
+            EXPECT_EQ(thrown, c.thrown);
+            EXPECT_EQ(bound->Refused(), c.refused);
+        }
+    }
     m_list.Clear();
 }
 

@@ -3,6 +3,7 @@
 // beams, missiles, blasts and sweep volleys, and what a bomb leaves of the rings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "bosses/vt120.h"
 #include "bosses/vt120_attacks.h"
 #include "bosses/vt120_unit.h"
+#include "bosses/work_bound.h"
 #include "play/effects.h"
 #include "play/game_state.h"
 #include "play/hit_test.h"
@@ -473,16 +475,20 @@ TEST_F(Vt120Test, ABeamOfNoWarningWidensAtOnceAndOneOfNoHoldNeverHurts) {
 }
 
 // A held beam's points start one step from each muzzle: a negative step walks them back from the muzzle
-// (the beam behind the tank), and a step of 0, which would walk them for ever, loads as 1.
+// (the beam behind the tank), and a step of 0 walks none, hurting nowhere.
 TEST_F(Vt120Test, AHeldBeamWalksItsPointsAheadOrBackByItsStep) {
     const struct {
         int32_t step, loaded;
         int32_t markerX;
         int hurt;
     } rows[] = {
-        {8, 8, 300, 1},      {8, 8, 36, 0}, // nothing behind the muzzle
-        {-8, -8, 36, 1},     {-8, -8, 300, 0},
-        {0, 1, 300, 1},      {INT32_MIN, INT32_MIN, 36, 0}, // its first point is already off the field
+        {8, 8, 300, 1},
+        {8, 8, 36, 0}, // nothing behind the muzzle
+        {-8, -8, 36, 1},
+        {-8, -8, 300, 0},
+        {0, 0, 300, 0},
+        {1, 1, 300, 1},
+        {INT32_MIN, INT32_MIN, 36, 0}, // its first point is already off the field
         {-640, -640, 36, 0},
     };
     for (const auto& row : rows) {
@@ -506,9 +512,9 @@ TEST_F(Vt120Test, TheBeamPairsComeOnEachMultipleOfTheirPeriodOfEitherSign) {
         int32_t period;
         int beams; // in the ten frames of firing
     } rows[] = {
-        {3, 4},                                            // frames 0, 3, 6 and 9
-        {-3, 4},         {0, 0},           {INT32_MIN, 1}, // frame 0 alone
-        {1, BEAMS_MOST}, {-1, BEAMS_MOST},                 // every frame, until BEAMS_MOST stand
+        {3, 4},                            // frames 0, 3, 6 and 9
+        {-3, 4}, {0, 0},   {INT32_MIN, 1}, // frame 0 alone
+        {1, 10}, {-1, 10},                 // every frame
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.period);
@@ -567,40 +573,174 @@ TEST_F(Vt120Test, TheDrivingAttacksLastTheirWholeLengthHoweverLong) {
     m_list.Clear();
 }
 
-// A beam every frame that never ends, walked a pixel at a time, piles up no further than BEAMS_MOST: each
-// frame's work stays that of a few beams however long the attack holds. One that ends makes room for the
-// next.
-TEST_F(Vt120Test, NoMoreThanTheMostBeamsStandAtOnce) {
-    UseParams({{P_A2_WAIT, 0},
-               {P_A2_FIRING, INT32_MAX},
-               {P_A2_LENGTH, INT32_MAX},
-               {P_A2_BEAM_PERIOD, 1},
-               {P_BEAM_HOLD, INT32_MAX},
-               {P_BEAM_WARNING, 0},
-               {P_BEAM_STEP, 1}});
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    boss->m_state = BS_ATTACK;
-    m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-    m_list.Flush();
-    for (int f = 0; f < 300; ++f) {
-        Frame();
-        ASSERT_LE(CountOf<CAttack2Beam>(), BEAMS_MOST);
-    }
-    EXPECT_EQ(CountOf<CAttack2Beam>(), BEAMS_MOST);
-    for (m_list.Begin(EMITTER_LAYER); !m_list.IsEnd(); m_list.Next()) {
-        if (auto* beam = dynamic_cast<CAttack2Beam*>(m_list.GetCurrent())) {
-            beam->m_phase = 3; // narrows and ends
-            break;
+// Beams every frame that never end pile up no further than their work allows: as many as BEAM_WORK_MOST
+// holds of the points one walks a frame at its step (and its fixed work), each refused one counted. One
+// that ends makes room for the next.
+TEST_F(Vt120Test, TheStandingBeamsWorkStaysWithinItsBound) {
+    m_list.Create(4096, 16, 32);
+    for (int32_t step : {1, -1, 12, 0, INT32_MIN}) {
+        SCOPED_TRACE(step);
+        m_list.Clear();
+        UseParams({{P_A2_WAIT, 0},
+                   {P_A2_FIRING, INT32_MAX},
+                   {P_A2_LENGTH, INT32_MAX},
+                   {P_A2_BEAM_PERIOD, 1},
+                   {P_A2_FAN_PERIOD, 0},
+                   {P_BEAM_HOLD, INT32_MAX},
+                   {P_BEAM_WARNING, 0},
+                   {P_BEAM_STEP, step}});
+        const int64_t most = BEAM_WORK_MOST / BeamWork(step);
+        ASSERT_GE(most, 12);
+        ASSERT_LE(most * BeamWork(step), BEAM_WORK_MOST);
+        CWorkBound::ClearAll();
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int f = 0; f < most + 100; ++f) { // the turret turns onto the marker first
+            Frame();
+            ASSERT_LE(CountOf<CAttack2Beam>(), most);
         }
-    }
-    for (int f = 0; f < 40 && CountOf<CAttack2Beam>() == BEAMS_MOST; ++f) {
+        EXPECT_EQ(CountOf<CAttack2Beam>(), most);
+        const int64_t refused = gBeamBound.Refused();
+        EXPECT_GT(refused, 0);
+        for (m_list.Begin(EMITTER_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* beam = dynamic_cast<CAttack2Beam*>(m_list.GetCurrent())) {
+                beam->m_phase = 3; // narrows and ends
+                break;
+            }
+        }
+        for (int f = 0; f < 40 && CountOf<CAttack2Beam>() == most; ++f) {
+            Frame();
+        }
         Frame();
+        EXPECT_EQ(CountOf<CAttack2Beam>(), most);
+        EXPECT_GT(gBeamBound.Refused(), refused);
     }
-    Frame();
-    EXPECT_EQ(CountOf<CAttack2Beam>(), BEAMS_MOST);
     m_list.Clear();
     EXPECT_EQ(CAttack2Beam::Standing(), 0);
+}
+
+// A beam's work covers its longest walks: from a corner of the walk's box toward the other, or along an
+// edge, both muzzles walked twice, at a step of a pixel or more of either sign (and nearly meets it at a
+// pixel).
+TEST(Vt120Beam, ABeamsWorkCoversItsLongestWalks) {
+    const struct {
+        POINT muzzle;
+        int heading;
+    } walks[] = {
+        {{-31 << 16, -31 << 16}, AngleOf(702, 542)},
+        {{670 << 16, 510 << 16}, AngleOf(-702, -542)},
+        {{-31 << 16, 240 << 16}, 0},
+        {{320 << 16, -31 << 16}, 1024},
+    };
+    for (int32_t step : {1, 2, 12, 889, -1, INT32_MIN}) {
+        SCOPED_TRACE(step);
+        int64_t longest = 0;
+        for (const auto& walk : walks) {
+            int64_t points = 0;
+            WalkBeam(walk.muzzle, step > 0 ? walk.heading : WrapAngle(walk.heading + 2048), step,
+                     [&points](int32_t, int32_t) { ++points; });
+            longest = std::max(longest, points);
+        }
+        EXPECT_LE(2 * 2 * longest + BEAM_FIXED_WORK, BeamWork(step));
+        if (step == 1) {
+            EXPECT_GE(2 * 2 * longest + BEAM_FIXED_WORK, BeamWork(step) - 4 * 8);
+        }
+    }
+    EXPECT_EQ(BeamWork(0), BEAM_FIXED_WORK); // a step of 0 walks nothing
+}
+
+// A pair every ten frames for five seconds, of beams that stand two seconds each, stands a dozen at once
+// and refuses none, at the forged step and at a step of a pixel or of 0.
+TEST_F(Vt120Test, APairEveryTenFramesRefusesNoBeam) {
+    for (int32_t step : {12, 1, 0}) {
+        SCOPED_TRACE(step);
+        m_list.Clear();
+        UseParams({{P_A2_WAIT, 0},
+                   {P_A2_FIRING, 300},
+                   {P_A2_LENGTH, 300},
+                   {P_A2_BEAM_PERIOD, 10},
+                   {P_BEAM_WARNING, 60},
+                   {P_BEAM_WIDTH_STEP, 1 << 16},
+                   {P_BEAM_HOLD, 40},
+                   {P_BEAM_STEP, step}});
+        CWorkBound::ClearAll();
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        int most = 0;
+        for (int f = 0; f < 300; ++f) {
+            Frame();
+            most = std::max(most, CountOf<CAttack2Beam>());
+        }
+        EXPECT_EQ(most, 12);
+        EXPECT_EQ(gBeamBound.Refused(), 0);
+    }
+    m_list.Clear();
+}
+
+// The pods' and muzzles' periods are counted to and start again: 0 or below never comes round, and fires
+// nothing however long the firing lasts.
+TEST_F(Vt120Test, PodAndMuzzlePeriodsOfZeroOrBelowNeverFire) {
+    const struct {
+        int bit;
+        int wait, firing, length, shell, muzzle;
+    } attacks[] = {{3, P_A4_WAIT, P_A4_FIRING, P_A4_LENGTH, P_A4_SHELL_PERIOD, P_A4_PELLET_PERIOD},
+                   {4, P_A8_WAIT, P_A8_FIRING, P_A8_LENGTH, P_A8_SHELL_PERIOD, P_A8_MISSILE_PERIOD}};
+    for (const auto& attack : attacks) {
+        for (int32_t period : {0, -1, -5, INT32_MIN + 1, INT32_MIN}) {
+            SCOPED_TRACE(std::to_string(attack.bit) + " at " + std::to_string(period));
+            m_list.Clear();
+            UseParams({{attack.wait, 0},
+                       {attack.firing, 400},
+                       {attack.length, 400},
+                       {attack.shell, period},
+                       {attack.muzzle, period}});
+            ASSERT_EQ(Param(attack.shell), period);
+            ASSERT_EQ(Param(attack.muzzle), period);
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            boss->m_state = BS_ATTACK;
+            const AttackRow& row = AttackRows()[attack.bit];
+            m_list.Add(row.mCreate(*boss, row).release(), ATTACK_LAYER, 1, 0);
+            m_list.Flush();
+            int fired = 0;
+            for (int f = 0; f < 400; ++f) {
+                Frame();
+                fired += CountOf<CShell>() + CountOf<CAttack4Pellet>() + CountOf<CAttack8Missile>();
+            }
+            EXPECT_EQ(fired, 0);
+        }
+    }
+    m_list.Clear();
+}
+
+// A pellet leaves a mark every period of its updates; 0 or below leaves none, however long it stands.
+TEST_F(Vt120Test, APelletMarksEachPeriodAndNeverAtZeroOrBelow) {
+    const struct {
+        int32_t period;
+        int marks; // in 30 updates
+    } rows[] = {{1, 30}, {7, 4}, {0, 0}, {-1, 0}, {INT32_MIN, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.period);
+        m_list.Clear();
+        UseParams({{P_PELLET_MARK_PERIOD, row.period}, {P_PELLET_SPEED, 0}, {P_PELLET_MARK_AGE, 1}});
+        ASSERT_EQ(Param(P_PELLET_MARK_PERIOD), row.period);
+        CAttack4Pellet pellet(320 << 16, 240 << 16, 0);
+        if (row.period <= 0) {
+            pellet.m_trail = INT32_MAX - 5; // a count that never stops would wrap round onto the period
+        }
+        for (int f = 0; f < 30; ++f) {
+            ASSERT_TRUE(pellet.Update());
+        }
+        m_list.Flush();
+        EXPECT_EQ(CountOf<CAttack4PelletTrail>(), row.marks);
+    }
+    m_list.Clear();
 }
 
 TEST_F(Vt120Test, ABlastHurtsThroughBothPhasesAndEndsAtItsLife) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "bosses/vt140.h"
 #include "bosses/vt140_attacks.h"
 #include "bosses/vt140_unit.h"
+#include "bosses/work_bound.h"
 #include "play/effects.h"
 #include "play/field_map.h"
 #include "play/game_state.h"
@@ -21,6 +23,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/work_dir.h"
 #include "tools/forge/params_vt140.h"
 
 namespace {
@@ -572,16 +575,23 @@ TEST_F(Vt140Test, ACrawlersFlightOfAnyLengthLandsOnTheFirstWallOrNeverMoves) {
     field.Claim(300, 200, 340, 280);
     struct Case {
         int32_t flight;
-        int32_t startY; // whole pixels, straight above the rectangle's top edge
-        int frames;     // until it has landed, or -1: never lands in 300 frames; -2: culled
+        int32_t startY;  // whole pixels, straight above the rectangle's top edge
+        int frames;      // until it has landed, or -1: never lands in 300 frames; -2: culled
+        int64_t refused; // steps past FLIGHT_STEPS_MOST of a flight that had not landed by then
     };
-    const Case cases[] = {{4 << 16, 100, 25},   {INT32_MAX, 100, 1},  {0, 100, -1},          {-1, 100, -1},
-                          {INT32_MIN, 100, -1}, {INT32_MAX, -700, 1}, {INT32_MAX, -1100, -2}};
+    const Case cases[] = {{4 << 16, 100, 25, 0},
+                          {INT32_MAX, 100, 1, 0},
+                          {0, 100, -1, 0},
+                          {-1, 100, -1, 0},
+                          {INT32_MIN, 100, -1, 0},
+                          {INT32_MAX, -700, 1, 0},
+                          {INT32_MAX, -1100, -2, 32768 - FLIGHT_STEPS_MOST}};
     int32_t landedY = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flight << " from " << c.startY);
         UseParams({{P_CRAWL_FLIGHT, c.flight}, {P_CRAWL_LANDED, 1000}});
         ASSERT_EQ(Param(P_CRAWL_FLIGHT), c.flight);
+        CWorkBound::ClearAll();
         auto* crawler = new CEdgeCrawler(320 << 16, c.startY << 16, 1024, 0);
         m_list.Add(crawler, SHOT_LAYER, 1, 0);
         m_list.Flush();
@@ -595,6 +605,7 @@ TEST_F(Vt140Test, ACrawlersFlightOfAnyLengthLandsOnTheFirstWallOrNeverMoves) {
             }
         }
         EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(gFlightBound.Refused(), c.refused);
         if (frames > 0) {
             if (landedY < 0) {
                 landedY = crawler->m_y;
@@ -615,10 +626,12 @@ TEST_F(Vt140Test, ACrawlerCrawlsAtMostTheFieldsWidthAFrameAndKeepsTheRest) {
     field.Claim(100, 150, 540, 400); // outline 2 x (440 + 250)
     struct Case {
         int32_t speed;
-        int frames; // crawling frames until it is home, or -1: still standing after 100
+        int frames;   // crawling frames until it is home, or -1: still standing after 100
+        bool refuses; // steps past CRAWL_STEPS_MOST in a frame
     };
-    for (const Case c : {Case{4 << 16, 344}, Case{1000 << 16, 3}, Case{INT32_MAX, 5}, Case{0, -1},
-                         Case{-1, -1}, Case{INT32_MIN, -1}}) {
+    for (const Case c :
+         {Case{4 << 16, 344, false}, Case{CRAWL_STEPS_MOST << 16, 3, false}, Case{1000 << 16, 3, true},
+          Case{INT32_MAX, 5, true}, Case{0, -1, false}, Case{-1, -1, false}, Case{INT32_MIN, -1, false}}) {
         SCOPED_TRACE(c.speed);
         UseParams({{P_CRAWL_FLIGHT, 4 << 16},
                    {P_CRAWL_LANDED, 1},
@@ -632,8 +645,10 @@ TEST_F(Vt140Test, ACrawlerCrawlsAtMostTheFieldsWidthAFrameAndKeepsTheRest) {
         m_list.Flush();
         ASSERT_GE(Until([&] { return crawler->m_phase == 2; }, 60), 0);
         const int32_t x = crawler->m_x, y = crawler->m_y;
+        CWorkBound::ClearAll();
         const int frames = Until([&] { return CountOf<CEdgeCrawler>() == 0; }, c.frames < 0 ? 100 : 400);
         EXPECT_EQ(frames, c.frames < 0 ? -1 : c.frames - 1);
+        EXPECT_EQ(gCrawlBound.Refused() > 0, c.refuses);
         if (c.frames < 0) {
             EXPECT_EQ(crawler->m_x, x);
             EXPECT_EQ(crawler->m_y, y);
@@ -643,24 +658,28 @@ TEST_F(Vt140Test, ACrawlerCrawlsAtMostTheFieldsWidthAFrameAndKeepsTheRest) {
 }
 
 // A missile takes its sub-steps a frame, each leaving a trail shot: none below 1 (it stands where it was
-// launched until an erase), and at most 16, the work of a frame.
-TEST_F(Vt140Test, AMissileTakesItsSubStepsAFrameNoneBelowOneAndAtMostSixteen) {
+// launched until an erase), and at most MISSILE_STEPS_MOST, the work of a frame, counting the rest.
+TEST_F(Vt140Test, AMissileTakesItsSubStepsAFrameNoneBelowOneAndAtMostItsBound) {
     struct Case {
-        int32_t steps, loaded;
+        int32_t steps, taken;
+        int64_t refused;
     };
-    for (const Case c : {Case{3, 3}, Case{0, 0}, Case{-1, -1}, Case{INT32_MIN, INT32_MIN}, Case{16, 16},
-                         Case{INT32_MAX, 16}}) {
+    for (const Case c : {Case{3, 3, 0}, Case{0, 0, 0}, Case{-1, 0, 0}, Case{INT32_MIN, 0, 0},
+                         Case{MISSILE_STEPS_MOST, MISSILE_STEPS_MOST, 0},
+                         Case{INT32_MAX, MISSILE_STEPS_MOST, INT32_MAX - MISSILE_STEPS_MOST}}) {
         SCOPED_TRACE(c.steps);
         UseParams({{P_MISSILE_STEPS, c.steps}, {P_MISSILE_START, 1 << 16}, {P_MISSILE_HIGH, 2 << 16}});
-        ASSERT_EQ(Param(P_MISSILE_STEPS), c.loaded);
+        ASSERT_EQ(Param(P_MISSILE_STEPS), c.steps);
+        CWorkBound::ClearAll();
         auto* missile = new CHomingMissile(320 << 16, 100 << 16, 1024);
         m_list.Add(missile, SHOT_LAYER, 1, 0);
         m_list.Flush();
         const int32_t x = missile->m_x, y = missile->m_y;
         Frame();
         ASSERT_EQ(CountOf<CHomingMissile>(), 1);
-        EXPECT_EQ(CountOf<CMissileTrailShot>(), std::max(c.loaded, 0));
-        if (c.loaded <= 0) {
+        EXPECT_EQ(CountOf<CMissileTrailShot>(), c.taken);
+        EXPECT_EQ(gMissileStepBound.Refused(), c.refused);
+        if (c.taken == 0) {
             for (int f = 0; f < 100; ++f) {
                 Frame();
             }
@@ -722,6 +741,83 @@ TEST_F(Vt140Test, ThePairAndMissilePeriodsOfZeroLaunchNothingAndNegativeOnesOnTh
 
 // A minion walks its loaded speed through the shared wrapping budget: one past eight pixels a frame takes
 // them all, and 0 or a negative one stands.
+// The volley's margin, the bars' glide and their scales load as they are: the margin's draw and divisor
+// are held at 1 at least, the glide is a divisor of either sign, and the scales are the bars' own.
+TEST_F(Vt140Test, MarginGlideAndBarScalesLoadAsTheyAre) {
+    const std::pair<int, int32_t> fields[] = {
+        {P_A2_MARGIN, -64},         {P_A2_MARGIN, 400},
+        {P_A2_MARGIN, INT32_MIN},   {P_A8_GLIDE, -4},
+        {P_A8_GLIDE, INT32_MIN},    {P_A8_SCALE_FROM, 0},
+        {P_A8_SCALE_FROM, 4 << 16}, {P_A8_SCALE_TO, -1},
+        {P_A8_SCALE_TO, INT32_MAX}, {P_MISSILE_STEPS, MISSILE_STEPS_MOST + 1},
+    };
+    for (const auto& [field, value] : fields) {
+        SCOPED_TRACE(testing::Message() << field << " at " << value);
+        UseParams({{field, value}});
+        EXPECT_EQ(Param(field), value);
+    }
+}
+
+// A volley of six leaves every period whatever the margin, with nothing logged: a negative one widens the
+// quadrants, and one past a sixth of a quadrant draws only 0. Twelve times 715,828,224 wraps to 4,096 (the
+// draw's bound would be 0) and three times -1,431,655,424 to 1,024 (the divisor would be 0).
+TEST_F(Vt140Test, AVolleyOfAnyMarginFiresItsSix) {
+    for (int32_t margin : {64, -64, 341, 342, 400, 715828224, -1431655424, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(margin);
+        m_list.Clear();
+        UseParams({{P_A2_WAIT, 0}, {P_A2_PERIOD, 1}, {P_A2_LAST, 1000}, {P_A2_MARGIN, margin}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        testing_support::LogCapture log;
+        m_list.Add(new CAttack2(*boss, AttackRows()[1], 320 << 16, 240 << 16), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int f = 0; f < 3; ++f) {
+            Frame();
+        }
+        EXPECT_GE(CountOf<CBounceShot>(), 12);
+        EXPECT_EQ(CountOf<CBounceShot>() % 6, 0);
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{});
+    }
+    m_list.Clear();
+}
+
+// The gliding bars scale from one scale to the other over the glide, whatever their values; a glide below
+// 0 takes the bars back the other way and never ends in a sweep.
+TEST_F(Vt140Test, TheGlidingBarsScaleOverTheGlideAndANegativeGlideNeverSweeps) {
+    const struct {
+        int32_t glide, from, to;
+        bool sweeps; // by frame 40
+    } rows[] = {
+        {20, 4 << 16, 1 << 14, true}, {20, -(1 << 16), 2 << 16, true}, {-20, 1 << 14, 1 << 16, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.glide);
+        m_list.Clear();
+        mAttackBits = 0;
+        UseParams({{P_A8_WAIT, 0},
+                   {P_A8_GLIDE, row.glide},
+                   {P_A8_SCALE_FROM, row.from},
+                   {P_A8_SCALE_TO, row.to},
+                   {P_A8_END_TIMER, 1}});
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        auto* attack = new CAttack8(*boss, AttackRows()[3], 320 << 16, 240 << 16);
+        m_list.Add(attack, ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int f = 0; f < 10; ++f) {
+            Frame();
+        }
+        const int64_t frame = attack->m_frame - 1; // the frame of the last update, counted after it
+        EXPECT_EQ(attack->m_scale,
+                  static_cast<int32_t>((int64_t{row.to} - row.from) * frame / row.glide + row.from));
+        EXPECT_EQ(attack->m_cur[0].x > attack->m_from[0].x, row.glide > 0);
+        for (int f = 10; f < 40; ++f) {
+            Frame();
+        }
+        EXPECT_EQ(CountOf<CSweepBar>() > 0, row.sweeps);
+    }
+    m_list.Clear();
+}
+
 TEST_F(Vt140Test, MinionsWalkTheirSpeedAsLoaded) {
     mMinionSet = std::make_unique<SpriteSet>(nullptr, 34, 0);
     mMinionSet->SetHitRect(0, 0, 16, 16);

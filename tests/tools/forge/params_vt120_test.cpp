@@ -31,9 +31,9 @@ TEST(Vt120ParamTable, EveryColumnHoldsTheRulesTheReadingCodeImplies) {
     }
 }
 
-TEST(Vt120ParamTable, TheGamesCheckMendsARingFadeAndABeamStepOfZero) {
-    // A broken copy of NORMAL: the game's own check mends what would never end, and keeps a blast that
-    // loops on its last cell.
+TEST(Vt120ParamTable, TheGamesCheckMendsARingFadeOfZeroAndKeepsABeamStepOfZero) {
+    // A broken copy of NORMAL: the game's own check mends what would never end, and keeps a beam that walks
+    // no point and a blast that loops on its last cell.
     std::vector<int32_t> values = forge::Vt120Params(forge::VT120_NORMAL);
     values[P_RING_FADE] = 0;
     values[P_BEAM_STEP] = 0;
@@ -41,9 +41,9 @@ TEST(Vt120ParamTable, TheGamesCheckMendsARingFadeAndABeamStepOfZero) {
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt120");
     EXPECT_EQ(values[P_RING_FADE], 2); // a fading ring that could never end
-    EXPECT_EQ(values[P_BEAM_STEP], 1); // a beam walk that could never leave the field
+    EXPECT_EQ(values[P_BEAM_STEP], 0);
     EXPECT_EQ(values[P_BLAST_WRAP], 0);
-    EXPECT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST(Vt120ParamTable, EasyIsGentlerAndHardHarderThanNormal) {

@@ -31,16 +31,17 @@ TEST(Vt140ParamTable, EveryColumnHoldsTheRulesTheReadingCodeImplies) {
     }
 }
 
-TEST(Vt140ParamTable, TheGamesCheckMendsADivisorOfZeroAndAVolleyMarginWithoutRoom) {
-    // A broken copy of NORMAL: the game's own check mends what would divide by zero or draw below 1.
+TEST(Vt140ParamTable, TheGamesCheckMendsADivisorOfZeroAndKeepsAVolleyMarginWithoutRoom) {
+    // A broken copy of NORMAL: the game's own check mends what would divide by zero, and keeps a margin
+    // whose quadrants leave nothing to draw from (the draw is held at 1 at least).
     std::vector<int32_t> values = forge::Vt140Params(forge::VT140_NORMAL);
     values[P_A8_GLIDE] = 0;
     values[P_A2_MARGIN] = 400;
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt140");
     EXPECT_EQ(values[P_A8_GLIDE], 1);
-    EXPECT_EQ(values[P_A2_MARGIN], 341); // 1024 - 3m and 4096 - 12m stay above 0
-    EXPECT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(values[P_A2_MARGIN], 400);
+    EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST(Vt140ParamTable, EasyIsGentlerAndHardHarderThanNormal) {
