@@ -311,7 +311,7 @@ void CMinion::Animate() {
         const int32_t period = Param(P_TRIGGER_PERIOD);
         if (m_timer == 1) {
             m_chargeCell = IfFacingRight(m_angle, 1);
-        } else if (m_timer < Param(P_TRIGGER_WINDOW) && period != 0 && m_timer % period == 0 &&
+        } else if (m_timer < Param(P_TRIGGER_WINDOW) && period != 0 && Remainder(m_timer, period) == 0 &&
                    vlt::mTaskList) {
             AddTask<CMinionShot>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, MuzzleX(), MuzzleY(), m_aim);
         }

@@ -213,7 +213,7 @@ bool CAttack8Walker::Update() {
         }
     }
     const int32_t period = Param(P_WALKER_TURN);
-    if (period != 0 && m_frame % period == 0) {
+    if (period != 0 && Remainder(m_frame, period) == 0) {
         const auto a = static_cast<int32_t>(Random1(256));
         const auto b = static_cast<int32_t>(Random1(256));
         m_angle = WrapAngle(m_angle + a + b - 254);

@@ -583,6 +583,45 @@ TEST_F(Vt030Test, AMinionsAimedShotSetsItsBitEvenWhileThePlayerIsDown) {
     }
 }
 
+// A period of -1 divides every count, the least one too: a triggered minion whose aim and window hold its
+// timer at the least count fires on every frame of its window, and a dashing braking shot whose count has
+// come round to the least puffs.
+TEST_F(Vt030Test, APeriodOfMinusOneComesAtTheLeastCount) {
+    mission.active = true;
+    UseParams({{P_MINIONS, 1},
+               {P_MINION_SHOT_SPEED, 0},
+               {P_TRIGGER_AIM, INT32_MIN},
+               {P_TRIGGER_WINDOW, 0},
+               {P_TRIGGER_PERIOD, -1},
+               {P_A2_PUFF_PERIOD, -1},
+               {P_A2_SHOT_SPEED, 0}});
+    auto* minion = MakeMinion();
+    ASSERT_NE(minion, nullptr);
+    minion->m_x = 200 << 16;
+    minion->m_y = 240 << 16;
+    Trigger(*minion, Param(P_BEAM_HEIGHT));
+    for (int frame = 0; frame < 10 && minion->m_state != MS_TRIGGERED; ++frame) {
+        Frame();
+    }
+    ASSERT_EQ(minion->m_state, MS_TRIGGERED);
+    ASSERT_EQ(minion->m_timer, INT32_MIN);    // below 0 it no longer counts down
+    const int shots = CountOf<CMinionShot>(); // the frame it was triggered in fired too
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame();
+        EXPECT_EQ(CountOf<CMinionShot>(), shots + frame);
+    }
+    m_list.Clear();
+
+    CAttack2Shot shot(320 << 16, 240 << 16, 0);
+    shot.m_phase = 2; // dashing, standing at speed 0
+    shot.m_count = INT32_MAX;
+    ASSERT_TRUE(shot.Update());
+    ASSERT_EQ(shot.m_count, INT32_MIN);
+    m_list.Flush();
+    EXPECT_EQ(CountOf<CAttack2Puff>(), 1);
+    m_list.Clear();
+}
+
 TEST_F(Vt030Test, AnErasedBrakingShotLeavesASmallBlastUntilItIsFullGrown) {
     UseParams({});
     for (const auto& [anim, big] : {std::pair{0x50000, false}, std::pair{0x90000, true}}) {

@@ -598,6 +598,24 @@ TEST_F(Vt080Test, TheWalkerLaysAnEggEveryStretchAndTurnsOnItsPeriod) {
     EXPECT_EQ(Shots<CAttack8Egg>().size(), 3u);
 }
 
+// A turn period of -1 divides every frame count: a walker of endless life turns on each frame, on past the
+// greatest count, where its count comes round to the least.
+TEST_F(Vt080Test, AWalkerOnATurnPeriodOfMinusOneTurnsEveryFramePastTheGreatestCount) {
+    UseParams({{P_WALKER_SPEED, 0}, {P_WALKER_TURN, -1}});
+    CAttack8Walker walker(320 << 16, 240 << 16, INT32_MAX);
+    walker.m_frame = INT32_MAX - 1;
+    for (const int32_t frame : {INT32_MAX - 1, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+        ASSERT_EQ(walker.m_frame, frame);
+        const uint32_t seed = vlt::mRandomSeed1;
+        const int32_t angle = walker.m_angle;
+        ASSERT_TRUE(walker.Update());
+        SeedRandom1(seed);
+        const auto a = static_cast<int32_t>(Random1(256));
+        const auto b = static_cast<int32_t>(Random1(256));
+        EXPECT_EQ(walker.m_angle, WrapAngle(angle + a + b - 254)) << frame;
+    }
+}
+
 TEST_F(Vt080Test, AYoungWalkerBouncesOffTheMarginAndAnOldOneWalksOffWithoutAChip) {
     UseParams({{P_WALKER_SPEED, 1 << 16}, {P_EGG_SPACING, 10000}, {P_WALKER_TURN, 100000}});
     {
