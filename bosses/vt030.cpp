@@ -58,8 +58,8 @@ const ParamRule kRules[] = {
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
     AnyRule(P_IDLE_LIMIT),
     // The walk adds it to a wrapping budget of 16.16 pixels: 0 stands, and a negative one runs the budget
-    // down until it wraps, then walks what it has come to (at most 32,767 pixels); the dash keeps its own
-    // walk a frame to kDashStepsMost.
+    // down until it wraps, then walks what it has come to; a frame's walk, dashing or not, takes at most
+    // WALK_STEPS_MOST of its whole pixels.
     AnyRule(P_BOSS_SPEED),
     AnyRule(P_TAIL_RAISE),
     AnyRule(P_SPACING_START),

@@ -773,6 +773,42 @@ TEST_F(Vt030Test, TheBossWalksItsSpeedAsLoaded) {
     }
 }
 
+// A serpent faster than a crossing of the field walks the crossing in a frame, dashing or not (its draws
+// those of the steps it walks), and drops the rest of its budget; the bound counts the steps it left out.
+TEST_F(Vt030Test, ASerpentFasterThanACrossingWalksTheCrossingAFrame) {
+    mission.active = true;
+    for (const bool dash : {false, true}) {
+        for (const int32_t speed : {(WALK_STEPS_MOST + 1) << 16, 30000 << 16, 32767 << 16}) {
+            SCOPED_TRACE(std::to_string(speed) + (dash ? " dashing" : ""));
+            UseParams({{P_MINIONS, 0}, {P_BOSS_SPEED, speed}, {P_A5_DASH_CALLS, 3}});
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            ASSERT_EQ(boss->m_scale, 1 << 16);
+            if (dash) {
+                boss->SetGlowMode(2);
+            }
+            BossMotion walk = *boss; // the same walk held to the crossing by hand
+            walk.m_trail = nullptr;
+            const uint32_t seed = vlt::mRandomSeed1;
+            const int64_t refused = gWalkBound.Refused();
+            Frame();
+            const uint32_t after = vlt::mRandomSeed1;
+            SeedRandom1(seed);
+            const int32_t asked = BossWander(&walk, speed, 0, 0, WALK_STEPS_MOST);
+            EXPECT_EQ(asked, speed >> 16);
+            EXPECT_EQ(boss->m_x, walk.m_x);
+            EXPECT_EQ(boss->m_y, walk.m_y);
+            EXPECT_EQ(boss->m_moveAcc, walk.m_moveAcc);
+            EXPECT_LT(boss->m_moveAcc, 1 << 16);
+            EXPECT_EQ(after, vlt::mRandomSeed1);
+            // Dashing, the two calls left out ask as many steps as the first would have after it.
+            const int32_t next = (walk.m_moveAcc + speed) >> 16;
+            EXPECT_EQ(gWalkBound.Refused() - refused, asked - WALK_STEPS_MOST + (dash ? 2 * next : 0));
+            m_list.Clear();
+        }
+    }
+}
+
 // Slow steps play as slowly as they are loaded: a puff fades over as many frames as its step takes to
 // cross its five cells, and a charge step of 0 holds a minion's beam while its timer runs its aim out.
 TEST_F(Vt030Test, SlowStepsLoadAsTheyAreAndTakeTheirTime) {
