@@ -299,8 +299,9 @@ TEST_F(Vt080PhaseTest, TheSprayOwesBulletsAtItsRateAndFiresOnlyAfterItsDelay) {
         // Above two a frame, and none at all.
         {0x28000, {2, 3, 2, 3, 2, 3}},
         {4 << 16, {4, 4, 4, 4, 4, 4}},
-        // Four a frame is the most: a greater rate loads as four.
+        // Four a frame is the most: a greater rate fires four and drops the rest it owes.
         {(4 << 16) + 1, {4, 4, 4, 4, 4, 4}},
+        {(4 << 16) + 0x8000, {4, 4, 4, 4, 4, 4}},
         {INT32_MAX, {4, 4, 4, 4, 4, 4}},
         {-0x10000, {0, 0, 0, 0, 0, 0}},
         {INT32_MIN, {0, 0, 0, 0, 0, 0}},
@@ -314,10 +315,16 @@ TEST_F(Vt080PhaseTest, TheSprayOwesBulletsAtItsRateAndFiresOnlyAfterItsDelay) {
             EXPECT_EQ(Step<CAttack1Shot>(attack), 0) << n; // updates 0..3 fire nothing
         }
         std::vector<int> seen;
+        const int64_t refused = gSprayShotBound.Refused();
+        int64_t fired = 0;
         for (size_t n = 0; n < c.perUpdate.size(); ++n) {
             seen.push_back(Step<CAttack1Shot>(attack));
+            fired += seen.back();
         }
         EXPECT_EQ(seen, c.perUpdate);
+        // What the updates owed in all and did not fire was dropped, and counted.
+        const int64_t owed = static_cast<int64_t>(c.perUpdate.size()) * c.rate >> 16;
+        EXPECT_EQ(gSprayShotBound.Refused() - refused, c.rate > 0 ? owed - fired : 0);
         for (CAttack1Shot* shot : Shots<CAttack1Shot>()) {
             EXPECT_EQ(shot->m_x, vlt::mBossX);
             EXPECT_EQ(shot->m_cell, AngleToDirection(shot->m_angle, 4));
