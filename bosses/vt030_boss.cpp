@@ -98,7 +98,7 @@ void CBoss::Move() {
         // The dash: the whole body follows the faster trail, as it stands on ring entries.
         // Each call walks what its budget has come to, a pixel at a time: once the frame's walk would pass
         // WALK_STEPS_MOST, the calls left are left out (counted as the steps of the first of them, each).
-        const int32_t calls = Param(P_A5_DASH_CALLS);
+        const auto calls = static_cast<int32_t>(gDashCallBound.Hold(Param(P_A5_DASH_CALLS), DASH_CALLS_MOST));
         const auto gain = static_cast<int32_t>((static_cast<int64_t>(speed) * m_scale) >> 16);
         int32_t walked = 0;
         for (int i = 0; i < calls; ++i) {

@@ -63,6 +63,9 @@ inline constexpr int32_t BEAM_ROOM = 58; // rows of a beam cell below its 6-row 
 // them.
 inline constexpr int32_t WALK_STEPS_MOST = FIELD_WIDTH + FIELD_HEIGHT;
 inline CWorkBound gWalkBound{"vt030 walk steps"};
+// The most mover calls the dash makes in one frame, each with a trail entry.
+inline constexpr int32_t DASH_CALLS_MOST = 64;
+inline CWorkBound gDashCallBound{"vt030 dash calls"};
 // A whole stage's time, from which the body stretches: 240 seconds.
 inline constexpr int32_t SPACING_SECONDS = 240;
 
