@@ -86,8 +86,8 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_AIMED_WAIT),
     // The boss walks through it, and its state timer stands while it waits at a wall to turn: a boss
     // pinned in a pocket of the field, where nearly every step meets a wall, waits nearly every frame, and
-    // its timer comes down to the attack ceiling only after many times the ceiling (days of play). Only the
-    // length ends the attack, so it is a frame count.
+    // its timer comes down to the attack ceiling only after hundreds of times the ceiling (more than a day
+    // of play). Only the length ends the attack, so it is a frame count.
     FramesRule(P_A1_LENGTH),
     AtLeastRule(P_A1_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A1_END_TIMER),
