@@ -58,13 +58,15 @@ const ParamRule kRules[] = {
     RangeRule(P_MINIONS, INT32_MIN, MINION_CAPACITY), // the boss's minion arrays (0 or below: none)
     AnyRule(P_IDLE_LIMIT),
     // The walk adds it to a wrapping budget of 16.16 pixels: 0 stands, and a negative one runs the budget
-    // down until it wraps, then walks what it has come to (at most 32,767 pixels); the dash keeps its own
-    // walk a frame to kDashStepsMost.
+    // down until it wraps, then walks what it has come to; a frame's walk, dashing or not, takes at most
+    // WALK_STEPS_MOST of its whole pixels.
     AnyRule(P_BOSS_SPEED),
     AnyRule(P_TAIL_RAISE),
     AnyRule(P_SPACING_START),
     AnyRule(P_SPACING_END),
-    RangeRule(P_MINION_ANIM, 0, 1 << 16), // a charging minion must come back to its first cell
+    // Read through StepLoop, which keeps any step inside its loop: a step that never brings a charging
+    // minion's walk back to its first cell leaves its charge to the aim's timer.
+    AnyRule(P_MINION_ANIM),
     AnyRule(P_MINION_SPEED),
     UnreadRule(9),
     {P_BEAM_HEIGHT, PARAM_COUNT, BEAM_ROOM << 16}, // drawn from the rows of its cell
@@ -72,8 +74,7 @@ const ParamRule kRules[] = {
     // minion's timer ends its aim and its cooldown) up to what one from the height carries.
     RangeRule(P_BEAM_STEP, 0, INT32_MAX - (BEAM_ROOM << 16)),
     AnyRule(P_MINION_SHOT_SPEED),
-    {P_MINION_SHOT_ANIM, PARAM_COUNT,
-     (MINION_CELLS << 16) - 1}, // one loop subtracted: a longer step leaves the cells
+    AnyRule(P_MINION_SHOT_ANIM), // read through StepLoop, which keeps any step inside its loop
     AnyRule(P_A0_WAIT),
     AnyRule(P_A0_AIMED_WAIT),
     AnyRule(P_A0_LENGTH),
@@ -83,8 +84,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A0_SHOT_SPEED),
     AnyRule(P_A1_WAIT),
     AnyRule(P_A1_AIMED_WAIT),
-    // The boss walks through it, and its state timer stands while it waits at a wall to turn, a wait that
-    // this attack may draw out for good: the attack ceiling need never come, so only the length ends it.
+    // The boss walks through it, and its state timer stands while it waits at a wall to turn: a boss
+    // pinned in a pocket of the field, where nearly every step meets a wall, waits nearly every frame, and
+    // its timer comes down to the attack ceiling only after hundreds of times the ceiling (more than a day
+    // of play). Only the length ends the attack, so it is a frame count.
     FramesRule(P_A1_LENGTH),
     AtLeastRule(P_A1_TURN, 0), // bounds a turn from both sides: below 0 the sides cross
     AnyRule(P_A1_END_TIMER),
@@ -126,14 +129,14 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_PERIOD),
     AnyRule(P_A4_REAIM),
     AnyRule(P_A4_SHOT_SPEED),
-    // The growing shot's scale is the work of its drawing: a standing shot stretches its 64 px cell over as
-    // much of the screen as the scale covers, and such shots pile up, so it grows to 2.0 at most (0 or
-    // below it neither shows nor hurts). Its step is a plain sum that wraps; the largest scale caps it.
-    RangeRule(P_A4_SCALE_START, INT32_MIN, 2 * PARAM_UNIT_SCALE),
-    RangeRule(P_A4_SCALE_MAX, INT32_MIN, 2 * PARAM_UNIT_SCALE),
+    // The growing shot's scale takes every value: the play's sprite budget bounds what its drawing
+    // stretches over the screen, and 0 or below it neither shows nor hurts. Its step is a plain sum that
+    // wraps; the largest scale caps it.
+    AnyRule(P_A4_SCALE_START),
+    AnyRule(P_A4_SCALE_MAX),
     AnyRule(P_A4_SCALE_STEP),
-    {P_A4_ANIM, PARAM_COUNT, (2 << 16) - 1}, // one loop subtracted: a longer step leaves the cells
-    AnyRule(P_TRIGGER_AIM),                  // a triggered minion's timer is their sum, held to 32 bits
+    AnyRule(P_A4_ANIM),     // as the minions' shot's
+    AnyRule(P_TRIGGER_AIM), // a triggered minion's timer is their sum, held to 32 bits
     AnyRule(P_TRIGGER_WINDOW),
     UnreadRule(63),
     AnyRule(P_TRIGGER_PERIOD),
@@ -141,8 +144,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_WAIT),
     AnyRule(P_A5_DASH),
     AnyRule(P_A5_END_TIMER),
-    // Walks of the body in one frame, each with its own steps: 0 or below stands through the dash.
-    RangeRule(P_A5_DASH_CALLS, INT32_MIN, 32),
+    // Walks of the body in one frame, each with its own steps and trail entry: 0 or below stands through
+    // the dash, and a frame makes DASH_CALLS_MOST of them at most.
+    AnyRule(P_A5_DASH_CALLS),
     // The glow's phase is taken round its loop: any step from 0 (a step of a whole loop stands, and the
     // dash waits for the glow to drain until the stage's clear) up to what one from below the loop carries;
     // below 0 it would show a cell before the first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bosses/unit_motion.h"
 #include "play/bomb_shock.h"
 #include "play/boss_wander.h"
 #include "play/effects.h"
@@ -383,7 +384,7 @@ bool CAttack2Shot::Update() {
     default: { // dashing
         ++m_count;
         const int32_t period = Param(P_A2_PUFF_PERIOD);
-        if (period != 0 && m_count % period == 0 && vlt::mTaskList) {
+        if (period != 0 && Remainder(m_count, period) == 0 && vlt::mTaskList) {
             AddTask<CAttack2Puff>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, m_x, m_y);
         }
         MoveOn();

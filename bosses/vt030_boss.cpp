@@ -91,31 +91,32 @@ void CBoss::SetGlowMode(int code) {
     }
 }
 
-// The most pixels the dash walks in one frame: more than a crossing of the field, corner to corner.
-constexpr int32_t kDashStepsMost = FIELD_WIDTH + FIELD_HEIGHT;
-
 void CBoss::Move() {
     ApplyScaleRule();
     const int32_t speed = Param(P_BOSS_SPEED);
     if (m_glowMode == 2) {
         // The dash: the whole body follows the faster trail, as it stands on ring entries.
         // Each call walks what its budget has come to, a pixel at a time: once the frame's walk would pass
-        // kDashStepsMost, the calls left are left out.
-        const int32_t calls = Param(P_A5_DASH_CALLS);
+        // WALK_STEPS_MOST, the calls left are left out (counted as the steps of the first of them, each).
+        const auto calls = static_cast<int32_t>(gDashCallBound.Hold(Param(P_A5_DASH_CALLS), DASH_CALLS_MOST));
         const auto gain = static_cast<int32_t>((static_cast<int64_t>(speed) * m_scale) >> 16);
         int32_t walked = 0;
         for (int i = 0; i < calls; ++i) {
             const int32_t budget = m_moveAcc + gain; // as the walk adds it
             const int32_t steps = budget >= (1 << 16) ? budget >> 16 : 0;
-            if (i > 0 && walked + steps > kDashStepsMost) {
-                break;
+            if (i > 0 && walked + steps > WALK_STEPS_MOST) {
+                const int64_t leftOut = int64_t{steps} * (calls - i);
+                gWalkBound.Reach(walked + leftOut);
+                gWalkBound.Refuse(leftOut);
+                return;
             }
-            walked += steps;
-            BossWander(this, speed, 0, 0);
+            walked += static_cast<int32_t>(
+                gWalkBound.Hold(BossWander(this, speed, 0, 0, WALK_STEPS_MOST), WALK_STEPS_MOST));
         }
+        gWalkBound.Reach(walked);
         return;
     }
-    BossWander(this, speed, 0, mWaitAtWall);
+    gWalkBound.Hold(BossWander(this, speed, 0, mWaitAtWall, WALK_STEPS_MOST), WALK_STEPS_MOST);
 }
 
 void CBoss::Animate() {
@@ -311,7 +312,7 @@ void CMinion::Animate() {
         const int32_t period = Param(P_TRIGGER_PERIOD);
         if (m_timer == 1) {
             m_chargeCell = IfFacingRight(m_angle, 1);
-        } else if (m_timer < Param(P_TRIGGER_WINDOW) && period != 0 && m_timer % period == 0 &&
+        } else if (m_timer < Param(P_TRIGGER_WINDOW) && period != 0 && Remainder(m_timer, period) == 0 &&
                    vlt::mTaskList) {
             AddTask<CMinionShot>(vlt::mTaskList, {SHOT_LAYER, 0, 0}, MuzzleX(), MuzzleY(), m_aim);
         }

@@ -11,8 +11,10 @@
 #include "bosses/unit_motion.h"
 #include "bosses/unit_state.h"
 #include "bosses/vt030.h"
+#include "bosses/work_bound.h"
 #include "platform/plane.h"
 #include "play/boss_wander.h"
+#include "play/field_map.h"
 #include "runtime/sprite_set.h"
 
 namespace vt030 {
@@ -56,6 +58,14 @@ inline constexpr int GLOW_CELLS = 14; // per facing
 inline constexpr int32_t GLOW_LOOP = GLOW_CELLS << 16;
 inline constexpr int MINION_CELLS = 8;   // per facing
 inline constexpr int32_t BEAM_ROOM = 58; // rows of a beam cell below its 6-row top
+// The most whole pixels the serpent walks in one frame, dashing or not: more than a crossing of the field,
+// corner to corner. The budget past them is dropped, and the dash leaves out the calls that would pass
+// them.
+inline constexpr int32_t WALK_STEPS_MOST = FIELD_WIDTH + FIELD_HEIGHT;
+inline CWorkBound gWalkBound{"vt030 walk steps"};
+// The most mover calls the dash makes in one frame, each with a trail entry.
+inline constexpr int32_t DASH_CALLS_MOST = 64;
+inline CWorkBound gDashCallBound{"vt030 dash calls"};
 // A whole stage's time, from which the body stretches: 240 seconds.
 inline constexpr int32_t SPACING_SECONDS = 240;
 

@@ -1,6 +1,7 @@
 #include "bosses/vt060_attacks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/direct_draw.h"
@@ -221,8 +222,10 @@ void CAttack6::Work() {
     }
     m_x = vlt::mBossX;
     m_y = vlt::mBossY;
-    for (int k = 0; k < 128 && CLaser::mLiving < CLaser::LIVING_MOST; ++k) {
-        AddShot(std::make_unique<CLaser>(m_x, m_y, 32 * k));
+    for (int k = 0; k < 128; ++k) {
+        if (gLaserBound.Admit(CLaser::mLiving, CLaser::LIVING_MOST)) {
+            AddShot(std::make_unique<CLaser>(m_x, m_y, 32 * k));
+        }
     }
 }
 
@@ -527,18 +530,27 @@ bool CLaser::MoveTrail() {
     return true;
 }
 
-void CLaser::DrawBody() const {
+int64_t CLaser::LinePixels(const POINT& from, const POINT& to) {
+    const int64_t dx = std::abs(int64_t{from.x >> 16} - (to.x >> 16));
+    const int64_t dy = std::abs(int64_t{from.y >> 16} - (to.y >> 16));
+    return std::max(std::min<int64_t>(dx, 639), std::min<int64_t>(dy, 479)) + 1;
+}
+
+int CLaser::TrailLines(Line (&lines)[LINES_MOST]) const {
     static constexpr uint32_t kColours[POINTS - 1] = {16, 235, 236, 237, 238, 239};
-    if (!m_lpDraw || !vlt::mRenderer) {
-        return;
-    }
-    CSurface* back = m_lpDraw->GetSecondary();
-    uint8_t* bits = nullptr;
-    int pitch = 0;
-    if (!back || SurfaceLock(back, &bits, &pitch, nullptr, 0) != 0) {
-        return;
-    }
     const int32_t empty = Param(P_LASER_EMPTY);
+    const int64_t share = LINE_PIXELS_MOST / std::max(mLiving, 1);
+    int64_t painted = 0;
+    int64_t asked = 0;
+    int count = 0;
+    const auto line = [&](const POINT& from, const POINT& to, uint32_t colour) {
+        const int64_t pixels = LinePixels(from, to);
+        asked += pixels;
+        if (asked <= share) {
+            painted = asked;
+            lines[count++] = {from, to, colour};
+        }
+    };
     POINT from = m_points[0];
     int r = 0;
     for (int k = 0; k < POINTS - 1; ++k) {
@@ -547,16 +559,39 @@ void CLaser::DrawBody() const {
         while (At(r).kind != empty && At(r).frame > due) {
             const POINT to{At(r).x, At(r).y};
             if (Present(from)) {
-                vlt::mRenderer->DrawClippedLine(bits, pitch, from.x, from.y, to.x, to.y, colour);
+                line(from, to, colour);
             }
             from = to;
             ++r;
         }
         const POINT& next = m_points[k + 1];
         if (Present(from) && Present(next)) {
-            vlt::mRenderer->DrawClippedLine(bits, pitch, from.x, from.y, next.x, next.y, colour);
+            line(from, next, colour);
         }
         from = next;
+    }
+    gLaserLineBound.Hold(asked, painted);
+    return count;
+}
+
+void CLaser::DrawBody() const {
+    if (!m_lpDraw || !vlt::mRenderer) {
+        return;
+    }
+    Line lines[LINES_MOST];
+    const int count = TrailLines(lines);
+    if (count == 0) {
+        return;
+    }
+    CSurface* back = m_lpDraw->GetSecondary();
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    if (!back || SurfaceLock(back, &bits, &pitch, nullptr, 0) != 0) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Line& l = lines[i];
+        vlt::mRenderer->DrawClippedLine(bits, pitch, l.from.x, l.from.y, l.to.x, l.to.y, l.colour);
     }
     SurfaceUnlock(back, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "bosses/attack.h"
 #include "bosses/shot.h"
 #include "bosses/vt060_unit.h"
+#include "bosses/work_bound.h"
 
 namespace vt060 {
 
@@ -180,14 +181,26 @@ public:
         int32_t frame;
         int32_t x, y;
     };
+    // One line of the trail: from a point to the next, toward the tail.
+    struct Line {
+        POINT from, to;
+        uint32_t colour;
+    };
     static constexpr int POINTS = 7;  // point 0 is the head
     static constexpr int RECORDS = 6; // record 0 the newest
     static constexpr int LAG = 30;
+    // A line for each point after the head, and one more for each record's turn between them.
+    static constexpr int LINES_MOST = POINTS - 1 + RECORDS;
 
-    // The most lasers that stand at once: four volleys. A laser that bounces for ever is ended only by an
+    // The most lasers that stand at once: eight volleys. A laser that bounces for ever is ended only by an
     // erase or the clear, and each volley would add its 128 to a frame's work; past this none is started.
-    static constexpr int LIVING_MOST = 512;
+    static constexpr int LIVING_MOST = 1024;
     static inline int mLiving = 0;
+    // The most pixels the trails of all the lasers paint in one frame, shared out evenly among the lasers
+    // that stand: a trail paints its lines from the head back while they fit its share, and leaves out the
+    // rest. A laser fast enough to cross the screen between two of its points joins them by lines as long
+    // as the screen, twelve of them.
+    static constexpr int64_t LINE_PIXELS_MOST = 3 << 17;
 
     CLaser(int32_t x, int32_t y, int32_t angle);
     ~CLaser() override { --mLiving; }
@@ -195,6 +208,12 @@ public:
     CLaser& operator=(const CLaser&) = delete;
     bool Update() override;
     void Draw() override;
+
+    // The most pixels the line paints once it is clipped to the screen.
+    static int64_t LinePixels(const POINT& from, const POINT& to);
+    // The lines of the trail the laser paints this frame, from the head back, within its share of
+    // LINE_PIXELS_MOST; how many.
+    int TrailLines(Line (&lines)[LINES_MOST]) const;
 
     int32_t m_vx, m_vy;
     int32_t m_angle;
@@ -213,5 +232,8 @@ private:
     bool MoveTrail();
     void DrawBody() const;
 };
+
+inline CWorkBound gLaserBound{"vt060 lasers"};
+inline CWorkBound gLaserLineBound{"vt060 laser line pixels"};
 
 } // namespace vt060

@@ -51,7 +51,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_END_TIMER),
     UnreadRule(8),
-    RangeRule(P_A1_RATE, INT32_MIN, SHOT_RATE_MAX), // the work of a frame; 0 or below fires nothing
+    AnyRule(P_A1_RATE), // owed in 64 bits, fired SPRAY_SHOTS_MOST a frame at most; 0 or below fires nothing
     AnyRule(P_A1_SPEED),
     AnyRule(P_A2_DELAY),
     AnyRule(P_A2_LENGTH),

@@ -49,9 +49,6 @@ const CPeriodicAttack::Timing kShellTiming{P_A2_LENGTH, P_A2_PERIOD, P_A2_DELAY}
 const CPeriodicAttack::Timing kFanTiming{P_A4_LENGTH, P_A4_PERIOD, P_A4_DELAY};
 
 constexpr int64_t kEggEnd = EGG_CELLS << 16;
-// The most whole pixels a walker walks in one frame, the field's width: a faster budget keeps the rest for
-// the frames after.
-constexpr int kWalkerStepsMost = 640;
 constexpr int kFanBullets = 17;
 constexpr int kFanStep = 64;
 constexpr int kBurstBullets = 5;
@@ -75,8 +72,9 @@ bool CAttack1::Phase() {
     }
     if (m_frame > Param(P_A1_DELAY)) {
         m_acc += Param(P_A1_RATE);
-        while (m_acc >= ONE) {
-            m_acc -= ONE;
+        const int64_t owed = m_acc >= ONE ? m_acc >> 16 : 0;
+        m_acc -= owed << 16;
+        for (int64_t n = gSprayShotBound.Hold(owed, SPRAY_SHOTS_MOST); n > 0; --n) {
             const auto angle = static_cast<int32_t>(Random1(4096));
             AddShot(std::make_unique<CAttack1Shot>(vlt::mBossX, vlt::mBossY, angle));
         }
@@ -207,13 +205,14 @@ bool CAttack8Walker::Update() {
         return false;
     }
     m_moveAcc += Param(P_WALKER_SPEED);
-    for (int steps = 0; steps < kWalkerStepsMost && m_moveAcc >= ONE; ++steps) {
+    const int32_t asked = m_moveAcc >= ONE ? m_moveAcc >> 16 : 0;
+    for (int64_t steps = gWalkerStepBound.Hold(asked, WALKER_STEPS_MOST); steps > 0; --steps) {
         if (!Step()) {
             return false;
         }
     }
     const int32_t period = Param(P_WALKER_TURN);
-    if (period != 0 && m_frame % period == 0) {
+    if (period != 0 && Remainder(m_frame, period) == 0) {
         const auto a = static_cast<int32_t>(Random1(256));
         const auto b = static_cast<int32_t>(Random1(256));
         m_angle = WrapAngle(m_angle + a + b - 254);

@@ -7,7 +7,9 @@
 
 #include "bosses/attack.h"
 #include "bosses/shot.h"
+#include "bosses/unit_params.h"
 #include "bosses/vt080_unit.h"
+#include "bosses/work_bound.h"
 
 namespace vt080 {
 
@@ -18,7 +20,15 @@ const AttackRow* AttackRows();
 // The cull box of every bullet of the unit (whole pixels, inclusive).
 inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 
-// Bit 1: bullets in random directions from the boss, param[9] of them per frame on average.
+// The most bullets the spray fires in one frame (the rest it owes are dropped), and the most whole pixels a
+// walker walks in one frame, the field's width (the rest of its budget waits for the frames after).
+inline constexpr int SPRAY_SHOTS_MOST = SHOT_RATE_MAX >> 16;
+inline constexpr int WALKER_STEPS_MOST = 640;
+inline CWorkBound gSprayShotBound{"vt080 spray shots"};
+inline CWorkBound gWalkerStepBound{"vt080 walker steps"};
+
+// Bit 1: bullets in random directions from the boss, param[9] of them per frame on average, at most
+// SPRAY_SHOTS_MOST in one frame.
 class CAttack1 final : public CAttackBase {
 public:
     using CAttackBase::CAttackBase;

@@ -36,18 +36,24 @@ void WriteTrail(BossMotion* m) {
 
 } // namespace
 
-void BossWander(BossMotion* m, int32_t speed, uint8_t trailEveryStep, uint8_t waitAtWall) {
+int32_t BossWander(BossMotion* m, int32_t speed, uint8_t trailEveryStep, uint8_t waitAtWall,
+                   int32_t mostSteps) {
     if (m->m_state & BS_WAIT_TURN) {
         if (m->m_angle != m->m_targetAngle) {
             m->m_moveAcc = 0;
             m->m_timer += 1;
-            return;
+            return 0;
         }
         m->m_state &= ~BS_WAIT_TURN;
     }
     m->m_moveAcc += static_cast<int32_t>((static_cast<int64_t>(speed) * m->m_scale) >> 16);
+    const int32_t asked = m->m_moveAcc >= kOne ? m->m_moveAcc >> 16 : 0;
 
-    while (m->m_moveAcc >= kOne) {
+    for (int32_t steps = 0; m->m_moveAcc >= kOne; ++steps) {
+        if (steps >= mostSteps) {
+            m->m_moveAcc &= kOne - 1;
+            break;
+        }
         const int32_t nx = m->m_x + CosFx(m->m_angle);
         const int32_t ny = m->m_y + SinFx(m->m_angle);
         const int ddx = (nx >> 16) - (m->m_x >> 16);
@@ -108,4 +114,5 @@ void BossWander(BossMotion* m, int32_t speed, uint8_t trailEveryStep, uint8_t wa
     }
     vlt::mBossX = m->m_x;
     vlt::mBossY = m->m_y;
+    return asked;
 }

@@ -44,5 +44,8 @@ extern int32_t mBossY;
 
 // Moves the boss for one frame at speed (16.16 px per frame at scale 1.0). trailEveryStep 1 writes a trail
 // entry after every whole-pixel step, 0 one entry per call; waitAtWall non-zero stops at a wall until the
-// boss has turned to the new heading.
-void BossWander(BossMotion* motion, int32_t speed, uint8_t trailEveryStep, uint8_t waitAtWall);
+// boss has turned to the new heading. mostSteps bounds the whole-pixel steps of the call, the work of a
+// frame: the whole pixels the budget holds past them are dropped, its fraction kept. Returns the whole
+// pixels the budget held for the call (0 while the boss waits to turn), walked or not.
+int32_t BossWander(BossMotion* motion, int32_t speed, uint8_t trailEveryStep, uint8_t waitAtWall,
+                   int32_t mostSteps = INT32_MAX);

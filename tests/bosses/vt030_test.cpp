@@ -2,6 +2,7 @@
 // attack's phases, shots and credit, the glow, the charging minions and the shots' erase rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -423,18 +424,48 @@ TEST_F(Vt030Test, ShotsStepTheirSpeedsAsLoaded) {
     }
 }
 
+// The boss fields every minion its block asks for, up to the most it holds; 0 or below fields none.
+TEST_F(Vt030Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
+    struct Case {
+        int32_t value, loaded, minions;
+    };
+    for (const Case c : {Case{21, 21, 21}, Case{0, 0, 0}, Case{INT32_MIN, INT32_MIN, 0},
+                         Case{MINION_CAPACITY, MINION_CAPACITY, MINION_CAPACITY},
+                         Case{INT32_MAX, MINION_CAPACITY, MINION_CAPACITY}}) {
+        SCOPED_TRACE(c.value);
+        UseParams({{P_MINIONS, c.value}});
+        EXPECT_EQ(Param(P_MINIONS), c.loaded);
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), c.minions);
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+        }
+        m_list.Clear();
+    }
+}
+
 // The dash calls the mover its count of times a frame, each call walking the boss's speed a pixel at a time
 // and leaving one trail entry. The calls stop where the frame's walk would pass the field's width and
 // height: a fast boss makes fewer of them, one far faster than that makes one; a boss that stands (a speed
-// below 0 runs its budget down) makes them all, and a count of 0 or below none.
+// below 0 runs its budget down) makes them all, and a count of 0 or below none. A frame makes DASH_CALLS_MOST
+// calls at most, and the bound counts the calls left out.
 TEST_F(Vt030Test, TheDashCallsTheMoverSeveralTimesAFrameUpToAWalkAcrossTheField) {
     struct Case {
         int32_t calls, speed;
         int entries; // trail entries of one dashing frame
     };
     const Case cases[] = {
-        {3, 1 << 16, 3},      {32, 1 << 16, 32},    {32, 100 << 16, 11}, {32, 1000 << 16, 1},
-        {32, 32767 << 16, 1}, {32, -(1 << 16), 32}, {0, 1 << 16, 0},     {INT32_MIN, 1 << 16, 0},
+        {3, 1 << 16, 3},
+        {32, 1 << 16, 32},
+        {32, 100 << 16, 11},
+        {32, 1000 << 16, 1},
+        {32, 32767 << 16, 1},
+        {32, -(1 << 16), 32},
+        {0, 1 << 16, 0},
+        {INT32_MIN, 1 << 16, 0},
+        {DASH_CALLS_MOST, 1 << 16, DASH_CALLS_MOST},
+        {INT32_MAX, 1 << 16, DASH_CALLS_MOST},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.calls) + " calls at " + std::to_string(c.speed));
@@ -455,8 +486,10 @@ TEST_F(Vt030Test, TheDashCallsTheMoverSeveralTimesAFrameUpToAWalkAcrossTheField)
         mUnit.mParamStore[P_BOSS_SPEED] = c.speed;
         ASSERT_EQ(Param(P_BOSS_SPEED), c.speed);
         const int32_t head = boss->m_trailHead;
+        const int64_t refused = gDashCallBound.Refused();
         Frame();
         EXPECT_EQ((boss->m_trailHead - head) & (TRAIL_LENGTH - 1), c.entries);
+        EXPECT_EQ(gDashCallBound.Refused() - refused, std::max<int64_t>(int64_t{c.calls} - DASH_CALLS_MOST, 0));
         m_list.Clear();
     }
 }
@@ -583,6 +616,45 @@ TEST_F(Vt030Test, AMinionsAimedShotSetsItsBitEvenWhileThePlayerIsDown) {
     }
 }
 
+// A period of -1 divides every count, the least one too: a triggered minion whose aim and window hold its
+// timer at the least count fires on every frame of its window, and a dashing braking shot whose count has
+// come round to the least puffs.
+TEST_F(Vt030Test, APeriodOfMinusOneComesAtTheLeastCount) {
+    mission.active = true;
+    UseParams({{P_MINIONS, 1},
+               {P_MINION_SHOT_SPEED, 0},
+               {P_TRIGGER_AIM, INT32_MIN},
+               {P_TRIGGER_WINDOW, 0},
+               {P_TRIGGER_PERIOD, -1},
+               {P_A2_PUFF_PERIOD, -1},
+               {P_A2_SHOT_SPEED, 0}});
+    auto* minion = MakeMinion();
+    ASSERT_NE(minion, nullptr);
+    minion->m_x = 200 << 16;
+    minion->m_y = 240 << 16;
+    Trigger(*minion, Param(P_BEAM_HEIGHT));
+    for (int frame = 0; frame < 10 && minion->m_state != MS_TRIGGERED; ++frame) {
+        Frame();
+    }
+    ASSERT_EQ(minion->m_state, MS_TRIGGERED);
+    ASSERT_EQ(minion->m_timer, INT32_MIN);    // below 0 it no longer counts down
+    const int shots = CountOf<CMinionShot>(); // the frame it was triggered in fired too
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame();
+        EXPECT_EQ(CountOf<CMinionShot>(), shots + frame);
+    }
+    m_list.Clear();
+
+    CAttack2Shot shot(320 << 16, 240 << 16, 0);
+    shot.m_phase = 2; // dashing, standing at speed 0
+    shot.m_count = INT32_MAX;
+    ASSERT_TRUE(shot.Update());
+    ASSERT_EQ(shot.m_count, INT32_MIN);
+    m_list.Flush();
+    EXPECT_EQ(CountOf<CAttack2Puff>(), 1);
+    m_list.Clear();
+}
+
 TEST_F(Vt030Test, AnErasedBrakingShotLeavesASmallBlastUntilItIsFullGrown) {
     UseParams({});
     for (const auto& [anim, big] : {std::pair{0x50000, false}, std::pair{0x90000, true}}) {
@@ -621,7 +693,7 @@ TEST_F(Vt030Test, StepsLongerThanTheCellsLoadAsTheyAreAndReachTheEndAtOnce) {
 
 // The growing shot's scale: its step is a plain sum (a negative one shrinks the shot, one past the top
 // wraps below 0, where the shot neither shows nor hurts), the largest scale caps it, and a start or a
-// largest scale of 0 or below loads as it is. Only a scale past 2.0, the size its drawing keeps, is cut.
+// largest scale of any size loads as it is.
 TEST_F(Vt030Test, TheGrowingShotsScaleStepsAsLoadedUpToTheLargest) {
     constexpr int32_t kOne = 1 << 16;
     struct Case {
@@ -638,9 +710,10 @@ TEST_F(Vt030Test, TheGrowingShotsScaleStepsAsLoadedUpToTheLargest) {
          2 * kOne,
          2 * kOne,
          {INT32_MIN + 2 * kOne - 1, 2 * kOne - 2, INT32_MIN + 2 * kOne - 3}},
-        {kOne / 4, -kOne, kOne, kOne / 4, -kOne, {-kOne, -kOne, -kOne}},                 // a largest below 0
-        {INT32_MIN, kOne, 0, INT32_MIN, kOne, {INT32_MIN, INT32_MIN, INT32_MIN}},        // never shows
-        {3 * kOne, INT32_MAX, kOne, 2 * kOne, 2 * kOne, {2 * kOne, 2 * kOne, 2 * kOne}}, // cut to 2.0
+        {kOne / 4, -kOne, kOne, kOne / 4, -kOne, {-kOne, -kOne, -kOne}},                  // a largest below 0
+        {INT32_MIN, kOne, 0, INT32_MIN, kOne, {INT32_MIN, INT32_MIN, INT32_MIN}},         // never shows
+        {3 * kOne, INT32_MAX, kOne, 3 * kOne, INT32_MAX, {4 * kOne, 5 * kOne, 6 * kOne}}, // past 2.0
+        {INT32_MAX, INT32_MAX, 0, INT32_MAX, INT32_MAX, {INT32_MAX, INT32_MAX, INT32_MAX}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -659,6 +732,57 @@ TEST_F(Vt030Test, TheGrowingShotsScaleStepsAsLoadedUpToTheLargest) {
         }
         m_list.Clear();
     }
+}
+
+// Looping animation steps of any size and sign load as they are and keep their cells inside their loops:
+// the minions' walk, their shot's pulse and the growing shot's flicker. A charging minion whose walk never
+// comes back to its first cell charges nothing, and its aim's timer fires it all the same.
+TEST_F(Vt030Test, LoopingAnimationStepsOfAnySizeKeepTheirCells) {
+    mission.active = true;
+    for (const int32_t step : {INT32_MAX, INT32_MIN, -1, 3 << 16, MINION_CELLS << 16}) {
+        SCOPED_TRACE(step);
+        UseParams({{P_MINIONS, 1},
+                   {P_MINION_ANIM, step},
+                   {P_MINION_SHOT_ANIM, step},
+                   {P_A4_ANIM, step},
+                   {P_MINION_SHOT_SPEED, 0},
+                   {P_A4_SHOT_SPEED, 0}});
+        ASSERT_EQ(Param(P_MINION_ANIM), step);
+        ASSERT_EQ(Param(P_MINION_SHOT_ANIM), step);
+        ASSERT_EQ(Param(P_A4_ANIM), step);
+        CMinionShot pulse(320 << 16, 240 << 16, 0);
+        CAttack4Shot flicker(320 << 16, 240 << 16, 0);
+        auto* minion = MakeMinion();
+        ASSERT_NE(minion, nullptr);
+        for (int f = 0; f < 8; ++f) {
+            ASSERT_TRUE(pulse.Update());
+            ASSERT_TRUE(flicker.Update());
+            Frame();
+            EXPECT_GE(pulse.m_anim, 0);
+            EXPECT_LT(pulse.m_anim, MINION_CELLS << 16);
+            EXPECT_GE(flicker.m_anim, 0);
+            EXPECT_LT(flicker.m_anim, 2 << 16);
+            EXPECT_GE(minion->m_anim, 0);
+            EXPECT_LT(minion->m_anim, MINION_CELLS << 16);
+        }
+        m_list.Clear();
+    }
+    // A whole loop a frame holds the walk on its cell: charging from cell 1, it never reaches cell 0.
+    UseParams({{P_MINIONS, 1}, {P_MINION_ANIM, MINION_CELLS << 16}, {P_MINION_SHOT_SPEED, 0}});
+    auto* minion = MakeMinion();
+    ASSERT_NE(minion, nullptr);
+    minion->m_x = 200 << 16;
+    minion->m_y = 240 << 16;
+    minion->m_state = MS_AIM;
+    minion->m_timer = 600;
+    minion->m_anim = 1 << 16;
+    for (int f = 0; f < 600; ++f) {
+        Frame();
+        ASSERT_EQ(minion->m_charge, 0) << f;
+    }
+    Frame();
+    EXPECT_EQ(minion->m_state, MS_FIRE);
+    m_list.Clear();
 }
 
 TEST_F(Vt030Test, AnErasedStrideShotDrawsOnceFromThePlayStream) {
@@ -731,6 +855,42 @@ TEST_F(Vt030Test, TheBossWalksItsSpeedAsLoaded) {
         EXPECT_EQ((boss->m_x - x) >> 16, c.walked);
         EXPECT_EQ(boss->m_y, y);
         m_list.Clear();
+    }
+}
+
+// A serpent faster than a crossing of the field walks the crossing in a frame, dashing or not (its draws
+// those of the steps it walks), and drops the rest of its budget; the bound counts the steps it left out.
+TEST_F(Vt030Test, ASerpentFasterThanACrossingWalksTheCrossingAFrame) {
+    mission.active = true;
+    for (const bool dash : {false, true}) {
+        for (const int32_t speed : {(WALK_STEPS_MOST + 1) << 16, 30000 << 16, 32767 << 16}) {
+            SCOPED_TRACE(std::to_string(speed) + (dash ? " dashing" : ""));
+            UseParams({{P_MINIONS, 0}, {P_BOSS_SPEED, speed}, {P_A5_DASH_CALLS, 3}});
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            ASSERT_EQ(boss->m_scale, 1 << 16);
+            if (dash) {
+                boss->SetGlowMode(2);
+            }
+            BossMotion walk = *boss; // the same walk held to the crossing by hand
+            walk.m_trail = nullptr;
+            const uint32_t seed = vlt::mRandomSeed1;
+            const int64_t refused = gWalkBound.Refused();
+            Frame();
+            const uint32_t after = vlt::mRandomSeed1;
+            SeedRandom1(seed);
+            const int32_t asked = BossWander(&walk, speed, 0, 0, WALK_STEPS_MOST);
+            EXPECT_EQ(asked, speed >> 16);
+            EXPECT_EQ(boss->m_x, walk.m_x);
+            EXPECT_EQ(boss->m_y, walk.m_y);
+            EXPECT_EQ(boss->m_moveAcc, walk.m_moveAcc);
+            EXPECT_LT(boss->m_moveAcc, 1 << 16);
+            EXPECT_EQ(after, vlt::mRandomSeed1);
+            // Dashing, the two calls left out ask as many steps as the first would have after it.
+            const int32_t next = (walk.m_moveAcc + speed) >> 16;
+            EXPECT_EQ(gWalkBound.Refused() - refused, asked - WALK_STEPS_MOST + (dash ? 2 * next : 0));
+            m_list.Clear();
+        }
     }
 }
 

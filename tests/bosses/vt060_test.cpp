@@ -610,7 +610,8 @@ TEST_F(Vt060Test, ALaserOfAnyStepBouncesOnTheScreenAndEnds) {
 }
 
 // Lasers that bounce for ever are ended only by an erase or the clear: volleys pile them up only to the most
-// that stand at once, past which a volley starts none, and the count follows the lasers that end.
+// that stand at once, past which a volley starts none (each counted), and the count follows the lasers that
+// end.
 TEST_F(Vt060Test, LasersThatBounceForEverStandAtMostTheirMostAtOnce) {
     m_list.Create(2048, 16, 32); // room for more than the most
     UseParams({{P_MINIONS, 0}, {P_LASER_BOUNCE_TIME, INT32_MAX}});
@@ -621,18 +622,73 @@ TEST_F(Vt060Test, LasersThatBounceForEverStandAtMostTheirMostAtOnce) {
         row = AttackRows()[i].mBit == ATTACK_LASERS ? &AttackRows()[i] : row;
     }
     ASSERT_NE(row, nullptr);
-    for (int volley = 0; volley < 6; ++volley) {
+    const int64_t refused = gLaserBound.Refused();
+    constexpr int kVolleys = CLaser::LIVING_MOST / 128 + 2;
+    for (int volley = 0; volley < kVolleys; ++volley) {
         CAttack6 attack(*boss, *row);
         attack.Update();
         m_list.Flush();
         EXPECT_EQ(CountOf<CLaser>(), std::min(128 * (volley + 1), CLaser::LIVING_MOST)) << volley;
     }
+    EXPECT_EQ(gLaserBound.Refused() - refused, 128 * kVolleys - CLaser::LIVING_MOST);
     for (int f = 0; f < 100; ++f) {
         Frame();
     }
     EXPECT_EQ(CountOf<CLaser>(), CLaser::LIVING_MOST);
     m_list.Clear();
     EXPECT_EQ(CLaser::mLiving, 0);
+}
+
+// The trails of the lasers that stand share a frame's line pixels evenly: a trail paints its lines from the
+// head back while they fit its share and leaves out the rest (counted); a lone laser, or one at a forged
+// speed among the most that stand, paints its whole trail.
+TEST_F(Vt060Test, TheLasersTrailsShareAFramesLinePixels) {
+    struct Case {
+        const char* name;
+        int32_t speed;
+        int standing; // lasers that stand with it
+        bool whole;   // its whole trail painted
+    };
+    const Case cases[] = {
+        {"the greatest step alone", INT32_MAX, 1, true},
+        {"the greatest step among 128", INT32_MAX, 128, false},
+        {"the least step among the most", INT32_MIN, CLaser::LIVING_MOST, false},
+        {"two pixels among the most", 2 * ONE, CLaser::LIVING_MOST, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseParams({{P_LASER_SPEED, c.speed}, {P_LASER_BOUNCE_TIME, INT32_MAX}});
+        CLaser laser(320 * ONE, 240 * ONE, 300);
+        for (int f = 0; f < 400; ++f) {
+            ASSERT_TRUE(laser.Update());
+        }
+        CLaser::Line whole[CLaser::LINES_MOST];
+        const int wholeCount = laser.TrailLines(whole);
+        int64_t wholePixels = 0;
+        for (int i = 0; i < wholeCount; ++i) {
+            wholePixels += CLaser::LinePixels(whole[i].from, whole[i].to);
+        }
+        ASSERT_GE(wholeCount, CLaser::POINTS - 1);
+
+        std::vector<std::unique_ptr<CLaser>> others;
+        for (int k = 1; k < c.standing; ++k) {
+            others.push_back(std::make_unique<CLaser>(320 * ONE, 240 * ONE, 0));
+        }
+        ASSERT_EQ(CLaser::mLiving, c.standing);
+        const int64_t refused = gLaserLineBound.Refused();
+        CLaser::Line lines[CLaser::LINES_MOST];
+        const int count = laser.TrailLines(lines);
+        int64_t pixels = 0;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(lines[i].from.x, whole[i].from.x) << i; // the same lines, from the head back
+            EXPECT_EQ(lines[i].to.y, whole[i].to.y) << i;
+            EXPECT_EQ(lines[i].colour, whole[i].colour) << i;
+            pixels += CLaser::LinePixels(lines[i].from, lines[i].to);
+        }
+        EXPECT_LE(pixels, CLaser::LINE_PIXELS_MOST / c.standing);
+        EXPECT_EQ(count == wholeCount, c.whole);
+        EXPECT_EQ(gLaserLineBound.Refused() - refused, wholePixels - pixels);
+    }
 }
 
 } // namespace

@@ -299,8 +299,9 @@ TEST_F(Vt080PhaseTest, TheSprayOwesBulletsAtItsRateAndFiresOnlyAfterItsDelay) {
         // Above two a frame, and none at all.
         {0x28000, {2, 3, 2, 3, 2, 3}},
         {4 << 16, {4, 4, 4, 4, 4, 4}},
-        // Four a frame is the most: a greater rate loads as four.
+        // Four a frame is the most: a greater rate fires four and drops the rest it owes.
         {(4 << 16) + 1, {4, 4, 4, 4, 4, 4}},
+        {(4 << 16) + 0x8000, {4, 4, 4, 4, 4, 4}},
         {INT32_MAX, {4, 4, 4, 4, 4, 4}},
         {-0x10000, {0, 0, 0, 0, 0, 0}},
         {INT32_MIN, {0, 0, 0, 0, 0, 0}},
@@ -314,10 +315,16 @@ TEST_F(Vt080PhaseTest, TheSprayOwesBulletsAtItsRateAndFiresOnlyAfterItsDelay) {
             EXPECT_EQ(Step<CAttack1Shot>(attack), 0) << n; // updates 0..3 fire nothing
         }
         std::vector<int> seen;
+        const int64_t refused = gSprayShotBound.Refused();
+        int64_t fired = 0;
         for (size_t n = 0; n < c.perUpdate.size(); ++n) {
             seen.push_back(Step<CAttack1Shot>(attack));
+            fired += seen.back();
         }
         EXPECT_EQ(seen, c.perUpdate);
+        // What the updates owed in all and did not fire was dropped, and counted.
+        const int64_t owed = static_cast<int64_t>(c.perUpdate.size()) * c.rate >> 16;
+        EXPECT_EQ(gSprayShotBound.Refused() - refused, c.rate > 0 ? owed - fired : 0);
         for (CAttack1Shot* shot : Shots<CAttack1Shot>()) {
             EXPECT_EQ(shot->m_x, vlt::mBossX);
             EXPECT_EQ(shot->m_cell, AngleToDirection(shot->m_angle, 4));
@@ -596,6 +603,24 @@ TEST_F(Vt080Test, TheWalkerLaysAnEggEveryStretchAndTurnsOnItsPeriod) {
     // Eggs on the sixth pixel (the count starts at zero), the eleventh and the sixteenth.
     EXPECT_EQ(eggsAt, (std::vector<int>{6, 12, 16}));
     EXPECT_EQ(Shots<CAttack8Egg>().size(), 3u);
+}
+
+// A turn period of -1 divides every frame count: a walker of endless life turns on each frame, on past the
+// greatest count, where its count comes round to the least.
+TEST_F(Vt080Test, AWalkerOnATurnPeriodOfMinusOneTurnsEveryFramePastTheGreatestCount) {
+    UseParams({{P_WALKER_SPEED, 0}, {P_WALKER_TURN, -1}});
+    CAttack8Walker walker(320 << 16, 240 << 16, INT32_MAX);
+    walker.m_frame = INT32_MAX - 1;
+    for (const int32_t frame : {INT32_MAX - 1, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+        ASSERT_EQ(walker.m_frame, frame);
+        const uint32_t seed = vlt::mRandomSeed1;
+        const int32_t angle = walker.m_angle;
+        ASSERT_TRUE(walker.Update());
+        SeedRandom1(seed);
+        const auto a = static_cast<int32_t>(Random1(256));
+        const auto b = static_cast<int32_t>(Random1(256));
+        EXPECT_EQ(walker.m_angle, WrapAngle(angle + a + b - 254)) << frame;
+    }
 }
 
 TEST_F(Vt080Test, AYoungWalkerBouncesOffTheMarginAndAnOldOneWalksOffWithoutAChip) {

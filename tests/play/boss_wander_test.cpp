@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "play/field_map.h"
@@ -158,6 +159,37 @@ TEST_F(BossWanderTest, TrailEntries) {
     boss.m_moveAcc = 0;
     BossWander(&boss, 0x100, 1, 0);
     EXPECT_EQ(boss.m_trailHead, 2);
+}
+
+// A call walks at most its most steps, each with its draws and its trail entry as any other; the whole
+// pixels its budget holds past them are dropped and the fraction kept. It tells the whole pixels the budget
+// held, walked or not.
+TEST_F(BossWanderTest, AWalkHeldToItsMostStepsWalksThemAndDropsTheRest) {
+    struct Case {
+        int32_t speed, most;
+        int walked;
+        int32_t asked, accAfter;
+    };
+    const Case cases[] = {
+        {0x58000, 3, 3, 5, 0x8000}, // five and a half pixels held to three
+        {0x58000, 5, 5, 5, 0x8000}, // within the most: the walk it always was
+        {0x58000, INT32_MAX, 5, 5, 0x8000}, {3 * kOne, 0, 0, 3, 0}, {0x8000, 0, 0, 0, 0x8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " held to " + std::to_string(c.most));
+        std::vector<TrailPoint> ring(TRAIL_LENGTH);
+        boss.m_trail = ring.data();
+        boss.m_trailHead = 0;
+        boss.m_moveAcc = 0;
+        Place(100, 240, 0);
+        StreamModel model{vlt::mRandomSeed1};
+        EXPECT_EQ(BossWander(&boss, c.speed, 1, 0, c.most), c.asked);
+        EXPECT_EQ(boss.m_x >> 16, 100 + c.walked);
+        EXPECT_EQ(boss.m_moveAcc, c.accAfter);
+        EXPECT_EQ(boss.m_trailHead, c.walked);
+        OpenSteps(model, c.walked, 0, 0);
+        EXPECT_EQ(vlt::mRandomSeed1, model.state);
+    }
 }
 
 TEST_F(BossWanderTest, WaitsAtTheWallUntilTurned) {
