@@ -114,6 +114,22 @@ cmp -s "$work/recording" "$forged/inst.dat" || fail "tessera-forge wrote over th
 grep -q "portrait.vt.tmp-Ab12Cd" <<<"$message" || fail "the removal is not said: $message"
 [ -e "$forged/notes.txt.tmp-Ab12Cd" ] || fail "the player's notes.txt.tmp-Ab12Cd was removed"
 
+# A forge that stops after its sweep (here it cannot put graphic.vt in place of a folder of that name) has
+# said each removal by then.
+stopped="$work/stopped"
+"$real_forge" --no-demos "$stopped" >/dev/null || fail "tessera-forge could not write a new folder"
+rm "$stopped/graphic.vt"
+mkdir -p "$stopped/graphic.vt/in the way"
+echo "half an archive" >"$stopped/portrait.vt.tmp-Ab12Cd"
+echo "half a record" >"$stopped/.forged.tmp-Zz99Yy"
+if message="$("$real_forge" --no-demos --replace "$stopped" 2>&1)"; then
+    fail "tessera-forge put graphic.vt in place of a folder"
+fi
+for name in portrait.vt.tmp-Ab12Cd .forged.tmp-Zz99Yy; do
+    [ -e "$stopped/$name" ] && fail "the stopped forge left $name"
+    grep -q "removed $name" <<<"$message" || fail "the stopped forge did not say it removed $name: $message"
+done
+
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
