@@ -11,7 +11,6 @@
 #include "frontend/title_scene.h"
 #include "platform/direct_draw.h"
 #include "platform/plane.h"
-#include "platform/timer.h"
 #include "play/route_plan.h"
 #include "play/stage_table.h"
 #include "runtime/common_sprites.h"
@@ -397,21 +396,19 @@ void collection::ReturnToMenu(int position) {
 
 namespace {
 
-// The music test's cursor: the menu cursor's frame grown about the middle of the number it marks until it
+// The music test's cursor: the menu cursor grown about the middle of the number it marks until it
 // encloses the whole number, one digit or two, with room to spare. So it sits on the panel beside the
 // digits and never across them, where a grey number under the red phase would hide it, and two digits
-// are marked together. It turns over the cursor's six frames from the page's own clock.
-void DrawMusicCursor(int track, uint32_t ms) {
-    const SpriteSet* cursor = vlt::mCommonSprites ? vlt::mCommonSprites->GetCursorSet() : nullptr;
-    if (!cursor) {
+// are marked together.
+void DrawMusicCursor(int track) {
+    if (!vlt::mCommonSprites) {
         return;
     }
-    constexpr uint32_t kPeriod = 100, kFrames = 6;
     // The frame's inside spans 12 of the cell's 16 pixels: grown 3.5 times it is 42 pixels, past the 32 of
     // a number's height and of two digits, and short of the 45 to the next number's middle less its half.
     const int32_t wide = track + 1 < 10 ? kFx * 9 / 4 : kFx * 7 / 2;
-    cursor->DrawScaledXY(static_cast<int>(ms / kPeriod % kFrames), MusicTrackX(track) * kFx,
-                         (MusicTrackY(track) + 16) * kFx, wide, kFx * 7 / 2);
+    vlt::mCommonSprites->DrawCursorScaled(MusicTrackX(track) * kFx, (MusicTrackY(track) + 16) * kFx, wide,
+                                          kFx * 7 / 2);
 }
 
 class CMusicTest : public CTask {
@@ -432,7 +429,6 @@ private:
     int m_cursor = 0;
     int m_playing = -1;
     CKeyRepeat m_repeat;
-    CTimer m_cursorClock;
 };
 
 bool CMusicTest::Update() {
@@ -445,7 +441,7 @@ bool CMusicTest::Update() {
         const int colour = k == m_playing ? 2 : IsMusicUnlocked(k) ? 0 : 1;
         DrawTwoDigits(k + 1, colour, MusicTrackX(k), MusicTrackY(k));
     }
-    DrawMusicCursor(m_cursor, m_cursorClock.Get());
+    DrawMusicCursor(m_cursor);
     InputPad& pad = *vlt::mPad;
     if (pad.IsPressed(PAD_A) && IsMusicUnlocked(m_cursor)) {
         if (vlt::mSoundManager) {
