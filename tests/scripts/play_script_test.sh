@@ -103,6 +103,21 @@ rm "$project/data/.forged"
 lock "$project/data"
 stopped_case "a data/ to be forged that the player cannot write" "$project/data"
 
+# A data/ the forge must write again once it is newer, found only after the build: stopped there, with
+# the same advice, and not played.
+make_project
+cp "$project/build/release/tessera-rush" "$project/build/release/tessera-forge"
+give "$project/build/release/tessera-forge"
+touch -d '2 hours ago' "$project/data/.forged"
+lock "$project/data"
+if play TR_DATA_DIR=; then
+    fail "a data/ to be forged again that the player cannot write: play.sh went on"
+fi
+grep -q "cannot write $project/data, which the new forge must write again" "$work/said" ||
+    fail "a data/ to be forged again: not said: $(said)"
+grep -q "tar -C '$project' --exclude=./build" "$work/said" || fail "a data/ to be forged again: no copy advised"
+grep -q "^played" "$calls" && fail "a data/ to be forged again: the game played"
+
 # The advice works: the copy it makes as the player builds in the player's own folder and plays.
 make_project
 lock "$project/build/release" "$project/data"
