@@ -396,6 +396,21 @@ void collection::ReturnToMenu(int position) {
 
 namespace {
 
+// The music test's cursor: the menu cursor grown about the middle of the number it marks until it
+// encloses the whole number, one digit or two, with room to spare. So it sits on the panel beside the
+// digits and never across them, where a grey number under the red phase would hide it, and two digits
+// are marked together.
+void DrawMusicCursor(int track) {
+    if (!vlt::mCommonSprites) {
+        return;
+    }
+    // The frame's inside spans 12 of the cell's 16 pixels: grown 3.5 times it is 42 pixels, past the 32 of
+    // a number's height and of two digits, and short of the 45 to the next number's middle less its half.
+    const int32_t wide = track + 1 < 10 ? kFx * 9 / 4 : kFx * 7 / 2;
+    vlt::mCommonSprites->DrawCursorScaled(MusicTrackX(track) * kFx, (MusicTrackY(track) + 16) * kFx, wide,
+                                          kFx * 7 / 2);
+}
+
 class CMusicTest : public CTask {
 public:
     explicit CMusicTest(int returnPosition) : m_return(returnPosition) {}
@@ -424,11 +439,9 @@ bool CMusicTest::Update() {
     collection::DrawCaption("MUSIC TEST", 150);
     for (int k = 0; k < MUSIC_TRACK_COUNT; ++k) {
         const int colour = k == m_playing ? 2 : IsMusicUnlocked(k) ? 0 : 1;
-        DrawTwoDigits(k + 1, colour, 180 + 45 * (k % 7), 190 + 45 * (k / 7));
+        DrawTwoDigits(k + 1, colour, MusicTrackX(k), MusicTrackY(k));
     }
-    if (vlt::mCommonSprites) {
-        vlt::mCommonSprites->DrawCursor(45 * (m_cursor % 7 + 4) * kFx, (206 + 45 * (m_cursor / 7)) * kFx);
-    }
+    DrawMusicCursor(m_cursor);
     InputPad& pad = *vlt::mPad;
     if (pad.IsPressed(PAD_A) && IsMusicUnlocked(m_cursor)) {
         if (vlt::mSoundManager) {

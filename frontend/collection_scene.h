@@ -67,6 +67,13 @@ void BuildReplayRoute(bool trueEnding, int32_t* route);
 
 // The music test's cursor after a move (0 right, 1 left, 2 up, 3 down) over three rows of seven.
 int MoveMusicCursor(int cursor, int move);
+// Where the music test draws track 0..20's number: the middle of its width and its top; three rows of seven.
+inline int MusicTrackX(int track) {
+    return 180 + 45 * (track % 7);
+}
+inline int MusicTrackY(int track) {
+    return 190 + 45 * (track / 7);
+}
 // The picture grid's moves: the column (0..5, 6 for the page arrow) and row after a move (0 right, 1 left,
 // 2 up, 3 down) on the page; the cursor never rests on a missing cell.
 void MoveGridCursor(int page, int& column, int& row, int move);

@@ -131,7 +131,11 @@ void CNameGrid::Draw() const {
         sprites->DrawString(320 * kOne, (270 + 40 * row) * kOne, m_rows[row], 4, kOne, kOne, 0);
     }
     sprites->DrawFrame(320 * kOne, 310 * kOne, 26, 8, 1, 4);
+    // The cursor stands around its field's character: the frame's inside, 12 of its 16 pixels, grown to 18
+    // across and 27 high clears the characters' 14 by 24 pixels with their outline (a "." below the middle,
+    // a "Q" reaching lower), and the frame stays inside the 32 by 40 pixels of a field.
     if (IsCursorSet()) {
-        sprites->DrawCursor((m_column + 4) * 32 * kOne, (270 + 40 * m_row) * kOne);
+        sprites->DrawCursorScaled((m_column + 4) * 32 * kOne, (270 + 40 * m_row) * kOne, kOne * 3 / 2,
+                                  kOne * 9 / 4);
     }
 }

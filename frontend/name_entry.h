@@ -51,7 +51,7 @@ public:
     int Row() const { return m_row; }
 
     // The three rows centred at (320, 270 + 40 * row), their window frame and, when set, the cursor on the
-    // centre of its field.
+    // centre of its field, grown to stand around the character.
     void Draw() const;
 
 private:

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "frontend/opening_scene.h"
 #include "frontend/replay_files.h"
 #include "frontend/title_scene.h"
+#include "platform/direct_draw.h"
 #include "platform/error_log.h"
+#include "platform/surface.h"
 #include "play/game_scene.h"
 #include "play/game_state.h"
 #include "play/mission.h"
@@ -68,9 +72,47 @@ std::unique_ptr<CFade> RefuseSave() {
     return NewBlink();
 }
 
+} // namespace
+
+// The caption in red, a refusal's colour, apart from the white of the headings: drawn in the font's white,
+// then every pixel it drew inside its box but its black outline is painted red. Both are common colours,
+// which every menu palette starts with in ramps of eight: black 0, red's pure hue 9.
 void DrawRefusedCaption() {
+    constexpr uint8_t kOutline = 0, kRed = 9;
+    CSurface* back = m_lpDraw ? m_lpDraw->GetSecondary() : nullptr;
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    if (!back || back->Lock(nullptr, &bits, &pitch, 0) != DD_OK) {
+        DrawText(REPLAY_SAVE_REFUSED_X, REPLAY_SAVE_REFUSED_Y, REPLAY_SAVE_REFUSED, 4);
+        return;
+    }
+    // The glyphs are 16 by 32 pixels; the box leaves room for their outline.
+    const int halfWidth = static_cast<int>(std::strlen(REPLAY_SAVE_REFUSED)) * 8 + 4;
+    const int left = std::max(0, REPLAY_SAVE_REFUSED_X - halfWidth);
+    const int right = std::min(back->Width(), REPLAY_SAVE_REFUSED_X + halfWidth);
+    const int top = std::max(0, REPLAY_SAVE_REFUSED_Y - 20);
+    const int bottom = std::min(back->Height(), REPLAY_SAVE_REFUSED_Y + 20);
+    std::vector<uint8_t> before;
+    for (int y = top; y < bottom; ++y) {
+        before.insert(before.end(), bits + y * pitch + left, bits + y * pitch + right);
+    }
+    back->Unlock();
     DrawText(REPLAY_SAVE_REFUSED_X, REPLAY_SAVE_REFUSED_Y, REPLAY_SAVE_REFUSED, 4);
+    if (back->Lock(nullptr, &bits, &pitch, 0) != DD_OK) {
+        return;
+    }
+    const uint8_t* was = before.data();
+    for (int y = top; y < bottom; ++y) {
+        for (uint8_t *p = bits + y * pitch + left, *end = bits + y * pitch + right; p < end; ++p, ++was) {
+            if (*p != *was && *p != kOutline) {
+                *p = kRed;
+            }
+        }
+    }
+    back->Unlock();
 }
+
+namespace {
 
 // The index of the entry on a list row, or -1.
 int EntryAt(int page, int row, size_t count) {
@@ -383,8 +425,8 @@ void EnterFilename::Draw() {
     if (m_refused || !m_blink || !m_blink->IsRunning() || (m_blink->GetValue() & 1) != 0) {
         DrawText(256, 160, m_grid.Name(), 3);
     }
-    if (m_refused && m_blink && m_blink->IsRunning()) {
-        DrawRefusedCaption();
+    if (m_refused) {
+        DrawRefusedCaption(); // until the screen has given way to the save list
     }
     m_grid.Draw();
 }

@@ -24,6 +24,8 @@ inline constexpr int REPLAY_ROW_LAST = 9;
 inline constexpr const char* REPLAY_SAVE_REFUSED = "NOT SAVED";
 inline constexpr int REPLAY_SAVE_REFUSED_X = 320;
 inline constexpr int REPLAY_SAVE_REFUSED_Y = 120;
+// Draws REPLAY_SAVE_REFUSED at its place, in the menus' red.
+void DrawRefusedCaption();
 
 namespace vlt {
 // The folder of the last replay started from the browser; a new browser opens there.

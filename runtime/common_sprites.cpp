@@ -380,6 +380,15 @@ void CCommonSprites::DrawCursor(int32_t x, int32_t y) const {
     cursor->Draw(static_cast<int>(frame), x, y);
 }
 
+void CCommonSprites::DrawCursorScaled(int32_t x, int32_t y, int32_t sx, int32_t sy) const {
+    const SpriteSet* cursor = GetCursorSet();
+    if (!cursor) {
+        return;
+    }
+    const uint32_t frame = m_cursorTimer.Get() / static_cast<uint32_t>(m_cursorPeriod) % kCursorFrames;
+    cursor->DrawScaledXY(static_cast<int>(frame), x, y, sx, sy);
+}
+
 void CCommonSprites::SetBackdropScroll(int code) {
     if (code < 0 || code > 8) {
         return;

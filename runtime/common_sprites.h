@@ -116,6 +116,8 @@ public:
                     uint32_t colour) const;
     // The menu cursor at the 16.16 position, turning over six frames of cursorPeriod milliseconds.
     void DrawCursor(int32_t x, int32_t y) const;
+    // The same cursor grown about its middle with 16.16 scales, to stand around what it marks.
+    void DrawCursorScaled(int32_t x, int32_t y, int32_t sx, int32_t sy) const;
 
     // The backdrop drift, code = 3 * row + column: columns 0, 1, 2 drift right, not, left; rows 0, 1, 2
     // down, not, up. Codes outside 0..8 change nothing.

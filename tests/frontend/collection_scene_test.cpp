@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -344,6 +347,86 @@ TEST_F(CollectionSceneTest, AReplayedBadEndingPlaysTheStaffRollAndComesBack) {
     EXPECT_EQ(vlt::mEndingFromCollection, 0);
     EXPECT_TRUE(s.log.Messages().empty()) << s.log.Messages().front();
     vlt::mSystemData = saved;
+}
+
+// The music test's cursor, on numbers of one and two digits, heard (white) and not (grey): taken over its
+// phases against the same screen with the cursor far away, every pixel it changes stands out from what was
+// there, none of the number's pixels changes, and it encloses the whole number.
+TEST_F(CollectionSceneTest, TheMusicCursorEnclosesItsWholeNumberAndStandsOutInEveryPhase) {
+    struct Case {
+        int track; // 0-based: the number shown is track + 1
+        int away;  // a track whose cursor lies well apart
+    };
+    const Case cases[] = {{0, 10}, {2, 12}, {14, 3}, {15, 4}, {19, 8}};
+    const auto luma = [](const platform::Rgb& c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "number " << c.track + 1);
+        const SystemData saved = vlt::mSystemData;
+        Collection s;
+        std::memset(vlt::mSystemData.mClearedBits, 0, sizeof vlt::mSystemData.mClearedBits);
+        vlt::mSystemData.mEndingBits = 0;
+        vlt::mSystemData.mMusicBits = 0x1FFFFFu & ~(1u << 0 | 1u << 2 | 1u << 14); // 1, 3 and 15 not heard
+        s.frame->JumpScene(CollectionScene);
+        s.Step();
+        s.Tap(DIK_Z); // MUSIC, the first item
+        s.RunFor(1500);
+        for (int k = 0; k < c.away; ++k) {
+            s.Tap(DIK_RIGHT);
+        }
+        s.RunFor(100);
+        const std::vector<uint8_t> away = s.backend.presentedPixels;
+        const int x = MusicTrackX(c.track), y = MusicTrackY(c.track);
+        const int left = x - 27, right = x + 28, top = y - 11, bottom = y + 43; // short of the neighbours
+        const uint8_t panel = away[static_cast<size_t>((y - 8) * 640 + x)];
+        int numberLeft = 640, numberRight = -1, numberTop = 480, numberBottom = -1;
+        for (int py = top; py < bottom; ++py) {
+            for (int px = left; px < right; ++px) {
+                if (away[static_cast<size_t>(py * 640 + px)] != panel) {
+                    numberLeft = std::min(numberLeft, px);
+                    numberRight = std::max(numberRight, px);
+                    numberTop = std::min(numberTop, py);
+                    numberBottom = std::max(numberBottom, py);
+                }
+            }
+        }
+        ASSERT_GE(numberRight - numberLeft, c.track >= 9 ? 24 : 8) << "the number is not where it is drawn";
+
+        for (int k = 0; k < (c.track - c.away + 21) % 21; ++k) {
+            s.Tap(DIK_RIGHT);
+        }
+        std::set<uint8_t> inks;
+        int faint = 0, acrossNumber = 0;
+        int cursorLeft = 640, cursorRight = -1, cursorTop = 480, cursorBottom = -1;
+        const double end = s.Ms() + 700; // past both phases of 300 ms
+        while (s.Ms() < end) {
+            s.Step();
+            for (int py = top; py < bottom; ++py) {
+                for (int px = left; px < right; ++px) {
+                    const size_t i = static_cast<size_t>(py * 640 + px);
+                    const uint8_t under = away[i], shown = s.backend.presentedPixels[i];
+                    if (shown == under) {
+                        continue;
+                    }
+                    inks.insert(shown);
+                    faint += std::abs(luma(s.backend.presentedPalette[shown]) -
+                                      luma(s.backend.presentedPalette[under])) < 48;
+                    acrossNumber += under != panel;
+                    cursorLeft = std::min(cursorLeft, px);
+                    cursorRight = std::max(cursorRight, px);
+                    cursorTop = std::min(cursorTop, py);
+                    cursorBottom = std::max(cursorBottom, py);
+                }
+            }
+        }
+        EXPECT_GE(inks.size(), 2u) << "both phases were seen";
+        EXPECT_EQ(faint, 0) << "cursor pixels that hardly differ from what is under them";
+        EXPECT_EQ(acrossNumber, 0) << "cursor pixels over the number";
+        EXPECT_LT(cursorLeft, numberLeft);
+        EXPECT_GT(cursorRight, numberRight);
+        EXPECT_LT(cursorTop, numberTop);
+        EXPECT_GT(cursorBottom, numberBottom);
+        vlt::mSystemData = saved;
+    }
 }
 
 } // namespace

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "frontend/menu_screen.h"
+#include "frontend/ranking_scene.h"
+#include "platform/direct_draw.h"
+#include "platform/surface.h"
+#include "tests/support/menu_session.h"
 
 namespace {
 
@@ -86,6 +93,51 @@ TEST(NameGridTest, ARememberedNameKeepsItsLettersAndOnlyTheUntypedTailIsCut) {
     EXPECT_TRUE(erase.Erase());
     EXPECT_STREQ(erase.Name(), "A_______");
     EXPECT_EQ(erase.NameCursor(), 1);
+}
+
+// The grid drawn alone: with the cursor on any field, every pixel of that field's character is as it is
+// without the cursor (the "." keeps its top row), and the cursor shows around it.
+using NameGridDrawTest = testing_support::ForgedDataTest;
+
+TEST_F(NameGridDrawTest, EveryCharacterStaysWholeUnderTheCursorAndTheCursorShows) {
+    testing_support::MenuStateGuard guard;
+    vlt::mGameKind = GK_NORMAL;
+    testing_support::MenuSession s(EnterRankingScene);
+    CDirectDraw& draw = s.frame->GetDraw();
+    const auto picture = [&draw](const CNameGrid& grid) {
+        draw.Clear();
+        grid.Draw();
+        uint8_t* bits = nullptr;
+        int pitch = 0;
+        std::vector<uint8_t> pixels;
+        EXPECT_EQ(draw.GetSecondary()->Lock(nullptr, &bits, &pitch, 0), DD_OK);
+        for (int y = 0; y < 480; ++y) {
+            pixels.insert(pixels.end(), bits + y * pitch, bits + y * pitch + 640);
+        }
+        draw.GetSecondary()->Unlock();
+        return pixels;
+    };
+    const std::vector<uint8_t> bare = picture(CNameGrid('.', false));
+    const uint8_t fill = bare[0];
+    for (int row = 0; row < CNameGrid::kRows; ++row) {
+        for (int column = 0; column < CNameGrid::kColumns; ++column) {
+            SCOPED_TRACE(testing::Message() << "field " << column << "," << row);
+            CNameGrid grid('.', false);
+            grid.SetCursor(column, row);
+            const std::vector<uint8_t> shown = picture(grid);
+            int cut = 0, cursor = 0;
+            const int cx = (column + 4) * 32, cy = 270 + 40 * row;
+            for (int y = cy - 20; y < cy + 20; ++y) {
+                for (int x = cx - 16; x < cx + 16; ++x) {
+                    const size_t i = static_cast<size_t>(y * 640 + x);
+                    cut += bare[i] != fill && shown[i] != bare[i];
+                    cursor += shown[i] != bare[i];
+                }
+            }
+            EXPECT_EQ(cut, 0) << "pixels of the character the cursor covers";
+            EXPECT_GT(cursor, 20) << "the cursor hardly shows";
+        }
+    }
 }
 
 } // namespace

@@ -53,15 +53,27 @@ bool RefusalShown(const MenuSession& s) {
     for (int y = 0; y < 480; ++y) {
         std::copy_n(shown.begin() + y * 640, 640, back.Row(y));
     }
-    constexpr int32_t kOne = 1 << 16;
-    s.sprites->DrawString(REPLAY_SAVE_REFUSED_X * kOne, REPLAY_SAVE_REFUSED_Y * kOne, REPLAY_SAVE_REFUSED, 4,
-                          kOne, kOne, 0);
+    DrawRefusedCaption();
     for (int y = 0; y < 480; ++y) {
         if (!std::equal(back.Row(y), back.Row(y) + 640, shown.begin() + y * 640)) {
             return false;
         }
     }
     return true;
+}
+
+// Whether the caption's box of the last presented picture is red where it is drawn and nowhere the white
+// of the headings.
+bool RefusalInRed(const MenuSession& s) {
+    int red = 0, white = 0;
+    for (int y = REPLAY_SAVE_REFUSED_Y - 16; y < REPLAY_SAVE_REFUSED_Y + 16; ++y) {
+        for (int x = REPLAY_SAVE_REFUSED_X - 72; x < REPLAY_SAVE_REFUSED_X + 72; ++x) {
+            const platform::Rgb c = s.backend.presentedPalette[s.Shown(x, y)];
+            red += c.r >= 200 && c.g <= 100 && c.b <= 100;
+            white += c.r >= 200 && c.g >= 200 && c.b >= 200;
+        }
+    }
+    return red >= 100 && white == 0;
 }
 
 // Whether the menus' refusal sound is playing.
@@ -452,11 +464,13 @@ TEST_F(ReplaySaveTest, ARefusedSaveIsHeardAndCaptionedAndLeavesThePlayerOnTheSav
             ASSERT_EQ(testsupport::CountMessages(s.log, "ReplayData::Save"), 1);
             EXPECT_TRUE(RefusalHeard(s));
             const double refused = s.Ms();
-            int captioned = 0;
+            int captioned = 0, inRed = 0;
             while (s.Ms() < refused + MENU_BLINK_TIME - 50) {
                 s.Step();
                 captioned += RefusalShown(s) ? 1 : 0;
+                inRed += RefusalShown(s) && RefusalInRed(s) ? 1 : 0;
             }
+            EXPECT_EQ(inRed, captioned) << "the caption is not in red";
             EXPECT_GE(captioned, (MENU_BLINK_TIME - 100) * 60 / 1000) << "the caption stands for the wait";
             s.RunUntil(s.Ms() + 700);
             EXPECT_FALSE(RefusalShown(s)) << "and goes after it";

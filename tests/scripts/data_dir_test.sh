@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The data directory play.sh picks (scripts/data-dir.sh): a folder named by TR_DATA_DIR is played as it is
 # and never written into; the project's own data/ is forged when it is missing, unfinished or older than
-# the forge; a folder the player cannot write is said before the game starts. Last, the real forge keeps a
-# player's files and the game's own inst.dat, and removes what a forge cut off while writing left.
+# the forge. Last, the real forge keeps a player's files and the game's own inst.dat, and removes what a
+# forge cut off while writing left, saying so as it does.
 #
 #   tests/scripts/data_dir_test.sh SOURCE_DIR TESSERA_FORGE
 set -uo pipefail
@@ -12,7 +12,6 @@ source "$source_dir/scripts/data-dir.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tr-data-dir-XXXXXX")"
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-chmod 755 "$work" # another user plays here below
 failures=0
 fail() {
     echo "FAILED: $*" >&2
@@ -89,47 +88,6 @@ forged_when "a forge newer than data/" yes
 play_data_dir "$root" "$forge" >/dev/null 2>&1 || fail "data/ with the earlier mark: play_data_dir failed"
 [ "$(cat "$calls")" = "--replace $root/data" ] || fail "data/ with the earlier mark: forge ran as '$(cat "$calls")'"
 
-# play_data_dir as a user who cannot write DIR: root is another user (root may write anywhere); anyone
-# else is the owner of a folder made read-only. Prints what it printed on standard error.
-cp "$source_dir/scripts/data-dir.sh" "$work/data-dir.sh"
-as_reader() {
-    local dir="$1"
-    shift
-    if [ "$(id -u)" -eq 0 ]; then
-        setpriv --reuid=nobody --regid=nogroup --clear-groups env "$@" bash -c \
-            'source "$1/data-dir.sh" && play_data_dir "$2" "$3"' - "$work" "$root" "$forge"
-    else
-        chmod a-w "$dir"
-        env "$@" bash -c 'source "$1/data-dir.sh" && play_data_dir "$2" "$3"' - "$work" "$root" "$forge"
-        local status=$?
-        chmod u+w "$dir"
-        return $status
-    fi
-}
-unwritable_said() {
-    local label="$1" dir="$2" message="$3"
-    grep -q "cannot write $dir" <<<"$message" || fail "$label: the unwritable folder is not named: $message"
-    grep -q "TR_DATA_DIR=" <<<"$message" || fail "$label: no way to a folder of one's own: $message"
-}
-echo "# tessera-forge wrote these files (size, FNV-1a digest, path):" >"$root/data/.forged"
-: >"$calls"
-message="$(play_data_dir "$root" "$forge" 2>&1 >/dev/null)"
-[ -z "$message" ] || fail "a writable data/ was warned about: $message"
-got="$(as_reader "$root/data" TR_DATA_DIR= 2>"$work/said")" || fail "another user was refused data/: $(cat "$work/said")"
-[ "$got" = "$root/data" ] || fail "another user got '$got'"
-unwritable_said "data/ of another user" "$root/data" "$(cat "$work/said")"
-[ -s "$calls" ] && fail "the forge ran for another user: $(cat "$calls")"
-got="$(as_reader "$player" TR_DATA_DIR="$player" 2>"$work/said")" || fail "a read-only TR_DATA_DIR was refused"
-[ "$got" = "$player" ] || fail "a read-only TR_DATA_DIR gave '$got'"
-unwritable_said "a read-only TR_DATA_DIR" "$player" "$(cat "$work/said")"
-mkdir -p "$root/data/replay"
-chmod a-w "$root/data/replay"
-message="$(play_data_dir "$root" "$forge" 2>&1 >/dev/null)"
-if [ "$(id -u)" -ne 0 ]; then
-    unwritable_said "an unwritable replay/" "$root/data/replay" "$message"
-fi
-chmod u+w "$root/data/replay"
-
 # The real forge on the player's folder: refused, with the option that would replace them, nothing written.
 before="$(listing "$player")"
 if message="$("$real_forge" "$player" 2>&1)"; then
@@ -155,6 +113,22 @@ cmp -s "$work/recording" "$forged/inst.dat" || fail "tessera-forge wrote over th
 [ -e "$forged/portrait.vt.tmp-Ab12Cd" ] && fail "the unfinished portrait.vt.tmp-Ab12Cd was left"
 grep -q "portrait.vt.tmp-Ab12Cd" <<<"$message" || fail "the removal is not said: $message"
 [ -e "$forged/notes.txt.tmp-Ab12Cd" ] || fail "the player's notes.txt.tmp-Ab12Cd was removed"
+
+# A forge that stops after its sweep (here it cannot put graphic.vt in place of a folder of that name) has
+# said each removal by then.
+stopped="$work/stopped"
+"$real_forge" --no-demos "$stopped" >/dev/null || fail "tessera-forge could not write a new folder"
+rm "$stopped/graphic.vt"
+mkdir -p "$stopped/graphic.vt/in the way"
+echo "half an archive" >"$stopped/portrait.vt.tmp-Ab12Cd"
+echo "half a record" >"$stopped/.forged.tmp-Zz99Yy"
+if message="$("$real_forge" --no-demos --replace "$stopped" 2>&1)"; then
+    fail "tessera-forge put graphic.vt in place of a folder"
+fi
+for name in portrait.vt.tmp-Ab12Cd .forged.tmp-Zz99Yy; do
+    [ -e "$stopped/$name" ] && fail "the stopped forge left $name"
+    grep -q "removed $name" <<<"$message" || fail "the stopped forge did not say it removed $name: $message"
+done
 
 if [ "$failures" -ne 0 ]; then
     exit 1

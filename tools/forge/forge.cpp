@@ -259,6 +259,9 @@ ForgeSummary Forge::Build(const std::filesystem::path& dir, const WriteRules& ru
         for (const auto& relative : names) {
             for (const auto& removed : RemoveUnfinished(dir / relative)) {
                 summary.removed.push_back(removed.lexically_relative(dir));
+                if (rules.removed) {
+                    rules.removed(summary.removed.back());
+                }
             }
         }
     }

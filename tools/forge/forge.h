@@ -48,6 +48,9 @@ struct WriteRules {
     // Files the caller writes into the directory after Build (relative paths): checked with Build's own and
     // recorded afterwards with StampLaterFiles.
     std::vector<std::filesystem::path> laterFiles;
+    // Told of each temporary file of a cut-off forge as soon as Build has removed it (relative path), so
+    // that a forge stopped later still said what it removed.
+    std::function<void(const std::filesystem::path&)> removed = nullptr;
 };
 
 // Build's refusal of a directory that holds data files the forge did not write.

@@ -43,11 +43,13 @@ int main(int argc, char** argv) {
     if (demos) {
         rules.laterFiles = sim::DemoFiles();
     }
+    // Each removal is said as it happens, and flushed, so that it stands even when the forge stops later.
+    rules.removed = [](const std::filesystem::path& removed) {
+        std::printf("removed %s, left unfinished by an earlier forge\n", removed.c_str());
+        std::fflush(stdout);
+    };
     try {
         forge::ForgeSummary summary = forge::RunForge(dir, rules);
-        for (const auto& removed : summary.removed) {
-            std::printf("removed %s, left unfinished by an earlier forge\n", removed.c_str());
-        }
         std::printf("wrote the data directory %s\n", dir);
         for (int i = 0; i < ARCHIVE_COUNT; ++i) {
             const auto index = static_cast<size_t>(i);

@@ -327,7 +327,23 @@ TEST_F(ForgeTest, RemovesTheTemporariesOfAForgeCutOffWhileWriting) {
     EXPECT_TRUE(std::filesystem::exists("data/system.vt.tmp-Zz9Zz9"));
 
     std::filesystem::remove("data/system.vt");
-    forge::ForgeSummary summary = SmallForge(2).Build("data", later);
+    SmallForge(1).Build("data", later);
+    const Bytes before = ReadFile("data/system.vt");
+    for (const auto& name : left) {
+        WriteFile("data" / name, Bytes(3, 9));
+    }
+    // Each removal is told as it happens, before anything is written: a forge stopped after its sweep has
+    // said what it removed.
+    forge::WriteRules told = later;
+    std::vector<std::filesystem::path> removals;
+    told.removed = [&](const std::filesystem::path& removed) {
+        EXPECT_FALSE(std::filesystem::exists("data" / removed)) << removed;
+        EXPECT_EQ(ReadFile("data/system.vt"), before) << "told after the archives were written";
+        removals.push_back(removed);
+    };
+    forge::ForgeSummary summary = SmallForge(2).Build("data", told);
+    ASSERT_NE(ReadFile("data/system.vt"), before);
+    EXPECT_EQ(removals, left);
     EXPECT_EQ(summary.removed, left);
     for (const auto& name : left) {
         EXPECT_FALSE(std::filesystem::exists("data" / name)) << name;
