@@ -10,6 +10,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libfluidsynth-dev libfontconfig-dev
     fonts-ipafont-gothic fonts-dejavu-core timgm6mb-soundfont
     libgtest-dev libbenchmark-dev
+    python3 util-linux
 )
 # How long to wait for the package manager's locks, in seconds.
 lock_wait=3600
