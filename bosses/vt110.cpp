@@ -34,15 +34,14 @@ const UnitResources kResources{
     "vt110",       nullptr, 0,           PALETTE_ENTRY, MASK_ENTRY,
     kPlaneOffsets, mPlanes, PLANE_COUNT, kSets,         static_cast<int>(std::size(kSets))};
 
-// What the reading code needs of the block: the afterimages' period, which a count wraps at, the random
-// bounds, cells inside their sets, the divisor of attack 1's swing, the counts of shots a volley loops over
-// within one frame, and a stream speed above the 7 pixels that each ring of attack 16 carries outward,
-// without which its firing loop would not end. Positions, radii and speeds wrap in 32 bits as the sums they
-// are: a shot or a satellite placed far out stands where its sum puts it, and the shots are culled once they
-// leave their box. Frame counts and windows that are only compared with the attack's frame (their ends in 64
-// bits), the periods of the timing tests (0 never comes), the fan count, the minions' shot count and the end
-// timers take any value: one never met holds the attack until the boss's ceiling frees the boss, and the
-// stage clear ends it. Every other bound has its reason beside it.
+// What the reading code needs of the block: the random bounds, the divisor of attack 1's swing, the counts of
+// shots a volley loops over within one frame, and a stream speed above the 7 pixels that each ring of attack
+// 16 carries outward, without which its firing loop would not end. Positions, radii and speeds wrap in 32
+// bits as the sums they are: a shot or a satellite placed far out stands where its sum puts it, and the shots
+// are culled once they leave their box. Frame counts and windows that are only compared with the attack's
+// frame (their ends in 64 bits), the periods of the timing tests (0 never comes), the fan count, the minions'
+// shot count and the end timers take any value: one never met holds the attack until the boss's ceiling frees
+// the boss, and the stage clear ends it. Every other bound has its reason beside it.
 
 // A volley is made within one frame, each shot drawing from the stream: more than the play list's 4,096
 // tasks can hold would add nothing but draws, and a count of billions would hold the game for minutes.
@@ -60,11 +59,13 @@ const ParamRule kRules[] = {
     // spin below 1 or above the half turn would make a swing of 0 frames a divisor.
     {P_ORBIT_SPIN, PARAM_RANGE, 1, ORBIT_TURN},
     AnyRule(P_ORBIT_RADIUS), // below 0 each satellite stands opposite; the satellites' places wrap
-    AtLeastRule(P_AFTERIMAGE_PERIOD, 1), // the count's loop: of any length from 1
-    // An afterimage ages by its step until its last cell and draws the cell of its age: below 0, or a step
-    // that wraps an age below the last cell past INT32_MAX, would draw a cell before the set (0 keeps it on
-    // its first cell).
-    RangeRule(P_AFTERIMAGE_ANIM, 0, INT32_MAX - (AFTERIMAGE_CELLS << 16) + 1),
+    // The count's loop, stepped by 1: 0 or below only takes the loop off once it is reached, the count
+    // running on through its wrap, and the afterimages come where it passes 0.
+    AnyRule(P_AFTERIMAGE_PERIOD),
+    // An afterimage ages by its step and draws the cell of its age: an age the step carries out of the
+    // cells, either way (past the last, or wrapping below 0), ends it; 0 keeps it on its first cell (the
+    // play list's room holding how many stand).
+    AnyRule(P_AFTERIMAGE_ANIM),
     AnyRule(P_MINION_ANIM),     // stepped round its loop: any step, backward too, stays inside the set
     AnyRule(P_MINION_SHOTS),    // its last shot's time in 64 bits; 0 or below fires none
     AnyRule(P_MINION_SHOT_GAP), // the divisor of the shot times; below 1 they fire none

@@ -97,8 +97,9 @@ void CBoss::DrawBody() {
 }
 
 bool CAfterimage::Update() {
+    // An age the step carries out of the cells, either way (past the last, or wrapping below 0), ends it.
     m_anim += Param(P_AFTERIMAGE_ANIM);
-    if (m_anim >= AFTERIMAGE_CELLS << 16) {
+    if (m_anim >= AFTERIMAGE_CELLS << 16 || m_anim < 0) {
         return false;
     }
     if (mSatelliteSet) {

@@ -69,8 +69,9 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a minion count within the boss's arrays, the random bounds,
-// cells and scales inside what the drawing takes, and the chains' links drawn a frame.
+// What the reading code needs of the block: a minion count within the boss's arrays, the random bounds and
+// the chains' links drawn a frame. Every cell is held inside its set by the code that steps it, and every
+// scale draws.
 // Places, radii, turns, spins and speeds wrap in 32 bits as the sums and products they are: a part, a
 // walker, a wave or a ring set far out stands where its sum puts it (the movers that are never culled keep
 // their places so), and the culled shots take any step. Frames only compared with a count take any value:
@@ -78,16 +79,8 @@ const UnitResources kResources =
 // at a wall; the stage's end takes the rest). A turn, a speed or a growth of 0 that leaves a part, a ring or
 // a gathering short of its goal holds that stage the same way: the boss stands through it.
 
-// The part's opening frame: a step added to a frame of 0 .. PART_OPEN (or taken from it, and negated to
-// close it) that wraps past INT32_MAX would draw a cell outside the set.
-inline constexpr int32_t PART_ANIM_MAX = INT32_MAX - PART_OPEN;
 // A chain of links is drawn link by link each frame: at most this many pixels long (585 links).
 inline constexpr int32_t CHAIN_LENGTH_MAX = 8192;
-// An age step added to an age below cells whole cells: one that wraps past INT32_MAX would draw a cell
-// outside the set; below 1 the thing would never end.
-constexpr ParamRule EndingAgeRule(int index, int32_t cells) {
-    return RangeRule(index, 1, INT32_MAX - (cells << 16) + 1);
-}
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -97,8 +90,10 @@ const ParamRule kRules[] = {
     {P_IDLE_LIMIT, PARAM_ANY},
     // A clamp of a turn within half a turn, negated (wrapping): a negative bend turns the link by its size.
     AnyRule(P_LINK_BEND),
-    // 0: a part never opens; below 0 it closes at once when opened and opens when closed.
-    RangeRule(P_PART_ANIM, -PART_ANIM_MAX, PART_ANIM_MAX),
+    // The opening frame steps by it (closing by its negation, wrapping) and is held to 0 .. PART_OPEN, a
+    // frame that wraps below 0 closing the part: 0 never opens it; below 0 it closes at once when opened
+    // and opens when closed.
+    AnyRule(P_PART_ANIM),
     AnyRule(P_PART_WAIT), // only compared with the part's count: one never met never takes off
     // Stepped only while above 0 (at 0 or below the part never leaves); its place wraps.
     AnyRule(P_PART_SPEED),
@@ -113,13 +108,16 @@ const ParamRule kRules[] = {
     // never arriving (the ceiling frees the boss); below 0 it flies away, its place wrapping; 0: it stays
     // out, the boss standing.
     AnyRule(P_PART_RETURN),
-    // Added to a scale of at most 1.0 and held there; below 0 the scale would shrink without end.
-    RangeRule(P_PART_GROW, 0, INT32_MAX - (1 << 16)),
+    // Added to a scale held at most 1.0, wrapping: below 0 the part shrinks, draws nothing once its scale
+    // is 0 or below, and wraps back to full size. Any scale draws and tests its hit box.
+    AnyRule(P_PART_GROW),
     AnyRule(P_MINION_ANIM), // stepped round its 8 cells, any step (backward too) kept inside the loop
     AnyRule(P_MINION_DOT),  // a product added to the minion's place, wrapping
     AnyRule(P_MINION_SHOT),
     AnyRule(P_SHOT_TRAIL), // a count that restarts once it reaches the period (1 or below: every frame)
-    EndingAgeRule(P_TRAIL_ANIM, 13),
+    // An age step: an age it carries out of the cells, either way, ends the after-image, the burst or the
+    // beam's widening or narrowing; 0 holds it (the play list's room holding how many stand).
+    AnyRule(P_TRAIL_ANIM),
     AnyRule(P_A1_SETUP),
     AnyRule(P_A1_END_TIMER),
     AnyRule(P_A1_HOME),  // only compared: the ceiling comes later by each frame the boss waits at a wall
@@ -127,7 +125,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A1_SPIN),  // a draw plus the spin, perhaps negated, added to a wrapped angle
     AtLeastRule(P_A1_SPIN_RANGE, 1), // a bound of Random1
     AnyRule(P_A1_CROSS),
-    EndingAgeRule(P_BURST_ANIM, 20),
+    AnyRule(P_BURST_ANIM), // as the after-image's step
     AnyRule(P_BURST_FROM), // only compared with the burst's cell
     AnyRule(P_BURST_TO),
     AnyRule(P_A2_WALK),
@@ -154,11 +152,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_END_TIMER),
     AnyRule(P_A4_STOP),
     AnyRule(P_A4_WAIT),
-    EndingAgeRule(P_A4_WIDTH_STEP, 8), // a beam widens to 8 cells, then narrows below 0
+    AnyRule(P_A4_WIDTH_STEP), // as the after-image's step: a beam widens to 8 cells, then narrows below 0
     AnyRule(P_A4_HOLD),
     AnyRule(P_A4_PAUSE),
     AnyRule(P_A8_HOLD),
-    EndingAgeRule(P_A8_WIDTH_STEP, 8),
+    AnyRule(P_A8_WIDTH_STEP),
     AnyRule(P_A8_WAIT),
     AnyRule(P_A16_LAUNCH),
     AnyRule(P_A16_END_TIMER),
@@ -195,10 +193,11 @@ const ParamRule kRules[] = {
     AnyRule(P_A32_SHRINK),
     AnyRule(P_A32_END_TIMER),
     AnyRule(P_AURA_ANIM), // stepped round its 7 cells, any step (backward too) kept inside the loop
-    // Added to a scale held at most 2.0, or taken from one held at least 0: below 0 either would run the
-    // scale out of its bounds without end (0: it stays).
-    RangeRule(P_AURA_GROW, 0, INT32_MAX - (2 << 16)),
-    AtLeastRule(P_AURA_SHRINK, 0),
+    // Added to a scale held at most 2.0, or taken from one held at least 0, wrapping: below 0 either runs
+    // the scale the other way until it wraps back to its bound (0: it stays). Any scale draws (nothing at 0
+    // or below), and a pull takes it in a 64-bit product.
+    AnyRule(P_AURA_GROW),
+    AnyRule(P_AURA_SHRINK),
     AnyRule(P_AURA_FLICKER), // drawn on the multiples of its size (0: never)
     AnyRule(P_PULL_INNER),   // compared with a distance in floating point: 0 or below, from the aura's centre
     // Times a cosine, plus a cosine, wrapping (below 0 the emitter's own heading pushes it back).

@@ -96,7 +96,7 @@ void CAttack4::Step() {
         break;
     case 1: // widen
         m_width += Param(P_A4_WIDTH_STEP);
-        if (m_width >= 0x80000) {
+        if (m_width >= 0x80000 || m_width < 0) { // carried out of the eight cells, either way
             m_width = BEAM_FULL;
             ++m_step;
             m_stepCount = 0;
@@ -110,7 +110,7 @@ void CAttack4::Step() {
         break;
     case 3: // narrow
         m_width -= Param(P_A4_WIDTH_STEP);
-        if (m_width < 0) {
+        if (m_width < 0 || m_width > BEAM_FULL) { // carried out of the eight cells, either way
             m_width = 0;
             ++m_step;
             m_stepCount = 0;
@@ -238,7 +238,7 @@ bool CAttack8Beam::Update() {
         break;
     case 1:
         m_width += Param(P_A8_WIDTH_STEP);
-        if (m_width >= 0x80000) {
+        if (m_width >= 0x80000 || m_width < 0) { // carried out of the eight cells, either way
             m_width = BEAM_FULL;
             m_phase = 2;
             m_count = 0;
@@ -252,7 +252,7 @@ bool CAttack8Beam::Update() {
         break;
     default:
         m_width -= Param(P_A8_WIDTH_STEP);
-        if (m_width < 0) {
+        if (m_width < 0 || m_width > BEAM_FULL) { // carried out of the eight cells, either way
             return false;
         }
         break;

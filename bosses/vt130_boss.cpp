@@ -411,8 +411,9 @@ int32_t CMinionShot::HitTest() {
 }
 
 bool CMinionShotTrail::Update() {
+    // An age the step carries out of the 13 cells, either way (past the last, or wrapping below 0), ends it.
     m_frame += Param(P_TRAIL_ANIM);
-    if (m_frame >= 0xD0000) {
+    if (m_frame >= 0xD0000 || m_frame < 0) {
         return false;
     }
     if (mMinionShotSprites) {

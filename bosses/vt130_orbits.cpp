@@ -262,8 +262,9 @@ bool CAttack1Burst::Update() {
         SpawnEraseBurst(m_x, m_y, 10, ERASE_SPARK_16);
         return false;
     }
+    // An age the step carries out of the 20 cells, either way (past the last, or wrapping below 0), ends it.
     m_frame += Param(P_BURST_ANIM);
-    if (m_frame >= (20 << 16)) {
+    if (m_frame >= (20 << 16) || m_frame < 0) {
         return false;
     }
     const int32_t cell = m_frame >> 16;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "bosses/boss_frame.h"
+#include "bosses/boss_state.h"
 #include "bosses/param_bounds.h"
 #include "bosses/unit_params.h"
 #include "bosses/vt110.h"
@@ -22,7 +24,9 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/game_data.h"
 #include "tools/forge/params_vt110.h"
+#include "tools/sim/unit_fight.h"
 
 namespace {
 
@@ -206,7 +210,9 @@ TEST_F(Vt110Test, AMinionFiresItsBurstInsideItsFireStateAndEarnsItsBitRegardless
     }
 }
 
-TEST_F(Vt110Test, AnAfterimageAgesByItsStepUntilItsLastCellHoweverSmallOrLargeTheStep) {
+// An afterimage ages by its step as loaded and draws the cell of its age: an age the step carries out of
+// its 16 cells, either way, ends it, so that every cell it draws lies inside the set.
+TEST_F(Vt110Test, AnAfterimageAgesByItsStepUntilItLeavesItsCellsEitherWay) {
     struct Case {
         int32_t step;
         int frames; // updates it lives through
@@ -216,6 +222,9 @@ TEST_F(Vt110Test, AnAfterimageAgesByItsStepUntilItsLastCellHoweverSmallOrLargeTh
         {1, 100}, // still on its first cell after 100 frames
         {INT32_MAX - (16 << 16) + 1, 0},
         {0, 100}, // stands on its first cell
+        {INT32_MAX, 0},
+        {-1, 0}, // backward: below its first cell at once
+        {INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -225,27 +234,45 @@ TEST_F(Vt110Test, AnAfterimageAgesByItsStepUntilItsLastCellHoweverSmallOrLargeTh
         int frames = 0;
         while (frames < 100 && image.Update()) {
             ++frames;
+            ASSERT_GE(image.m_anim, 0);
+            ASSERT_LT(image.m_anim, AFTERIMAGE_CELLS << 16);
         }
         EXPECT_EQ(frames, c.frames);
     }
 }
 
-TEST_F(Vt110Test, ALongAfterimagePeriodLeavesAPairOncePerPeriod) {
-    UseParams({{P_AFTERIMAGE_PERIOD, 3000}, {P_AFTERIMAGE_ANIM, 1 << 16}});
-    ASSERT_EQ(Param(P_AFTERIMAGE_PERIOD), 3000);
-    mission.active = true;
-    ASSERT_NE(MakeBoss(), nullptr);
-    std::vector<int> pairsAt;
-    for (int f = 1; f <= 6000; ++f) {
-        const size_t before = On<CAfterimage>(BLAST_LAYER).size();
-        Frame();
-        const size_t after = On<CAfterimage>(BLAST_LAYER).size();
-        if (after > before) {
-            EXPECT_EQ(after - before, 2u);
-            pairsAt.push_back(f);
+// The afterimages' count runs round its period and a pair comes each time it passes 0. A period of 0 or
+// below loads as it is: the count runs on past it and wraps, leaving no pair for billions of frames.
+TEST_F(Vt110Test, AnAfterimagePeriodLeavesAPairEachTimeItsCountComesRound) {
+    struct Case {
+        int32_t period;
+        std::vector<int> pairsAt;
+    };
+    const Case cases[] = {
+        {3000, {3000, 6000}},
+        {0, {}},
+        {-1, {}},
+        {INT32_MIN, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        m_list.Clear();
+        UseParams({{P_AFTERIMAGE_PERIOD, c.period}, {P_AFTERIMAGE_ANIM, 1 << 16}});
+        ASSERT_EQ(Param(P_AFTERIMAGE_PERIOD), c.period);
+        mission.active = true;
+        ASSERT_NE(MakeBoss(), nullptr);
+        std::vector<int> pairsAt;
+        for (int f = 1; f <= 6000; ++f) {
+            const size_t before = On<CAfterimage>(BLAST_LAYER).size();
+            Frame();
+            const size_t after = On<CAfterimage>(BLAST_LAYER).size();
+            if (after > before) {
+                EXPECT_EQ(after - before, 2u);
+                pairsAt.push_back(f);
+            }
         }
+        EXPECT_EQ(pairsAt, c.pairsAt);
     }
-    EXPECT_EQ(pairsAt, (std::vector<int>{3000, 6000}));
 }
 
 TEST_F(Vt110Test, ASwingAtASpinOfOneStepTakesAFrameAStepAndEndsBeforeTheCeiling) {
@@ -1179,6 +1206,42 @@ TEST_F(Vt110Test, ShotsFlyAtTheStepTheyAreGiven) {
         EXPECT_EQ(updates == 400, c.stays);
     }
     m_list.Clear();
+}
+
+// The afterimages' step and period at their extremes and about 0 in the forged HARD block with every attack
+// forced: the value stands in the block, nothing is logged (a cell stepped outside its set would be),
+// attacks keep ending by themselves (none by the boss's ceiling) and the boss leaves with its fight.
+TEST(Vt110Fields, TheAfterimagesStepAndPeriodPlayAtTheirExtremes) {
+    ASSERT_FALSE(testing_support::GameDataDir().empty());
+    sim::UnitFight fight;
+    std::string error;
+    ASSERT_TRUE(fight.Enter(testing_support::GameDataDir().string(), UNIT_ROW, DIFFICULTY_HARD, error))
+        << error;
+    const BossUnitState& unit = *sim::FightUnitOf(UNIT_ROW).state;
+    for (const int field : {P_AFTERIMAGE_PERIOD, P_AFTERIMAGE_ANIM}) {
+        for (const int32_t value : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
+            SCOPED_TRACE(std::to_string(field) + "=" + std::to_string(value));
+            std::vector<int32_t> block = fight.ForgedBlock();
+            fight.ForceAllAttacks(block);
+            block[static_cast<size_t>(field)] = value;
+            fight.ClearLog();
+            const uint32_t ceilingEnds = BossCeilingEnds();
+            int ended = 0;
+            bool attacking = false;
+            const int64_t played = fight.Fight(block, 2000, [&](int64_t, double) {
+                const bool now = unit.mBossState && (*unit.mBossState & BS_ATTACKING) != 0;
+                ended += attacking && !now;
+                attacking = now;
+                return true;
+            });
+            EXPECT_EQ(played, 2000);
+            EXPECT_EQ(unit.mParamStore[field], value);
+            EXPECT_EQ(fight.Log(), std::vector<std::string>{});
+            EXPECT_GE(ended, 2);
+            EXPECT_EQ(BossCeilingEnds(), ceilingEnds);
+            EXPECT_EQ(unit.mBossState, nullptr);
+        }
+    }
 }
 
 } // namespace

@@ -750,7 +750,8 @@ TEST_F(Vt130Test, ALaunchedPartFliesByItsWaitSpeedAndStopAsLoaded) {
 }
 
 // A part opens and closes by its step: a step of 0 never animates it, and a negative one closes it at once
-// when it opens and opens it fully when it closes.
+// when it opens and opens it fully when it closes. Any step loads as it is, the frame held to 0 .. PART_OPEN:
+// one that wraps the frame past INT32_MAX, or below INT32_MIN, takes it below 0, shut.
 TEST_F(Vt130Test, APartsOpeningStepOpensAsLoaded) {
     struct Case {
         int32_t step;
@@ -758,6 +759,7 @@ TEST_F(Vt130Test, APartsOpeningStepOpensAsLoaded) {
         int updates;
         int32_t frame;
         bool animating;
+        int32_t from = 0; // the frame before
     };
     const Case cases[] = {
         {0x4000, false, 1, 0x4000, true},
@@ -767,11 +769,18 @@ TEST_F(Vt130Test, APartsOpeningStepOpensAsLoaded) {
         {-0x10000, false, 1, 0, false},
         {-0x10000, true, 4, 0x40000, true},
         {-0x10000, true, 5, PART_OPEN, false},
+        {INT32_MAX, false, 1, PART_OPEN, false},
+        {INT32_MAX, true, 1, 0, false, PART_OPEN},
+        {INT32_MAX, false, 1, 0, false, PART_OPEN}, // wrapping past INT32_MAX
+        {INT32_MIN, false, 1, 0, false, PART_OPEN},
+        {INT32_MIN, true, 1, 0, false},              // negated, INT32_MIN again
+        {INT32_MIN + 1, true, 1, 0, false, 0x30000}, // closing by INT32_MAX wraps past it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + (c.close ? " close " : " open ") + std::to_string(c.updates));
         ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_PART_ANIM, c.step}}));
         CBodyPart part(0, 100 << 16, 200 << 16, 0);
+        part.m_frame = c.from;
         if (c.close) {
             part.Close();
         } else {
@@ -1394,6 +1403,78 @@ TEST_F(Vt130Test, AWavesFrameRunsByItsHoldAndSlowingAsLoaded) {
         } else {
             EXPECT_EQ(lived, c.lived);
         }
+    }
+}
+
+// An age or a width steps by its field as loaded: a step that carries it out of its cells, either way
+// (past the last, backward below the first, or wrapping past INT32_MAX on the way), ends that stage, so
+// that every cell drawn lies inside its set and each thing ends. After-images (13 cells) and bursts (20)
+// count the updates they live; a volley beam (8 width cells, waiting and holding a frame) the updates it
+// lives; a salvo attack the frames its five salvos spend widening and narrowing.
+TEST_F(Vt130Test, AnAgeOrWidthStepCarriedOutOfItsCellsEitherWayEndsItsStage) {
+    struct Case {
+        int32_t step;
+        int trail, burst, beam, salvo;
+    };
+    const Case cases[] = {
+        {1 << 16, 13, 20, 18, 5 * (8 + 8)},
+        {INT32_MAX, 1, 1, 4, 5 * 2}, // 1 + INT32_MAX widens a volley beam's width past INT32_MAX
+        {INT32_MIN, 1, 1, 4, 5 * 2}, // narrowing by INT32_MIN wraps below 0
+        {-1, 1, 1, 5, 5 * 2},        // a beam narrowed by -1 stands above its widest cell
+    };
+    // Whether a cell lies in a set of cells cells.
+    const auto inside = [](int32_t acc, int cells) { return acc >= 0 && (acc >> 16) < cells; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_TRAIL_ANIM, c.step},
+                                                  {P_BURST_ANIM, c.step},
+                                                  {P_A8_WIDTH_STEP, c.step},
+                                                  {P_A4_WIDTH_STEP, c.step}},
+                                                 {{P_MINIONS, 0},
+                                                  {P_A8_WAIT, 0},
+                                                  {P_A8_HOLD, 1},
+                                                  {P_A4_START, 20},
+                                                  {P_A4_STOP, 2000},
+                                                  {P_A4_WAIT, 0},
+                                                  {P_A4_HOLD, 1},
+                                                  {P_A4_PAUSE, 1}}));
+        const int most = 2000; // updates looked at
+        CMinionShotTrail trail(300 << 16, 200 << 16);
+        int lived = 0;
+        while (lived < most && trail.Update()) {
+            ++lived;
+            ASSERT_TRUE(inside(trail.m_frame, 13)) << "after-image " << trail.m_frame;
+        }
+        EXPECT_EQ(lived + 1, c.trail) << "after-image";
+
+        CAttack1Burst burst(300 << 16, 200 << 16);
+        lived = 0;
+        while (lived < most && burst.Update()) {
+            ++lived;
+            ASSERT_TRUE(inside(burst.m_frame, 20)) << "burst " << burst.m_frame;
+        }
+        EXPECT_EQ(lived + 1, c.burst) << "burst";
+
+        CAttack8Beam beam(320 << 16, 240 << 16, 0, 0);
+        lived = 0;
+        while (lived < most && beam.Update()) {
+            ++lived;
+            ASSERT_TRUE(inside(beam.m_width, 8)) << "volley beam " << beam.m_width;
+        }
+        EXPECT_EQ(lived + 1, c.beam) << "volley beam";
+
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        auto* salvos = StartAttack<CAttack4>(*boss, 2);
+        int changing = 0;
+        for (int f = 0; f < most && salvos->m_step != CAttack4::STEP_END; ++f) {
+            Frame();
+            ASSERT_TRUE(inside(salvos->m_width, 8)) << "salvo " << salvos->m_width;
+            changing += salvos->m_step % 5 == 1 || salvos->m_step % 5 == 3;
+        }
+        EXPECT_EQ(salvos->m_step, CAttack4::STEP_END);
+        EXPECT_EQ(changing, c.salvo) << "salvo";
+        m_list.Clear();
     }
 }
 
