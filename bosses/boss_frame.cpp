@@ -129,7 +129,7 @@ int32_t CBossFrame::Param(int index) const {
 
 void CBossFrame::CreateMinions() {
     int count = m_params.mMinionCountParam >= 0 ? Param(m_params.mMinionCountParam) : m_params.mMinionCount;
-    count = std::clamp(count, 0, MINION_CAPACITY);
+    count = static_cast<int>(gMinionCountBound.Hold(std::max(count, 0), MINION_CAPACITY));
     m_minions.clear();
     m_minions.resize(static_cast<size_t>(count));
     m_order.assign(static_cast<size_t>(count), MinionOrder{});
@@ -338,7 +338,8 @@ void CBossFrame::StartAttacks(uint32_t mask) {
     }
     for (int i = 0; i < m_params.mAttackRowCount; ++i) {
         const AttackRow& row = m_params.mAttacks[i];
-        if ((mask & row.mBit) == 0 || !row.mCreate || row.mStanding >= m_params.mRowAttacksMost) {
+        if ((mask & row.mBit) == 0 || !row.mCreate ||
+            !gRowAttacksBound.Admit(row.mStanding, m_params.mRowAttacksMost)) {
             continue;
         }
         std::unique_ptr<CTask> attack = row.mCreate(*this, row);

@@ -11,6 +11,7 @@
 #include "bosses/boss_state.h"
 #include "bosses/minion.h"
 #include "bosses/unit_state.h"
+#include "bosses/work_bound.h"
 #include "play/boss_wander.h"
 #include "runtime/task_list.h"
 
@@ -36,6 +37,7 @@ inline constexpr int MINION_LIMIT = 20; // the kill list's room: no unit has mor
 // The most minions a boss whose count is a field of its block keeps: more than the kill list's room play
 // (the list records the first deaths of a frame), and the boss's arrays and its minions' frame stay small.
 inline constexpr int MINION_CAPACITY = 1024;
+inline CWorkBound gMinionCountBound{"boss minions"};
 
 // How step 7 bends the heading on the way back to BS_MOVE.
 enum RetargetSpread : int {
@@ -63,6 +65,7 @@ struct AttackRow {
 // Forged data, every attack forced, has at most seven of a row standing (vt130 on HARD; every other unit
 // at most four).
 inline constexpr int32_t ROW_ATTACKS_MOST = 8;
+inline CWorkBound gRowAttacksBound{"boss row attacks"};
 
 // The maker of an attack row whose task takes just the boss and the row.
 template <class Attack> std::unique_ptr<CTask> MakeRowAttack(CBossFrame& boss, const AttackRow& row) {
