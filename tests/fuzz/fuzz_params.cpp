@@ -32,9 +32,10 @@ namespace {
 constexpr int kFightFramesLeast = 64; // and two more frames for each step of the input's frame byte
 // The forged block's own fight, whose worst frame sets the budget: long enough to reach its attacks' peaks.
 constexpr int kCalibrationFrames = 1200;
-// How much worse than the forged block's worst frame a frame of a fuzzed block may be: the forged blocks
-// stay far below the frame's time, and a loop that data makes unbounded far above this.
-constexpr double kBudgetTimes = 20.0;
+// How much worse than the forged block's worst frame a frame of a fuzzed block may be: data far past the
+// forge's (a thousand minions) makes frames ten to twenty times the forged block's, within the frame's
+// time; a loop that data makes unbounded goes far above this.
+constexpr double kBudgetTimes = 50.0;
 // The least budget, for a unit whose forged frames cost next to nothing.
 constexpr double kBudgetLeastMs = 2.0;
 // A fight of frames each inside the budget ends after this much processor time, well inside the time
