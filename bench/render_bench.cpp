@@ -1,10 +1,12 @@
-// Drawing hot paths: a frame of keyed sprite blits and a rotated sprite rendered into a work cell.
+// Drawing hot paths: a frame of keyed sprite blits, a frame that spends the play's whole sprite budget, and
+// a rotated sprite rendered into a work cell.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "platform/direct_draw.h"
 #include "platform/headless/headless_backend.h"
+#include "play/play_scene.h"
 #include "runtime/renderer.h"
 #include "runtime/sprite_set.h"
 #include "runtime/trig.h"
@@ -76,6 +78,46 @@ void BM_KeyedSpriteFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_KeyedSpriteFrame)->Arg(3000);
+
+// The most a frame of the play paints: 64-pixel sprites on the screen until the play's sprite budget is
+// spent, drawn at their size (argument 0) or stretched by one and a half (1, three times the cost a pixel).
+void BM_PlaySpriteBudgetFrame(benchmark::State& state) {
+    Display display;
+    CPlane plane;
+    DrawRoundCells(plane, 64, 8);
+    SpriteSet set(&plane, 8, 0);
+    for (int k = 0; k < 8; ++k) {
+        set.SetCell(k, 64 * k, 0, 64, 64);
+    }
+    set.SetHotSpot(32, 32);
+    const bool stretched = state.range(0) != 0;
+    const int64_t pixels = stretched ? 96 * 96 * Renderer::kStretchCost : 64 * 64;
+    const int count = static_cast<int>(kPlaySpritePixels / pixels);
+    std::vector<int32_t> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
+    uint32_t seed = 54321;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 12869 + 6925;
+        xs[static_cast<size_t>(i)] = static_cast<int32_t>(seed % (520u << 16)) + (60 << 16);
+        seed = seed * 12869 + 6925;
+        ys[static_cast<size_t>(i)] = static_cast<int32_t>(seed % (360u << 16)) + (60 << 16);
+    }
+    for (auto _ : state) {
+        display.renderer.SetSpriteBudget(kPlaySpritePixels);
+        for (int i = 0; i < count; ++i) {
+            if (stretched) {
+                set.DrawScaled(i & 7, xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)], 0x18000);
+            } else {
+                set.Draw(i & 7, xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)]);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    // Every sprite of the frame is painted, with next to nothing of the budget left.
+    state.counters["unpainted"] = static_cast<double>(display.renderer.UnpaintedSprites());
+    state.counters["left"] = static_cast<double>(display.renderer.SpriteBudget());
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlaySpriteBudgetFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RotateCell128(benchmark::State& state) {
     Display display;

@@ -129,7 +129,7 @@ int32_t CBossFrame::Param(int index) const {
 
 void CBossFrame::CreateMinions() {
     int count = m_params.mMinionCountParam >= 0 ? Param(m_params.mMinionCountParam) : m_params.mMinionCount;
-    count = std::clamp(count, 0, MINION_CAPACITY);
+    count = static_cast<int>(gMinionCountBound.Hold(std::max(count, 0), MINION_CAPACITY));
     m_minions.clear();
     m_minions.resize(static_cast<size_t>(count));
     m_order.assign(static_cast<size_t>(count), MinionOrder{});
@@ -336,9 +336,15 @@ void CBossFrame::StartAttacks(uint32_t mask) {
     if (!vlt::mTaskList) {
         return;
     }
+    bool started = false;
+    bool refused = false;
     for (int i = 0; i < m_params.mAttackRowCount; ++i) {
         const AttackRow& row = m_params.mAttacks[i];
-        if ((mask & row.mBit) == 0 || !row.mCreate || row.mStanding >= m_params.mRowAttacksMost) {
+        if ((mask & row.mBit) == 0 || !row.mCreate) {
+            continue;
+        }
+        if (!gRowAttacksBound.Admit(row.mStanding, m_params.mRowAttacksMost)) {
+            refused = true;
             continue;
         }
         std::unique_ptr<CTask> attack = row.mCreate(*this, row);
@@ -348,6 +354,12 @@ void CBossFrame::StartAttacks(uint32_t mask) {
         const int layer = row.mLayerParam >= 0 ? Param(row.mLayerParam) : row.mLayer;
         vlt::mTaskList->Add(std::move(attack), static_cast<uint32_t>(std::clamp(layer, 0, 15)), row.mAtFront,
                             0);
+        started = true;
+    }
+    // An attack none of whose rows could start has nothing that would end it: it ends at once, unearned,
+    // rather than holding the boss until the attack ceiling.
+    if (refused && !started) {
+        m_state |= BS_ATTACK_END;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "bosses/boss_state.h"
 #include "bosses/minion.h"
 #include "bosses/unit_state.h"
+#include "bosses/work_bound.h"
 #include "play/boss_wander.h"
 #include "runtime/task_list.h"
 
@@ -36,6 +37,8 @@ inline constexpr int MINION_LIMIT = 20; // the kill list's room: no unit has mor
 // The most minions a boss whose count is a field of its block keeps: more than the kill list's room play
 // (the list records the first deaths of a frame), and the boss's arrays and its minions' frame stay small.
 inline constexpr int MINION_CAPACITY = 1024;
+// The minions a block asked for, and those past the capacity left out.
+inline CWorkBound gMinionCountBound{"boss minions"};
 
 // How step 7 bends the heading on the way back to BS_MOVE.
 enum RetargetSpread : int {
@@ -58,11 +61,15 @@ struct AttackRow {
 
 // An attack that frees its boss before it ends (to move on while its shots, parts or pods work) lets the
 // boss choose again beside it; one that data never ends would stand beside the next and the next, each
-// moving and drawing its all every frame (vt130's orbits whose parts never come home: 119 standing after
-// 120,000 frames, 8 ms a frame; vt100's pods alike). While this many of a row stand, the row starts none.
-// Forged data, every attack forced, has at most seven of a row standing (vt130 on HARD; every other unit
-// at most four).
-inline constexpr int32_t ROW_ATTACKS_MOST = 8;
+// moving and drawing its all every frame. While this many of a row stand, the row starts none, and an
+// attack none of whose rows started ends at once. Forged data, every attack forced, has at most seven of a
+// row standing (vt130 on HARD); with one of its fields at a quarter to four times its forged value, 93 in
+// 20,000 frames (vt130 on HARD with a quarter of its wait between attacks, whose orbits then pile up
+// through the fight), every other unit at most nine. 128 of vt130's orbits cost well under a millisecond a
+// frame.
+inline constexpr int32_t ROW_ATTACKS_MOST = 128;
+// The attacks of a row asked to stand at once, and the starts refused.
+inline CWorkBound gRowAttacksBound{"boss row attacks"};
 
 // The maker of an attack row whose task takes just the boss and the row.
 template <class Attack> std::unique_ptr<CTask> MakeRowAttack(CBossFrame& boss, const AttackRow& row) {

@@ -80,11 +80,15 @@ void WalkOnField(const SpriteSet* set, int32_t* x, int32_t* y, int32_t* budget, 
                  int32_t* angle, int32_t* angle2) {
     // Held rather than wrapped: a speed near the top of 32 bits walks the whole stride every frame.
     *budget = static_cast<int32_t>(std::clamp<int64_t>(int64_t{*budget} + *speed, INT32_MIN, INT32_MAX));
-    for (int steps = 0; *budget >= kOne; ++steps) {
-        if (steps == MINION_WALK_STEPS_MAX) {
-            *budget &= kOne - 1; // the pixels past the frame's walk are not owed to the next frame
-            break;
-        }
+    const int64_t owed = *budget >> 16;
+    if (owed > MINION_WALK_STEPS_MAX) {
+        // The pixels past the frame's walk are not owed to the next frame.
+        gMinionWalkBound.Hold(owed, MINION_WALK_STEPS_MAX);
+        *budget = (*budget & (kOne - 1)) + MINION_WALK_STEPS_MAX * kOne;
+    } else {
+        gMinionWalkBound.Reach(owed);
+    }
+    while (*budget >= kOne) {
         int32_t nx = *x + CosFx(*angle);
         int32_t ny = *y + SinFx(*angle);
         const int dx = (nx >> 16) - (*x >> 16);

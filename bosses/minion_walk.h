@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bosses/work_bound.h"
 #include "platform/types.h"
 
 class CMinion;
@@ -18,6 +19,8 @@ inline constexpr int32_t KILL_BONUS_UNIT = 10000;
 // The most whole pixels a minion walks in one frame (a screen in well under a second): a faster speed walks
 // this far and loses the rest, so that a unit's full array of minions costs a small part of a frame.
 inline constexpr int MINION_WALK_STEPS_MAX = 16;
+// The whole pixels a minion was asked to walk in a frame, and those past MINION_WALK_STEPS_MAX it lost.
+inline CWorkBound gMinionWalkBound{"minion walk pixels"};
 
 // One entry of a unit's drawing order: a minion's sort key and its slot. The array is kept in ascending key
 // order and has as many entries as the unit has slots.

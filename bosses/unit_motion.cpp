@@ -13,7 +13,7 @@ int32_t StepLoop(int32_t acc, int32_t step, int32_t loop) {
     // A step longer than the loop, or a backward one, would leave the accumulator past its cells: it takes
     // its place in the loop by the remainder instead (a backward step runs the loop backwards).
     if (loop > 0 && (acc < 0 || acc >= loop)) {
-        acc %= loop;
+        acc = Remainder(acc, loop);
         if (acc < 0) {
             acc += loop;
         }

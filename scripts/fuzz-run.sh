@@ -1,8 +1,10 @@
 # Sourced by fuzz.sh: the runs of the fuzz targets.
 #
 # run_fuzz_targets BUILD SECONDS TARGET... runs each target BUILD/TARGET for SECONDS on its corpus
-# (BUILD/corpus/TARGET) and its seeds (BUILD/seeds/TARGET), in a scratch folder of its own, and lists the
-# faults found at the end (their inputs go to BUILD/findings/); it fails when there is one. Every target
+# (BUILD/corpus/TARGET) and its seeds (BUILD/seeds/TARGET), with its dictionary (BUILD/dicts/TARGET.dict)
+# when it has one, in a scratch folder of its own, and lists the faults found at the end (their inputs go
+# to BUILD/findings/); it fails when there is one. The inputs the fuzzer saved as slow (TARGET-slow-unit-*
+# in BUILD/findings/) are listed apart: they are no fault. Every target
 # runs for its time whatever the others found. One SIGINT (Ctrl-C) or SIGTERM ends the whole run: the
 # running target is stopped, its scratch folder removed, and it is listed as interrupted, not as a finding;
 # the status is then 128 plus the signal's number.
@@ -23,19 +25,20 @@ run_fuzz_targets() {
     trap '_fuzz_stop TERM 15' TERM
     trap '_fuzz_clean' EXIT
 
-    local findings=() interrupted="" t
+    local findings=() slow=() interrupted="" t
     for t in "$@"; do
         local corpus="$build/corpus/$t"
         mkdir -p "$corpus"
         echo "== $t: $seconds s"
-        local seed_dir=()
+        local seed_dir=() dict=()
         if [ -d "$build/seeds/$t" ]; then seed_dir=("$build/seeds/$t"); fi
+        if [ -f "$build/dicts/$t.dict" ]; then dict=(-dict="$build/dicts/$t.dict"); fi
         _fuzz_scratch="$(mktemp -d "$scratch_root/tr-fuzz-$t.XXXXXX")"
         touch "$_fuzz_scratch/.start"
         # In the background, so that a signal to this script is taken at once rather than after the target.
         (cd "$build/findings" && TMPDIR="$_fuzz_scratch" exec "$build/$t" -max_total_time="$seconds" \
             -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
-            "$corpus" "${seed_dir[@]}") &
+            "${dict[@]}" "$corpus" "${seed_dir[@]}") &
         _fuzz_target=$!
         local status=0
         wait "$_fuzz_target" || status=$?
@@ -45,12 +48,18 @@ run_fuzz_targets() {
             wait "$_fuzz_target" || status=$?
         done
         _fuzz_target=""
+        local slow_found
+        slow_found="$(find "$build/findings" -maxdepth 1 -name "$t-slow-unit-*" -newer "$_fuzz_scratch/.start" |
+            sort | tr '\n' ' ')"
+        if [ -n "$slow_found" ]; then
+            slow+=("$t: $slow_found")
+        fi
         if [ -n "$_fuzz_signal" ]; then
             interrupted="$t"
         elif [ "$status" -ne 0 ]; then
             local found
-            found="$(find "$build/findings" -maxdepth 1 -name "$t-*" -newer "$_fuzz_scratch/.start" |
-                sort | tr '\n' ' ')"
+            found="$(find "$build/findings" -maxdepth 1 -name "$t-*" ! -name "$t-slow-unit-*" \
+                -newer "$_fuzz_scratch/.start" | sort | tr '\n' ' ')"
             findings+=("$t (exit status $status): ${found:-no input was saved}")
         fi
         rm -rf "$_fuzz_scratch"
@@ -61,6 +70,10 @@ run_fuzz_targets() {
     done
     trap - INT TERM
 
+    if [ ${#slow[@]} -gt 0 ]; then
+        echo "Slow inputs (no fault):"
+        printf '  %s\n' "${slow[@]}"
+    fi
     if [ ${#findings[@]} -gt 0 ]; then
         echo "Findings:"
         printf '  %s\n' "${findings[@]}"

@@ -3,9 +3,10 @@
 # seeds them from a forged data directory and runs each for the given number of seconds:
 #     scripts/fuzz.sh [SECONDS] [TARGET...]
 # SECONDS defaults to 60; without targets every one runs. Installs clang and the libFuzzer runtime when they
-# are missing. Every target runs for its time whatever the others found; the faults found are listed at the
-# end (their inputs are left in build/fuzz/findings/) and make the status non-zero. One Ctrl-C or SIGTERM
-# ends the whole run, the running target with it (scripts/fuzz-run.sh).
+# are missing. A target with a dictionary (tests/fuzz/TARGET.dict) is given it. Every target runs for its
+# time whatever the others found; the faults found are listed at the end (their inputs are left in
+# build/fuzz/findings/) and make the status non-zero; the inputs the fuzzer found slow are listed apart.
+# One Ctrl-C or SIGTERM ends the whole run, the running target with it (scripts/fuzz-run.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -61,6 +62,13 @@ if [ ! -f "$seeds/.done" ] || [ "$build/tessera-forge" -nt "$seeds/.done" ] ||
     "$build/tr_fuzz_seeds" "$data" "$seeds"
     touch "$seeds/.done"
 fi
+
+# The dictionaries of the targets that have one (tests/fuzz/TARGET.dict).
+mkdir -p "$build/dicts"
+rm -f "$build/dicts/"*.dict
+for dict in "$root"/tests/fuzz/*.dict; do
+    if [ -f "$dict" ]; then cp "$dict" "$build/dicts/"; fi
+done
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

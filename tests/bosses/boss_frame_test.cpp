@@ -242,12 +242,16 @@ BossFrameParams TightParams() {
 const BossFrameParams kTightParams = TightParams();
 
 // Attacks that never end stand beside the ones the boss starts after them: a row starts none while its
-// most stand (its maker is not asked), and starts one again once they have ended.
+// most stand (its maker is not asked), counting each start it refuses, and starts one again once they have
+// ended. An attack whose every row was refused ends at once; one that started a row of its mask goes on.
 TEST_F(BossFrameTest, ARowStartsNoAttackWhileItsMostStand) {
+    m_list.Destroy();
+    m_list.Create(2 * ROW_ATTACKS_MOST, 16, 32); // room for the most of a row and more
     for (const int most : {ROW_ATTACKS_MOST, 2}) {
         SCOPED_TRACE(most);
         m_list.Clear();
         gStarted.clear();
+        CWorkBound::ClearAll();
         test_unit::mUnit.mParamStore[0] = 1;         // bit 1 alone
         test_unit::mUnit.mParamStore[2] = INT32_MAX; // attacks that never end
         CBossFrame* boss = AddBoss(&m_list, new CStillBoss(most == 2 ? kTightParams : kParams));
@@ -260,9 +264,20 @@ TEST_F(BossFrameTest, ARowStartsNoAttackWhileItsMostStand) {
         };
         for (int n = 0; n < most + 3; ++n) {
             start();
+            EXPECT_EQ(boss->m_state, n < most ? BS_ATTACK : BS_ATTACK | BS_ATTACK_END) << n;
         }
         EXPECT_EQ(gStarted.size(), static_cast<size_t>(most));
         EXPECT_EQ(CountOf<CTestAttack>(), most);
+        EXPECT_EQ(gRowAttacksBound.Refused(), 3);
+        EXPECT_EQ(gRowAttacksBound.Peak(), most + 1);
+        // With a row of the mask still free, the full one is refused and the attack goes on.
+        test_unit::mUnit.mParamStore[0] = 3;
+        start();
+        EXPECT_EQ(boss->m_state, BS_ATTACK);
+        EXPECT_EQ(gStarted.back(), 2u);
+        EXPECT_EQ(gRowAttacksBound.Refused(), 4);
+        test_unit::mUnit.mParamStore[0] = 1;
+        gStarted.pop_back();
         // They end on their next frame; then the row starts again.
         test_unit::mUnit.mParamStore[2] = 0;
         m_list.UpdateAll();

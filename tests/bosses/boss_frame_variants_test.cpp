@@ -231,6 +231,40 @@ TEST_F(BossFrameVariants, TheMinionReSortFollowsTheStateWhereTheUnitSaysSo) {
     }
 }
 
+// A minion count of the block: none below 1, as many as it says up to the capacity, and the capacity past
+// it, the minions left out counted as refused.
+TEST_F(BossFrameVariants, TheMinionCountOfTheBlockStopsAtTheCapacity) {
+    struct Case {
+        int32_t asked;
+        int made;
+        int64_t refused;
+    };
+    const Case cases[] = {
+        {-5, 0, 0},
+        {0, 0, 0},
+        {20, 20, 0},
+        {MINION_CAPACITY, MINION_CAPACITY, 0},
+        {MINION_CAPACITY + 1, MINION_CAPACITY, 1},
+        {INT32_MAX, MINION_CAPACITY, int64_t{INT32_MAX} - MINION_CAPACITY},
+    };
+    m_list.Destroy();
+    m_list.Create(4096, 16, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        m_list.Clear();
+        CWorkBound::ClearAll();
+        variant_unit::mUnit.mParamStore[1] = c.asked;
+        BossFrameParams params;
+        params.mMinionCountParam = 1;
+        CVariantBoss* boss = AddBoss(params, std::vector<int32_t>(MINION_CAPACITY, 100));
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), c.made);
+        EXPECT_EQ(static_cast<int>(boss->SortPairs().size()), c.made);
+        EXPECT_EQ(gMinionCountBound.Refused(), c.refused);
+        EXPECT_EQ(gMinionCountBound.Peak(), std::max(c.asked, 0));
+    }
+}
+
 // A boss with a trail ring that grows by a scale step first stretches the ring from the old scale to the
 // new one; one that shrinks, or one without a ring, leaves it alone.
 TEST_F(BossFrameVariants, TheTrailRingStretchesOnlyWhileTheBossGrows) {

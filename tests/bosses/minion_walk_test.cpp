@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,23 +75,41 @@ TEST_F(WalkOnFieldTest, OpenFieldMovesWholePixelsAndKeepsTheRest) {
 }
 
 // However fast a minion is, a frame walks it at most MINION_WALK_STEPS_MAX pixels and owes it nothing for
-// the next: a speed near the top of 32 bits walks the same steady stride every frame.
+// the next: a speed near the top of 32 bits walks the same steady stride every frame. The pixels past the
+// stride are counted as refused, and the most asked of a frame is kept.
 TEST_F(WalkOnFieldTest, AnySpeedWalksAtMostAStrideAFrame) {
     x = Fx(100);
     for (int32_t fast : {INT32_MAX, INT32_MAX - 0x8000, Fx(MINION_WALK_STEPS_MAX + 1) + 0x4000}) {
         SCOPED_TRACE(fast);
+        CWorkBound::ClearAll();
         speed = fast;
         budget = 0;
         int32_t from = x;
+        int64_t refused = 0;
+        int64_t most = 0;
         for (int frame = 0; frame < 3; ++frame) {
+            const int64_t asked = std::min<int64_t>(int64_t{budget} + fast, INT32_MAX) >> 16;
+            refused += asked - MINION_WALK_STEPS_MAX;
+            most = std::max(most, asked);
             WalkOnField(&set, &x, &y, &budget, &speed, &angle, &angle2);
             EXPECT_EQ(x - from, Fx(MINION_WALK_STEPS_MAX));
             EXPECT_GE(budget, 0);
             EXPECT_LT(budget, Fx(1));
             from = x;
         }
+        EXPECT_EQ(gMinionWalkBound.Refused(), refused);
+        EXPECT_EQ(gMinionWalkBound.Peak(), most);
         x = Fx(100);
     }
+    // A walk of the whole stride refuses nothing.
+    CWorkBound::ClearAll();
+    speed = Fx(MINION_WALK_STEPS_MAX);
+    budget = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        WalkOnField(&set, &x, &y, &budget, &speed, &angle, &angle2);
+    }
+    EXPECT_EQ(gMinionWalkBound.Refused(), 0);
+    EXPECT_EQ(gMinionWalkBound.Peak(), MINION_WALK_STEPS_MAX);
 }
 
 TEST_F(WalkOnFieldTest, VerticalWallTurnsAQuarterAndDrawsTwice) {

@@ -154,9 +154,11 @@ int main(int argc, char** argv) {
                  Prefixed({static_cast<uint8_t>(row), static_cast<uint8_t>(d)},
                           Unpacked(ARC_SYSTEM, gaStageParamOffset[row * DIFFICULTY_COUNT + d])));
         }
-        // The same unit's NORMAL block fought (bit 4 of the first byte), so that fights come from the start.
+        // The same unit's NORMAL block fought (bit 4 of the first byte) for 320 frames with every attack
+        // forced, so that fights come from the start.
         Seed("fuzz_params", "fight-" + std::to_string(row),
-             Prefixed({static_cast<uint8_t>(row | 0x10), static_cast<uint8_t>(DIFFICULTY_NORMAL)},
+             Prefixed({static_cast<uint8_t>(row | 0x10), static_cast<uint8_t>(DIFFICULTY_NORMAL), 128, 0xFF,
+                       0xFF, 0xFF, 0xFF},
                       Unpacked(ARC_SYSTEM, gaStageParamOffset[row * DIFFICULTY_COUNT + DIFFICULTY_NORMAL])));
     }
 

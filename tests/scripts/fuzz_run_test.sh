@@ -16,22 +16,27 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Each stand-in notes its process and scratch folder (TMPDIR), then acts by its name: "finds" saves an
-# input and fails, "passes" ends well, "runs" runs until a SIGINT or SIGTERM and then ends as the fuzzer
+# Each stand-in notes its process and scratch folder (TMPDIR) and its arguments, then acts by its name:
+# "finds" saves a slow input and a faulty one and fails, "passes" ends well, "slow" saves a slow input and
+# ends well, "runs" runs until a SIGINT or SIGTERM and then ends as the fuzzer
 # does after an interrupt (status 72).
 build="$work/build"
 mkdir -p "$build"
 cat >"$build/stand-in" <<'TARGET'
 #!/usr/bin/env bash
 name="$(basename "$0")"
-note() { echo "$$ $TMPDIR" >"$(dirname "$0")/notes/$name"; }
+note() {
+    echo "$$ $TMPDIR" >"$(dirname "$0")/notes/$name"
+    echo "$*" >"$(dirname "$0")/notes/$name.args"
+}
 prefix=""
 for arg in "$@"; do
     case "$arg" in -artifact_prefix=*) prefix="${arg#*=}" ;; esac
 done
 case "$name" in
-*finds) note && echo "bad input" >"${prefix}crash-1" && exit 1 ;;
-*passes) note && exit 0 ;;
+*finds) note "$@" && echo "slow input" >"${prefix}slow-unit-2" && echo "bad input" >"${prefix}crash-1" && exit 1 ;;
+*passes) note "$@" && exit 0 ;;
+*slow) note "$@" && echo "slow input" >"${prefix}slow-unit-1" && exit 0 ;;
 *runs)
     sleep 59.9 &
     sleeper=$!
@@ -42,7 +47,7 @@ case "$name" in
 esac
 TARGET
 chmod +x "$build/stand-in"
-for name in fuzz_t_finds fuzz_t_passes fuzz_t_runs; do
+for name in fuzz_t_finds fuzz_t_passes fuzz_t_slow fuzz_t_runs; do
     ln -s stand-in "$build/$name"
 done
 
@@ -69,15 +74,32 @@ finish() {
     wait "$run"
 }
 
-# A fault is listed with its input; the target after it runs all the same.
+# A fault is listed with its input (not with the slow input beside it); the target after it runs all the
+# same, with its dictionary; the one without a dictionary is given none.
+mkdir -p "$build/dicts"
+echo 'word="\xFF\xFF\xFF\x7F"' >"$build/dicts/fuzz_t_passes.dict"
 start fuzz_t_finds fuzz_t_passes
 finish "a fault"
 status=$?
 [ "$status" -eq 1 ] || fail "a fault: status $status"
 grep -q "fuzz_t_finds (exit status 1): .*fuzz_t_finds-crash-1" "$work/out" ||
     fail "a fault: not listed with its input: $(cat "$work/out")"
+grep "fuzz_t_finds (exit status" "$work/out" | grep -q "slow-unit" &&
+    fail "a fault: the slow input is listed as a finding: $(cat "$work/out")"
 grep -q "fuzz_t_passes (" "$work/out" && fail "a fault: the target that passed is listed"
 [ -f "$build/notes/fuzz_t_passes" ] || fail "a fault: the next target did not run"
+grep -q -- "-dict=$build/dicts/fuzz_t_passes.dict" "$build/notes/fuzz_t_passes.args" ||
+    fail "a fault: the dictionary was not given: $(cat "$build/notes/fuzz_t_passes.args")"
+grep -q -- "-dict=" "$build/notes/fuzz_t_finds.args" && fail "a fault: a dictionary given to a target without one"
+
+# A slow input is listed apart, and is no finding.
+start fuzz_t_slow fuzz_t_passes
+finish "a slow input"
+status=$?
+[ "$status" -eq 0 ] || fail "a slow input: status $status"
+grep -A1 "Slow inputs" "$work/out" | grep -q "fuzz_t_slow: .*fuzz_t_slow-slow-unit-1" ||
+    fail "a slow input: not listed: $(cat "$work/out")"
+grep -q "Findings" "$work/out" && fail "a slow input: listed as a finding: $(cat "$work/out")"
 
 # One signal ends the whole run.
 for signal in TERM INT; do
