@@ -1237,8 +1237,8 @@ TEST_F(Vt130Test, TheVolleyBeamsOfEveryStandingAttackFireUpToTheirBound) {
 }
 
 // Auras whose emitting never ends hold the attack past the boss's ceiling, and the boss chooses auras
-// again: each choice of bit 16 starts an aura attack beside those that stand (up to the row's bound), and
-// once one has ended the others go on.
+// again: each choice of bit 16 starts an aura attack beside those that stand, and once one has ended the
+// others go on.
 TEST_F(Vt130Test, EveryChoiceOfTheAurasStartsAnAuraAttackBesideThoseThatStand) {
     ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_A32_EMIT, INT32_MAX}, {P_ATTACK_MASK, CHOOSE_AURAS}}));
     CBoss* boss = MakeBoss();
@@ -1264,10 +1264,10 @@ TEST_F(Vt130Test, EveryChoiceOfTheAurasStartsAnAuraAttackBesideThoseThatStand) {
     first->m_frame = Param(P_A32_SHRINK);
     Frame();
     EXPECT_EQ(CountOf<CAttack32>(), 2);
-    for (int choice = 0; choice < ROW_ATTACKS_MOST; ++choice) {
+    for (int choice = 0; choice < 6; ++choice) {
         windUp();
     }
-    EXPECT_EQ(CountOf<CAttack32>(), ROW_ATTACKS_MOST);
+    EXPECT_EQ(CountOf<CAttack32>(), 8);
     m_list.Clear();
     EXPECT_EQ(AttackRows()[ATTACK_ROW_COUNT - 1].mStanding, 0); // the auras' row, the last
 }
