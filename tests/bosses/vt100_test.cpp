@@ -763,24 +763,41 @@ TEST_F(Vt100Test, AMinionsOwnShotEarnsItsBitWhateverThePlayersState) {
 
 TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
     // Three frames of one laser each; in the frame the second stage begins, the half left from the first
-    // joins its rate; then the rate rounded up in each of its three frames. The rate is held to four lasers
-    // a frame.
+    // joins its rate; then the rate rounded up in each of its three frames. A rate loads as given, and the
+    // attack starts at most CAttack16::LASERS in a frame, counting the lasers it refuses.
+    constexpr int32_t kMost = CAttack16::LASERS;
     struct Case {
         int32_t rate;
         int lasers;
+        int64_t refused;
     };
-    const Case cases[] = {{0, 4},        {-0x10000, 3}, {0x4000, 7},    {0x10000, 8},   {0x18000, 11},
-                          {0x38000, 19}, {0x58000, 20}, {INT32_MIN, 3}, {INT32_MAX, 20}};
+    const Case cases[] = {
+        {0, 4, 0},
+        {-0x10000, 3, 0},
+        {0x4000, 7, 0},
+        {0x10000, 8, 0},
+        {0x18000, 11, 0},
+        {0x38000, 19, 0},
+        {0x58000, 27, 0},
+        {(kMost - 1) << 16, 3 + kMost + 3 * (kMost - 1), 0},
+        // The half left from the first stage takes the first frame of the second past the most.
+        {kMost << 16, 3 + 4 * kMost, 1},
+        {INT32_MIN, 3, 0},
+        // 32,769 lasers asked in the first frame of the second stage, then 32,768 in each.
+        {INT32_MAX, 3 + 4 * kMost, (32769 - kMost) + 3 * (32768 - kMost)},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 3}, {P_A16_SECOND, 4}, {P_A16_RATE, c.rate}});
-        ASSERT_EQ(Param(P_A16_RATE), std::min(c.rate, 4 << 16));
+        ASSERT_EQ(Param(P_A16_RATE), c.rate);
+        CWorkBound::ClearAll();
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         StartMask(*boss, ATTACK_LASERS);
         Frames(12);
         EXPECT_EQ(CountOf<CAttack16Laser>(), c.lasers);
         EXPECT_EQ(CountOf<CAttack16>(), 0);
+        EXPECT_EQ(gLaserRateBound.Refused(), c.refused);
         m_list.Clear();
     }
 }
@@ -939,6 +956,66 @@ TEST_F(Vt100Test, FiringRatesOfZeroOrBelowFireNothing) {
             shots = c.fire == STREAMS ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
         }
         EXPECT_EQ(shots, c.shots);
+    }
+}
+
+// A rate of any size loads as given and fires its whole shots: a stream at most CAttack8::STREAM_SHOTS a
+// frame (counted past them), keeping the fraction; a sum that would pass the greatest 32-bit value is held
+// there, so that the greatest rate fires in every frame. The first stream alone over its two stream frames,
+// a commanded minion's window of three frames and the concerted fire's four frames.
+TEST_F(Vt100Test, FiringRatesOfAnySizeFireEveryFrame) {
+    enum Fire { STREAM, MINION, CONCERTED };
+    constexpr int32_t kMost = CAttack8::STREAM_SHOTS;
+    struct Case {
+        Fire fire;
+        int32_t rate;
+        int shots;
+        int64_t refused;
+    };
+    const Case cases[] = {
+        {STREAM, 0x18000, 3, 0},
+        {STREAM, kMost << 16, 2 * kMost, 0},
+        {STREAM, (kMost << 16) | 0xFFFF, 2 * kMost, 1}, // the fraction kept comes to one more
+        {STREAM, (kMost + 1) << 16, 2 * kMost, 2},
+        {STREAM, INT32_MAX, 2 * kMost, 2 * (32767 - kMost)},
+        {MINION, INT32_MAX, 3, 0},
+        {CONCERTED, INT32_MAX, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fire << " at " << c.rate);
+        m_list.Clear();
+        CWorkBound::ClearAll();
+        UseParams({{P_A8_RATE_K0, c.fire == STREAM ? c.rate : 0},
+                   {P_A8_RATE_K1, 0},
+                   {P_A8_RATE_K2, 0},
+                   {P_A8_RATE_K3, 0},
+                   {P_A8_WAIT, 0},
+                   {P_A8_GROW, 1},
+                   {P_A8_STREAM_END, 1},
+                   {P_TRIGGER_LATE, 2},
+                   {P_TRIGGER_WINDOW, 4},
+                   {P_TRIGGER_EARLY, 3},
+                   {P_TRIGGER_RATE, c.fire == MINION ? c.rate : 0},
+                   {P_A128_RATE, c.fire == CONCERTED ? c.rate : 0}});
+        int shots = 0;
+        if (c.fire == MINION) {
+            vt100::CMinion minion(0);
+            minion.Trigger();
+            for (int f = 0; f < 10; ++f) {
+                ASSERT_TRUE(minion.Update());
+            }
+            m_list.Flush();
+            shots = CountOf<CMinionShot>();
+        } else {
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            QuietMinions(*boss);
+            StartMask(*boss, c.fire == STREAM ? ATTACK_RINGS : ATTACK_MINIONS);
+            Frames(20);
+            shots = c.fire == STREAM ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
+        }
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(gStreamRateBound.Refused(), c.refused);
     }
 }
 
