@@ -1205,6 +1205,36 @@ TEST_F(Vt100Test, PodsCircleTheMarkersPointOfTheLaunchsEndAndTurnTheShortWayTher
     EXPECT_NEAR(distance(0) - before, 3.0, 0.01);
 }
 
+// A turn of any length turns the pods evenly: a quarter and a half of the way through the turn toward the
+// player's point (phase 2) and of the half turn away (phase 11), however many frames the turn takes.
+TEST_F(Vt100Test, PodsTurnEvenlyThroughTurnsOfAnyLength) {
+    struct Case {
+        int32_t turn;
+        int phase;
+        int32_t f;
+    };
+    const Case cases[] = {
+        {40, 2, 10},           {40, 2, 20},  {1 << 24, 2, 1 << 22},  {1 << 24, 2, 1 << 23},
+        {1 << 30, 2, 1 << 29}, {40, 11, 20}, {1 << 24, 11, 1 << 22}, {1 << 30, 11, 1 << 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turn << " at " << c.f << " in phase " << c.phase);
+        UseParams({{P_POD_TURN, c.turn}});
+        CAttack32* pods = Launch<CAttack32>(ATTACK_PODS);
+        ASSERT_NE(pods, nullptr);
+        ASSERT_NE(Until([&] { return pods->m_phase == 2; }), -1);
+        const int32_t part = c.turn / c.f; // 4 or 2
+        pods->m_phase = c.phase;
+        pods->m_frame = c.f;
+        ASSERT_TRUE(pods->Update());
+        for (int k = 0; k < pods->m_count; ++k) {
+            const int32_t from = pods->m_from[k].angle;
+            const int32_t way = c.phase == 2 ? pods->m_to[k].angle - from : 2048;
+            EXPECT_EQ(pods->m_pods[k].angle, WrapAngle(from + way / part)) << "pod " << k;
+        }
+        m_list.Clear();
+    }
+}
+
 // The pods' travel takes the longest way over the travel speed in frames; a speed of 0 or below never gets
 // there, so the pods stand at their end points at once, as does a speed past the longest way.
 TEST_F(Vt100Test, PodsOfATravelSpeedOfZeroOrBelowStandAtTheirPlacesAtOnce) {
