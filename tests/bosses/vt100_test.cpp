@@ -169,6 +169,66 @@ TEST_F(Vt100Test, SparkIntervalsOfZeroOrBelowShedNothing) {
 
 // An attack's first wait of 0 ends in its first frame; a negative one never comes and holds the attack
 // in its first phase (until the boss's ceiling frees the boss). Each attack from the boss's own start.
+// The animation steps load as given: a step of any size or sign keeps the cell of the boss, a minion, a
+// minion's shot and a segment shot inside its loop, frame after frame, and one that is not a whole number of
+// loops moves it.
+TEST_F(Vt100Test, AnimatedCellsStayInsideTheirLoopsWhateverTheStep) {
+    enum Who { BOSS, MINION, MINION_SHOT, SEGMENT_SHOT };
+    struct Animated {
+        Who who;
+        int field;
+        int32_t loop;
+    };
+    const Animated animated[] = {{BOSS, P_BOSS_ANIM, BOSS_CELLS << 16},
+                                 {MINION, P_MINION_ANIM, MINION_CELLS << 16},
+                                 {MINION_SHOT, P_MINION_SHOT_ANIM, MINION_SHOT_CELLS << 16},
+                                 {SEGMENT_SHOT, P_A64_SHOT_ANIM, 18 << 16}};
+    for (const Animated& a : animated) {
+        const int32_t steps[] = {INT32_MAX, INT32_MIN,         a.loop + 1,
+                                 -1,        -a.loop - 0x10000, 3 * a.loop + 0x8000};
+        for (const int32_t step : steps) {
+            SCOPED_TRACE(testing::Message() << "field " << a.field << " step " << step);
+            m_list.Clear();
+            UseParams({{a.field, step}, {P_MINION_SHOT_SPEED, 0}, {P_A64_SHOT_SPEED, 0}});
+            ASSERT_EQ(Param(a.field), step);
+            CBoss* boss = a.who == BOSS ? MakeBoss() : nullptr;
+            vt100::CMinion minion(0);
+            CMinionShot minionShot(320 << 16, 240 << 16, 0);
+            CAttack64Shot segmentShot(320 << 16, 240 << 16, 0);
+            bool moved = false;
+            for (int f = 0; f < 40; ++f) {
+                int32_t anim = 0;
+                switch (a.who) {
+                case BOSS:
+                    ASSERT_NE(boss, nullptr);
+                    Frame();
+                    anim = boss->m_anim;
+                    break;
+                case MINION:
+                    ASSERT_TRUE(minion.Update());
+                    anim = minion.m_anim;
+                    break;
+                case MINION_SHOT:
+                    ASSERT_TRUE(minionShot.Update());
+                    anim = minionShot.m_anim;
+                    break;
+                case SEGMENT_SHOT:
+                    ASSERT_TRUE(segmentShot.Update());
+                    anim = segmentShot.m_anim;
+                    break;
+                }
+                if (anim < 0 || anim >= a.loop) {
+                    ADD_FAILURE() << "cell " << (anim >> 16) << " in frame " << f;
+                    break;
+                }
+                moved = moved || anim != 0;
+            }
+            EXPECT_EQ(moved, int64_t{step} % a.loop != 0);
+        }
+    }
+    m_list.Clear();
+}
+
 TEST_F(Vt100Test, AFirstWaitOfZeroEndsInTheAttacksFirstFrameAndANegativeOneNever) {
     struct Row {
         int32_t bit;
