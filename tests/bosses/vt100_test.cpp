@@ -1321,6 +1321,52 @@ TEST_F(Vt100Test, PodsOfATravelSpeedOfZeroOrBelowStandAtTheirPlacesAtOnce) {
     }
 }
 
+// The serpent count loads as given: up to CAttack64::MAX_SERPENTS stand, each swimming out from the centre
+// along its own heading, evenly spaced about it; past them the attack makes the most and counts the rest,
+// and 0 or below makes one.
+TEST_F(Vt100Test, SerpentsStandUpToTheirMostAndThoseBeyondAreCounted) {
+    struct Case {
+        int32_t serpents;
+        int32_t made;
+        int64_t refused;
+    };
+    constexpr int32_t kMost = CAttack64::MAX_SERPENTS;
+    const Case cases[] = {{17, 17, 0},
+                          {100, 100, 0},
+                          {kMost, kMost, 0},
+                          {kMost + 1, kMost, 1},
+                          {1000, kMost, 1000 - kMost},
+                          {INT32_MAX, kMost, int64_t{INT32_MAX} - kMost},
+                          {0, 1, 0},
+                          {INT32_MIN, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serpents);
+        m_list.Clear();
+        CWorkBound::ClearAll();
+        UseParams(SerpentParams({{P_SERPENTS, c.serpents}}));
+        ASSERT_EQ(Param(P_SERPENTS), c.serpents);
+        CAttack64* serpents = Launch<CAttack64>(ATTACK_SERPENTS);
+        ASSERT_NE(serpents, nullptr);
+        EXPECT_EQ(serpents->m_count, c.made);
+        EXPECT_EQ(gSerpentBound.Refused(), c.refused);
+        Frames(5);
+        ASSERT_GT(serpents->m_head, 0);
+        std::set<int32_t> headings;
+        for (int k = 0; k < serpents->m_count; ++k) {
+            const TrailPoint& start = serpents->Point(k, 0);
+            const TrailPoint& head = serpents->Point(k, serpents->m_head);
+            EXPECT_EQ(start.x, serpents->m_x) << "serpent " << k;
+            EXPECT_EQ(start.y, serpents->m_y) << "serpent " << k;
+            EXPECT_NE(std::pair(head.x, head.y), std::pair(start.x, start.y)) << "serpent " << k;
+            headings.insert(start.angle);
+            // Serpent k starts a k-th part of a turn on from serpent 0, pointing down.
+            EXPECT_EQ(start.angle, WrapAngle(1024 + static_cast<int32_t>(4096 * int64_t{k} / c.made)));
+        }
+        EXPECT_EQ(static_cast<int>(headings.size()), c.made);
+    }
+    m_list.Clear();
+}
+
 TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails) {
     // A tight circle never gets far from the centre: the full trail sends them back.
     UseParams(SerpentParams(
