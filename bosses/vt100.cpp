@@ -100,9 +100,8 @@ const UnitResources kResources =
 // of a frame. Everything else takes any value: places, steps, speeds, radii and turns wrap in 32 bits as the
 // game's arithmetic does, and waits, phase lengths, ages and end timers are only compared (one never met
 // holds the attack until the boss's ceiling frees the boss, or the stage's clear ends what outlives it).
-// The rates of the streams are held to four shots a frame and the lasers' to four lasers a frame: each is a
-// task that lives on, and their sums are gathered with a floor, so that 0 or below fires nothing.
-inline constexpr int32_t RATE_MAX = SHOT_RATE_MAX;
+// The rates of the streams and the lasers take any value too: their sums are gathered with a floor, so
+// that 0 or below fires nothing, and the shots and lasers one frame starts are bounded in play.
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -238,17 +237,16 @@ const ParamRule kRules[] = {
     AnyRule(P_A8_FAN_TURN1),
     AnyRule(P_A8_SPEED_02),
     AnyRule(P_A8_SPEED_13),
-    // Shots per frame (16.16), the work of a frame: at most four a frame, each a task; a rate of thousands a
-    // frame would fill the task list faster than its cull empties it. Gathered with a floor: 0 or below
-    // fires nothing (a sum that wrapped up from below would fire 32,767 in one frame).
-    {P_A8_RATE_K0, PARAM_RANGE, INT32_MIN, RATE_MAX},
-    {P_A8_RATE_K2, PARAM_RANGE, INT32_MIN, RATE_MAX},
-    {P_A8_RATE_K1, PARAM_RANGE, INT32_MIN, RATE_MAX},
-    {P_A8_RATE_K3, PARAM_RANGE, INT32_MIN, RATE_MAX},
+    // Shots per frame (16.16), gathered within 32 bits: 0 or below fires nothing, and a stream fires at most
+    // CAttack8::STREAM_SHOTS in a frame.
+    AnyRule(P_A8_RATE_K0),
+    AnyRule(P_A8_RATE_K2),
+    AnyRule(P_A8_RATE_K1),
+    AnyRule(P_A8_RATE_K3),
     AnyRule(P_A16_END_TIMER),
-    // Lasers a frame (16.16, rounded up), the work of a frame: at most four a frame, as the shots above.
-    // Gathered in 64 bits: 0 or below starts no laser.
-    {P_A16_RATE, PARAM_RANGE, INT32_MIN, RATE_MAX},
+    // Lasers a frame (16.16, rounded up), gathered in 64 bits: 0 or below starts no laser, and the attack
+    // starts at most CAttack16::LASERS in a frame.
+    AnyRule(P_A16_RATE),
     AnyRule(P_LASER_CHIPS), // a chance in a hundred: 0 or below none, 100 or more every point
     AnyRule(P_POD_LAUNCH_RADIUS),
     AnyRule(P_POD_RADIUS),

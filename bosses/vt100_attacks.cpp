@@ -44,6 +44,17 @@ void AddBeamChip(int32_t x, int32_t y) {
     }
 }
 
+// The part f / frames (0 <= f < frames) of a turn by angle, in 64 bits: a turn of any length turns evenly.
+int32_t TurnedBy(int32_t angle, int32_t f, int32_t frames) {
+    return static_cast<int32_t>(int64_t{angle} * f / frames);
+}
+
+// The part of a way of length d gone after f of frames (0 <= f < frames), in steps of d / frames: 64-bit
+// division, and a product no larger than d.
+int32_t TravelledBy(int32_t d, int32_t f, int32_t frames) {
+    return static_cast<int32_t>(int64_t{d} / frames * f);
+}
+
 // No walk along a line takes more points than this (a line that never meets the box ends here).
 constexpr int kWalkLimit = 4096;
 
@@ -78,9 +89,17 @@ void CAttack8::Streams() {
     for (int n = 0; n < 4; ++n) {
         m_streamAcc[n] = Gather(m_streamAcc[n], Param(kRates[n]));
     }
+    // Each whole shot gathered is spent, the fraction kept; past the most a frame fires, the rest is
+    // refused.
     for (const Stream& s : kStreams) {
-        while (m_streamAcc[s.acc] >= 0x10000) {
-            m_streamAcc[s.acc] -= 0x10000;
+        int32_t& acc = m_streamAcc[s.acc];
+        if (acc < 0x10000) {
+            continue;
+        }
+        const int32_t whole = acc >> 16;
+        acc &= 0xFFFF;
+        const int64_t shots = gStreamRateBound.Hold(whole, STREAM_SHOTS);
+        for (int64_t k = 0; k < shots; ++k) {
             const auto spread = static_cast<int32_t>(Random1(768));
             AddShot(std::make_unique<CAttack8Shot>(m_x, m_y, WrapAngle(spread + m_fanAngle[s.fan] + s.offset),
                                                    s.kind));
@@ -173,17 +192,17 @@ bool CAttack16::Phase() {
             return EndWithTimer();
         }
     }
-    // Whole lasers only: a fraction left over is dropped.
-    while (gathered > 0) {
-        const auto angle = static_cast<int32_t>(Random1(4096));
-        if (vlt::mTaskList) {
-            AddTask<CAttack16Laser>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, angle);
+    // Whole lasers only, rounded up: a fraction left over is dropped, and past the most a frame starts, the
+    // rest is refused.
+    if (gathered > 0) {
+        const int64_t lasers = gLaserRateBound.Hold((gathered + 0xFFFF) >> 16, LASERS);
+        for (int64_t k = 0; k < lasers; ++k) {
+            const auto angle = static_cast<int32_t>(Random1(4096));
+            if (vlt::mTaskList) {
+                AddTask<CAttack16Laser>(vlt::mTaskList, {BLAST_LAYER, 1, 0}, m_x, m_y, angle);
+            }
         }
-        gathered -= 0x10000;
-        if (gathered <= 0) {
-            gathered = 0;
-            break;
-        }
+        gathered = 0;
     }
     // Left at 0 or below, where a rate of 0 or below keeps it: held at the least 32-bit value.
     m_emitAcc = static_cast<int32_t>(std::max<int64_t>(gathered, INT32_MIN));
@@ -312,7 +331,7 @@ CAttack32::CAttack32(CBossFrame& boss, const AttackRow& row, int32_t count)
 }
 
 int32_t CAttack32::Home(int k) const {
-    return WrapAngle(k * 4096 / m_count - 1024);
+    return WrapAngle(static_cast<int32_t>(int64_t{k} * 4096 / m_count) - 1024);
 }
 
 // The launch is over: the pods stand on the launch circle and aim for their places about the player.
@@ -397,7 +416,8 @@ bool CAttack32::Step() {
     case 2:
         if (f < turn) {
             for (int k = 0; k < m_count; ++k) {
-                m_pods[k].angle = WrapAngle(m_from[k].angle + (m_to[k].angle - m_from[k].angle) * f / turn);
+                m_pods[k].angle =
+                    WrapAngle(m_from[k].angle + TurnedBy(m_to[k].angle - m_from[k].angle, f, turn));
             }
             return true;
         }
@@ -411,8 +431,8 @@ bool CAttack32::Step() {
     case 3:
         if (m_travelFrames > 0 && f < m_travelFrames) {
             for (int k = 0; k < m_count; ++k) {
-                m_pods[k].x = (m_to[k].x - m_from[k].x) / m_travelFrames * f + m_from[k].x;
-                m_pods[k].y = (m_to[k].y - m_from[k].y) / m_travelFrames * f + m_from[k].y;
+                m_pods[k].x = TravelledBy(m_to[k].x - m_from[k].x, f, m_travelFrames) + m_from[k].x;
+                m_pods[k].y = TravelledBy(m_to[k].y - m_from[k].y, f, m_travelFrames) + m_from[k].y;
             }
             return true;
         }
@@ -426,7 +446,8 @@ bool CAttack32::Step() {
     case 4:
         if (f < turn) {
             for (int k = 0; k < m_count; ++k) {
-                m_pods[k].angle = WrapAngle(m_from[k].angle + (m_to[k].angle - m_from[k].angle) * f / turn);
+                m_pods[k].angle =
+                    WrapAngle(m_from[k].angle + TurnedBy(m_to[k].angle - m_from[k].angle, f, turn));
             }
             return true;
         }
@@ -465,7 +486,8 @@ bool CAttack32::Step() {
             m_orbitAngle = WrapAngle(m_orbitAngle + Param(P_POD_ORBIT_TURN));
             const int32_t radius = Param(P_POD_RADIUS);
             for (int k = 0; k < m_count; ++k) {
-                const int b = WrapAngle(k * 4096 / m_count + 1024 + m_orbitAngle);
+                const int b =
+                    WrapAngle(static_cast<int32_t>(int64_t{k} * 4096 / m_count) + 1024 + m_orbitAngle);
                 const POINT at = Along(b, radius);
                 m_pods[k] = {m_targetX + at.x, m_targetY + at.y, WrapAngle(b + 2048)};
             }
@@ -489,7 +511,7 @@ bool CAttack32::Step() {
     case 11:
         if (f < turn) {
             for (int k = 0; k < m_count; ++k) {
-                m_pods[k].angle = WrapAngle((f << 11) / turn + m_from[k].angle);
+                m_pods[k].angle = WrapAngle(TurnedBy(2048, f, turn) + m_from[k].angle);
             }
             return true;
         }
@@ -622,8 +644,10 @@ CAttack64::CAttack64(CBossFrame& boss, const AttackRow& row, int32_t count)
     m_ghosts.assign(static_cast<size_t>(m_count), TrailPoint{});
     m_shotAngle.assign(static_cast<size_t>(m_count), 0);
     for (int k = 0; k < m_count; ++k) {
-        Point(k, 0) = {m_x, m_y, WrapAngle(k * 4096 / m_count + 1024)};
-        m_ghosts[static_cast<size_t>(k)] = {m_x, m_y, WrapAngle(k * 4096 / m_count + 2048 / m_count + 1024)};
+        const auto spaced = static_cast<int32_t>(int64_t{k} * 4096 / m_count);
+        Point(k, 0) = {m_x, m_y, WrapAngle(spaced + 1024)};
+        m_ghosts[static_cast<size_t>(k)] = {
+            m_x, m_y, WrapAngle(spaced + static_cast<int32_t>(2048 / int64_t{m_count}) + 1024)};
     }
     // The squared distance to the farthest screen corner.
     const int64_t x = m_x >> 16, y = m_y >> 16;
@@ -652,7 +676,7 @@ bool CAttack64::Swim(int32_t turn, bool moveGhosts) {
 }
 
 bool CAttack64::Release() {
-    m_fireAcc += Param(P_A64_RELEASE_RATE);
+    m_fireAcc = Gather(m_fireAcc, Param(P_A64_RELEASE_RATE));
     if (m_fireAcc < 0x10000) {
         return true;
     }

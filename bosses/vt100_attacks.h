@@ -191,9 +191,16 @@ private:
     void AimedFan(int32_t x, int32_t y, int count, int32_t spread);
 };
 
+// The shots of a stream past the most it fires in a frame.
+inline CWorkBound gStreamRateBound{"vt100 stream rate"};
+
 // Bit 0x08: three rings of sixteen pictures turn about the centre while four streams of shots spray out.
 class CAttack8 final : public CPhasedAttack {
 public:
+    // The most shots a stream fires in a frame, the work of a frame (each a shot made and offered to the
+    // list): a forged stream fires one every five frames or less.
+    static constexpr int32_t STREAM_SHOTS = 32;
+
     CAttack8(CBossFrame& boss, const AttackRow& row);
 
     int32_t m_ringAngle[3]{};
@@ -215,10 +222,17 @@ public:
     int32_t m_kind;
 };
 
+// The lasers past the most the attack starts in a frame.
+inline CWorkBound gLaserRateBound{"vt100 laser rate"};
+
 // Bit 0x10: lasers in random directions, one a frame and then at a rate of their own.
 class CAttack16 final : public CPhasedAttack {
 public:
     using CPhasedAttack::CPhasedAttack;
+
+    // The most lasers started in a frame, the work of a frame (each a laser made and offered to the list,
+    // which it shares the walks' points with): a forged attack starts one a frame at most.
+    static constexpr int32_t LASERS = 32;
 
     int32_t m_emitAcc = 0;
 

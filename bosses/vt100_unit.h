@@ -2,6 +2,7 @@
 // their shot and their commanded fire, the spark they share, and the attack of bit 0x80.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -71,12 +72,13 @@ inline constexpr ShotCullBox SHOT_CULL{-16, -16, 655, 495};
 // The style of the shots that move and cull before they turn into chips.
 inline constexpr ShotStyle MOVE_FIRST_STYLE{&SHOT_CULL, false, false, true};
 
-// A rate gathered into a 16.16 sum that spends whole units: sum + rate, held at the least 32-bit value. A
-// sum at or below 0 comes back up only by a rate above 0, and every rate here is fixed for its attack, so
-// the hold changes nothing: a rate of 0 or below fires nothing, however long it gathers.
+// A rate gathered into a 16.16 sum that spends whole units: sum + rate, held within 32 bits. A sum at or
+// below 0 comes back up only by a rate above 0, and every rate here is fixed for its attack, so the hold
+// below changes nothing: a rate of 0 or below fires nothing, however long it gathers. Held at the greatest
+// value, a rate that would pass it still fires every frame.
 inline int32_t Gather(int32_t sum, int32_t rate) {
     const int64_t gathered = static_cast<int64_t>(sum) + rate;
-    return static_cast<int32_t>(gathered < INT32_MIN ? INT32_MIN : gathered);
+    return static_cast<int32_t>(std::clamp<int64_t>(gathered, INT32_MIN, INT32_MAX));
 }
 
 // A shot into the list at the back of layer 7 (deleted when there is no list).

@@ -169,6 +169,66 @@ TEST_F(Vt100Test, SparkIntervalsOfZeroOrBelowShedNothing) {
 
 // An attack's first wait of 0 ends in its first frame; a negative one never comes and holds the attack
 // in its first phase (until the boss's ceiling frees the boss). Each attack from the boss's own start.
+// The animation steps load as given: a step of any size or sign keeps the cell of the boss, a minion, a
+// minion's shot and a segment shot inside its loop, frame after frame, and one that is not a whole number of
+// loops moves it.
+TEST_F(Vt100Test, AnimatedCellsStayInsideTheirLoopsWhateverTheStep) {
+    enum Who { BOSS, MINION, MINION_SHOT, SEGMENT_SHOT };
+    struct Animated {
+        Who who;
+        int field;
+        int32_t loop;
+    };
+    const Animated animated[] = {{BOSS, P_BOSS_ANIM, BOSS_CELLS << 16},
+                                 {MINION, P_MINION_ANIM, MINION_CELLS << 16},
+                                 {MINION_SHOT, P_MINION_SHOT_ANIM, MINION_SHOT_CELLS << 16},
+                                 {SEGMENT_SHOT, P_A64_SHOT_ANIM, 18 << 16}};
+    for (const Animated& a : animated) {
+        const int32_t steps[] = {INT32_MAX, INT32_MIN,         a.loop + 1,
+                                 -1,        -a.loop - 0x10000, 3 * a.loop + 0x8000};
+        for (const int32_t step : steps) {
+            SCOPED_TRACE(testing::Message() << "field " << a.field << " step " << step);
+            m_list.Clear();
+            UseParams({{a.field, step}, {P_MINION_SHOT_SPEED, 0}, {P_A64_SHOT_SPEED, 0}});
+            ASSERT_EQ(Param(a.field), step);
+            CBoss* boss = a.who == BOSS ? MakeBoss() : nullptr;
+            vt100::CMinion minion(0);
+            CMinionShot minionShot(320 << 16, 240 << 16, 0);
+            CAttack64Shot segmentShot(320 << 16, 240 << 16, 0);
+            bool moved = false;
+            for (int f = 0; f < 40; ++f) {
+                int32_t anim = 0;
+                switch (a.who) {
+                case BOSS:
+                    ASSERT_NE(boss, nullptr);
+                    Frame();
+                    anim = boss->m_anim;
+                    break;
+                case MINION:
+                    ASSERT_TRUE(minion.Update());
+                    anim = minion.m_anim;
+                    break;
+                case MINION_SHOT:
+                    ASSERT_TRUE(minionShot.Update());
+                    anim = minionShot.m_anim;
+                    break;
+                case SEGMENT_SHOT:
+                    ASSERT_TRUE(segmentShot.Update());
+                    anim = segmentShot.m_anim;
+                    break;
+                }
+                if (anim < 0 || anim >= a.loop) {
+                    ADD_FAILURE() << "cell " << (anim >> 16) << " in frame " << f;
+                    break;
+                }
+                moved = moved || anim != 0;
+            }
+            EXPECT_EQ(moved, int64_t{step} % a.loop != 0);
+        }
+    }
+    m_list.Clear();
+}
+
 TEST_F(Vt100Test, AFirstWaitOfZeroEndsInTheAttacksFirstFrameAndANegativeOneNever) {
     struct Row {
         int32_t bit;
@@ -763,24 +823,41 @@ TEST_F(Vt100Test, AMinionsOwnShotEarnsItsBitWhateverThePlayersState) {
 
 TEST_F(Vt100Test, LasersComeOneAFrameThenAtTheRateRoundedUp) {
     // Three frames of one laser each; in the frame the second stage begins, the half left from the first
-    // joins its rate; then the rate rounded up in each of its three frames. The rate is held to four lasers
-    // a frame.
+    // joins its rate; then the rate rounded up in each of its three frames. A rate loads as given, and the
+    // attack starts at most CAttack16::LASERS in a frame, counting the lasers it refuses.
+    constexpr int32_t kMost = CAttack16::LASERS;
     struct Case {
         int32_t rate;
         int lasers;
+        int64_t refused;
     };
-    const Case cases[] = {{0, 4},        {-0x10000, 3}, {0x4000, 7},    {0x10000, 8},   {0x18000, 11},
-                          {0x38000, 19}, {0x58000, 20}, {INT32_MIN, 3}, {INT32_MAX, 20}};
+    const Case cases[] = {
+        {0, 4, 0},
+        {-0x10000, 3, 0},
+        {0x4000, 7, 0},
+        {0x10000, 8, 0},
+        {0x18000, 11, 0},
+        {0x38000, 19, 0},
+        {0x58000, 27, 0},
+        {(kMost - 1) << 16, 3 + kMost + 3 * (kMost - 1), 0},
+        // The half left from the first stage takes the first frame of the second past the most.
+        {kMost << 16, 3 + 4 * kMost, 1},
+        {INT32_MIN, 3, 0},
+        // 32,769 lasers asked in the first frame of the second stage, then 32,768 in each.
+        {INT32_MAX, 3 + 4 * kMost, (32769 - kMost) + 3 * (32768 - kMost)},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         UseParams({{P_A16_WAIT, 0}, {P_A16_SINGLE, 3}, {P_A16_SECOND, 4}, {P_A16_RATE, c.rate}});
-        ASSERT_EQ(Param(P_A16_RATE), std::min(c.rate, 4 << 16));
+        ASSERT_EQ(Param(P_A16_RATE), c.rate);
+        CWorkBound::ClearAll();
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         StartMask(*boss, ATTACK_LASERS);
         Frames(12);
         EXPECT_EQ(CountOf<CAttack16Laser>(), c.lasers);
         EXPECT_EQ(CountOf<CAttack16>(), 0);
+        EXPECT_EQ(gLaserRateBound.Refused(), c.refused);
         m_list.Clear();
     }
 }
@@ -939,6 +1016,66 @@ TEST_F(Vt100Test, FiringRatesOfZeroOrBelowFireNothing) {
             shots = c.fire == STREAMS ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
         }
         EXPECT_EQ(shots, c.shots);
+    }
+}
+
+// A rate of any size loads as given and fires its whole shots: a stream at most CAttack8::STREAM_SHOTS a
+// frame (counted past them), keeping the fraction; a sum that would pass the greatest 32-bit value is held
+// there, so that the greatest rate fires in every frame. The first stream alone over its two stream frames,
+// a commanded minion's window of three frames and the concerted fire's four frames.
+TEST_F(Vt100Test, FiringRatesOfAnySizeFireEveryFrame) {
+    enum Fire { STREAM, MINION, CONCERTED };
+    constexpr int32_t kMost = CAttack8::STREAM_SHOTS;
+    struct Case {
+        Fire fire;
+        int32_t rate;
+        int shots;
+        int64_t refused;
+    };
+    const Case cases[] = {
+        {STREAM, 0x18000, 3, 0},
+        {STREAM, kMost << 16, 2 * kMost, 0},
+        {STREAM, (kMost << 16) | 0xFFFF, 2 * kMost, 1}, // the fraction kept comes to one more
+        {STREAM, (kMost + 1) << 16, 2 * kMost, 2},
+        {STREAM, INT32_MAX, 2 * kMost, 2 * (32767 - kMost)},
+        {MINION, INT32_MAX, 3, 0},
+        {CONCERTED, INT32_MAX, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fire << " at " << c.rate);
+        m_list.Clear();
+        CWorkBound::ClearAll();
+        UseParams({{P_A8_RATE_K0, c.fire == STREAM ? c.rate : 0},
+                   {P_A8_RATE_K1, 0},
+                   {P_A8_RATE_K2, 0},
+                   {P_A8_RATE_K3, 0},
+                   {P_A8_WAIT, 0},
+                   {P_A8_GROW, 1},
+                   {P_A8_STREAM_END, 1},
+                   {P_TRIGGER_LATE, 2},
+                   {P_TRIGGER_WINDOW, 4},
+                   {P_TRIGGER_EARLY, 3},
+                   {P_TRIGGER_RATE, c.fire == MINION ? c.rate : 0},
+                   {P_A128_RATE, c.fire == CONCERTED ? c.rate : 0}});
+        int shots = 0;
+        if (c.fire == MINION) {
+            vt100::CMinion minion(0);
+            minion.Trigger();
+            for (int f = 0; f < 10; ++f) {
+                ASSERT_TRUE(minion.Update());
+            }
+            m_list.Flush();
+            shots = CountOf<CMinionShot>();
+        } else {
+            CBoss* boss = MakeBoss();
+            ASSERT_NE(boss, nullptr);
+            QuietMinions(*boss);
+            StartMask(*boss, c.fire == STREAM ? ATTACK_RINGS : ATTACK_MINIONS);
+            Frames(20);
+            shots = c.fire == STREAM ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
+        }
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(gStreamRateBound.Refused(), c.refused);
     }
 }
 
@@ -1128,6 +1265,36 @@ TEST_F(Vt100Test, PodsCircleTheMarkersPointOfTheLaunchsEndAndTurnTheShortWayTher
     EXPECT_NEAR(distance(0) - before, 3.0, 0.01);
 }
 
+// A turn of any length turns the pods evenly: a quarter and a half of the way through the turn toward the
+// player's point (phase 2) and of the half turn away (phase 11), however many frames the turn takes.
+TEST_F(Vt100Test, PodsTurnEvenlyThroughTurnsOfAnyLength) {
+    struct Case {
+        int32_t turn;
+        int phase;
+        int32_t f;
+    };
+    const Case cases[] = {
+        {40, 2, 10},           {40, 2, 20},  {1 << 24, 2, 1 << 22},  {1 << 24, 2, 1 << 23},
+        {1 << 30, 2, 1 << 29}, {40, 11, 20}, {1 << 24, 11, 1 << 22}, {1 << 30, 11, 1 << 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turn << " at " << c.f << " in phase " << c.phase);
+        UseParams({{P_POD_TURN, c.turn}});
+        CAttack32* pods = Launch<CAttack32>(ATTACK_PODS);
+        ASSERT_NE(pods, nullptr);
+        ASSERT_NE(Until([&] { return pods->m_phase == 2; }), -1);
+        const int32_t part = c.turn / c.f; // 4 or 2
+        pods->m_phase = c.phase;
+        pods->m_frame = c.f;
+        ASSERT_TRUE(pods->Update());
+        for (int k = 0; k < pods->m_count; ++k) {
+            const int32_t from = pods->m_from[k].angle;
+            const int32_t way = c.phase == 2 ? pods->m_to[k].angle - from : 2048;
+            EXPECT_EQ(pods->m_pods[k].angle, WrapAngle(from + way / part)) << "pod " << k;
+        }
+        m_list.Clear();
+    }
+}
+
 // The pods' travel takes the longest way over the travel speed in frames; a speed of 0 or below never gets
 // there, so the pods stand at their end points at once, as does a speed past the longest way.
 TEST_F(Vt100Test, PodsOfATravelSpeedOfZeroOrBelowStandAtTheirPlacesAtOnce) {
@@ -1152,6 +1319,52 @@ TEST_F(Vt100Test, PodsOfATravelSpeedOfZeroOrBelowStandAtTheirPlacesAtOnce) {
         }
         m_list.Clear();
     }
+}
+
+// The serpent count loads as given: up to CAttack64::MAX_SERPENTS stand, each swimming out from the centre
+// along its own heading, evenly spaced about it; past them the attack makes the most and counts the rest,
+// and 0 or below makes one.
+TEST_F(Vt100Test, SerpentsStandUpToTheirMostAndThoseBeyondAreCounted) {
+    struct Case {
+        int32_t serpents;
+        int32_t made;
+        int64_t refused;
+    };
+    constexpr int32_t kMost = CAttack64::MAX_SERPENTS;
+    const Case cases[] = {{17, 17, 0},
+                          {100, 100, 0},
+                          {kMost, kMost, 0},
+                          {kMost + 1, kMost, 1},
+                          {1000, kMost, 1000 - kMost},
+                          {INT32_MAX, kMost, int64_t{INT32_MAX} - kMost},
+                          {0, 1, 0},
+                          {INT32_MIN, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serpents);
+        m_list.Clear();
+        CWorkBound::ClearAll();
+        UseParams(SerpentParams({{P_SERPENTS, c.serpents}}));
+        ASSERT_EQ(Param(P_SERPENTS), c.serpents);
+        CAttack64* serpents = Launch<CAttack64>(ATTACK_SERPENTS);
+        ASSERT_NE(serpents, nullptr);
+        EXPECT_EQ(serpents->m_count, c.made);
+        EXPECT_EQ(gSerpentBound.Refused(), c.refused);
+        Frames(5);
+        ASSERT_GT(serpents->m_head, 0);
+        std::set<int32_t> headings;
+        for (int k = 0; k < serpents->m_count; ++k) {
+            const TrailPoint& start = serpents->Point(k, 0);
+            const TrailPoint& head = serpents->Point(k, serpents->m_head);
+            EXPECT_EQ(start.x, serpents->m_x) << "serpent " << k;
+            EXPECT_EQ(start.y, serpents->m_y) << "serpent " << k;
+            EXPECT_NE(std::pair(head.x, head.y), std::pair(start.x, start.y)) << "serpent " << k;
+            headings.insert(start.angle);
+            // Serpent k starts a k-th part of a turn on from serpent 0, pointing down.
+            EXPECT_EQ(start.angle, WrapAngle(1024 + static_cast<int32_t>(4096 * int64_t{k} / c.made)));
+        }
+        EXPECT_EQ(static_cast<int>(headings.size()), c.made);
+    }
+    m_list.Clear();
 }
 
 TEST_F(Vt100Test, SerpentsThatNeverLeaveTheirReachStillTurnBackWithinTheirTrails) {

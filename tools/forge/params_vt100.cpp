@@ -209,7 +209,6 @@ std::vector<std::string> Vt100ParamProblems(int column) {
     p.Need(p(P_LASER_WIDTHS) >= 1 && p(P_LASER_WIDTHS) <= 12, "lasers: 1 to 12 width steps");
     p.Need(p(P_BEAM_WIDTH) >= 0x10000 && p(P_BEAM_WIDTH) <= (15 << 16), "beams: 1 to 15 cells wide");
     p.Need(p(P_BEAM_START) < p(P_POD_RADIUS), "beams must start short of the player's point");
-    p.Need(p(P_SERPENTS) <= 16, "serpents: at most 16");
     p.Need(p(P_POOL_EDGE_SIZE) >= 0 && p(P_POOL_EDGE_SIZE) <= 10, "pool: an edge size of 0 to 10");
     // Every phase-0 wait and every wait counted from frame 0 at least 0.
     for (int index :
