@@ -316,8 +316,9 @@ class CAttack64 final : public CPhasedAttack {
 public:
     static constexpr int TRAIL_POINTS = 1024;
     // The most serpents an attack makes, the work of a frame (each swims, is drawn along its trail and
-    // releases its segments): a forged block has at most four.
-    static constexpr int MAX_SERPENTS = 256;
+    // releases its segments): a forged block has at most four, four times its count sixteen; 256 of them
+    // drew about 21,000 sprites a frame and took 2.4 ms.
+    static constexpr int MAX_SERPENTS = 128;
 
     CAttack64(CBossFrame& boss, const AttackRow& row, int32_t count);
     void Draw() override;
