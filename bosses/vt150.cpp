@@ -97,25 +97,23 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt150", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a part count the boss holds, a reach within the arm's cells, the
-// divisors and random ranges, the layers of the lock-on gun's sight, missile, smoke, bullets, trails and
-// blast, the volley's flags and a beam that ends within a frame. The guns' waits, firing lengths, beam and
-// launch frames and end timers are only compared with a frame count (the second arm's wait, twice the field,
-// in 64 bits) and take any value: one never met holds its gun, and the boss's ceiling frees the boss. So do
-// the parts' fire frames, the fliers' counts, windows, re-aim ages and squared ranges, and the ages and sizes
-// from which mines and fireballs stop hurting: all only compared. Looping animation steps take every value,
-// the loop step keeping the cell inside its loop (backward too), and so do the periods counted round the loop
-// step and compared with 0, where 0 or below never comes. The periods the others divide by are at least 1 and
-// otherwise any length. Offsets, places, steps and speeds wrap in 32 bits as the sums and products they are:
-// a muzzle set far out fires from where its sum puts it, and the shots and movers that are culled once they
-// leave (the kind-2 shot after its bounces, the fliers flying off) take any step. A gun's steps toward the
-// end of a state (its reach, opening, closing and beam width) and its largest turns take 0: the gun then
-// holds that state, or its aim, as a wait never met does, until the stage's clear (or the beam gun's stop
-// frame) ends it, and the boss's ceiling frees the boss. The ageing and scaling steps of what ends by its age
-// take 0 (it keeps its first cell or scale). Every other bound has its reason beside it.
+// What the reading code needs of the block: a part count the boss's arrays hold, a reach within the arm's
+// cells, the divisors and random ranges, the layers of the lock-on gun's sight, missile, smoke, bullets,
+// trails and blast, the volley's flags and a beam that ends within a frame. The guns' waits, firing lengths,
+// beam and launch frames and end timers are only compared with a frame count (the second arm's wait, twice
+// the field, in 64 bits) and take any value: one never met holds its gun, and the boss's ceiling frees the
+// boss. So do the parts' fire frames, the fliers' counts, windows, re-aim ages and squared ranges, and the
+// ages and sizes from which mines and fireballs stop hurting: all only compared. Looping animation steps take
+// every value, the loop step keeping the cell inside its loop (backward too), and so do the periods counted
+// round the loop step and compared with 0, where 0 or below never comes. The periods the others divide by are
+// at least 1 and otherwise any length. Offsets, places, steps and speeds wrap in 32 bits as the sums and
+// products they are: a muzzle set far out fires from where its sum puts it, and the shots and movers that are
+// culled once they leave (the kind-2 shot after its bounces, the fliers flying off) take any step. A gun's
+// steps toward the end of a state (its reach, opening, closing and beam width) and its largest turns take 0:
+// the gun then holds that state, or its aim, as a wait never met does, until the stage's clear (or the beam
+// gun's stop frame) ends it, and the boss's ceiling frees the boss. The ageing and scaling steps of what ends
+// by its age take 0 (it keeps its first cell or scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
-// Each part draws, aims and fires every frame: past a few dozen, one frame's work outgrows the frame.
-inline constexpr int32_t PARTS_MOST = 64;
 // The boss wanders a pixel at a time: a speed of more than 1,024 pixels a frame would walk past the field's
 // size within one frame.
 inline constexpr int32_t WANDER_SPEED_MOST = 1024 << 16;
@@ -154,9 +152,11 @@ const ParamRule kRules[] = {
     {P_ARM_MASK_0, PARAM_ANY},
     {P_ARM_MASK_1, PARAM_ANY},
     {P_OWN_MASK, PARAM_ANY},
-    {P_PARTS, PARAM_COUNT, PARTS_MOST}, // the work of a frame (the kill list takes the first deaths)
-    AnyRule(P_BOSS_ANIM),               // the loop step keeps any step inside the loop
-    {P_BOSS_CELLS, PARAM_PERIOD},       // a divisor, and a cell count inside the set
+    // The boss's part arrays (0 or below: none); the kill list takes the first deaths, and the parts made
+    // are held to the most a frame's work takes.
+    RangeRule(P_PARTS, INT32_MIN, MINION_CAPACITY),
+    AnyRule(P_BOSS_ANIM),         // the loop step keeps any step inside the loop
+    {P_BOSS_CELLS, PARAM_PERIOD}, // a divisor, and a cell count inside the set
     {P_BOSS_CELLS, PARAM_COUNT, 8 << 16},
     {P_IDLE_LIMIT, PARAM_ANY},
     {P_LEAST_SCALE, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX}, // the scales the drawing takes
