@@ -1070,6 +1070,51 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
     End();
 }
 
+// The periods taken as remainders' divisors load as the block gives them but for 0, which has no
+// remainder and loads as 1, and so do the random bounds, drawn below their unsigned width. A period below 0
+// comes on the multiples of its size: the mine layer lays its mines on the frames the period's size does,
+// and the least period once, at its start, as the greatest does.
+TEST_F(Vt150Forged, RemainderPeriodsBelowZeroComeOnTheMultiplesOfTheirSize) {
+    Begin();
+    const int fields[] = {vt150::P_K3_MINE_PERIOD,   vt150::P_K6_MINE_SPACING, vt150::P_K8_RELOCK,
+                          vt150::P_K8_BULLET_PERIOD, vt150::P_K8_SMOKE_PERIOD, vt150::P_K8_TRAIL_PERIOD,
+                          vt150::P_R_FAN_PERIOD,     vt150::P_F10_FIRE_PERIOD, vt150::P_K7_GAP_RANGE};
+    const std::pair<int32_t, int32_t> loads[] = {{-1, -1}, {-7, -7}, {INT32_MIN, INT32_MIN}, {0, 1}, {1, 1}};
+    for (int field : fields) {
+        for (const auto& [value, loaded] : loads) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " value " << value);
+            AdoptNormal({{field, value}});
+            EXPECT_EQ(vt150::Param(field), loaded);
+        }
+    }
+    log.clear(); // the loads of 0 say what they changed
+    const auto laid = [this](int32_t period) {
+        AdoptNormal(
+            {{vt150::P_K3_MINE_PERIOD, period}, {vt150::P_K3_MOVER_SPEED, 0}, {vt150::P_K3_MINE_AGE, 0}});
+        vt150::CAttack4Layer layer(320 << 16, 240 << 16, 0);
+        std::vector<int> frames;
+        for (int f = 0; f < 40; ++f) {
+            const int before = Count<vt150::CAttack4Mine>(SHOT_LAYER);
+            EXPECT_TRUE(layer.Update());
+            list.Flush();
+            if (Count<vt150::CAttack4Mine>(SHOT_LAYER) > before) {
+                frames.push_back(f);
+            }
+        }
+        list.Clear();
+        return frames;
+    };
+    const struct { int32_t period, alike; } cases[] = {{-6, 6}, {-1, 1}, {INT32_MIN, INT32_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        const std::vector<int> expected = laid(c.alike);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(laid(c.period), expected);
+    }
+    EXPECT_EQ(laid(-6), (std::vector<int>{0, 6, 12, 18, 24, 30, 36}));
+    End();
+}
+
 // The guns' waits, firing lengths, beam and launch frames and end timers, the speeds of the culled shots
 // and of the fliers flying off, the squared ranges and the ages and sizes from which things stop hurting
 // load as the block gives them, however long or fast: only their comparisons and steps read them. So do
