@@ -126,7 +126,9 @@ const ParamRule kRules[] = {
     AnyRule(P_A5_TURN),
     AnyRule(P_A5_BACK),
     AnyRule(P_A5_LAST),
-    {P_SERPENT_SPACING, PARAM_COUNT, (SERPENT_RING - 1) / 10}, // ten of it index the trail ring
+    // The pieces' ring entries are the head's entry and multiples of the spacing taken round the ring by
+    // its mask, which keeps any sum inside the ring (a spacing past the ring, or below 0, wraps round it).
+    AnyRule(P_SERPENT_SPACING),
     // Nothing culls a serpent until it flies off: it homes on a wrapping coordinate (a homing never ended
     // keeps it until the stage's clear).
     AnyRule(P_SERPENT_SPEED),

@@ -274,12 +274,13 @@ public:
     int32_t m_turnCache = 0;
     int32_t m_frame = 0;
 
-private:
-    void Steer();
-    void Bounce();
     // Where the pieces stand: the tail, body piece j (0..7) and their ring entries.
     const TrailPoint& Tail() const;
     const TrailPoint& Piece(int j) const;
+
+private:
+    void Steer();
+    void Bounce();
     // The turn-set cell (set index, cell) of body piece j.
     void PieceCell(int j, int* set, int* cell) const;
     void DrawPieces();

@@ -34,7 +34,9 @@ inline int32_t mWheelCellBase = 0; // 0, 10 or 20: the wheel cells the next atta
 inline constexpr int BURST_FRAMES = 19;
 inline constexpr int PUFF_FRAMES = 5;
 inline constexpr int SERPENT_TURN_SETS = 4;
-inline constexpr int SERPENT_RING = 512; // a serpent's ring of positions
+// A serpent's ring of positions: indexed through its mask, which keeps any sum of entries inside the ring.
+inline constexpr int SERPENT_RING = 512;
+static_assert((SERPENT_RING & (SERPENT_RING - 1)) == 0, "the ring is indexed through a mask");
 
 inline std::unique_ptr<CPlane> mPlanes[PLANE_COUNT];
 inline std::unique_ptr<SpriteSet> mHeadSet;      // A: 0..3 animation, 4 the rotated head; the field box

@@ -74,9 +74,10 @@ const ParamRule kRules[] = {
     AnyRule(P_A0_FIRE_PERIOD),
     AnyRule(P_A0_MOVE_FRAME),
     AnyRule(P_A0_SHOT_SPEED),
-    // The spray's speed is the least plus a draw below the range, a bound of Random1 (no draw from 0).
+    // The spray's speed is the least plus a draw below the range, a bound of Random1 taken as its unsigned
+    // width (a range below 0 draws from the whole 32-bit range, wrapping); Random1 draws nothing from 0.
     AnyRule(P_A1_SPEED_MIN),
-    AtLeastRule(P_A1_SPEED_RANGE, 1),
+    NotZeroRule(P_A1_SPEED_RANGE),
     AnyRule(P_A1_START),
     AnyRule(P_A1_LENGTH),
     AnyRule(P_A1_AFTER),

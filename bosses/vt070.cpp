@@ -105,13 +105,16 @@ const ParamRule kRules[] = {
     AnyRule(P_A16_SEEKER_PERIOD),
     AnyRule(P_A16_IMAGE_PERIOD),
     AnyRule(P_A16_BOMB_TURN), // only compared with its frame: below 0 or after its landing it never steers
-    RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1), // held at its last cell
+    // Held at its last cell: a step from 0 up to what one from below the last cell carries in 32 bits; a
+    // sum past it, or a step below 0, would draw a cell before the first.
+    RangeRule(P_A16_IMAGE_ANIM, 0, INT32_MAX - (BOMB_CELLS << 16) + 1),
     AnyRule(
         P_A16_BLAST_ANIM), // its frame is clamped to the blast's: 0 or below stands until the stage's clear
     AnyRule(P_A16_BLAST_HURTS), // only compared: below its first step never hurts
     AnyRule(P_A16_SEEKER_LIFE),
     // A locked seeker calls its bomb past its cells: a step from 0 (it stays locked until an erase) up to
-    // what one from their end carries; below 0 it would draw before its first cell.
+    // what one from their end (which it may stand on) carries in 32 bits; below 0 it would draw before its
+    // first cell.
     RangeRule(P_A16_LOCK_ANIM, 0, INT32_MAX - (SEEKER_CELLS << 16)),
     AnyRule(P_A16_REAIM),              // below 1: aims once, never again
     AtLeastRule(P_A16_SEEKER_TURN, 0), // clamps a turn to -step..step: below 0 the ends cross

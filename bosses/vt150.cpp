@@ -97,25 +97,25 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt150", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a part count the boss holds, a reach within the arm's cells, the
-// divisors and random ranges, the layers of the lock-on gun's sight, missile, smoke, bullets, trails and
-// blast, the volley's flags and a beam that ends within a frame. The guns' waits, firing lengths, beam and
-// launch frames and end timers are only compared with a frame count (the second arm's wait, twice the field,
-// in 64 bits) and take any value: one never met holds its gun, and the boss's ceiling frees the boss. So do
-// the parts' fire frames, the fliers' counts, windows, re-aim ages and squared ranges, and the ages and sizes
-// from which mines and fireballs stop hurting: all only compared. Looping animation steps take every value,
-// the loop step keeping the cell inside its loop (backward too), and so do the periods counted round the loop
-// step and compared with 0, where 0 or below never comes. The periods the others divide by are at least 1 and
-// otherwise any length. Offsets, places, steps and speeds wrap in 32 bits as the sums and products they are:
-// a muzzle set far out fires from where its sum puts it, and the shots and movers that are culled once they
-// leave (the kind-2 shot after its bounces, the fliers flying off) take any step. A gun's steps toward the
-// end of a state (its reach, opening, closing and beam width) and its largest turns take 0: the gun then
-// holds that state, or its aim, as a wait never met does, until the stage's clear (or the beam gun's stop
-// frame) ends it, and the boss's ceiling frees the boss. The ageing and scaling steps of what ends by its age
-// take 0 (it keeps its first cell or scale). Every other bound has its reason beside it.
+// What the reading code needs of the block: a part count the boss's arrays hold, a reach within the arm's
+// cells, the divisors and random ranges, the layers of the lock-on gun's sight, missile, smoke, bullets,
+// trails and blast, the volley's flags and a beam that ends within a frame. The guns' waits, firing lengths,
+// beam and launch frames and end timers are only compared with a frame count (the second arm's wait, twice
+// the field, in 64 bits) and take any value: one never met holds its gun, and the boss's ceiling frees the
+// boss. So do the parts' fire frames, the fliers' counts, windows, re-aim ages and squared ranges, and the
+// ages and sizes from which mines and fireballs stop hurting: all only compared. Looping animation steps take
+// every value, the loop step keeping the cell inside its loop (backward too), and so do the periods counted
+// round the loop step and compared with 0, where 0 or below never comes. The periods the others take a
+// remainder by (through Remainder, which takes -1 apart) are any value but 0, which loads as 1: one below 0
+// comes on the multiples of its size. So are the random bounds, drawn below their unsigned width. Offsets,
+// places, steps and speeds wrap in 32 bits as the sums and products they are: a muzzle set far out fires from
+// where its sum puts it, and the shots and movers that are culled once they leave (the kind-2 shot after its
+// bounces, the fliers flying off) take any step. A gun's steps toward the end of a state (its reach, opening,
+// closing and beam width) and its largest turns take 0: the gun then holds that state, or its aim, as a wait
+// never met does, until the stage's clear (or the beam gun's stop frame) ends it, and the boss's ceiling
+// frees the boss. The ageing and scaling steps of what ends by its age take 0 (it keeps its first cell or
+// scale). Every other bound has its reason beside it.
 inline constexpr int32_t VOLLEY_BULLETS_MAX = 64;
-// Each part draws, aims and fires every frame: past a few dozen, one frame's work outgrows the frame.
-inline constexpr int32_t PARTS_MOST = 64;
 // The boss wanders a pixel at a time: a speed of more than 1,024 pixels a frame would walk past the field's
 // size within one frame.
 inline constexpr int32_t WANDER_SPEED_MOST = 1024 << 16;
@@ -154,9 +154,11 @@ const ParamRule kRules[] = {
     {P_ARM_MASK_0, PARAM_ANY},
     {P_ARM_MASK_1, PARAM_ANY},
     {P_OWN_MASK, PARAM_ANY},
-    {P_PARTS, PARAM_COUNT, PARTS_MOST}, // the work of a frame (the kill list takes the first deaths)
-    AnyRule(P_BOSS_ANIM),               // the loop step keeps any step inside the loop
-    {P_BOSS_CELLS, PARAM_PERIOD},       // a divisor, and a cell count inside the set
+    // The boss's part arrays (0 or below: none); the kill list takes the first deaths, and the parts made
+    // are held to the most a frame's work takes.
+    RangeRule(P_PARTS, INT32_MIN, MINION_CAPACITY),
+    AnyRule(P_BOSS_ANIM),         // the loop step keeps any step inside the loop
+    {P_BOSS_CELLS, PARAM_PERIOD}, // a divisor, and a cell count inside the set
     {P_BOSS_CELLS, PARAM_COUNT, 8 << 16},
     {P_IDLE_LIMIT, PARAM_ANY},
     {P_LEAST_SCALE, PARAM_RANGE, BOSS_SCALE_MIN, BOSS_SCALE_MAX}, // the scales the drawing takes
@@ -209,7 +211,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K3_FIRING),
     OffsetRule(P_K3_MUZZLE),
     AnyRule(P_K3_MOVER_SPEED),
-    {P_K3_MINE_PERIOD, PARAM_PERIOD}, // a divisor
+    NotZeroRule(P_K3_MINE_PERIOD), // a remainder's divisor
     AgeingRule(P_K3_MINE_AGE, 9),
     AnyRule(P_K3_MINE_SAFE), // only compared with the age: 0 or below never hurts
     AnyRule(P_K4_LEAST_AIM),
@@ -240,14 +242,14 @@ const ParamRule kRules[] = {
     AnyRule(P_K6_LAUNCH_B),
     AnyRule(P_K6_FIRING),
     AnyRule(P_K6_MOVER_SPEED),
-    AnyRule(P_K6_REAIM),               // counted round its loop: 0 or below never comes
-    AnyRule(P_K6_MOVER_TURN),          // TurnHeading takes any turn: 0 or below never turns
-    AnyRule(P_K6_REAIM_AGE),           // only compared: 0 or below never re-aims
-    {P_K6_MINE_SPACING, PARAM_PERIOD}, // a divisor
+    AnyRule(P_K6_REAIM),            // counted round its loop: 0 or below never comes
+    AnyRule(P_K6_MOVER_TURN),       // TurnHeading takes any turn: 0 or below never turns
+    AnyRule(P_K6_REAIM_AGE),        // only compared: 0 or below never re-aims
+    NotZeroRule(P_K6_MINE_SPACING), // a remainder's divisor
     AgeingRule(P_K6_MINE_AGE, 10),
-    AnyRule(P_K6_MINE_SAFE),        // only compared with the age: 0 or below never hurts
-    AnyRule(P_K7_LEAST_GAP),        // added to the draw in 64 bits; a gap below 0 fires no more
-    {P_K7_GAP_RANGE, PARAM_RANDOM}, // a random bound
+    AnyRule(P_K6_MINE_SAFE),     // only compared with the age: 0 or below never hurts
+    AnyRule(P_K7_LEAST_GAP),     // added to the draw in 64 bits; a gap below 0 fires no more
+    NotZeroRule(P_K7_GAP_RANGE), // a random bound, as its unsigned width
     AnyRule(P_K7_END_TIMER),
     AnyRule(P_K7_TRACK_TURN), // 0 or below never comes onto the marker: no fireball until the firing ends
     // The sweep's step either way (0: the flame holds its aim); negated, and within 512 and one step of
@@ -266,7 +268,7 @@ const ParamRule kRules[] = {
     AnyRule(P_K7_SAFE_SIZE),         // only compared with the size: 0 or below never hurts
     AtLeastRule(P_K8_CLOSE_STEP, 0), // 0 holds the gun closing; below 0 its cell would leave the set
     GunTurnRule(P_K8_TURN),
-    {P_K8_RELOCK, PARAM_PERIOD}, // a divisor
+    NotZeroRule(P_K8_RELOCK), // a remainder's divisor
     AnyRule(P_K8_END_TIMER),
     OffsetRule(P_K8_MUZZLE),
     // A volley holds a flag per bullet: as many as the game's blocks allow (0 or below: no volley).
@@ -274,15 +276,17 @@ const ParamRule kRules[] = {
     AnyRule(P_K8_SIGHT_ANIM), // the loop step keeps any step inside the loop
     AnyRule(P_K8_LAUNCH),
     AnyRule(P_K8_PAUSE),
-    {P_K8_BULLET_PERIOD, PARAM_PERIOD}, // a divisor
-    {P_K8_MISSILE_LAYER, PARAM_LAYER},  // a task layer
-    {P_K8_SIGHT_LAYER, PARAM_LAYER},    // a task layer
-    AnyRule(P_K8_LABEL_X),              // added to the locked point, wrapping
+    // A remainder's and a 64-bit quotient's divisor: below 0 the volley's last bullet never comes, and it
+    // fires on until the gun's end.
+    NotZeroRule(P_K8_BULLET_PERIOD),
+    {P_K8_MISSILE_LAYER, PARAM_LAYER}, // a task layer
+    {P_K8_SIGHT_LAYER, PARAM_LAYER},   // a task layer
+    AnyRule(P_K8_LABEL_X),             // added to the locked point, wrapping
     AnyRule(P_K8_LABEL_Y),
     // Below 2 (a 32,768th of a pixel) the steps' rounding may stop the missile short of its point, and
     // its gun waits for it; any greater speed comes in steps of a pixel, at most STEPS_MOST a frame.
     AtLeastRule(P_K8_MISSILE_SPEED, 2),
-    {P_K8_SMOKE_PERIOD, PARAM_PERIOD}, // a divisor
+    NotZeroRule(P_K8_SMOKE_PERIOD), // a remainder's divisor
     OffsetRule(P_K8_SMOKE_BEHIND),
     {P_K8_SMOKE_LAYER, PARAM_LAYER}, // a task layer
     AgeingRule(P_K8_SMOKE_ANIM, 13),
@@ -291,11 +295,11 @@ const ParamRule kRules[] = {
     AnyRule(P_K8_BULLET_SPEED),
     {P_K8_BULLET_LAYER, PARAM_LAYER}, // a task layer
     AnyRule(P_K8_BULLET_TURN), // TurnHeading takes any turn: 0 or below flies straight (and spreads none)
-    {P_K8_TRAIL_PERIOD, PARAM_PERIOD}, // a divisor
-    {P_K8_TRAIL_LAYER, PARAM_LAYER},   // a task layer
-    AnyRule(P_K8_TRAIL_ANIM),          // 0 keeps the mark unseen or on its stage; below the delay, unseen
-    AnyRule(P_K8_TRAIL_DELAY),         // only compared with the phase, in 64 bits
-    {P_K8_BLAST_LAYER, PARAM_LAYER},   // a task layer
+    NotZeroRule(P_K8_TRAIL_PERIOD),  // a remainder's divisor
+    {P_K8_TRAIL_LAYER, PARAM_LAYER}, // a task layer
+    AnyRule(P_K8_TRAIL_ANIM),        // 0 keeps the mark unseen or on its stage; below the delay, unseen
+    AnyRule(P_K8_TRAIL_DELAY),       // only compared with the phase, in 64 bits
+    {P_K8_BLAST_LAYER, PARAM_LAYER}, // a task layer
     AgeingRule(P_K8_BLAST_ANIM, 17),
     AnyRule(P_K8_BLAST_HURT_FIRST), // the blast's hurting cells: only compared with its cell
     AnyRule(P_K8_BLAST_HURT_LAST),
@@ -311,8 +315,8 @@ const ParamRule kRules[] = {
     AtLeastRule(P_R_TURN, 0),             // std::clamp takes it: 0 flies it straight on (held in 32 bits)
     {P_R_SCALE, PARAM_RANGE, 0, 1 << 16}, // a scale the drawing takes
     ScaleStepRule(P_R_SCALE_STEP),
-    {P_R_FAN_PERIOD, PARAM_PERIOD}, // a divisor
-    AtLeastRule(P_R_OFF_TURN, 0),   // std::clamp takes it: never below 0
+    NotZeroRule(P_R_FAN_PERIOD),  // a remainder's divisor
+    AtLeastRule(P_R_OFF_TURN, 0), // std::clamp takes it: never below 0
     AnyRule(P_R_OFF_SPEED),
     AnyRule(P_R_OFF_REAIM),    // only compared with the frame: 0 or below never re-aims
     AnyRule(P_F5_SPEED),       // the uncut chase, held in 32 bits: 0 stands, below 0 it backs away
@@ -347,8 +351,8 @@ const ParamRule kRules[] = {
     AnyRule(P_F10_FIRE_LOW), // the firing window: only compared with the countdown
     AnyRule(P_F10_COUNTDOWN),
     AnyRule(P_F10_FIRE_HIGH),
-    {P_F10_FIRE_PERIOD, PARAM_PERIOD}, // a divisor
-    AtLeastRule(P_F10_OFF_TURN, 0),    // std::clamp takes it: never below 0
+    NotZeroRule(P_F10_FIRE_PERIOD), // a remainder's divisor
+    AtLeastRule(P_F10_OFF_TURN, 0), // std::clamp takes it: never below 0
     AnyRule(P_F10_OFF_SPEED),
     AnyRule(P_F10_WING_STEP), // as the other diver's
     OffsetRule(P_F10_WING_SPREAD),

@@ -71,6 +71,9 @@ CBoss::CBoss() : CBossFrame(mUnit, kFrame, mBossSet.get()) {
 CBoss::~CBoss() = default;
 
 std::unique_ptr<::CMinion> CBoss::NewMinion(int index) {
+    if (!gPartsBound.Admit(index, PARTS_MOST)) {
+        return nullptr;
+    }
     return std::make_unique<vt150::CMinion>(index);
 }
 

@@ -89,6 +89,11 @@ inline constexpr int GUN_LAYER = 9; // the arms' guns in the play's list
 // times as long; 128 standing take about a millisecond a frame.
 inline constexpr int32_t ARM_GUNS_MOST = 128;
 inline CWorkBound gArmGunsBound{"vt150 arm guns"};
+// The parts made of the block's count. Each draws, aims and fires every frame, and an armed one holds a gun:
+// 1,024 parts cost 3.4 ms a frame. Forged blocks have at most 8, and 32 with the count four times as many;
+// the boss makes no part past the most (the parts of its arrays past it stand as gone).
+inline constexpr int32_t PARTS_MOST = 64;
+inline CWorkBound gPartsBound{"vt150 parts"};
 // The one-pixel steps a lock-on missile or bullet walks a frame past the most it may (a speed of thousands
 // of pixels a frame).
 inline CWorkBound gMoverStepsBound{"vt150 mover steps"};

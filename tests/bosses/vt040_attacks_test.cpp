@@ -714,6 +714,38 @@ TEST_F(Vt040Attack, ASerpentAtAWallTakesTheHeadingOfTheBounceTableAndStaysPut) {
     m_list.Clear();
 }
 
+// The pieces stand on ring entries a spacing apart, taken round the ring: a spacing past the ring's length,
+// below 0 or at either end of the range puts every piece and the tail where the spacing it equals round the
+// ring does, and loads as given.
+TEST_F(Vt040Attack, ASerpentsSpacingTakesItsPiecesRoundTheRing) {
+    const struct {
+        int32_t spacing, alike;
+    } cases[] = {
+        {20 + SERPENT_RING, 20}, {20 - SERPENT_RING, 20}, {51 + 3 * SERPENT_RING, 51},
+        {INT32_MAX, -1},         {INT32_MIN, 0},          {-7, SERPENT_RING - 7},
+    };
+    const auto play = [this](int32_t spacing) {
+        UseParams({{P_SERPENT_SPACING, spacing}, {P_SERPENT_HOMING, 100000}});
+        EXPECT_EQ(Param(P_SERPENT_SPACING), spacing);
+        CSerpent serpent(200 << 16, 120 << 16, 300, 1);
+        std::vector<std::pair<int32_t, int32_t>> places;
+        for (int f = 0; f < 700; ++f) {
+            EXPECT_TRUE(serpent.Update());
+            places.emplace_back(serpent.Tail().x, serpent.Tail().y);
+            for (int j = 0; j < SERPENT_PIECES; ++j) {
+                places.emplace_back(serpent.Piece(j).x, serpent.Piece(j).y);
+            }
+        }
+        return places;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        const auto expected = play(c.alike);
+        EXPECT_EQ(play(c.spacing), expected);
+    }
+    m_list.Clear();
+}
+
 // The minion count loads as the block gives it up to what the boss's arrays hold (0 or below: none), and
 // the boss makes and plays that many.
 TEST_F(Vt040Attack, TheBossMakesTheBlocksMinionsUpToItsCapacity) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
 #include "tests/support/shot_steps.h"
+#include "tests/support/work_dir.h"
 #include "tools/forge/params_vt050.h"
 
 namespace {
@@ -591,48 +593,65 @@ TEST_F(Vt050Test, TheLasersFlareIsDrawnOnItsCellsWhateverItsStepsAndAges) {
 
 // ---- The spray -----------------------------------------------------------------------------------------
 
+// The spread is a bound of the draw taken as its unsigned width: one below 0 draws from past the 32-bit
+// range's half, its speeds wrapping, and loads as given (0 alone, which draws nothing, loads as 1).
 TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {
-    UseParams({{P_A1_START, 4}, {P_A1_LENGTH, 6}, {P_A1_AFTER, 5}});
-    const std::vector<int32_t> p = P();
-    CBoss* boss = MakeBoss();
-    ASSERT_NE(boss, nullptr);
-    boss->m_state = BS_ATTACK;
-    m_list.Add(new CAttack1(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-    m_list.Flush();
-    for (int i = 0; i < MINION_COUNT; ++i) {
-        static_cast<vt050::CMinion*>(boss->Minion(i))->m_timer = 1000; // no minion draws meanwhile
-    }
-    SeedRandom1(777);
-    for (int f = 0; f < 20 && CountOf<CAttack1>() > 0; ++f) {
-        Frame();
-    }
-    EXPECT_NE(mAttackBits & EARN_SPRAY, 0u);
-    // Frames 5, 7 and 9 of 4..10.
-    struct Drawn {
-        int kind;
-        int32_t speed, angle;
-    };
-    std::vector<Drawn> expected;
-    SeedRandom1(777);
-    for (int i = 0; i < 3; ++i) {
-        const int kind = static_cast<int>(Random1(3));
-        const int32_t speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(p[P_A1_SPEED_RANGE])));
-        const int32_t angle = static_cast<int32_t>(Random1(4096));
-        expected.push_back({kind, speed + p[P_A1_SPEED_MIN], angle});
-    }
-    std::vector<Drawn> got;
-    for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
-        if (auto* shot = dynamic_cast<CSprayShot*>(m_list.GetCurrent())) {
-            got.push_back({shot->m_kind, shot->m_speed, shot->m_angle});
+    const int32_t forged = forge::Vt050Params(forge::VT050_NORMAL)[P_A1_SPEED_RANGE];
+    const std::pair<int32_t, int32_t> spreads[] = {
+        {forged, forged}, {-1, -1}, {INT32_MIN, INT32_MIN}, {0, 1}};
+    testing_support::LogCapture log;
+    for (const auto& [spread, loaded] : spreads) {
+        SCOPED_TRACE(spread);
+        UseParams({{P_A1_START, 4}, {P_A1_LENGTH, 6}, {P_A1_AFTER, 5}, {P_A1_SPEED_RANGE, spread}});
+        const std::vector<int32_t> p = P();
+        ASSERT_EQ(p[P_A1_SPEED_RANGE], loaded);
+        log.Clear(); // a load of 0 says what it changed
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack1(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int i = 0; i < MINION_COUNT; ++i) {
+            static_cast<vt050::CMinion*>(boss->Minion(i))->m_timer = 1000; // no minion draws meanwhile
         }
-    }
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        // At the front of the layer: the newest first.
-        const Drawn& e = expected[expected.size() - 1 - i];
-        EXPECT_EQ(got[i].kind, e.kind) << i;
-        EXPECT_EQ(got[i].speed, e.speed) << i;
-        EXPECT_EQ(got[i].angle, e.angle) << i;
+        SeedRandom1(777);
+        for (int f = 0; f < 20 && CountOf<CAttack1>() > 0; ++f) {
+            Frame();
+        }
+        EXPECT_NE(mAttackBits & EARN_SPRAY, 0u);
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{});
+        if (loaded < 0) {
+            m_list.Clear();
+            continue; // speeds of any size: the shots leave the field at once
+        }
+        // Frames 5, 7 and 9 of 4..10.
+        struct Drawn {
+            int kind;
+            int32_t speed, angle;
+        };
+        std::vector<Drawn> expected;
+        SeedRandom1(777);
+        for (int i = 0; i < 3; ++i) {
+            const int kind = static_cast<int>(Random1(3));
+            const int32_t speed = static_cast<int32_t>(Random1(static_cast<uint32_t>(loaded)));
+            const int32_t angle = static_cast<int32_t>(Random1(4096));
+            expected.push_back({kind, speed + p[P_A1_SPEED_MIN], angle});
+        }
+        std::vector<Drawn> got;
+        for (m_list.Begin(SHOT_LAYER); !m_list.IsEnd(); m_list.Next()) {
+            if (auto* shot = dynamic_cast<CSprayShot*>(m_list.GetCurrent())) {
+                got.push_back({shot->m_kind, shot->m_speed, shot->m_angle});
+            }
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            // At the front of the layer: the newest first.
+            const Drawn& e = expected[expected.size() - 1 - i];
+            EXPECT_EQ(got[i].kind, e.kind) << i;
+            EXPECT_EQ(got[i].speed, e.speed) << i;
+            EXPECT_EQ(got[i].angle, e.angle) << i;
+        }
+        m_list.Clear();
     }
 }
 

@@ -205,22 +205,58 @@ TEST_F(Vt150Forged, ListedCellsLieWhereTheTableSays) {
     vt150::Release();
 }
 
-// The part count is the block's, past the kill list's room, up to the 64 whose drawing, aiming and firing
-// fit one frame: the boss holds that many parts and plays on.
-TEST_F(Vt150Forged, TheBossHoldsThePartCountOfItsBlockUpToWhatAFrameTakes) {
+// The part count is the block's, past the kill list's room, up to the boss's arrays; the boss makes parts
+// up to the most whose drawing, aiming and firing fit one frame, counts the rest as refused (they stand as
+// gone) and plays on. Every forged column, with four times its parts, makes them all.
+TEST_F(Vt150Forged, TheBossMakesThePartCountOfItsBlockUpToWhatAFrameTakes) {
+    const struct {
+        int32_t value, loaded, slots, made;
+    } cases[] = {
+        {21, 21, 21, 21},
+        {vt150::PARTS_MOST, vt150::PARTS_MOST, vt150::PARTS_MOST, vt150::PARTS_MOST},
+        {vt150::PARTS_MOST + 1, vt150::PARTS_MOST + 1, vt150::PARTS_MOST + 1, vt150::PARTS_MOST},
+        {MINION_CAPACITY, MINION_CAPACITY, MINION_CAPACITY, vt150::PARTS_MOST},
+        {INT32_MAX, MINION_CAPACITY, MINION_CAPACITY, vt150::PARTS_MOST},
+        {0, 0, 0, 0},
+        {-1, -1, 0, 0},
+        {INT32_MIN, INT32_MIN, 0, 0},
+    };
     Begin();
-    for (const auto& [value, parts] : {std::pair{21, 21}, std::pair{64, 64}, std::pair{INT32_MAX, 64}}) {
-        SCOPED_TRACE(value);
-        AdoptNormal({{vt150::P_PARTS, value}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        AdoptNormal({{vt150::P_PARTS, c.value}});
+        EXPECT_EQ(vt150::Param(vt150::P_PARTS), c.loaded);
         log.clear();
+        CWorkBound::ClearAll();
         vt150::CBoss* boss = NewBoss();
         ASSERT_NE(boss, nullptr);
-        EXPECT_EQ(boss->MinionCount(), parts);
+        ASSERT_EQ(boss->MinionCount(), c.slots);
+        int made = 0;
+        for (int i = 0; i < boss->MinionCount(); ++i) {
+            made += boss->Minion(i) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(vt150::gPartsBound.Refused(), c.slots - c.made);
+        EXPECT_EQ(vt150::gPartsBound.Peak(), c.slots);
         Play(300);
         EXPECT_TRUE(log.empty());
         list.Clear();
     }
     End();
+    for (int column = 0; column < forge::VT150_COLUMNS; ++column) {
+        SCOPED_TRACE(column);
+        Begin();
+        std::vector<int32_t> values = forge::Vt150Params(column);
+        values[vt150::P_PARTS] *= 4;
+        AdoptParams(vt150::mUnit, vt150::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
+                    "vt150");
+        CWorkBound::ClearAll();
+        vt150::CBoss* boss = NewBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_GT(boss->MinionCount(), 0);
+        EXPECT_EQ(vt150::gPartsBound.Refused(), 0);
+        End();
+    }
 }
 
 // On the second half the body is drawn from its animation: a step of any size or sign keeps the cell
@@ -1031,6 +1067,51 @@ TEST_F(Vt150Forged, AGatherThatNeverCompletesEndsAfter120Frames) {
     EXPECT_EQ(gun->m_targetX, 100 << 16);
     EXPECT_EQ(gun->m_targetY, 300 << 16);
     gun.reset();
+    End();
+}
+
+// The periods taken as remainders' divisors load as the block gives them but for 0, which has no
+// remainder and loads as 1, and so do the random bounds, drawn below their unsigned width. A period below 0
+// comes on the multiples of its size: the mine layer lays its mines on the frames the period's size does,
+// and the least period once, at its start, as the greatest does.
+TEST_F(Vt150Forged, RemainderPeriodsBelowZeroComeOnTheMultiplesOfTheirSize) {
+    Begin();
+    const int fields[] = {vt150::P_K3_MINE_PERIOD,   vt150::P_K6_MINE_SPACING, vt150::P_K8_RELOCK,
+                          vt150::P_K8_BULLET_PERIOD, vt150::P_K8_SMOKE_PERIOD, vt150::P_K8_TRAIL_PERIOD,
+                          vt150::P_R_FAN_PERIOD,     vt150::P_F10_FIRE_PERIOD, vt150::P_K7_GAP_RANGE};
+    const std::pair<int32_t, int32_t> loads[] = {{-1, -1}, {-7, -7}, {INT32_MIN, INT32_MIN}, {0, 1}, {1, 1}};
+    for (int field : fields) {
+        for (const auto& [value, loaded] : loads) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " value " << value);
+            AdoptNormal({{field, value}});
+            EXPECT_EQ(vt150::Param(field), loaded);
+        }
+    }
+    log.clear(); // the loads of 0 say what they changed
+    const auto laid = [this](int32_t period) {
+        AdoptNormal(
+            {{vt150::P_K3_MINE_PERIOD, period}, {vt150::P_K3_MOVER_SPEED, 0}, {vt150::P_K3_MINE_AGE, 0}});
+        vt150::CAttack4Layer layer(320 << 16, 240 << 16, 0);
+        std::vector<int> frames;
+        for (int f = 0; f < 40; ++f) {
+            const int before = Count<vt150::CAttack4Mine>(SHOT_LAYER);
+            EXPECT_TRUE(layer.Update());
+            list.Flush();
+            if (Count<vt150::CAttack4Mine>(SHOT_LAYER) > before) {
+                frames.push_back(f);
+            }
+        }
+        list.Clear();
+        return frames;
+    };
+    const struct { int32_t period, alike; } cases[] = {{-6, 6}, {-1, 1}, {INT32_MIN, INT32_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        const std::vector<int> expected = laid(c.alike);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(laid(c.period), expected);
+    }
+    EXPECT_EQ(laid(-6), (std::vector<int>{0, 6, 12, 18, 24, 30, 36}));
     End();
 }
 
