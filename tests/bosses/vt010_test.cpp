@@ -22,6 +22,7 @@
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
 #include "tests/support/log_count.h"
+#include "tests/support/minion_counts.h"
 #include "tests/support/shot_steps.h"
 #include "tests/support/work_dir.h"
 
@@ -203,29 +204,17 @@ TEST_F(Vt010Test, TaikoIsCapturedAsksTheDrumsAndTheTailOnly) {
 // The minion count loads as the block gives it up to what the boss's arrays hold (0 or below: none), and
 // the boss makes and plays that many.
 TEST_F(Vt010Test, TheBossMakesTheBlocksMinionsUpToItsCapacity) {
-    const struct {
-        int32_t value, minions;
-    } cases[] = {{21, 21},
-                 {100, 100},
-                 {MINION_CAPACITY, MINION_CAPACITY},
-                 {MINION_CAPACITY + 1, MINION_CAPACITY},
-                 {INT32_MAX, MINION_CAPACITY},
-                 {0, 0},
-                 {-7, 0}};
-    for (const auto& c : cases) {
+    for (const auto& c : testing_support::kMinionCountCases) {
         SCOPED_TRACE(c.value);
         std::vector<int32_t> values = vt010::mUnit.mParamStore;
         values[vt010::P_MINIONS] = c.value;
         AdoptParams(vt010::mUnit, vt010::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
                     "vt010");
+        EXPECT_EQ(vt010::mUnit.mParamStore[vt010::P_MINIONS], c.loaded);
         vt010::CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->MinionCount(), c.minions);
-        int made = 0;
-        for (int i = 0; i < boss->MinionCount(); ++i) {
-            made += boss->Minion(i) != nullptr;
-        }
-        EXPECT_EQ(made, c.minions);
+        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
         for (int f = 0; f < 30; ++f) {
             Frame();
         }

@@ -20,6 +20,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/minion_counts.h"
 #include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt030.h"
 
@@ -426,18 +427,14 @@ TEST_F(Vt030Test, ShotsStepTheirSpeedsAsLoaded) {
 
 // The boss fields every minion its block asks for, up to the most it holds; 0 or below fields none.
 TEST_F(Vt030Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
-    struct Case {
-        int32_t value, loaded, minions;
-    };
-    for (const Case c : {Case{21, 21, 21}, Case{0, 0, 0}, Case{INT32_MIN, INT32_MIN, 0},
-                         Case{MINION_CAPACITY, MINION_CAPACITY, MINION_CAPACITY},
-                         Case{INT32_MAX, MINION_CAPACITY, MINION_CAPACITY}}) {
+    for (const auto& c : testing_support::kMinionCountCases) {
         SCOPED_TRACE(c.value);
         UseParams({{P_MINIONS, c.value}});
         EXPECT_EQ(Param(P_MINIONS), c.loaded);
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->MinionCount(), c.minions);
+        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
         for (int frame = 0; frame < 30; ++frame) {
             Frame();
         }
@@ -489,7 +486,8 @@ TEST_F(Vt030Test, TheDashCallsTheMoverSeveralTimesAFrameUpToAWalkAcrossTheField)
         const int64_t refused = gDashCallBound.Refused();
         Frame();
         EXPECT_EQ((boss->m_trailHead - head) & (TRAIL_LENGTH - 1), c.entries);
-        EXPECT_EQ(gDashCallBound.Refused() - refused, std::max<int64_t>(int64_t{c.calls} - DASH_CALLS_MOST, 0));
+        EXPECT_EQ(gDashCallBound.Refused() - refused,
+                  std::max<int64_t>(int64_t{c.calls} - DASH_CALLS_MOST, 0));
         m_list.Clear();
     }
 }

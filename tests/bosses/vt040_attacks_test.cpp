@@ -21,6 +21,7 @@
 #include "runtime/random.h"
 #include "runtime/trig.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/minion_counts.h"
 #include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt040.h"
 
@@ -749,26 +750,14 @@ TEST_F(Vt040Attack, ASerpentsSpacingTakesItsPiecesRoundTheRing) {
 // The minion count loads as the block gives it up to what the boss's arrays hold (0 or below: none), and
 // the boss makes and plays that many.
 TEST_F(Vt040Attack, TheBossMakesTheBlocksMinionsUpToItsCapacity) {
-    const struct {
-        int32_t value, minions;
-    } cases[] = {{21, 21},
-                 {100, 100},
-                 {MINION_CAPACITY, MINION_CAPACITY},
-                 {MINION_CAPACITY + 1, MINION_CAPACITY},
-                 {INT32_MAX, MINION_CAPACITY},
-                 {0, 0},
-                 {-7, 0}};
-    for (const auto& c : cases) {
+    for (const auto& c : testing_support::kMinionCountCases) {
         SCOPED_TRACE(c.value);
         UseParams({{P_MINIONS, c.value}, {P_IDLE_LIMIT, 100000}});
+        EXPECT_EQ(Param(P_MINIONS), c.loaded);
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->MinionCount(), c.minions);
-        int made = 0;
-        for (int i = 0; i < boss->MinionCount(); ++i) {
-            made += boss->Minion(i) != nullptr;
-        }
-        EXPECT_EQ(made, c.minions);
+        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
         for (int f = 0; f < 30; ++f) {
             Frame();
         }

@@ -20,6 +20,7 @@
 #include "play/game_state.h"
 #include "runtime/random.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/minion_counts.h"
 #include "tests/support/shot_steps.h"
 #include "tools/forge/params_vt060.h"
 
@@ -433,18 +434,14 @@ TEST_F(Vt060Test, MaskedAndClampedAnimationStepsOfAnySizeKeepTheirCells) {
 // The minion count is the block's, more than the kill list's room, up to the boss's capacity; 0 or below
 // is none.
 TEST_F(Vt060Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
-    struct Case {
-        int32_t value, loaded, minions;
-    };
-    for (const Case c : {Case{21, 21, 21}, Case{0, 0, 0}, Case{INT32_MIN, INT32_MIN, 0},
-                         Case{MINION_CAPACITY, MINION_CAPACITY, MINION_CAPACITY},
-                         Case{INT32_MAX, MINION_CAPACITY, MINION_CAPACITY}}) {
+    for (const auto& c : testing_support::kMinionCountCases) {
         SCOPED_TRACE(c.value);
         UseParams({{P_MINIONS, c.value}});
         EXPECT_EQ(Param(P_MINIONS), c.loaded);
         CBoss* boss = MakeBoss();
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->MinionCount(), c.minions);
+        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
         for (int frame = 0; frame < 30; ++frame) {
             Frame();
         }
