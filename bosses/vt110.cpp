@@ -34,18 +34,13 @@ const UnitResources kResources{
     "vt110",       nullptr, 0,           PALETTE_ENTRY, MASK_ENTRY,
     kPlaneOffsets, mPlanes, PLANE_COUNT, kSets,         static_cast<int>(std::size(kSets))};
 
-// What the reading code needs of the block: the random bounds, the divisor of attack 1's swing, the counts of
-// shots a volley loops over within one frame, and a stream speed above the 7 pixels that each ring of attack
-// 16 carries outward, without which its firing loop would not end. Positions, radii and speeds wrap in 32
-// bits as the sums they are: a shot or a satellite placed far out stands where its sum puts it, and the shots
-// are culled once they leave their box. Frame counts and windows that are only compared with the attack's
-// frame (their ends in 64 bits), the periods of the timing tests (0 never comes), the fan count, the minions'
-// shot count and the end timers take any value: one never met holds the attack until the boss's ceiling frees
-// the boss, and the stage clear ends it. Every other bound has its reason beside it.
-
-// A volley is made within one frame, each shot drawing from the stream: more than the play list's 4,096
-// tasks can hold would add nothing but draws, and a count of billions would hold the game for minutes.
-inline constexpr int32_t VOLLEY_MOST = 4096;
+// What the reading code needs of the block: the random bounds and a stream speed above the 7 pixels that each
+// ring of attack 16 carries outward, without which its firing loop would not end. Positions, radii and speeds
+// wrap in 32 bits as the sums they are: a shot or a satellite placed far out stands where its sum puts it,
+// and the shots are culled once they leave their box. Frame counts and windows that are only compared with
+// the attack's frame (their ends in 64 bits), the periods of the timing tests (0 never comes), the fan count,
+// the minions' shot count and the end timers take any value: one never met holds the attack until the boss's
+// ceiling frees the boss, and the stage clear ends it. Every other bound has its reason beside it.
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -53,11 +48,10 @@ const ParamRule kRules[] = {
     {P_ATTACK_MASK, PARAM_ANY},
     AnyRule(P_BOSS_ANIM), // stepped round its loop: any step, backward too, stays inside the set
     {P_IDLE_LIMIT, PARAM_ANY},
-    // Attack 1 divides its swings by the spin (at a spin of 1 they take up to 5,119 and 2,050 frames) and
-    // its radius steps by the swing's frames: the spin takes only 2,048 back from the orbit's angle, so with
-    // a spin of 1 .. 2,048 the angle stays below the half turn and both swings last a frame or more, where a
-    // spin below 1 or above the half turn would make a swing of 0 frames a divisor.
-    {P_ORBIT_SPIN, PARAM_RANGE, 1, ORBIT_TURN},
+    // The spin takes the orbit's angle round the half turn, backward too. Attack 1's swings last the frames
+    // the spin takes to cover them (at a spin of 1 up to 5,119 and 2,050): a spin of 0, one turning away
+    // and one past the swing in a frame make a swing of a single frame.
+    AnyRule(P_ORBIT_SPIN),
     AnyRule(P_ORBIT_RADIUS), // below 0 each satellite stands opposite; the satellites' places wrap
     // The count's loop, stepped by 1: 0 or below only takes the loop off once it is reached, the count
     // running on through its wrap, and the afterimages come where it passes 0.
@@ -86,7 +80,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A2_START),
     AnyRule(P_A2_LENGTH),
     AnyRule(P_A2_PERIOD),
-    RangeRule(P_A2_DROPS, INT32_MIN, VOLLEY_MOST), // 0 or below: none
+    AnyRule(P_A2_DROPS), // 0 or below: none; a volley's drops are held in play (gDropsBound)
     // A drop falls at the mean speed give or take the spread, the sum wrapping; one that comes out
     // negative rises and leaves at once.
     AnyRule(P_A2_SPEED),
@@ -98,7 +92,7 @@ const ParamRule kRules[] = {
     AnyRule(P_A4_START),
     AnyRule(P_A4_LENGTH),
     AnyRule(P_A4_PERIOD),
-    RangeRule(P_A4_SHOTS, INT32_MIN, VOLLEY_MOST), // 0 or below: none
+    AnyRule(P_A4_SHOTS), // 0 or below: none; a volley's shots are held in play (gSprayShotsBound)
     AnyRule(P_A4_SPEED),
     AnyRule(P_A8_END_TIMER),
     AnyRule(P_A8_START),

@@ -96,11 +96,21 @@ void FireVolley(int32_t x, int32_t y, int32_t angle) {
 
 namespace {
 
+// The frames of a swing over span angle steps at spin steps a frame, rounded up, in 64 bits. A spin of 0
+// never covers the span and one that turns away (or past it in one go) leaves nothing to swing: such a swing
+// is a single frame, the satellites taking their place at its end.
+int32_t SwingFrames(int32_t span, int32_t spin) {
+    if (spin == 0) {
+        return 1;
+    }
+    return Held32(std::max<int64_t>((int64_t{spin} + span - 1) / spin, 1));
+}
+
 // The radius's step over a swing of frames frames (at least 1): the 32-bit difference of the two radii,
 // divided in 64 bits.
 int32_t RadiusStep(int32_t frames) {
     const int32_t span = Param(P_A1_RADIUS) - Param(P_ORBIT_RADIUS);
-    return static_cast<int32_t>(int64_t{span} / frames);
+    return static_cast<int32_t>(int64_t{span} / std::max(frames, 1));
 }
 
 } // namespace
@@ -112,8 +122,7 @@ CAttack1::CAttack1(CBossFrame& boss, const AttackRow& row) : CAttackBase(boss, r
     if (d < 100) {
         d += 2048;
     }
-    const int32_t spin = Param(P_ORBIT_SPIN);
-    m_count = static_cast<int32_t>((int64_t{spin} + d - 1) / spin);
+    m_count = SwingFrames(d, Param(P_ORBIT_SPIN));
     m_radiusStep = RadiusStep(m_count);
     mAim = m_aim;
 }
@@ -131,7 +140,7 @@ bool CAttack1::Phase() {
             mOrbitAngle = WrapAngle(m_aim + 1024) & (ORBIT_TURN - 1);
             m_phase = 1;
             m_frame = 0;
-            m_count = static_cast<int32_t>((int64_t{spin} + 2049) / spin);
+            m_count = SwingFrames(2050, spin);
             m_radiusStep = RadiusStep(m_count);
         }
         break;
@@ -185,7 +194,8 @@ void CAttack1::Fire() {
 bool CAttack2::Phase() {
     const int32_t start = Param(P_A2_START), length = Param(P_A2_LENGTH);
     if (Between(start, length) && Every(Param(P_A2_PERIOD))) {
-        for (int32_t i = 0; i < Param(P_A2_DROPS); ++i) {
+        const int64_t drops = gDropsBound.Hold(Param(P_A2_DROPS), VOLLEY_MOST);
+        for (int64_t i = 0; i < drops; ++i) {
             m_cycle = (m_cycle + 1) % 6;
             AddShot(std::make_unique<CAttack2Shot>(m_cycle == 0 ? 1 : 0));
         }
@@ -204,7 +214,8 @@ bool CAttack4::Phase() {
     const int32_t start = Param(P_A4_START), length = Param(P_A4_LENGTH);
     if (Between(start, length) && Every(Param(P_A4_PERIOD))) {
         // Three quarters of a turn about the aim as it stands at each volley.
-        for (int32_t i = 0; i < Param(P_A4_SHOTS); ++i) {
+        const int64_t shots = gSprayShotsBound.Hold(Param(P_A4_SHOTS), VOLLEY_MOST);
+        for (int64_t i = 0; i < shots; ++i) {
             const auto spread = static_cast<int32_t>(Random1(3072));
             AddShot(
                 std::make_unique<CAttack4Shot>(vlt::mBossX, vlt::mBossY, WrapAngle(spread + mAim - 1536)));

@@ -36,6 +36,13 @@ private:
     void Fire();
 };
 
+// A volley of attack 2 or 4 is made within one frame, each shot drawing from the stream: more than the play
+// list's 4,096 tasks can hold would add nothing but draws, and a count of billions would hold the game for
+// minutes. A volley makes at most VOLLEY_MOST, the rest counted as refused; forged volleys are of 1 to 5.
+inline constexpr int32_t VOLLEY_MOST = 4096;
+inline CWorkBound gDropsBound{"vt110 drops"};
+inline CWorkBound gSprayShotsBound{"vt110 spray shots"};
+
 // Bit 2: every sixth drop of the attack is of the second kind.
 class CAttack2 final : public CAttackBase {
 public:

@@ -38,11 +38,8 @@ int MarkerAim() {
 }
 
 int32_t SpinOrbit(int32_t angle, int32_t step) {
-    angle += step;
-    if (angle >= ORBIT_TURN) {
-        angle -= ORBIT_TURN;
-    }
-    return angle;
+    // The half turn is a power of two: the low bits of the 64-bit sum are its remainder at or above 0.
+    return static_cast<int32_t>((int64_t{angle} + step) & (ORBIT_TURN - 1));
 }
 
 int32_t OffsetWhole(int32_t trig, int32_t radius) {

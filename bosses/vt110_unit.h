@@ -56,7 +56,8 @@ inline constexpr ShotCullBox NARROW_CULL{-16, -16, 655, 495};
 
 // The direction from the published boss position to the marker.
 int MarkerAim();
-// angle + step, less 2048 once it reaches 2048: the spin of the satellites.
+// angle + step taken round the half turn (0 .. 2047 for any step, backward too): the spin of the
+// satellites, which stand the same after half a turn.
 int32_t SpinOrbit(int32_t angle, int32_t step);
 // The offset (16.16) of a point radius (16.16) from the boss along angle, by the whole pixels of the radius
 // (the satellites as drawn, attack 1's fans) or by its 256ths (attacks 16 and 64).

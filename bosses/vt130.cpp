@@ -69,8 +69,8 @@ const SpriteSetRow kSets[] = {
 const UnitResources kResources =
     UnitResourceTable("vt130", kSounds, PALETTE_ENTRY, MASK_ENTRY, kPlaneOffsets, mPlanes, kSets);
 
-// What the reading code needs of the block: a minion count within the boss's arrays, the random bounds and
-// the chains' links drawn a frame. Every cell is held inside its set by the code that steps it, and every
+// What the reading code needs of the block: a minion count within the boss's arrays and the random bounds.
+// Every cell is held inside its set by the code that steps it, and every
 // scale draws.
 // Places, radii, turns, spins and speeds wrap in 32 bits as the sums and products they are: a part, a
 // walker, a wave or a ring set far out stands where its sum puts it (the movers that are never culled keep
@@ -78,9 +78,6 @@ const UnitResources kResources =
 // one never met holds its step or its beam (the boss's ceiling frees the boss, later by each frame it waits
 // at a wall; the stage's end takes the rest). A turn, a speed or a growth of 0 that leaves a part, a ring or
 // a gathering short of its goal holds that stage the same way: the boss stands through it.
-
-// A chain of links is drawn link by link each frame: at most this many pixels long (585 links).
-inline constexpr int32_t CHAIN_LENGTH_MAX = 8192;
 
 const ParamRule kRules[] = {
     // The mask is read bit by bit: a bit that names no attack starts nothing, and the ceiling ends an attack
@@ -168,9 +165,9 @@ const ParamRule kRules[] = {
     // Only compared with the ring stage's frame (from 1): at 1 the parts go straight home; at 0 or below the
     // attack ends at once and leaves them out until an attack sends them home.
     AnyRule(P_A16_RINGS),
-    AnyRule(P_A16_PAUSE), // only compared with the pause's frame (from 1): one never met holds the pause
-    RangeRule(P_CHAIN_LENGTH, INT32_MIN, CHAIN_LENGTH_MAX), // 8 or below: no chains; the links of a frame
-    AnyRule(P_RING_RADIUS),                                 // 0 or below: the parts stay at the centres
+    AnyRule(P_A16_PAUSE),    // only compared with the pause's frame (from 1): one never met holds the pause
+    AnyRule(P_CHAIN_LENGTH), // 8 or below: no chains; the links a frame draws are held (gChainLinksBound)
+    AnyRule(P_RING_RADIUS),  // 0 or below: the parts stay at the centres
     // Added to a radius below the full one, wrapping; 0: the rings never spread and the spreading waits.
     AnyRule(P_RING_GROW),
     AnyRule(P_RING_MARGIN),            // past the middle: each centre swings in place

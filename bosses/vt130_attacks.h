@@ -219,6 +219,12 @@ void ClearScanBounds();
 // Whether the marker lies inside the triangle of three 16.16 points.
 bool MarkerInTriangle(const int32_t (&x)[3], const int32_t (&y)[3]);
 
+// Each chain is drawn link by link every frame, a link each 14 pixels of its length past the first 8: a
+// chain draws at most CHAIN_LINKS_MOST links (8,192 pixels), the rest counted as refused. The forged chains
+// are of 90 pixels (6 links).
+inline constexpr int64_t CHAIN_LINKS_MOST = 585;
+inline CWorkBound gChainLinksBound{"vt130 chain links"};
+
 class CAttack16 final : public CPartAttack {
 public:
     static constexpr int RINGS = 3;

@@ -180,7 +180,9 @@ void CAttack16::DrawChains(int i, bool under) const {
         return;
     }
     const int u = WrapAngle(m_partAngle[i] + 0x155);
-    for (int n = 0; 8 + 14 * n < length; ++n) {
+    // The links reaching 8 + 14 n for each n with a reach short of the length.
+    const int64_t links = gChainLinksBound.Hold((int64_t{length} - 8 + 13) / 14, CHAIN_LINKS_MOST);
+    for (int n = 0; n < links; ++n) {
         const int32_t reach = 8 + 14 * n;
         const int32_t q = under ? Mod6((m_chainPhase >> 16) - n) : Mod6((m_chainPhase >> 16) + n);
         mChainSprites->Draw(kChainCells * i + (under ? 6 : 0) + q, m_partX[i] + CosFx(u) * reach,

@@ -275,6 +275,66 @@ TEST_F(Vt110Test, AnAfterimagePeriodLeavesAPairEachTimeItsCountComesRound) {
     }
 }
 
+// A swing lasts the frames its spin takes to cover it, rounded up, its radius stepping by the span over as
+// many frames: a spin of 0, one turning away and one past the swing in a frame make a swing of one frame,
+// whose step is the whole span, and the attack ends with the satellites back at rest and spinning.
+TEST_F(Vt110Test, ASwingOfAnySpinLastsAFrameOrMoreAndTheAttackEnds) {
+    const struct {
+        int32_t spin;
+        int32_t out, back; // the swings' frames: out over 3,072 steps, back over 2,050
+    } rows[] = {
+        {1, 3072, 2050},   {2048, 2, 2}, {2049, 2, 2}, {3072, 1, 1},
+        {INT32_MAX, 1, 1}, {0, 1, 1},    {-1, 1, 1},   {INT32_MIN, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.spin);
+        UseParams({{P_ORBIT_SPIN, row.spin}, {P_A1_LENGTH, 50}});
+        ASSERT_EQ(Param(P_ORBIT_SPIN), row.spin);
+        mOrbitAngle = 0;
+        mOrbitRadius = Param(P_ORBIT_RADIUS);
+        vlt::mMarkerX = 40; // aim 2048: the swing out covers 3,072 steps
+        vlt::mMarkerY = 240;
+        auto attack = Start<CAttack1>(ATTACK_SWING);
+        ASSERT_NE(attack, nullptr);
+        const int64_t span = int64_t{Param(P_A1_RADIUS)} - Param(P_ORBIT_RADIUS);
+        EXPECT_EQ(attack->m_count, row.out);
+        EXPECT_EQ(attack->m_radiusStep, span / row.out);
+        int frames = 0;
+        bool back = false;
+        while (frames < BOSS_ATTACK_CEILING && Step(*attack)) {
+            ++frames;
+            if (!back && attack->m_phase == 1) {
+                back = true;
+                EXPECT_EQ(frames, row.out);
+                EXPECT_EQ(mOrbitRadius, Param(P_A1_RADIUS));
+                EXPECT_EQ(attack->m_count, row.back);
+                EXPECT_EQ(attack->m_radiusStep, span / row.back);
+            }
+            m_list.Clear();
+        }
+        EXPECT_EQ(frames, row.out + 50 + row.back - 1);
+        EXPECT_EQ(mOrbitSpin, 1);
+        EXPECT_EQ(mOrbitRadius, Param(P_ORBIT_RADIUS));
+        m_list.Clear();
+    }
+}
+
+// The spin takes the first satellite's angle round the half turn, for any step and either way: the sum of
+// an angle and a step of up to the half turn loses the half turn once, as the satellites have always spun.
+TEST_F(Vt110Test, TheSpinKeepsTheFirstSatelliteInsideTheHalfTurnForAnyStep) {
+    const struct {
+        int32_t angle, step, spun;
+    } rows[] = {
+        {0, 24, 24},       {2000, 48, 0},           {2047, 2048, 2047},
+        {100, 0, 100},     {5, -6, 2047},           {0, -2048, 0},
+        {1, 2049, 2},      {0, INT32_MAX, 2047},    {2047, INT32_MAX, 2046},
+        {0, INT32_MIN, 0}, {2047, INT32_MIN, 2047},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(SpinOrbit(row.angle, row.step), row.spun) << row.angle << " " << row.step;
+    }
+}
+
 TEST_F(Vt110Test, ASwingAtASpinOfOneStepTakesAFrameAStepAndEndsBeforeTheCeiling) {
     UseParams({{P_ORBIT_SPIN, 1}, {P_A1_LENGTH, 1200}});
     ASSERT_EQ(Param(P_ORBIT_SPIN), 1);
@@ -968,27 +1028,34 @@ TEST_F(Vt110Test, APeriodOfZeroNeverFiresAndANegativeOneOnTheMultiplesOfItsSize)
     }
 }
 
-// A volley makes its count of shots in one frame, none for 0 or below, and no more than the play list
-// holds.
-TEST_F(Vt110Test, AVolleyMakesItsCountOfShotsNoneBelowOne) {
+// A volley's count loads as it is and makes its shots in one frame, none for 0 or below: a volley makes at
+// most what the play list holds, and its bound counts the rest as refused and keeps the count as its peak.
+TEST_F(Vt110Test, AVolleyMakesItsCountOfShotsNoneBelowOneAndCountsWhatItLeavesOut) {
     const struct {
         int field;
-        int32_t count, loaded;
+        int32_t count;
         size_t made;
+        int64_t refused;
     } rows[] = {
-        {P_A2_DROPS, 200, 200, 200},      {P_A2_DROPS, 0, 0, 0},       {P_A2_DROPS, -5, -5, 0},
-        {P_A2_DROPS, INT32_MAX, 4096, 0}, {P_A4_SHOTS, 150, 150, 150}, {P_A4_SHOTS, INT32_MIN, INT32_MIN, 0},
+        {P_A2_DROPS, 200, 200, 0},
+        {P_A2_DROPS, 0, 0, 0},
+        {P_A2_DROPS, -5, 0, 0},
+        {P_A2_DROPS, VOLLEY_MOST, VOLLEY_MOST, 0},
+        {P_A2_DROPS, VOLLEY_MOST + 1, VOLLEY_MOST, 1},
+        {P_A2_DROPS, INT32_MAX, VOLLEY_MOST, int64_t{INT32_MAX} - VOLLEY_MOST},
+        {P_A4_SHOTS, 150, 150, 0},
+        {P_A4_SHOTS, INT32_MIN, 0, 0},
+        {P_A4_SHOTS, VOLLEY_MOST + 1, VOLLEY_MOST, 1},
+        {P_A4_SHOTS, INT32_MAX, VOLLEY_MOST, int64_t{INT32_MAX} - VOLLEY_MOST},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.field) + " " + std::to_string(row.count));
         UseParams(
             {{row.field, row.count}, {P_A2_START, 0}, {P_A2_PERIOD, 1}, {P_A4_START, 0}, {P_A4_PERIOD, 1}});
-        ASSERT_EQ(Param(row.field), row.loaded);
-        if (row.count == INT32_MAX) {
-            continue; // held to what the list can take
-        }
+        ASSERT_EQ(Param(row.field), row.count);
+        const bool rain = row.field == P_A2_DROPS;
         std::unique_ptr<CTask> attack;
-        if (row.field == P_A2_DROPS) {
+        if (rain) {
             attack = Start<CAttack2>(ATTACK_RAIN);
         } else {
             attack = Start<CAttack4>(ATTACK_SPREAD);
@@ -996,8 +1063,14 @@ TEST_F(Vt110Test, AVolleyMakesItsCountOfShotsNoneBelowOne) {
         ASSERT_NE(attack, nullptr);
         ASSERT_TRUE(Step(*attack)); // frame 0 lies outside the window
         m_list.Clear();
+        CWorkBound::ClearAll();
         ASSERT_TRUE(Step(*attack));
         EXPECT_EQ(On<CAttack2Shot>(SHOT_LAYER).size() + On<CAttack4Shot>(SHOT_LAYER).size(), row.made);
+        const CWorkBound& bound = rain ? gDropsBound : gSprayShotsBound;
+        const CWorkBound& other = rain ? gSprayShotsBound : gDropsBound;
+        EXPECT_EQ(bound.Refused(), row.refused);
+        EXPECT_EQ(bound.Peak(), std::max(row.count, 0));
+        EXPECT_EQ(other.Peak(), 0);
         m_list.Clear();
     }
 }

@@ -1057,6 +1057,36 @@ TEST_F(Vt130Test, TwoRingAttacksLeaveEachPartsChainCellsAsTheLastTurnAsked) {
     EXPECT_GT(both, 20); // frames where both attacks turned one part's chains
 }
 
+// Each part's under- and over-chain are drawn every frame of the ring stage, a link for each 14 pixels of
+// the length past the first 8 (none at 8 or below): the length loads as it is, and a chain draws at most
+// the links of 8,198 pixels (585), its bound counting the links it leaves out and keeping the links asked.
+TEST_F(Vt130Test, AChainOfAnyLengthDrawsItsLinksUpToItsBoundAndCountsTheRest) {
+    const struct {
+        int32_t length;
+        int64_t asked;
+    } rows[] = {
+        {INT32_MIN, 0}, {8, 0},      {9, 1},      {22, 1},
+        {23, 2},        {90, 6},     {8184, 584}, {8185, 585},
+        {8198, 585},    {8199, 586}, {8213, 587}, {INT32_MAX, (int64_t{INT32_MAX} - 8 + 13) / 14},
+    };
+    constexpr int64_t kDrawsAFrame = 2 * PART_COUNT; // each part's under-chain and over-chain
+    ChainCells chains;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        m_list.Clear();
+        ASSERT_NO_FATAL_FAILURE(UseParamsAsGiven({{P_CHAIN_LENGTH, row.length}}, {{P_MINIONS, 0}}));
+        CBoss* boss = MakeBoss();
+        ASSERT_NE(boss, nullptr);
+        CAttack16* attack = StartRings(*boss);
+        ASSERT_GE(PlayToRingStage(*attack), 0);
+        Frame(); // the chains' directions set, both chains of every part drawn from here on
+        CWorkBound::ClearAll();
+        Frame();
+        EXPECT_EQ(gChainLinksBound.Peak(), row.asked);
+        EXPECT_EQ(gChainLinksBound.Refused(), kDrawsAFrame * std::max<int64_t>(row.asked - 585, 0));
+    }
+}
+
 // In the ring stage the rings drift along their headings by their drift speed (backward below 0, not at
 // 0) and the boss turns toward its aim by at most its limit (not at 0, away by the size of one below 0).
 TEST_F(Vt130Test, TheRingsDriftAndTheBossTurnsByTheirFieldsEitherWay) {

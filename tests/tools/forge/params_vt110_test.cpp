@@ -33,7 +33,7 @@ TEST(Vt110ParamTable, EveryColumnHoldsItsRulesAndTheGamesCheckChangesNothing) {
     }
 }
 
-TEST(Vt110ParamTable, TheBlocksCheckKeepsTheStreamLoopFiniteAndItsDivisorsAboveZero) {
+TEST(Vt110ParamTable, TheBlocksCheckKeepsTheStreamLoopFiniteAndItsRandomBoundsAboveZero) {
     std::vector<int32_t> values = forge::Vt110Params(forge::VT110_NORMAL);
     values[P_A16_SPEED] = 0x70000; // 7 pixels: the stream loop of attack 16 would not end
     values[P_ORBIT_SPIN] = 0;
@@ -41,9 +41,9 @@ TEST(Vt110ParamTable, TheBlocksCheckKeepsTheStreamLoopFiniteAndItsDivisorsAboveZ
     testing_support::LogCapture log;
     ValidateParams(Params(), values.data(), "vt110");
     EXPECT_EQ(values[P_A16_SPEED], 0x70001);
-    EXPECT_EQ(values[P_ORBIT_SPIN], 1); // attack 1 divides its swings by it
+    EXPECT_EQ(values[P_ORBIT_SPIN], 0); // a swing of a single frame: no divisor
     EXPECT_EQ(values[P_A2_SPEED_SPREAD], 1);
-    EXPECT_EQ(log.Messages().size(), 3u);
+    EXPECT_EQ(log.Messages().size(), 2u);
     // Twice INT32_MIN is 0 in 32 bits, a random bound below 1 as well.
     values[P_A2_SPEED_SPREAD] = INT32_MIN;
     ValidateParams(Params(), values.data(), "vt110");
