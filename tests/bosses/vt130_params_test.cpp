@@ -16,6 +16,7 @@
 #include "bosses/vt130_unit.h"
 #include "play/game_state.h"
 #include "tests/bosses/boss_fixture.h"
+#include "tests/support/extreme_fields.h"
 #include "tests/support/game_data.h"
 #include "tools/forge/params_vt130.h"
 #include "tools/sim/unit_fight.h"
@@ -224,43 +225,13 @@ TEST_F(Vt130ParamsTest, MoversThatAreNeverCulledWrapAcrossTheCoordinatesEdge) {
     }
 }
 
-// The fields whose every value plays as loaded, each at its extremes and about 0 in the forged HARD block
-// with every attack forced: the value stands in the block, nothing is logged (a cell stepped outside its set
-// would be), attacks keep ending by themselves (none by the boss's ceiling) and the boss leaves with its
-// fight.
+// The steps and growths whose every value plays as loaded, at their extremes
+// (tests/support/extreme_fields.h).
 TEST(Vt130Fields, EveryStepAndGrowthPlaysAtItsExtremes) {
-    ASSERT_FALSE(testing_support::GameDataDir().empty());
-    sim::UnitFight fight;
-    std::string error;
-    ASSERT_TRUE(fight.Enter(testing_support::GameDataDir().string(), UNIT_ROW, DIFFICULTY_HARD, error))
-        << error;
-    const BossUnitState& unit = *sim::FightUnitOf(UNIT_ROW).state;
-    const int fields[] = {P_PART_ANIM,     P_PART_GROW,     P_TRAIL_ANIM, P_BURST_ANIM,
-                          P_A4_WIDTH_STEP, P_A8_WIDTH_STEP, P_AURA_GROW,  P_AURA_SHRINK};
-    for (const int field : fields) {
-        for (const int32_t value : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
-            SCOPED_TRACE(std::to_string(field) + "=" + std::to_string(value));
-            std::vector<int32_t> block = fight.ForgedBlock();
-            fight.ForceAllAttacks(block);
-            block[static_cast<size_t>(field)] = value;
-            fight.ClearLog();
-            const uint32_t ceilingEnds = BossCeilingEnds();
-            int ended = 0;
-            bool attacking = false;
-            const int64_t played = fight.Fight(block, 2000, [&](int64_t, double) {
-                const bool now = unit.mBossState && (*unit.mBossState & BS_ATTACKING) != 0;
-                ended += attacking && !now;
-                attacking = now;
-                return true;
-            });
-            EXPECT_EQ(played, 2000);
-            EXPECT_EQ(unit.mParamStore[field], value);
-            EXPECT_EQ(fight.Log(), std::vector<std::string>{});
-            EXPECT_GE(ended, 2);
-            EXPECT_EQ(BossCeilingEnds(), ceilingEnds);
-            EXPECT_EQ(unit.mBossState, nullptr);
-        }
-    }
+    testing_support::ExpectFieldsPlayAtTheirExtremes(UNIT_ROW, DIFFICULTY_HARD,
+                                                     {P_PART_ANIM, P_PART_GROW, P_TRAIL_ANIM, P_BURST_ANIM,
+                                                      P_A4_WIDTH_STEP, P_A8_WIDTH_STEP, P_AURA_GROW,
+                                                      P_AURA_SHRINK});
 }
 
 } // namespace
