@@ -116,12 +116,14 @@ TEST_P(SystemVtCase, TheBlockIsClampedOnLoadAndTheFightPlaysOn) {
     ASSERT_NO_FATAL_FAILURE(StartStage(m_difficulty));
     // A record whose damaged words are values the game gives a meaning loads unchanged: a sparkle interval
     // below 0 is a source that sheds nothing, a shot speed of any size flies, wrapping, to its cull, and a
-    // radius, an offset or a height far out places what it places by a sum that wraps, and a serpent's
-    // spacing far past its ring takes its pieces round the ring.
+    // radius, an offset or a height far out places what it places by a sum that wraps, a serpent's
+    // spacing far past its ring takes its pieces round the ring, and a satellite's spin of any size keeps
+    // its angle in the half turn and its swing a frame at least.
     const std::set<std::string> meaningful = {
         "data-deep-unit15-word3--2147483647.bin",  "data-deep-unit6-word5-2147483647.bin",
         "data-deep-unit10-word14--2147483647.bin", "data-deep-unit12-word14-2147483647.bin",
-        "data-deep-vt150-top-height-overflow.bin", "data-deep-unit3-words18-30-50-40-45-15.bin"};
+        "data-deep-vt150-top-height-overflow.bin", "data-deep-unit3-words18-30-50-40-45-15.bin",
+        "data-deep-unit10-word4-2147483647.bin"};
     const bool kept = meaningful.count(GetParam()) != 0;
     EXPECT_EQ(Logged("パラメータ["), !kept)
         << (kept ? "a value with a meaning is clamped" : "the clamp is not logged");
