@@ -65,8 +65,9 @@ struct AttackRow {
 // attack none of whose rows started ends at once. Forged data, every attack forced, has at most seven of a
 // row standing (vt130 on HARD); with one of its fields at a quarter to four times its forged value, 93 in
 // 20,000 frames (vt130 on HARD with a quarter of its wait between attacks, whose orbits then pile up
-// through the fight), every other unit at most nine. 128 of vt130's orbits cost well under a millisecond a
-// frame.
+// through the fight), every other unit at most nine but where such a field never ends the attack (vt10b's
+// star). 128 of vt130's orbits cost well under a millisecond a frame; units whose attacks cost more hold
+// their rows closer.
 inline constexpr int32_t ROW_ATTACKS_MOST = 128;
 // The attacks of a row asked to stand at once, and the starts refused.
 inline CWorkBound gRowAttacksBound{"boss row attacks"};

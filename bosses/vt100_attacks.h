@@ -20,6 +20,11 @@ const AttackRow* AttackRows();
 // The mark of an empty trail rectangle (in its left edge) and of a hidden trail view (in its cell's left).
 inline constexpr int32_t EMPTY_MARK = static_cast<int32_t>(0xD8F00000u);
 
+// One fade step of the arms' canvas on a pixel: one with bit 4 clear counts up, and becomes 0x1F or above
+// once bit 3 is set; one with bit 4 set stays. FadeRow steps count pixels at once.
+uint8_t FadeStep(uint8_t b);
+void FadeRow(uint8_t* row, int32_t count);
+
 // An attack with the phase step every vt100 attack uses: at frame p the next phase begins.
 class CPhasedAttack : public CAttackBase {
 public:
@@ -249,10 +254,12 @@ class CAttack16Laser final : public CTask {
 public:
     // The points the living lasers' walks of one kind (drawn segments, hit points) take a frame at most, the
     // work of a frame, shared out evenly among however many live: a walk of whole-pixel steps from the field
-    // leaves the screen within about 830 points, so up to 39 lasers of any step walk out to the screen's
-    // edge, and over two hundred of a forged block's steps (6 and 8 pixels, at most 140 points each); a
-    // forged attack has at most a dozen at once.
-    static constexpr int32_t POINTS = 1 << 15;
+    // leaves the screen within about 830 points, so nine lasers of any step walk out to the screen's edge,
+    // and 58 of a forged block's steps (6 and 8 pixels, at most 140 points each); a forged attack has at
+    // most a dozen at once, and none is cut short with any one of its fields at a quarter to four times its
+    // forged value. Each point is a sprite drawn or a hit test: at twice this, lasers that never end took
+    // 2-3 ms a frame.
+    static constexpr int32_t POINTS = 1 << 13;
     // The lasers living now.
     static inline int32_t mLiving = 0;
 

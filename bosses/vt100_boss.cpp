@@ -66,9 +66,11 @@ BossFrameParams FrameParams() {
     p.mAttacks = kAttackRows;
     p.mAttackRowCount = ATTACK_ROW_COUNT;
     p.mMinionResortByState = true;
-    // Its pods turn and walk their beams, its wings and lasers their trails, every frame: eight of a row
-    // that never end took 3-4 ms a frame. Forged data, every attack forced, has at most two of a row.
-    p.mRowAttacksMost = 3;
+    // Its pods turn and walk their beams, its wings and arms their pictures and trails, every frame: sixteen
+    // of every row, each row in turn never ending, take at most about 1.5 ms a frame. Forged data, every
+    // attack forced, has at most two of a row standing; with one of its fields at a quarter to four times
+    // its forged value, four; with waits of 30 frames between attacks, five, and of 2 frames, eight.
+    p.mRowAttacksMost = 16;
     return p;
 }
 const BossFrameParams kFrameParams = FrameParams();

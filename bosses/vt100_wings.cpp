@@ -1,6 +1,7 @@
 // vt100's attacks of bits 0x01, 0x02 and 0x04: pictures that the attack turns as it runs (the wings and
 // the arms), the fans of bit 0x01, the start of the drop pool and the arms' fading trails and ball shots.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "bosses/vt100_attacks.h"
@@ -36,6 +37,33 @@ void SwapIntoPlane(int p) {
 }
 
 } // namespace
+
+// Eight pixels at a time: each byte steps as FadeStep says, with no carry from one byte into the next (a
+// byte with bit 4 clear is at most 0xEF, and the low seven bits add apart from the eighth).
+void FadeRow(uint8_t* row, int32_t count) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t w;
+        std::memcpy(&w, row + x, sizeof w);
+        const uint64_t keep = ((w >> 4) & kOnes) * 0xFF;
+        const uint64_t up = ((w & (kOnes * 0x7F)) + kOnes) ^ (w & (kOnes * 0x80));
+        const uint64_t faded = up | (((up >> 3) & kOnes) * 0x1F);
+        w = (w & keep) | (faded & ~keep);
+        std::memcpy(row + x, &w, sizeof w);
+    }
+    for (; x < count; ++x) {
+        row[x] = FadeStep(row[x]);
+    }
+}
+
+uint8_t FadeStep(uint8_t b) {
+    if (b & 0x10) {
+        return b;
+    }
+    ++b;
+    return (b & 0x08) ? static_cast<uint8_t>(b | 0x1F) : b;
+}
 
 // ---- Bit 0x01 ------------------------------------------------------------------------------------------
 
@@ -260,17 +288,7 @@ void FadeCanvas(RECT r) {
         return;
     }
     for (int32_t y = r.top; y < r.bottom; ++y) {
-        uint8_t* row = bits + static_cast<ptrdiff_t>(y) * pitch;
-        for (int32_t x = r.left; x < r.right; ++x) {
-            uint8_t b = row[x];
-            if ((b & 0x10) == 0) {
-                ++b;
-                if (b & 0x08) {
-                    b |= 0x1F;
-                }
-                row[x] = b;
-            }
-        }
+        FadeRow(bits + static_cast<ptrdiff_t>(y) * pitch + r.left, r.right - r.left);
     }
     SurfaceUnlock(surface, nullptr);
 }

@@ -157,10 +157,11 @@ public:
 // The cross fires three lasers a frame until its firing ends, each flying until it leaves the field and
 // hit-tested and drawn at six points every frame (the painting held by the frame's own budget): a firing
 // that never ends, of lasers that never leave, would fill the play list with them and leave no room for
-// anything else. While this many stand, the cross fires none: a quarter of the list stays for the rest of
-// the game, and the whole list of lasers takes about a millisecond a frame. Forged data, every attack
-// forced on HARD, has at most 320 standing, and a firing of three seconds at a pixel a frame about 540.
-inline constexpr int32_t LASERS_MOST = 3072;
+// anything else. While this many stand, the cross fires none: half the list stays for the rest of the
+// game, and a frame with the whole pile and sixteen crosses that never end takes about 1.2 ms. Forged data,
+// every attack forced on HARD, has at most 320 standing (466 with waits of 30 frames between attacks), and
+// a firing of three seconds at a pixel a frame about 540.
+inline constexpr int32_t LASERS_MOST = 2048;
 inline CWorkBound gLaserBound{"vt10b lasers"};
 
 // A laser that stretches as it flies: hit-tested at six points from its tail to its head.
@@ -177,7 +178,9 @@ public:
     int32_t m_length = 0;
 
 private:
-    POINT Point(int m) const;
+    // The step from one of its six points to the next, and point m (0 the tail, 5 the head) by that step.
+    POINT Length() const;
+    POINT Point(const POINT& length, int m) const;
 };
 
 class CAttack2Shot final : public CShotBase {
@@ -394,8 +397,18 @@ private:
 
 // ---- 0x20: three pods and a core ----------------------------------------------------------------------
 
+// The pictures the pod attacks turn a frame, shared evenly among those standing: each turns its three pods
+// and its core (about 32,000 pixels) every frame it shows them, all into the same four pictures, so that
+// one past its share shows those it may not turn as the attack before it left them. Forged data, every
+// attack forced, has at most two standing; 32 that never end, all turning, took over 2 ms a frame.
+inline constexpr int32_t POD_TURNS_MOST = 64;
+inline CWorkBound gPodTurnsBound{"vt10b pod turns"};
+
 class CAttack32 final : public CUnitAttack {
 public:
+    // The pictures an attack turns to show its pods: the three pods, then the core.
+    static constexpr int32_t TURNS = 4;
+
     CAttack32(CBossFrame& boss, const AttackRow& row);
 
     int32_t m_aimCount = 0;

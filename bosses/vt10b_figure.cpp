@@ -483,10 +483,14 @@ void CAttack32::DrawPods() const {
     if (!mPodSprites || !mCoreSprites || m_scale == 0) {
         return;
     }
-    mPodSprites->RotateCell(0, *mPodSprites, 1, m_angle);
-    mPodSprites->RotateCell(0, *mPodSprites, 2, WrapAngle(m_angle + 1365));
-    mPodSprites->RotateCell(0, *mPodSprites, 3, WrapAngle(m_angle + 2730));
-    mCoreSprites->RotateCell(0, *mCoreSprites, 1, WrapAngle(m_angle + 2048));
+    const int64_t share = POD_TURNS_MOST / std::max<int64_t>(m_row.mStanding, 1);
+    const int64_t turns = gPodTurnsBound.Hold(TURNS, share);
+    for (int k = 0; k < 3 && k < turns; ++k) {
+        mPodSprites->RotateCell(0, *mPodSprites, k + 1, WrapAngle(m_angle + 1365 * k));
+    }
+    if (turns == TURNS) {
+        mCoreSprites->RotateCell(0, *mCoreSprites, 1, WrapAngle(m_angle + 2048));
+    }
     for (int k = 0; k < 3; ++k) {
         mPodSprites->DrawScaled(k + 1, m_x + m_podOffset[k].x, m_y + m_podOffset[k].y, m_scale);
     }

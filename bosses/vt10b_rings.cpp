@@ -382,10 +382,12 @@ CAttack2Laser::CAttack2Laser(int32_t x, int32_t y, int angle, int k)
     m_vy = StepY(angle, speed);
 }
 
-POINT CAttack2Laser::Point(int m) const {
-    const int32_t lx = StepX(m_angle, m_length);
-    const int32_t ly = StepY(m_angle, m_length);
-    return {m_x + m * lx, m_y + m * ly};
+POINT CAttack2Laser::Length() const {
+    return {StepX(m_angle, m_length), StepY(m_angle, m_length)};
+}
+
+POINT CAttack2Laser::Point(const POINT& length, int m) const {
+    return {m_x + m * length.x, m_y + m * length.y};
 }
 
 bool CAttack2Laser::Update() {
@@ -409,8 +411,9 @@ bool CAttack2Laser::Update() {
     }
     m_length += Param(P_A2_LASER_STEP);
     if (const SpriteSet* set = mLaserSprites[0].get()) {
+        const POINT length = Length();
         for (int m = 0; m <= 5; ++m) {
-            const POINT p = Point(m);
+            const POINT p = Point(length, m);
             vlt::mMarkerHit |= set->HitMarker(p.x, p.y, 0x10000);
         }
     }
@@ -420,7 +423,8 @@ bool CAttack2Laser::Update() {
 void CAttack2Laser::Draw() {
     static constexpr int kRows[6] = {7, 5, 3, 2, 1, 0}; // from the tail to the head
     const int32_t k = m_length / 32768;
-    const POINT head = Point(5);
+    const POINT length = Length();
+    const POINT head = Point(length, 5);
     if (k == 0) {
         if (mLaserSprites[0]) {
             mLaserSprites[0]->Draw(m_cell, head.x, head.y);
@@ -432,14 +436,14 @@ void CAttack2Laser::Draw() {
     } else {
         for (int m = 0; m <= 5; ++m) {
             if (mLaserSprites[kRows[m]]) {
-                const POINT p = Point(m);
+                const POINT p = Point(length, m);
                 mLaserSprites[kRows[m]]->Draw(m_cell, p.x, p.y);
             }
         }
     }
     if (mLaserSprites[0]) {
         for (int m = 0; m <= 5; ++m) {
-            const POINT p = Point(m);
+            const POINT p = Point(length, m);
             mLaserSprites[0]->DrawHitRect(p.x, p.y, 0x10000);
         }
     }

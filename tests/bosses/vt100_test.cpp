@@ -143,6 +143,37 @@ protected:
     TestField field;
 };
 
+// The arms' canvas fades eight pixels at a time: every pixel value, at every place in a row whose length
+// leaves a tail of single pixels, must come out as the one-pixel step gives it, its neighbours untouched.
+TEST(Vt100Fade, ARowFadesEveryPixelAsTheOnePixelStepDoes) {
+    for (int offset = 0; offset < 8; ++offset) {
+        std::vector<uint8_t> row(256 + 16 + 3);
+        for (size_t i = 0; i < row.size(); ++i) {
+            row[i] = static_cast<uint8_t>(i * 97 + 13);
+        }
+        for (int v = 0; v < 256; ++v) {
+            row[static_cast<size_t>(offset + v)] = static_cast<uint8_t>(v);
+        }
+        std::vector<uint8_t> faded = row;
+        FadeRow(faded.data() + 1, static_cast<int32_t>(row.size()) - 2);
+        EXPECT_EQ(faded.front(), row.front());
+        EXPECT_EQ(faded.back(), row.back());
+        for (size_t i = 1; i + 1 < row.size(); ++i) {
+            ASSERT_EQ(faded[i], FadeStep(row[i]))
+                << "offset " << offset << " byte " << i << " was " << static_cast<int>(row[i]);
+        }
+    }
+    // The step itself: a value with bit 4 clear counts up, to 0x1F or more once bit 3 comes; with bit 4
+    // set it stays.
+    EXPECT_EQ(FadeStep(0x00), 0x01);
+    EXPECT_EQ(FadeStep(0x07), 0x1F);
+    EXPECT_EQ(FadeStep(0x0F), 0x10);
+    EXPECT_EQ(FadeStep(0x1F), 0x1F);
+    EXPECT_EQ(FadeStep(0xE7), 0xFF);
+    EXPECT_EQ(FadeStep(0x6F), 0x70);
+    EXPECT_EQ(FadeStep(0xFF), 0xFF);
+}
+
 // Every spark source at once, the boss standing at full size and the minions quiet.
 TEST_F(Vt100Test, SparkIntervalsOfZeroOrBelowShedNothing) {
     testing_support::ExpectOnlyAPositiveIntervalSheds(
