@@ -204,23 +204,22 @@ TEST_F(Vt010Test, TaikoIsCapturedAsksTheDrumsAndTheTailOnly) {
 // The minion count loads as the block gives it up to what the boss's arrays hold (0 or below: none), and
 // the boss makes and plays that many.
 TEST_F(Vt010Test, TheBossMakesTheBlocksMinionsUpToItsCapacity) {
-    for (const auto& c : testing_support::kMinionCountCases) {
-        SCOPED_TRACE(c.value);
-        std::vector<int32_t> values = vt010::mUnit.mParamStore;
-        values[vt010::P_MINIONS] = c.value;
-        AdoptParams(vt010::mUnit, vt010::Params(), values.data(), static_cast<uint32_t>(values.size() * 4),
-                    "vt010");
-        EXPECT_EQ(vt010::mUnit.mParamStore[vt010::P_MINIONS], c.loaded);
-        vt010::CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        EXPECT_EQ(boss->MinionCount(), c.minions);
-        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
-        for (int f = 0; f < 30; ++f) {
-            Frame();
-        }
-        EXPECT_EQ(vt010::mBoss, boss);
-        m_list.Clear();
-    }
+    testing_support::ExpectTheBlocksMinionCounts(
+        [](int32_t value) {
+            std::vector<int32_t> values = vt010::mUnit.mParamStore;
+            values[vt010::P_MINIONS] = value;
+            AdoptParams(vt010::mUnit, vt010::Params(), values.data(),
+                        static_cast<uint32_t>(values.size() * 4), "vt010");
+            return vt010::mUnit.mParamStore[vt010::P_MINIONS];
+        },
+        [this] { return MakeBoss(); },
+        [this](vt010::CBoss* boss) {
+            for (int f = 0; f < 30; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(vt010::mBoss, boss);
+            m_list.Clear();
+        });
 }
 
 TEST_F(Vt010Test, TheMissionJudgeAsksTheUnitWhileItIsLoaded) {

@@ -427,19 +427,18 @@ TEST_F(Vt030Test, ShotsStepTheirSpeedsAsLoaded) {
 
 // The boss fields every minion its block asks for, up to the most it holds; 0 or below fields none.
 TEST_F(Vt030Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
-    for (const auto& c : testing_support::kMinionCountCases) {
-        SCOPED_TRACE(c.value);
-        UseParams({{P_MINIONS, c.value}});
-        EXPECT_EQ(Param(P_MINIONS), c.loaded);
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        EXPECT_EQ(boss->MinionCount(), c.minions);
-        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
-        for (int frame = 0; frame < 30; ++frame) {
-            Frame();
-        }
-        m_list.Clear();
-    }
+    testing_support::ExpectTheBlocksMinionCounts(
+        [this](int32_t value) {
+            UseParams({{P_MINIONS, value}});
+            return Param(P_MINIONS);
+        },
+        [this] { return MakeBoss(); },
+        [this](CBoss*) {
+            for (int frame = 0; frame < 30; ++frame) {
+                Frame();
+            }
+            m_list.Clear();
+        });
 }
 
 // The dash calls the mover its count of times a frame, each call walking the boss's speed a pixel at a time

@@ -750,20 +750,19 @@ TEST_F(Vt040Attack, ASerpentsSpacingTakesItsPiecesRoundTheRing) {
 // The minion count loads as the block gives it up to what the boss's arrays hold (0 or below: none), and
 // the boss makes and plays that many.
 TEST_F(Vt040Attack, TheBossMakesTheBlocksMinionsUpToItsCapacity) {
-    for (const auto& c : testing_support::kMinionCountCases) {
-        SCOPED_TRACE(c.value);
-        UseParams({{P_MINIONS, c.value}, {P_IDLE_LIMIT, 100000}});
-        EXPECT_EQ(Param(P_MINIONS), c.loaded);
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        EXPECT_EQ(boss->MinionCount(), c.minions);
-        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
-        for (int f = 0; f < 30; ++f) {
-            Frame();
-        }
-        EXPECT_EQ(mBoss, boss);
-        m_list.Clear();
-    }
+    testing_support::ExpectTheBlocksMinionCounts(
+        [this](int32_t value) {
+            UseParams({{P_MINIONS, value}, {P_IDLE_LIMIT, 100000}});
+            return Param(P_MINIONS);
+        },
+        [this] { return MakeBoss(); },
+        [this](CBoss* boss) {
+            for (int f = 0; f < 30; ++f) {
+                Frame();
+            }
+            EXPECT_EQ(mBoss, boss);
+            m_list.Clear();
+        });
 }
 
 // Segments that can never come home (a return turn of 0 at a speed that overshoots the home box): the

@@ -434,19 +434,18 @@ TEST_F(Vt060Test, MaskedAndClampedAnimationStepsOfAnySizeKeepTheirCells) {
 // The minion count is the block's, more than the kill list's room, up to the boss's capacity; 0 or below
 // is none.
 TEST_F(Vt060Test, TheBossKeepsTheMinionCountOfItsBlockUpToItsCapacity) {
-    for (const auto& c : testing_support::kMinionCountCases) {
-        SCOPED_TRACE(c.value);
-        UseParams({{P_MINIONS, c.value}});
-        EXPECT_EQ(Param(P_MINIONS), c.loaded);
-        CBoss* boss = MakeBoss();
-        ASSERT_NE(boss, nullptr);
-        EXPECT_EQ(boss->MinionCount(), c.minions);
-        EXPECT_EQ(testing_support::MadeMinions(*boss), c.minions);
-        for (int frame = 0; frame < 30; ++frame) {
-            Frame();
-        }
-        m_list.Clear();
-    }
+    testing_support::ExpectTheBlocksMinionCounts(
+        [this](int32_t value) {
+            UseParams({{P_MINIONS, value}});
+            return Param(P_MINIONS);
+        },
+        [this] { return MakeBoss(); },
+        [this](CBoss*) {
+            for (int frame = 0; frame < 30; ++frame) {
+                Frame();
+            }
+            m_list.Clear();
+        });
 }
 
 // Attack 3's bloom shots go out at sixteen angle units a frame; the product wraps as an angle does, so an

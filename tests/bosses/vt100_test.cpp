@@ -127,6 +127,32 @@ protected:
         }
     }
 
+    // The shots of one firing: a commanded minion's over ten frames, or else the boss's attack of mask over
+    // frames frames, the minions quiet (the rings' stream shots, or the concerted fire's minion shots).
+    int ShotsOfAFiring(bool minion, int32_t mask, int frames) {
+        if (minion) {
+            vt100::CMinion commanded(0);
+            commanded.Trigger();
+            for (int f = 0; f < 10; ++f) {
+                if (!commanded.Update()) {
+                    ADD_FAILURE() << "the minion went in frame " << f;
+                    return -1;
+                }
+            }
+            m_list.Flush();
+            return CountOf<CMinionShot>();
+        }
+        CBoss* boss = MakeBoss();
+        if (!boss) {
+            ADD_FAILURE() << "no boss";
+            return -1;
+        }
+        QuietMinions(*boss);
+        StartMask(*boss, mask);
+        Frames(frames);
+        return mask == ATTACK_RINGS ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
+    }
+
     // The serpents swimming straight for ten frames from the attack's first, pausing one and swimming out
     // for twenty (out of reach within 140 frames), then the changes given.
     static std::vector<std::pair<int, int32_t>>
@@ -1029,24 +1055,8 @@ TEST_F(Vt100Test, FiringRatesOfZeroOrBelowFireNothing) {
         ASSERT_EQ(Param(P_A8_RATE_K3), streams);
         ASSERT_EQ(Param(P_TRIGGER_RATE), minion);
         ASSERT_EQ(Param(P_A128_RATE), concerted);
-        int shots = 0;
-        if (c.fire == MINION) {
-            vt100::CMinion minion(0);
-            minion.Trigger();
-            for (int f = 0; f < 10; ++f) {
-                ASSERT_TRUE(minion.Update());
-            }
-            m_list.Flush();
-            shots = CountOf<CMinionShot>();
-        } else {
-            CBoss* boss = MakeBoss();
-            ASSERT_NE(boss, nullptr);
-            QuietMinions(*boss); // the minions' own shots stay out of it
-            StartMask(*boss, c.fire == STREAMS ? ATTACK_RINGS : ATTACK_MINIONS);
-            Frames(60);
-            shots = c.fire == STREAMS ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
-        }
-        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(ShotsOfAFiring(c.fire == MINION, c.fire == STREAMS ? ATTACK_RINGS : ATTACK_MINIONS, 60),
+                  c.shots);
     }
 }
 
@@ -1088,24 +1098,8 @@ TEST_F(Vt100Test, FiringRatesOfAnySizeFireEveryFrame) {
                    {P_TRIGGER_EARLY, 3},
                    {P_TRIGGER_RATE, c.fire == MINION ? c.rate : 0},
                    {P_A128_RATE, c.fire == CONCERTED ? c.rate : 0}});
-        int shots = 0;
-        if (c.fire == MINION) {
-            vt100::CMinion minion(0);
-            minion.Trigger();
-            for (int f = 0; f < 10; ++f) {
-                ASSERT_TRUE(minion.Update());
-            }
-            m_list.Flush();
-            shots = CountOf<CMinionShot>();
-        } else {
-            CBoss* boss = MakeBoss();
-            ASSERT_NE(boss, nullptr);
-            QuietMinions(*boss);
-            StartMask(*boss, c.fire == STREAM ? ATTACK_RINGS : ATTACK_MINIONS);
-            Frames(20);
-            shots = c.fire == STREAM ? CountOf<CAttack8Shot>() : CountOf<CMinionShot>();
-        }
-        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(ShotsOfAFiring(c.fire == MINION, c.fire == STREAM ? ATTACK_RINGS : ATTACK_MINIONS, 20),
+                  c.shots);
         EXPECT_EQ(gStreamRateBound.Refused(), c.refused);
     }
 }

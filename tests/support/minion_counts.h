@@ -2,6 +2,8 @@
 // to what the boss's arrays hold (past them, those), and the boss makes that many, none for 0 or below.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 #include "bosses/boss_frame.h"
@@ -32,6 +34,21 @@ template <class Boss> int MadeMinions(const Boss& boss) {
         made += boss.Minion(i) != nullptr;
     }
     return made;
+}
+
+// Each case of the count: load(value) loads the block with the count and gives the count loaded, make()
+// makes the boss, and play(boss) plays it a while and clears what it left.
+template <class Load, class Make, class Play>
+void ExpectTheBlocksMinionCounts(Load load, Make make, Play play) {
+    for (const MinionCountCase& c : kMinionCountCases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(load(c.value), c.loaded);
+        auto* boss = make();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->MinionCount(), c.minions);
+        EXPECT_EQ(MadeMinions(*boss), c.minions);
+        play(boss);
+    }
 }
 
 } // namespace testing_support
