@@ -67,9 +67,9 @@ BossFrameParams FrameParams() {
     p.mAttackRowCount = ATTACK_ROW_COUNT;
     p.mMinionResortByState = true;
     // Its pods turn and walk their beams, its wings and arms their pictures and trails, every frame: sixteen
-    // of every row, each row in turn never ending, take at most about 1.5 ms a frame. Forged data, every
+    // of every row, each row in turn never ending, take at most about 1.8 ms a frame. Forged data, every
     // attack forced, has at most two of a row standing; with one of its fields at a quarter to four times
-    // its forged value, four; with waits of 30 frames between attacks, five, and of 2 frames, eight.
+    // its forged value, four; with waits of 30 frames between attacks, five, and of 2 frames, nine.
     p.mRowAttacksMost = 16;
     return p;
 }

@@ -39,10 +39,11 @@ BossFrameParams FrameParams() {
     p.mAttackRowCount = ATTACK_ROW_COUNT;
     p.mMinionResortByState = true;
     // Its figure turns two large parts every frame of its spread, its pods four pictures: 32 of every row,
-    // each row in turn never ending, take at most about 1.7 ms a frame. Forged data, every attack forced,
+    // each row in turn never ending, take at most about 1.9 ms a frame. Forged data, every attack forced,
     // has at most two of a row standing; with one of its fields at a quarter to four times its forged
     // value, nine, but for a star whose captures cannot blank its trails in its spin: it stands shown to
-    // the stage's end, and one more stands each time the star comes (19 in 20,000 frames on EASY).
+    // the stage's end, and one more stands each time the star comes (19 in 20,000 frames on EASY). Waits
+    // of 2 frames between attacks have eleven standing.
     p.mRowAttacksMost = 32;
     return p;
 }
