@@ -158,9 +158,9 @@ public:
 // hit-tested and drawn at six points every frame (the painting held by the frame's own budget): a firing
 // that never ends, of lasers that never leave, would fill the play list with them and leave no room for
 // anything else. While this many stand, the cross fires none: half the list stays for the rest of the
-// game, and a frame with the whole pile and sixteen crosses that never end takes about 1.2 ms. Forged data,
-// every attack forced on HARD, has at most 320 standing (466 with waits of 30 frames between attacks), and
-// a firing of three seconds at a pixel a frame about 540.
+// game, and a frame with the whole pile and 32 crosses that never end takes 1.2-1.7 ms. Forged data, every
+// attack forced on HARD, has at most 320 standing (569 with waits of 30 frames between attacks, 795 with one
+// field at four times its forged value), and a firing of three seconds at a pixel a frame about 540.
 inline constexpr int32_t LASERS_MOST = 2048;
 inline CWorkBound gLaserBound{"vt10b lasers"};
 
