@@ -50,15 +50,20 @@ void DrawRoundCells(CPlane& plane, int size, int count) {
     }
 }
 
+// The set's count cells of size pixels square side by side from the plane's left, each held at its centre.
+void CutCells(SpriteSet& set, int size, int count) {
+    for (int k = 0; k < count; ++k) {
+        set.SetCell(k, size * k, 0, size, size);
+    }
+    set.SetHotSpot(size / 2, size / 2);
+}
+
 void BM_KeyedSpriteFrame(benchmark::State& state) {
     Display display;
     CPlane plane;
     DrawRoundCells(plane, 16, 16);
     SpriteSet set(&plane, 16, 0);
-    for (int k = 0; k < 16; ++k) {
-        set.SetCell(k, 16 * k, 0, 16, 16);
-    }
-    set.SetHotSpot(8, 8);
+    CutCells(set, 16, 16);
     // Positions spread over the screen and a margin around it, so some blits are trimmed or dropped.
     const int count = static_cast<int>(state.range(0));
     std::vector<int32_t> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
@@ -86,10 +91,7 @@ void BM_PlaySpriteBudgetFrame(benchmark::State& state) {
     CPlane plane;
     DrawRoundCells(plane, 64, 8);
     SpriteSet set(&plane, 8, 0);
-    for (int k = 0; k < 8; ++k) {
-        set.SetCell(k, 64 * k, 0, 64, 64);
-    }
-    set.SetHotSpot(32, 32);
+    CutCells(set, 64, 8);
     const bool stretched = state.range(0) != 0;
     const int64_t pixels = stretched ? 96 * 96 * Renderer::kStretchCost : 64 * 64;
     const int count = static_cast<int>(kPlaySpritePixels / pixels);

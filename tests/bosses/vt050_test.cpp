@@ -104,6 +104,22 @@ protected:
         return -2;
     }
 
+    // Attack 1 started by a new boss in its attack, in the list, no minion drawing meanwhile; null without
+    // a boss.
+    CBoss* StartAttack1() {
+        CBoss* boss = MakeBoss();
+        if (!boss) {
+            return nullptr;
+        }
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack1(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        for (int i = 0; i < MINION_COUNT; ++i) {
+            static_cast<vt050::CMinion*>(boss->Minion(i))->m_timer = 1000;
+        }
+        return boss;
+    }
+
     TestField field;
 };
 
@@ -606,14 +622,8 @@ TEST_F(Vt050Test, TheSprayDrawsKindSpeedAndAngleInThatOrderOnOddFrames) {
         const std::vector<int32_t> p = P();
         ASSERT_EQ(p[P_A1_SPEED_RANGE], loaded);
         log.Clear(); // a load of 0 says what it changed
-        CBoss* boss = MakeBoss();
+        CBoss* boss = StartAttack1();
         ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_ATTACK;
-        m_list.Add(new CAttack1(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-        m_list.Flush();
-        for (int i = 0; i < MINION_COUNT; ++i) {
-            static_cast<vt050::CMinion*>(boss->Minion(i))->m_timer = 1000; // no minion draws meanwhile
-        }
         SeedRandom1(777);
         for (int f = 0; f < 20 && CountOf<CAttack1>() > 0; ++f) {
             Frame();
@@ -702,14 +712,8 @@ TEST_F(Vt050Test, TheSprayTakesANegativeLeastSpeedAsItIs) {
                {P_A1_AFTER, 5},
                {P_A1_SPEED_MIN, -3 << 16},
                {P_A1_SPEED_RANGE, 1}});
-    CBoss* boss = MakeBoss();
+    CBoss* boss = StartAttack1();
     ASSERT_NE(boss, nullptr);
-    boss->m_state = BS_ATTACK;
-    m_list.Add(new CAttack1(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-    m_list.Flush();
-    for (int i = 0; i < MINION_COUNT; ++i) {
-        static_cast<vt050::CMinion*>(boss->Minion(i))->m_timer = 1000;
-    }
     int shots = 0;
     for (int f = 0; f < 20 && CountOf<CAttack1>() > 0; ++f) {
         Frame();

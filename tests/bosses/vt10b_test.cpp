@@ -175,6 +175,16 @@ protected:
             }
         }
     }
+    // A bolt at the field's centre flying right, whose first step arrives at its target; in the list.
+    CBolt* AddArrivingBolt() {
+        auto* bolt = new CBolt(320 << 16, 240 << 16);
+        bolt->m_tx = 323 << 16;
+        bolt->m_ty = 240 << 16;
+        bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
+        bolt->m_vy = 0;
+        Add(bolt);
+        return bolt;
+    }
     // A spinning cross of a new boss with quiet minions, in its firing phase; null without a boss.
     CAttack2* FiringCross() {
         CBoss* boss = MakeBoss();
@@ -1285,12 +1295,7 @@ TEST_F(Vt10bTest, AFuseOrBurstWaitOfZeroGoesOffAtOnceAndOneBelowZeroNever) {
             m_list.Clear();
             UseParams({{P_BOLT_FUSE, c.value}});
             ASSERT_EQ(Param(P_BOLT_FUSE), c.value);
-            auto* bolt = new CBolt(320 << 16, 240 << 16);
-            bolt->m_tx = 323 << 16; // its first step arrives
-            bolt->m_ty = 240 << 16;
-            bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
-            bolt->m_vy = 0;
-            Add(bolt);
+            auto* bolt = AddArrivingBolt();
             for (int f = 0; f < c.frames; ++f) {
                 Frame();
             }
@@ -1485,12 +1490,7 @@ TEST_F(Vt10bTest, ALoopThrowsItsCountUpToTheMostAFrame) {
                 break;
             case ARRIVAL_PUFFS: {
                 bound = &gArrivalPuffBound;
-                auto* bolt = new CBolt(320 << 16, 240 << 16);
-                bolt->m_tx = 323 << 16; // its first step arrives
-                bolt->m_ty = 240 << 16;
-                bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
-                bolt->m_vy = 0;
-                Add(bolt);
+                auto* bolt = AddArrivingBolt();
                 Frame();
                 ASSERT_EQ(bolt->m_phase, 1);
                 thrown = CountOf<CPuff>() + CountOf<CSpark16>();
@@ -1554,12 +1554,7 @@ TEST_F(Vt10bTest, ABlastSendsACrossEveryPeriodOfEitherSignAndNoneAtZero) {
         m_list.Clear();
         UseParams({{P_BOLT_CROSS_PERIOD, c.period}, {P_BOLT_FUSE, 0}, {P_CROSS_LIFE, 1000}});
         ASSERT_EQ(Param(P_BOLT_CROSS_PERIOD), c.period);
-        auto* bolt = new CBolt(320 << 16, 240 << 16);
-        bolt->m_tx = 323 << 16; // its first step arrives, and the fuse of 0 blasts it at once
-        bolt->m_ty = 240 << 16;
-        bolt->m_vx = StepX(0, Param(P_BOLT_STEP));
-        bolt->m_vy = 0;
-        Add(bolt);
+        AddArrivingBolt(); // the fuse of 0 blasts it on arrival
         for (int f = 0; f < 24; ++f) {
             Frame();
         }

@@ -114,6 +114,18 @@ protected:
         return Until([&] { return beam.m_phase == 2; }, 10);
     }
 
+    // Attack 2 (the turret) started by a new boss in its attack, in the list; null without a boss.
+    CBoss* StartTurret() {
+        CBoss* boss = MakeBoss();
+        if (!boss) {
+            return nullptr;
+        }
+        boss->m_state = BS_ATTACK;
+        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
+        m_list.Flush();
+        return boss;
+    }
+
     TestField field;
 };
 
@@ -394,11 +406,8 @@ TEST_F(Vt120Test, TheTurretSwingsOntoTheMarkerByItsTurnStepDownToOne) {
         ASSERT_EQ(Param(P_A2_TURRET_TURN), c.loaded);
         vlt::mMarkerX = 320;
         vlt::mMarkerY = 600; // straight below: a quarter turn
-        CBoss* boss = MakeBoss();
+        CBoss* boss = StartTurret();
         ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_ATTACK;
-        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-        m_list.Flush();
         Frame(); // the wait of 0 ends in the first frame, which turns the turret once
         for (int f = 1; f <= 20; ++f) {
             Frame();
@@ -527,11 +536,8 @@ TEST_F(Vt120Test, TheBeamPairsComeOnEachMultipleOfTheirPeriodOfEitherSign) {
         ASSERT_EQ(Param(P_A2_BEAM_PERIOD), row.period);
         vlt::mMarkerX = 600; // straight ahead: the turret is on the marker at once
         vlt::mMarkerY = 240;
-        CBoss* boss = MakeBoss();
+        CBoss* boss = StartTurret();
         ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_ATTACK;
-        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-        m_list.Flush();
         for (int f = 0; f < 15; ++f) {
             Frame();
         }
@@ -593,11 +599,8 @@ TEST_F(Vt120Test, TheStandingBeamsWorkStaysWithinItsBound) {
         ASSERT_GE(most, 12);
         ASSERT_LE(most * BeamWork(step), BEAM_WORK_MOST);
         CWorkBound::ClearAll();
-        CBoss* boss = MakeBoss();
+        CBoss* boss = StartTurret();
         ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_ATTACK;
-        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-        m_list.Flush();
         for (int f = 0; f < most + 100; ++f) { // the turret turns onto the marker first
             Frame();
             ASSERT_LE(CountOf<CAttack2Beam>(), most);
@@ -667,11 +670,8 @@ TEST_F(Vt120Test, APairEveryTenFramesRefusesNoBeam) {
                    {P_BEAM_HOLD, 40},
                    {P_BEAM_STEP, step}});
         CWorkBound::ClearAll();
-        CBoss* boss = MakeBoss();
+        CBoss* boss = StartTurret();
         ASSERT_NE(boss, nullptr);
-        boss->m_state = BS_ATTACK;
-        m_list.Add(new CAttack2(*boss, AttackRows()[1]), ATTACK_LAYER, 1, 0);
-        m_list.Flush();
         int most = 0;
         for (int f = 0; f < 300; ++f) {
             Frame();
